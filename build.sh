@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds, runs and tests Duopan on Debian 12.
+#   ./build.sh run [ARG]   build Release and start the program
+#   ./build.sh test        build with warnings as errors and the sanitizers, run all tests
+#   ./build.sh bench       build Release and list the benchmark programs
+# Missing Debian packages are installed first (apt-get update only when one is missing).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libgtest-dev libbenchmark-dev
+  qt6-base-dev qt6-multimedia-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  fonts-ipafont-gothic fonts-ipafont-mincho
+  xvfb xauth
+  libcurl4-openssl-dev
+  python3-pyftpdlib
+)
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc)
+
+configure() {  # dir, extra cmake arguments...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+}
+
+case "${1:-}" in
+  run)
+    shift
+    install_packages
+    configure build/release -DCMAKE_BUILD_TYPE=Release -DDUOPAN_TESTS=OFF -DDUOPAN_BENCH=OFF
+    cmake --build build/release -j "$jobs" --target duopan
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      echo "No display found. Start it under a virtual display with:"
+      echo "  xvfb-run -a -s '-screen 0 1280x1024x24' build/release/src/duopan $*"
+      exit 1
+    fi
+    exec build/release/src/duopan "$@"
+    ;;
+  test)
+    install_packages
+    configure build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUOPAN_WERROR=ON -DDUOPAN_SANITIZE=ON
+    cmake --build build/test -j "$jobs"
+    ctest --test-dir build/test --output-on-failure -j "$jobs"
+    ;;
+  bench)
+    install_packages
+    configure build/release -DCMAKE_BUILD_TYPE=Release -DDUOPAN_TESTS=OFF -DDUOPAN_BENCH=ON
+    cmake --build build/release -j "$jobs"
+    ls build/release/bench/bench_* 2>/dev/null || echo "no benchmarks yet"
+    ;;
+  *)
+    echo "usage: $0 run [ARG] | test | bench" >&2
+    exit 2
+    ;;
+esac

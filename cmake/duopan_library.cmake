@@ -1,0 +1,54 @@
+# One static library per source folder. Sources are globbed so that a new
+# file joins its folder's library without touching the build files.
+#
+#   duopan_library(NAME <target> [QT] [DEPS <targets>...] [EXCLUDE <regex>])
+#
+# Headless libraries (no QT) must not include Qt: they link no Qt target, so
+# a stray include fails the build.
+function(duopan_library)
+  cmake_parse_arguments(ARG "QT" "NAME;EXCLUDE" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  add_library(${ARG_NAME} STATIC ${sources})
+  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  if(ARG_QT)
+    set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${ARG_NAME} PUBLIC Qt6::Widgets Qt6::Gui Qt6::Core)
+  endif()
+endfunction()
+
+# One test program per test folder, each gtest case registered with ctest.
+#
+#   duopan_tests(NAME <target> DEPS <targets>... [QT])
+#
+# Qt tests run on the offscreen platform with a QApplication of their own.
+function(duopan_tests)
+  cmake_parse_arguments(ARG "QT" "NAME" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(ARG_QT)
+    add_executable(${ARG_NAME} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/qt_test_main.cpp)
+    set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest Qt6::Widgets)
+  else()
+    add_executable(${ARG_NAME} ${sources})
+    target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
+  endif()
+  target_link_libraries(${ARG_NAME} PRIVATE test_support ${ARG_DEPS})
+  target_compile_definitions(${ARG_NAME} PRIVATE
+    DUOPAN_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+    DUOPAN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Qt keeps some allocations until exit by design, so leak reports are
+  # only meaningful for the headless programs.
+  if(ARG_QT)
+    set(env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1" "QT_QPA_PLATFORM=offscreen")
+  else()
+    set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1")
+  endif()
+  list(APPEND env "UBSAN_OPTIONS=print_stacktrace=1")
+  gtest_discover_tests(${ARG_NAME}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+endfunction()

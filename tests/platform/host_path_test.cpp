@@ -1,0 +1,103 @@
+#include "platform/drive_table.h"
+#include "platform/host_path.h"
+#include "platform/program_folder.h"
+#include "platform/shown_name.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// A home folder and a program folder of the test's own, with drives.txt
+// giving G: to a third folder.
+class HostPathTest : public ::testing::Test {
+protected:
+    test::TempDir home, prog, extra;
+    test::ScopedEnv homeEnv{"HOME", home.path()};
+    test::ScopedEnv progEnv{"DUOPAN_HOME", prog.path()};
+
+    void SetUp() override {
+        test::writeHostFile(prog / "drives.txt", "G:=" + extra.path() + "\n");
+        reloadDrives();
+    }
+    void TearDown() override { reloadDrives(); }
+};
+
+TEST_F(HostPathTest, DrivesMapBothWays) {
+    struct Case { std::string sys, host; } cases[] = {
+        {"C:\\docs\\a.txt", home / "docs/a.txt"},
+        {"c:/docs/a.txt", home / "docs/a.txt"},
+        {"D:\\etc\\hosts", "/etc/hosts"},
+        {"G:\\x", extra / "x"},
+        {"C:", home.path()},
+    };
+    for (const Case& c : cases) {
+        HostPath hp = toHostPath(c.sys);
+        ASSERT_TRUE(hp) << c.sys;
+        EXPECT_EQ(hp.path, c.host) << c.sys;
+    }
+    EXPECT_EQ(toSystemPath(home / "docs/a.txt"), "C:\\docs\\a.txt");
+    EXPECT_EQ(toSystemPath(extra / "x"), "G:\\x");
+    EXPECT_EQ(toSystemPath("/etc/hosts"), "D:\\etc\\hosts");
+    EXPECT_EQ(toSystemPath(home.path()), "C:\\");
+}
+
+TEST_F(HostPathTest, PseudoAndUnknownDrivesFailAsMissingDrives) {
+    for (const char* p : {"X:\\a.sch", "Y:\\", "J:\\share\\f", "W:\\a", "\\\\server\\share\\a", ""}) {
+        HostPath hp = toHostPath(p);
+        EXPECT_EQ(hp.error, 3) << p;
+        EXPECT_TRUE(hp.path.empty()) << p;
+    }
+}
+
+TEST_F(HostPathTest, DotDotNeverLeavesTheDriveRoot) {
+    EXPECT_EQ(toHostPath("C:\\..\\..\\etc").path, home / "etc");
+    EXPECT_EQ(toHostPath("C:\\a\\..\\b").path, home / "b");
+}
+
+TEST_F(HostPathTest, TrailByteBackslashStaysInsideItsCharacter) {
+    // "表\a.txt": the first 0x5C is the trail byte of 表.
+    EXPECT_EQ(toHostPath("C:\\\x95\x5C\\a.txt").path, home / "表/a.txt");
+    EXPECT_EQ(toSystemPath(home / "表/a.txt"), "C:\\\x95\x5C\\a.txt");
+}
+
+TEST_F(HostPathTest, ShownNamesReachExactlyTheirHostFile) {
+    // Two names CP932 cannot hold that differ only in the unshowable character.
+    const std::string a = "caf\xC3\xA9.txt", b = "caf\xC3\xA8.txt";
+    test::writeHostFile(home / a, "A");
+    test::writeHostFile(home / b, "B");
+    std::string shownA = shownName(a), shownB = shownName(b);
+    EXPECT_NE(shownA, shownB);
+    EXPECT_TRUE(isReplacementForm(shownA));
+    EXPECT_EQ(shownA.substr(shownA.size() - 4), ".txt");
+    EXPECT_EQ(toHostPath("C:\\" + shownA).path, home / a);
+    EXPECT_EQ(toHostPath("C:\\" + shownB).path, home / b);
+    EXPECT_EQ(toSystemPath(home / a), "C:\\" + shownA);
+}
+
+TEST_F(HostPathTest, AHostNameWithAQuestionMarkGetsTheShownForm) {
+    test::writeHostFile(home / "why?.txt", "");
+    std::string shown = shownName("why?.txt");
+    EXPECT_NE(shown, "why?.txt");
+    EXPECT_EQ(toHostPath("C:\\" + shown).path, home / "why?.txt");
+}
+
+TEST_F(HostPathTest, ProgramFolderIsCreatedAndShownInSystemForm) {
+    test::TempDir other;
+    test::ScopedEnv env("DUOPAN_HOME", home / "prog");
+    EXPECT_EQ(programFolder(), "C:\\prog");
+    EXPECT_TRUE(test::hostFileExists(home / "prog"));
+}
+
+TEST_F(HostPathTest, WorkingFolderInSystemForm) {
+    test::writeHostFile(home / "marker", "");
+    ASSERT_EQ(setCurrentDirectory("C:\\"), 0);
+    EXPECT_EQ(currentDirectory(), "C:\\");
+    EXPECT_EQ(toHostPath("\\marker").path, home / "marker");
+    EXPECT_EQ(setCurrentDirectory("C:\\missing"), 3);
+    EXPECT_EQ(setCurrentDirectory("X:\\"), 3);
+}
+
+}  // namespace
