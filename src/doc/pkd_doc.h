@@ -34,6 +34,8 @@ public:
     // Changes the process's working folder; a failure is ignored.
     static void ChangeDirectory(const std::string& path);
 
+    // --- Text decodings and file cipher (pkd_doc_decode.cpp, pkd_doc_cipher.cpp) ---
+
     // --- Members (Shift-JIS strings) ---
 
     std::string sys_val[60];       // system settings entries, by position

@@ -1,5 +1,5 @@
-// Build tool: compiles strings.txt (UTF-8) into a C++ table of Shift-JIS
-// (CP932) texts.
+// Build tool: compiles the string files (UTF-8) into one C++ table of
+// Shift-JIS (CP932) texts: res_gen OUT.cpp FILE.txt...
 //
 // Input lines: "<id><TAB><text>". Blank lines and lines starting with '#'
 // are skipped. In the text, \t, \n and \r stand for tab, line feed and
@@ -61,19 +61,12 @@ std::string cLiteral(const std::string& bytes) {
     return out + "\"";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: res_gen strings.txt out.cpp\n";
-        return 2;
-    }
-    std::ifstream in(argv[1]);
+bool readStrings(const char* path, std::map<int, std::string>& table) {
+    std::ifstream in(path);
     if (!in) {
-        std::cerr << "res_gen: cannot read " << argv[1] << "\n";
-        return 1;
+        std::cerr << "res_gen: cannot read " << path << "\n";
+        return false;
     }
-    std::map<int, std::string> table;
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
@@ -81,21 +74,34 @@ int main(int argc, char** argv) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         std::size_t tab = line.find('\t');
-        if (tab == std::string::npos) {
-            std::cerr << argv[1] << ":" << lineNo << ": no tab after the id\n";
-            return 1;
+        if (tab == std::string::npos || tab == 0) {
+            std::cerr << path << ":" << lineNo << ": no id and tab\n";
+            return false;
         }
         int id = std::stoi(line.substr(0, tab));
         std::string sjis;
         if (!toCp932(unescape(line.substr(tab + 1)), sjis)) {
-            std::cerr << argv[1] << ":" << lineNo << ": text not representable in CP932\n";
-            return 1;
+            std::cerr << path << ":" << lineNo << ": text not representable in CP932\n";
+            return false;
         }
         if (!table.emplace(id, sjis).second) {
-            std::cerr << argv[1] << ":" << lineNo << ": id " << id << " given twice\n";
-            return 1;
+            std::cerr << path << ":" << lineNo << ": id " << id << " given twice\n";
+            return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: res_gen out.cpp strings.txt...\n";
+        return 2;
+    }
+    std::map<int, std::string> table;
+    for (int i = 2; i < argc; ++i)
+        if (!readStrings(argv[i], table)) return 1;
     std::ostringstream src;
     src << "// Generated from strings.txt by res_gen. Do not edit.\n"
         << "#include \"res/string_table.h\"\n#include <cstddef>\n"
@@ -107,7 +113,7 @@ int main(int argc, char** argv) {
         src << "    {" << id << ", " << cLiteral(text) << "sv},\n";
     if (table.empty()) src << "    {0, \"\"sv},\n";
     src << "};\nconst std::size_t kStringTableSize = " << table.size() << ";\n}\n";
-    std::ofstream out(argv[2]);
+    std::ofstream out(argv[1]);
     out << src.str();
     return out ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The string table: the system's Japanese texts by id, as Shift-JIS bytes.
-// The texts are kept in strings.txt as UTF-8 and compiled to Shift-JIS when
+// The texts are kept in strings/*.txt as UTF-8 and compiled to Shift-JIS when
 // the program is built.
 
 #include <string>
