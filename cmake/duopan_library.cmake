@@ -1,15 +1,33 @@
 # One static library per source folder. Sources are globbed so that a new
 # file joins its folder's library without touching the build files.
 #
-#   duopan_library(NAME <target> [QT] [DEPS <targets>...] [EXCLUDE <regex>])
+#   duopan_library(NAME <target> [QT] [DEPS <targets>...]
+#                  [EXCLUDE <regex>] [ONLY <regex>])
 #
 # Headless libraries (no QT) must not include Qt: they link no Qt target, so
-# a stray include fails the build.
+# a stray include fails the build. A folder that holds both window classes
+# and their Qt-free model makes two libraries: the model EXCLUDEs the window
+# files (kDuopanQtFiles), the window library takes ONLY them. A library with
+# no sources yet is an interface library, so dependents link it all the same.
+set(kDuopanQtFiles "_(view|dlg|wnd|widget)[a-z0-9_]*\\.cpp$")
+
 function(duopan_library)
-  cmake_parse_arguments(ARG "QT" "NAME;EXCLUDE" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "NAME;EXCLUDE;ONLY" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  if(ARG_ONLY)
+    list(FILTER sources INCLUDE REGEX "${ARG_ONLY}")
+  endif()
+  if(NOT sources)
+    add_library(${ARG_NAME} INTERFACE)
+    target_include_directories(${ARG_NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${ARG_NAME} INTERFACE ${ARG_DEPS})
+    if(ARG_QT)
+      target_link_libraries(${ARG_NAME} INTERFACE Qt6::Widgets Qt6::Gui Qt6::Core)
+    endif()
+    return()
   endif()
   add_library(${ARG_NAME} STATIC ${sources})
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -22,12 +40,25 @@ endfunction()
 
 # One test program per test folder, each gtest case registered with ctest.
 #
-#   duopan_tests(NAME <target> DEPS <targets>... [QT])
+#   duopan_tests(NAME <target> DEPS <targets>... [QT] [EXCLUDE <regex>] [ONLY <regex>])
 #
 # Qt tests run on the offscreen platform with a QApplication of their own.
+# A test folder for a mixed source folder makes two programs the same way
+# as duopan_library: window tests (kDuopanQtTests) and headless tests.
+set(kDuopanQtTests "_(view|dlg|wnd|widget)[a-z0-9_]*_test\\.cpp$")
+
 function(duopan_tests)
-  cmake_parse_arguments(ARG "QT" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "NAME;EXCLUDE;ONLY" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  if(ARG_ONLY)
+    list(FILTER sources INCLUDE REGEX "${ARG_ONLY}")
+  endif()
+  if(NOT sources)
+    return()
+  endif()
   if(ARG_QT)
     add_executable(${ARG_NAME} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/qt_test_main.cpp)
     set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
