@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include "platform/error_codes.h"
+#include "platform/file_ops.h"
 #include "platform/host_path.h"
 
 #include <fcntl.h>
@@ -9,49 +10,177 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 namespace platform {
 
+namespace {
+
+int openFlags(File::Mode mode) {
+    switch (mode) {
+    case File::Mode::Read: return O_RDONLY;
+    case File::Mode::WriteCreate: return O_WRONLY | O_CREAT | O_TRUNC;
+    case File::Mode::ReadWrite: return O_RDWR;
+    case File::Mode::Append: return O_WRONLY | O_CREAT | O_APPEND;
+    }
+    return O_RDONLY;
+}
+
+// Reads until `count` bytes or the end; -1 with errno on failure.
+ssize_t readFull(int fd, char* buf, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::read(fd, buf + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+std::string folderOf(const std::string& hostPath) {
+    std::size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+// Makes a finished rename survive a crash.
+void syncFolder(const std::string& hostFolder) {
+    int fd = ::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
 int readWholeHostFile(const std::string& hostPath, std::string& out) {
     out.clear();
-    int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errorFromErrno(errno);
     char buf[65536];
+    int err = kOk;
     for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int err = errorFromErrno(errno);
-            close(fd);
-            return err;
-        }
-        if (n == 0) break;
+        ssize_t n = readFull(fd, buf, sizeof buf);
+        if (n < 0) err = errorFromErrno(errno);
+        if (n <= 0) break;
         out.append(buf, static_cast<std::size_t>(n));
     }
-    close(fd);
-    return kOk;
+    ::close(fd);
+    if (err != kOk) out.clear();
+    return err;
+}
+
+int readWholeFile(std::string_view systemPath, std::string& out) {
+    out.clear();
+    HostPath hp = toHostPath(systemPath);
+    if (!hp) return hp.error;
+    return readWholeHostFile(hp.path, out);
 }
 
 int writeFileAtomic(std::string_view systemPath, std::string_view data, unsigned mode) {
     HostPath target = toHostPath(systemPath);
     if (!target) return target.error;
-    std::string tmp = target.path + ".tmp-XXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0) return errorFromErrno(errno, true);
-    int err = kOk;
-    std::size_t done = 0;
-    while (err == kOk && done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) err = errorFromErrno(errno);
-        else done += static_cast<std::size_t>(n);
-    }
-    if (err == kOk && fchmod(fd, mode) != 0) err = errorFromErrno(errno);
-    if (err == kOk && fsync(fd) != 0) err = errorFromErrno(errno);
-    if (close(fd) != 0 && err == kOk) err = errorFromErrno(errno);
-    if (err == kOk && rename(tmp.c_str(), target.path.c_str()) != 0) err = errorFromErrno(errno);
-    if (err != kOk) unlink(tmp.c_str());
+    TempFile tmp(target.path);
+    if (tmp.error() != kOk) return tmp.error();
+    int err = writeAll(tmp.fd(), data);
+    if (err == kOk && fchmod(tmp.fd(), mode & 07777) != 0) err = errorFromErrno(errno);
+    if (err == kOk && fsync(tmp.fd()) != 0) err = errorFromErrno(errno);
+    if (err == kOk) err = tmp.commit(true);
+    if (err == kOk) syncFolder(folderOf(target.path));
     return err;
+}
+
+int writeAll(int fd, std::string_view data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errorFromErrno(errno);
+        done += static_cast<std::size_t>(n);
+    }
+    return kOk;
+}
+
+File::~File() { close(); }
+
+File::File(File&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_error(std::exchange(other.m_error, 0)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        close();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_error = std::exchange(other.m_error, 0);
+    }
+    return *this;
+}
+
+int File::open(std::string_view systemPath, Mode mode) {
+    close();
+    HostPath hp = toHostPath(systemPath);
+    if (!hp) return m_error = hp.error;
+    m_fd = ::open(hp.path.c_str(), openFlags(mode) | O_CLOEXEC, 0666);
+    m_error = m_fd < 0 ? errorFromErrno(errno) : kOk;
+    return m_error;
+}
+
+std::size_t File::read(void* buffer, std::size_t count) {
+    ssize_t n = readFull(m_fd, static_cast<char*>(buffer), count);
+    m_error = n < 0 ? errorFromErrno(errno) : kOk;
+    return n < 0 ? 0 : static_cast<std::size_t>(n);
+}
+
+int File::write(std::string_view data) {
+    return m_error = m_fd < 0 ? kErrorInvalidParameter : writeAll(m_fd, data);
+}
+
+std::int64_t File::seek(std::int64_t offset, int whence) {
+    off_t pos = lseek(m_fd, offset, whence);
+    m_error = pos < 0 ? errorFromErrno(errno) : kOk;
+    return pos;
+}
+
+std::int64_t File::tell() const { return lseek(m_fd, 0, SEEK_CUR); }
+
+std::int64_t File::size() const {
+    struct stat st;
+    return fstat(m_fd, &st) == 0 ? st.st_size : -1;
+}
+
+int File::close() {
+    if (m_fd < 0) return kOk;
+    int rc = ::close(m_fd);
+    m_fd = -1;
+    return m_error = rc == 0 ? kOk : errorFromErrno(errno);
+}
+
+TempFile::TempFile(const std::string& hostTarget)
+    : m_target(hostTarget), m_path(folderOf(hostTarget) + "/.~duopan-XXXXXX") {
+    m_fd = mkostemp(m_path.data(), O_CLOEXEC);
+    if (m_fd < 0) {
+        m_error = errorFromErrno(errno, true);
+        m_path.clear();
+    }
+}
+
+TempFile::~TempFile() {
+    if (m_fd >= 0) ::close(m_fd);
+    if (!m_path.empty()) unlink(m_path.c_str());
+}
+
+int TempFile::commit(bool replace) {
+    if (m_error != kOk) return m_error;
+    int rc = ::close(m_fd);
+    m_fd = -1;
+    if (rc != 0) return m_error = errorFromErrno(errno);
+    int err = replace ? (::rename(m_path.c_str(), m_target.c_str()) == 0 ? 0 : errno)
+                      : renameNoReplace(m_path, m_target);
+    if (err == EEXIST) return m_error = kErrorFileExists;
+    if (err != 0) return m_error = errorFromErrno(err);
+    m_path.clear();
+    return kOk;
 }
 
 }  // namespace platform

@@ -1,6 +1,10 @@
 #pragma once
-// Whole-file reads and writes.
+// Files over system paths: whole-file reads, the atomic whole-file write,
+// and an open-file handle in the manner of the framework's file class.
+// Every call gives 0 or the Windows error code (error_codes.h); reads and
+// writes run until all bytes are moved, never stopping at a short count.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,6 +12,8 @@ namespace platform {
 
 // Reads the host file whole into `out`; 0 or the Windows error code.
 int readWholeHostFile(const std::string& hostPath, std::string& out);
+// The same for a system path.
+int readWholeFile(std::string_view systemPath, std::string& out);
 
 // Writes `data` as the whole file at the system path: a temporary file
 // beside the target is written, flushed to disk and renamed over the
@@ -16,5 +22,75 @@ int readWholeHostFile(const std::string& hostPath, std::string& out);
 // 0 or the Windows error code; on failure the target is unchanged and the
 // temporary file is gone.
 int writeFileAtomic(std::string_view systemPath, std::string_view data, unsigned mode = 0644);
+
+// An open file. Closed by the destructor; movable, not copyable.
+class File {
+public:
+    enum class Mode {
+        Read,         // existing file, read only
+        WriteCreate,  // created or emptied, write only
+        ReadWrite,    // existing file, read and write
+        Append,       // created when missing, writes go to the end
+    };
+
+    File() = default;
+    File(std::string_view systemPath, Mode mode) { open(systemPath, mode); }
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Opens (closing what was open); 0 or the Windows error code.
+    int open(std::string_view systemPath, Mode mode);
+    bool isOpen() const { return m_fd >= 0; }
+
+    // Reads up to `count` bytes, fewer only at the end of the file; the
+    // number read (0 also on failure, see error()).
+    std::size_t read(void* buffer, std::size_t count);
+    // Writes all bytes; 0 or the Windows error code (112 when the disk is full).
+    int write(std::string_view data);
+    // `whence` is SEEK_SET, SEEK_CUR or SEEK_END; the new position or -1.
+    std::int64_t seek(std::int64_t offset, int whence);
+    std::int64_t tell() const;
+    // The file's size, or -1.
+    std::int64_t size() const;
+    // Closes; 0 or the error the close reported (a delayed write failure).
+    int close();
+    // The error of the last failed call, else 0.
+    int error() const { return m_error; }
+
+private:
+    int m_fd = -1;
+    int m_error = 0;
+};
+
+// Host forms shared by the file services.
+
+// Writes all of `data` to a host descriptor; 0 or the Windows error code.
+int writeAll(int fd, std::string_view data);
+
+// A temporary file beside a host target, named so the folder's listing
+// shows it as hidden. Removed by the destructor unless commit() moved it
+// onto the target.
+class TempFile {
+public:
+    explicit TempFile(const std::string& hostTarget);
+    ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    // 0, or why the temporary could not be made (3 when the folder is missing).
+    int error() const { return m_error; }
+    int fd() const { return m_fd; }
+    // Closes it and renames it onto the target: replacing an existing
+    // target, or, with `replace` false, failing with 80 and leaving it.
+    int commit(bool replace);
+
+private:
+    std::string m_target, m_path;
+    int m_fd = -1;
+    int m_error = 0;
+};
 
 }  // namespace platform

@@ -79,9 +79,16 @@ HostPath toHostPath(std::string_view p) {
             dropLastComponent(host, rootLength);
             continue;
         }
-        std::string name = sjisToUtf8(comp);
-        if (isReplacementForm(comp))
-            if (auto found = findShownEntry(host, comp)) name = *found;
+        std::string name;
+        if (!isReplacementForm(comp)) {
+            name = sjisToUtf8(comp);
+        } else if (auto found = findShownEntry(host, comp)) {
+            name = *found;
+        } else if (auto remembered = rememberedHostName(comp)) {
+            name = *remembered;
+        } else {
+            return {kErrorInvalidName, {}};  // '?' is no part of a real name
+        }
         appendComponent(host, name);
     }
     return {kOk, host};

@@ -3,7 +3,8 @@
 //
 // "C:\dir\a.txt" becomes the host path of drive C: plus "dir/a.txt"; each
 // component is converted from CP932 to UTF-8, and a shown replacement form
-// (see shown_name.h) is resolved to the exact host entry it stands for.
+// (see shown_name.h) is resolved to the exact host entry it stands for, or
+// to the host name it was handed out for when no such entry exists yet.
 // '\' and '/' both separate components, but only at character starts: a
 // trail byte 0x5C is part of its character. A relative path stays relative
 // (the OS resolves it against the working folder, as Windows does); a path
@@ -16,7 +17,8 @@
 namespace platform {
 
 struct HostPath {
-    int error = 0;      // 0, or 3 (path not found: no such drive, a pseudo-drive, a UNC path)
+    int error = 0;      // 0; 3 path not found (no such drive, a pseudo-drive, a UNC
+                        // path); 123 invalid name (a '?' that is no shown form)
     std::string path;   // the host path when error is 0
     explicit operator bool() const { return error == 0; }
 };

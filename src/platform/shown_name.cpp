@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <unordered_map>
 
 namespace platform {
 
@@ -31,6 +32,14 @@ std::size_t suffixPosition(std::string_view sjis) {
     return dot;
 }
 
+// The shown forms handed out so far, with their host names. Like the
+// names themselves, this stands for the OS's state, so it lives as long
+// as the process.
+std::unordered_map<std::string, std::string>& shownForms() {
+    static std::unordered_map<std::string, std::string> forms;
+    return forms;
+}
+
 }  // namespace
 
 std::string shownName(std::string_view hostName) {
@@ -40,7 +49,14 @@ std::string shownName(std::string_view hostName) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "~%06x", static_cast<unsigned>(fnv1a(hostName) & 0xFFFFFF));
     sjis.insert(suffixPosition(sjis), suffix);
+    shownForms().emplace(sjis, std::string(hostName));
     return sjis;
+}
+
+std::optional<std::string> rememberedHostName(std::string_view shown) {
+    auto it = shownForms().find(std::string(shown));
+    if (it == shownForms().end()) return std::nullopt;
+    return it->second;
 }
 
 std::optional<std::string> findShownEntry(const std::string& hostDir, std::string_view shown) {

@@ -8,7 +8,10 @@
 //
 // Windows forbids '?' in file names, so a shown name contains '?' exactly
 // when it is such a shown form: the path layer then finds the host entry
-// whose shown form it is, and refuses when none or more than one matches.
+// whose shown form it is, and refuses when more than one matches. Every
+// shown form handed out is also remembered with its host name, so a path
+// naming a file that does not exist yet under a shown name (the target of
+// a copy into another folder) gets the original host name back.
 
 #include <optional>
 #include <string>
@@ -27,5 +30,8 @@ inline bool isReplacementForm(std::string_view shown) {
 // The host name in folder `hostDir` whose shown form is `shown`; nothing
 // when no entry, or more than one, has that shown form.
 std::optional<std::string> findShownEntry(const std::string& hostDir, std::string_view shown);
+
+// The host name a shown form was handed out for in this process, if any.
+std::optional<std::string> rememberedHostName(std::string_view shown);
 
 }  // namespace platform

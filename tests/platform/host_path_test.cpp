@@ -84,6 +84,18 @@ TEST_F(HostPathTest, AHostNameWithAQuestionMarkGetsTheShownForm) {
     EXPECT_EQ(toHostPath("C:\\" + shown).path, home / "why?.txt");
 }
 
+TEST_F(HostPathTest, AShownNameKeepsItsHostNameInAnotherFolder) {
+    // Copying "café.txt" into another folder names the target by its shown
+    // form, which does not exist there yet.
+    test::writeHostFile(home / "caf\xC3\xA9.txt", "");
+    std::string shown = toSystemPath(home / "caf\xC3\xA9.txt").substr(3);
+    EXPECT_EQ(toHostPath("C:\\sub\\" + shown).path, home / "sub/caf\xC3\xA9.txt");
+}
+
+TEST_F(HostPathTest, AQuestionMarkThatIsNoShownNameIsAnInvalidName) {
+    EXPECT_EQ(toHostPath("C:\\what?.txt").error, 123);
+}
+
 TEST_F(HostPathTest, ProgramFolderIsCreatedAndShownInSystemForm) {
     test::TempDir other;
     test::ScopedEnv env("DUOPAN_HOME", home / "prog");

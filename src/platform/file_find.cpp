@@ -1,0 +1,188 @@
+#include "platform/file_find.h"
+
+#include "platform/drive_table.h"
+#include "platform/error_codes.h"
+#include "platform/host_path.h"
+#include "platform/shown_name.h"
+#include "platform/sjis.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace platform {
+
+namespace {
+
+char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameChar(std::string_view a, std::string_view b) {
+    if (a.size() == 1 && b.size() == 1) return foldAscii(a[0]) == foldAscii(b[0]);
+    return a == b;
+}
+
+// '*' and '?' over characters, with backtracking to the last '*'. Both
+// wildcards are below 0x40, so they never occur as trail bytes.
+bool globMatch(std::string_view p, std::string_view n) {
+    std::size_t pi = 0, ni = 0, starP = npos, starN = 0;
+    while (ni < n.size()) {
+        if (pi < p.size() && p[pi] == '*') {
+            starP = ++pi;
+            starN = ni;
+            continue;
+        }
+        if (pi < p.size()) {
+            std::size_t pl = charLength(p, pi), nl = charLength(n, ni);
+            if ((p[pi] == '?' && pl == 1) || sameChar(p.substr(pi, pl), n.substr(ni, nl))) {
+                pi += pl;
+                ni += nl;
+                continue;
+            }
+        }
+        if (starP == npos) return false;
+        starN += charLength(n, starN);
+        ni = starN;
+        pi = starP;
+    }
+    while (pi < p.size() && p[pi] == '*') ++pi;
+    return pi == p.size();
+}
+
+// Position of the last path separator at a character start, or npos.
+std::size_t lastSeparator(std::string_view s) {
+    std::size_t a = findLastChar(s, '\\'), b = findLastChar(s, '/');
+    if (a == npos) return b;
+    if (b == npos) return a;
+    return std::max(a, b);
+}
+
+// A drive root lists no "." and "..".
+bool isDriveRoot(std::string_view folderPart, std::string host) {
+    if (folderPart.empty()) {
+        std::string cwd = currentDirectory();
+        return cwd.size() == 3 && cwd.substr(1) == ":\\";
+    }
+    while (host.size() > 1 && host.back() == '/') host.pop_back();
+    if (host == "/") return true;
+    char letter = driveLetterOf(folderPart);
+    if (!letter) letter = driveLetterOf(currentDirectory());
+    auto root = letter ? drives().hostRoot(letter) : std::nullopt;
+    return root && *root == host;
+}
+
+}  // namespace
+
+unsigned attributesFor(unsigned hostMode, std::string_view hostName) {
+    unsigned a = S_ISDIR(hostMode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    if (!(hostMode & S_IWUSR)) a |= FILE_ATTRIBUTE_READONLY;
+    if (hostName.size() > 1 && hostName[0] == '.' && hostName != "..") a |= FILE_ATTRIBUTE_HIDDEN;
+    return a;
+}
+
+bool matchesWildcard(std::string_view pattern, std::string_view name) {
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+        globMatch(pattern.substr(0, pattern.size() - 2), name))
+        return true;
+    if (!pattern.empty() && pattern.back() == '.' && pattern.find_first_not_of('.') != npos) {
+        while (pattern.back() == '.') pattern.remove_suffix(1);
+        return findChar(name, '.') == npos && globMatch(pattern, name);
+    }
+    return globMatch(pattern, name);
+}
+
+FileFind::FileFind() = default;
+FileFind::~FileFind() = default;
+
+bool FileFind::FindFile(std::string_view pattern) {
+    Close();
+    std::size_t sep = lastSeparator(pattern);
+    std::string_view folderPart;
+    if (sep != npos) {
+        folderPart = pattern.substr(0, sep + 1);
+        m_prefix = std::string(pattern.substr(0, sep)) + "\\";
+    } else if (driveLetterOf(pattern)) {
+        folderPart = pattern.substr(0, 2);
+        m_prefix = folderPart;
+    }
+    m_pattern = pattern.substr(folderPart.size());
+    std::string host = ".";
+    if (!folderPart.empty()) {
+        HostPath hp = toHostPath(folderPart);
+        if (!hp) {
+            m_error = hp.error;
+            return false;
+        }
+        host = hp.path.empty() ? "." : hp.path;
+    }
+    if (m_pattern.empty()) {
+        m_error = kErrorFileNotFound;
+        return false;
+    }
+    m_dir.reset(opendir(host.c_str()));
+    if (!m_dir) {
+        m_error = errorFromErrno(errno, true);
+        return false;
+    }
+    m_dotsLeft = isDriveRoot(folderPart, host) ? 0 : 2;
+    m_hasNext = advance();
+    if (!m_hasNext) m_error = kErrorFileNotFound;
+    return m_hasNext;
+}
+
+bool FileFind::FindNextFile() {
+    if (!m_hasNext) return false;
+    m_current = std::move(m_next);
+    m_hasNext = advance();
+    if (!m_hasNext) m_dir.reset();
+    return m_hasNext;
+}
+
+void FileFind::Close() {
+    m_dir.reset();
+    m_prefix.clear();
+    m_pattern.clear();
+    m_dotsLeft = 0;
+    m_current = {};
+    m_next = {};
+    m_hasNext = false;
+    m_error = kOk;
+}
+
+std::string FileFind::GetFilePath() const { return m_prefix + m_current.name; }
+
+bool FileFind::advance() {
+    while (m_dotsLeft > 0) {
+        const char* dots = m_dotsLeft-- == 2 ? "." : "..";
+        if (matchesWildcard(m_pattern, dots) && fill(dots, dots, m_next)) return true;
+    }
+    while (dirent* e = readdir(m_dir.get())) {
+        std::string_view hostName = e->d_name;
+        if (hostName == "." || hostName == "..") continue;
+        std::string shown = shownName(hostName);
+        if (matchesWildcard(m_pattern, shown) && fill(e->d_name, std::move(shown), m_next)) return true;
+    }
+    return false;
+}
+
+bool FileFind::fill(const char* hostName, std::string shown, FindEntry& out) {
+    int dirFd = dirfd(m_dir.get());
+    struct stat st;
+    if (fstatat(dirFd, hostName, &st, 0) != 0) {
+        // A dangling link is listed as an empty file; an entry gone since
+        // readdir is not listed.
+        if (fstatat(dirFd, hostName, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        st.st_mode = S_IFREG | (st.st_mode & 07777);
+        st.st_size = 0;
+    }
+    out.name = std::move(shown);
+    out.attributes = attributesFor(st.st_mode, hostName);
+    out.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
+    out.modified = st.st_mtim.tv_sec;
+    std::time_t t = st.st_mtim.tv_sec;
+    if (!localtime_r(&t, &out.localModified)) out.localModified = {};
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,219 @@
+#include "platform/file_ops.h"
+
+#include "platform/error_codes.h"
+#include "platform/file.h"
+#include "platform/file_find.h"
+#include "platform/folder_tree.h"
+#include "platform/host_path.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+// Maps a system path, or gives why it cannot be mapped.
+int mapped(std::string_view systemPath, std::string& host) {
+    HostPath hp = toHostPath(systemPath);
+    if (!hp) return hp.error;
+    host = std::move(hp.path);
+    return kOk;
+}
+
+int lastError(bool forFolder = false) { return errorFromErrno(errno, forFolder); }
+
+std::string lastComponent(const std::string& hostPath) {
+    std::size_t slash = hostPath.rfind('/');
+    return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+// The code for an existing target: 80 for a file moved onto it, 183 for a folder.
+int existsError(const struct stat& source) {
+    return S_ISDIR(source.st_mode) ? kErrorAlreadyExists : kErrorFileExists;
+}
+
+// Copy, then remove the source. Should the removal fail, a file's copy is
+// taken back so that nothing is doubled; a folder tree whose removal
+// stopped part way keeps its complete copy, so nothing is lost.
+int moveAcrossFileSystems(const std::string& from, const std::string& to, const struct stat& st) {
+    struct stat target;
+    if (lstat(to.c_str(), &target) == 0) return existsError(st);
+    int err = copyHostTree(from, to);
+    if (err != kOk) {
+        deleteHostTree(to);
+        return err;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        if (unlink(from.c_str()) == 0) return kOk;
+        err = lastError();
+        unlink(to.c_str());
+        return err;
+    }
+    return deleteHostTree(from);
+}
+
+}  // namespace
+
+int renameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    struct stat st;
+    if (lstat(from.c_str(), &st) != 0) return errno;
+    // link() fails on an existing name, which makes the check atomic; file
+    // systems without hard links fall back to a checked rename.
+    if (!S_ISDIR(st.st_mode)) {
+        if (link(from.c_str(), to.c_str()) == 0) {
+            if (unlink(from.c_str()) == 0) return 0;
+            int err = errno;
+            unlink(to.c_str());
+            return err;
+        }
+        if (errno == EEXIST) return EEXIST;
+    }
+    if (lstat(to.c_str(), &st) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int copyHostFile(const std::string& from, const std::string& to, bool failIfExists) {
+    // O_NONBLOCK: opening a pipe must not wait for a writer; fstat then refuses it.
+    int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return lastError();
+    struct stat st;
+    int err = fstat(in, &st) == 0 ? kOk : lastError();
+    if (err == kOk && !S_ISREG(st.st_mode)) err = kErrorAccessDenied;
+    struct stat existing;
+    if (err == kOk && failIfExists && lstat(to.c_str(), &existing) == 0) err = kErrorFileExists;
+    if (err != kOk) {
+        ::close(in);
+        return err;
+    }
+    TempFile tmp(to);
+    err = tmp.error();
+    char buf[1 << 16];
+    while (err == kOk) {
+        ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) err = lastError();
+        if (n <= 0) break;
+        err = writeAll(tmp.fd(), std::string_view(buf, static_cast<std::size_t>(n)));
+    }
+    ::close(in);
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (err == kOk && fchmod(tmp.fd(), st.st_mode & 0777) != 0) err = lastError();
+    if (err == kOk && futimens(tmp.fd(), times) != 0) err = lastError();
+    if (err == kOk) err = tmp.commit(!failIfExists);
+    return err;
+}
+
+int createNewFile(std::string_view path) {
+    std::string host;
+    if (int err = mapped(path, host)) return err;
+    int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == EEXIST ? kErrorFileExists : lastError();
+    return ::close(fd) == 0 ? kOk : lastError();
+}
+
+int deleteFile(std::string_view path) {
+    std::string host;
+    if (int err = mapped(path, host)) return err;
+    return unlink(host.c_str()) == 0 ? kOk : lastError();
+}
+
+int moveFile(std::string_view from, std::string_view to) {
+    std::string a, b;
+    if (int err = mapped(from, a)) return err;
+    if (int err = mapped(to, b)) return err;
+    struct stat st;
+    if (lstat(a.c_str(), &st) != 0) return lastError();
+    int rc = renameNoReplace(a, b);
+    if (rc == 0) return kOk;
+    if (rc == EEXIST || rc == ENOTEMPTY) return existsError(st);
+    if (rc == EXDEV) return moveAcrossFileSystems(a, b, st);
+    return errorFromErrno(rc, true);
+}
+
+int copyFile(std::string_view from, std::string_view to, bool failIfExists) {
+    std::string a, b;
+    if (int err = mapped(from, a)) return err;
+    if (int err = mapped(to, b)) return err;
+    return copyHostFile(a, b, failIfExists);
+}
+
+int createFolder(std::string_view path) {
+    std::string host;
+    if (int err = mapped(path, host)) return err;
+    return mkdir(host.c_str(), 0777) == 0 ? kOk : lastError(true);
+}
+
+int removeFolder(std::string_view path) {
+    std::string host;
+    if (int err = mapped(path, host)) return err;
+    return rmdir(host.c_str()) == 0 ? kOk : lastError(true);
+}
+
+int getFileAttributes(std::string_view path, unsigned& attributes) {
+    attributes = INVALID_FILE_ATTRIBUTES;
+    std::string host;
+    if (int err = mapped(path, host)) return err;
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0 && lstat(host.c_str(), &st) != 0) return lastError();
+    attributes = attributesFor(S_ISDIR(st.st_mode) ? st.st_mode : (S_IFREG | (st.st_mode & 07777)),
+                               lastComponent(host));
+    return kOk;
+}
+
+int setFileAttributes(std::string_view path, unsigned attributes) {
+    std::string host;
+    if (int err = mapped(path, host)) return err;
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0) return lastError();
+    if (S_ISDIR(st.st_mode)) return kOk;
+    mode_t mode = st.st_mode & 07777;
+    mode = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
+    if (mode == (st.st_mode & 07777)) return kOk;
+    return chmod(host.c_str(), mode) == 0 ? kOk : lastError();
+}
+
+int getModificationTime(std::string_view path, std::int64_t& seconds) {
+    std::string host;
+    if (int err = mapped(path, host)) return err;
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0) return lastError();
+    seconds = st.st_mtim.tv_sec;
+    return kOk;
+}
+
+int setModificationTime(std::string_view path, std::int64_t seconds) {
+    std::string host;
+    if (int err = mapped(path, host)) return err;
+    const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+    return utimensat(AT_FDCWD, host.c_str(), times, 0) == 0 ? kOk : lastError();
+}
+
+int getFileSize(std::string_view path, std::uint64_t& size) {
+    std::string host;
+    if (int err = mapped(path, host)) return err;
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0) return lastError();
+    size = static_cast<std::uint64_t>(st.st_size);
+    return kOk;
+}
+
+bool pathExists(std::string_view path) {
+    std::string host;
+    struct stat st;
+    return mapped(path, host) == kOk && lstat(host.c_str(), &st) == 0;
+}
+
+bool isFolder(std::string_view path) {
+    std::string host;
+    struct stat st;
+    return mapped(path, host) == kOk && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+// File and folder operations over system paths, with the Windows semantics
+// the system relies on. Each gives 0 or the Windows error code
+// (error_codes.h); a failed operation leaves the files as they were.
+//
+// A rename or move never replaces an existing target: onto an existing
+// file it fails with 80 when a file is moved (as Windows reports it to
+// the overwrite question) and 183 when a folder is moved, and both stay
+// intact. Across file systems a move is a copy, then the removal of the
+// source; a folder is copied as a tree (folder_tree.h).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A new empty file; 80 when the name exists.
+int createNewFile(std::string_view path);
+// Removes a file (5 for a folder).
+int deleteFile(std::string_view path);
+// Renames or moves a file or a folder, never replacing a target.
+int moveFile(std::string_view from, std::string_view to);
+// Copies a file, keeping its modification time and permission bits. With
+// `failIfExists` an existing target fails with 80 and stays untouched;
+// otherwise it is replaced whole once the copy is complete, so a failed
+// copy never leaves half a file. Only regular files are copied (5 otherwise).
+int copyFile(std::string_view from, std::string_view to, bool failIfExists);
+// A new folder; 183 when the name exists, 3 when the parent is missing.
+int createFolder(std::string_view path);
+// Removes an empty folder (145 when it is not empty).
+int removeFolder(std::string_view path);
+
+// FILE_ATTRIBUTE_* bits (file_find.h) of an entry.
+int getFileAttributes(std::string_view path, unsigned& attributes);
+// Read-only takes away every write bit, clearing it gives back the owner's.
+// Hidden, system and archive have no host form: asking for them changes
+// nothing and succeeds. Folders keep their bits (Windows ignores read-only
+// on folders).
+int setFileAttributes(std::string_view path, unsigned attributes);
+// Modification time in seconds since 1970.
+int getModificationTime(std::string_view path, std::int64_t& seconds);
+int setModificationTime(std::string_view path, std::int64_t seconds);
+// 64-bit size of a file.
+int getFileSize(std::string_view path, std::uint64_t& size);
+bool pathExists(std::string_view path);
+bool isFolder(std::string_view path);
+
+// Host forms for the other file services.
+
+// rename() that fails with EEXIST instead of replacing; 0 or an errno
+// value. Where the file system lacks the flag, a file is moved by link and
+// unlink and a folder by a checked rename.
+int renameNoReplace(const std::string& from, const std::string& to);
+// copyFile() on host paths.
+int copyHostFile(const std::string& from, const std::string& to, bool failIfExists);
+
+}  // namespace platform

@@ -1,0 +1,174 @@
+#include "platform/file_find.h"
+#include "platform/file_ops.h"
+#include "platform/host_path.h"
+#include "platform/shown_name.h"
+#include "file_services_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+TEST(WildcardTest, MatchesAsWindowsDoes) {
+    struct Case { const char* pattern; const char* name; bool match; } cases[] = {
+        {"*.*", "readme", true},          // "*.*" also takes names without a dot
+        {"*.*", "a.txt", true},
+        {"*", ".profile", true},
+        {"*.TXT", "a.txt", true},         // ASCII case is ignored
+        {"A?C", "abc", true},
+        {"a?c", "ac", false},
+        {"*.txt", "a.txt.bak", false},
+        {"*.t*", "a.txt", true},
+        {"*ab", "aab", true},             // needs backtracking to the '*'
+        {"*a*b", "xaxxbxb", true},
+        {"a.*", "a", true},
+        {"*.", "noext", true},
+        {"*.", "a.b", false},
+        {"?.txt", "\x95\x5C.txt", true},  // 表: one character, two bytes
+        {"??.txt", "\x95\x5C.txt", false},
+        {"\x83\x41", "\x83\x61", false},  // ア vs ヂ: trail bytes are not letters
+        {"*\\", "\x95\x5C", false},       // the trail 0x5C is no backslash
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(matchesWildcard(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
+}
+
+class FileFindTest : public test::DriveC {
+protected:
+    // Every entry a pattern finds, by name, in the framework's call order.
+    std::vector<FindEntry> list(const std::string& pattern) {
+        std::vector<FindEntry> out;
+        FileFind find;
+        bool more = find.FindFile(pattern);
+        while (more) {
+            more = find.FindNextFile();
+            out.push_back(find.entry());
+        }
+        return out;
+    }
+    std::map<std::string, FindEntry> byName(const std::string& pattern) {
+        std::map<std::string, FindEntry> out;
+        for (FindEntry& e : list(pattern)) out[e.name] = e;
+        return out;
+    }
+};
+
+TEST_F(FileFindTest, EntriesCarryKindAttributesAndSixtyFourBitSizesAndTimes) {
+    const std::string d = home / "d";
+    mkdir(d.c_str(), 0755);
+    mkdir((d + "/sub").c_str(), 0755);
+    test::writeHostFile(d + "/hello.txt", "hello");
+    test::writeHostFile(d + "/ro.txt", "");
+    chmod((d + "/ro.txt").c_str(), 0444);
+    test::writeHostFile(d + "/.hidden", "");
+    symlink("sub", (d + "/dirlink").c_str());
+    symlink("nowhere", (d + "/dangling").c_str());
+    test::writeHostFile(d + "/big.bin", "");
+    ASSERT_EQ(truncate((d + "/big.bin").c_str(), 5'000'000'000), 0);
+    const std::int64_t year2100 = 4102444800;
+    test::setHostTime(d + "/hello.txt", year2100);
+
+    auto found = byName(sys("d\\*.*"));
+    ASSERT_EQ(found.size(), 9u);
+    EXPECT_EQ(found["hello.txt"].size, 5u);
+    EXPECT_EQ(found["hello.txt"].attributes, FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(found["hello.txt"].modified, year2100);
+    std::tm local{};
+    const std::time_t t = year2100;
+    localtime_r(&t, &local);
+    EXPECT_EQ(std::mktime(&found["hello.txt"].localModified), t);
+    EXPECT_EQ(found["hello.txt"].localModified.tm_year, local.tm_year);
+    EXPECT_EQ(found["ro.txt"].attributes, FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(found[".hidden"].attributes, FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(found["sub"].attributes, FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(found["dirlink"].attributes, FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(found["dangling"].attributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_EQ(found["dangling"].size, 0u);
+    EXPECT_EQ(found["big.bin"].size, 5'000'000'000u);
+    EXPECT_EQ(found["."].attributes, FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(found[".."].attributes, FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST_F(FileFindTest, DotsComeFirstExceptAtADriveRoot) {
+    mkdir((home / "sub").c_str(), 0755);
+    std::vector<FindEntry> inSub = list(sys("sub\\*"));
+    ASSERT_EQ(inSub.size(), 2u);
+    EXPECT_EQ(inSub[0].name, ".");
+    EXPECT_EQ(inSub[1].name, "..");
+    for (const FindEntry& e : list(sys("*.*"))) EXPECT_TRUE(e.name != "." && e.name != "..");
+    EXPECT_EQ(list(sys("*.*")).size(), 1u);
+
+    // A pattern without a folder lists the working folder.
+    char* before = getcwd(nullptr, 0);
+    ASSERT_EQ(setCurrentDirectory("C:\\"), 0);
+    EXPECT_EQ(list("*.*").size(), 1u);
+    ASSERT_EQ(setCurrentDirectory("C:\\sub"), 0);
+    EXPECT_EQ(list("*").size(), 2u);
+    EXPECT_EQ(chdir(before), 0);
+    free(before);
+}
+
+TEST_F(FileFindTest, PatternSelectsByNameAndPathJoinsTheFolder) {
+    for (const char* n : {"a.txt", "B.TXT", "c.doc", "noext"}) test::writeHostFile(home / n, "");
+    FileFind find;
+    ASSERT_TRUE(find.FindFile("C:\\*.txt"));
+    std::vector<std::string> paths;
+    bool more = true;
+    while (more) {
+        more = find.FindNextFile();
+        paths.push_back(find.GetFilePath());
+    }
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"C:\\B.TXT", "C:\\a.txt"}));
+    EXPECT_EQ(byName(sys("*.")).count("noext"), 1u);
+}
+
+TEST_F(FileFindTest, FailuresSayWhy) {
+    struct Case { const char* pattern; int error; } cases[] = {
+        {"C:\\missing\\*.*", 3},
+        {"C:\\*.zzz", 2},
+        {"X:\\*.*", 3},
+        {"C:\\", 2},
+    };
+    for (const Case& c : cases) {
+        FileFind find;
+        EXPECT_FALSE(find.FindFile(c.pattern)) << c.pattern;
+        EXPECT_EQ(find.error(), c.error) << c.pattern;
+        EXPECT_FALSE(find.FindNextFile()) << c.pattern;
+    }
+}
+
+// A name CP932 cannot hold and a neighbour that differs only in the
+// unshowable character: every operation by the shown name reaches exactly
+// the file that was shown.
+TEST_F(FileFindTest, UnshowableNameIsFoundRenamedAndDeletedByItsShownName) {
+    const std::string snowman = "caf\xC3\xA9\xE2\x98\x83.txt", umbrella = "caf\xC3\xA9\xE2\x98\x82.txt";
+    test::writeHostFile(home / snowman, "snow");
+    test::writeHostFile(home / umbrella, "rain");
+    auto found = byName(sys("caf*"));
+    ASSERT_EQ(found.size(), 2u);
+    const std::string shown = shownName(snowman);
+    ASSERT_EQ(found.count(shown), 1u);
+    EXPECT_EQ(found[shown].size, 4u);
+
+    ASSERT_EQ(moveFile(sys(shown), sys("renamed.txt")), 0);
+    EXPECT_EQ(test::readHostFile(home / "renamed.txt"), "snow");
+    EXPECT_FALSE(test::hostFileExists(home / snowman));
+    EXPECT_EQ(test::readHostFile(home / umbrella), "rain");
+
+    test::writeHostFile(home / snowman, "snow");
+    EXPECT_EQ(deleteFile(sys(shown)), 0);
+    EXPECT_FALSE(test::hostFileExists(home / snowman));
+    EXPECT_EQ(test::readHostFile(home / umbrella), "rain");
+    EXPECT_EQ(byName(sys("*.*")).size(), 2u);  // the neighbour and renamed.txt
+}
+
+}  // namespace
