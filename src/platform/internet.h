@@ -2,9 +2,11 @@
 // The internet classes the system uses: an FTP connection (list, get, put,
 // rename, delete, create and remove folders, current folder, binary read)
 // and HTTP GET, over libcurl. Every failure throws InternetError carrying
-// libcurl's message (or the server's reply); callers catch it around each
-// network call, show the message and close the connection. Transfers run to
-// the end of the data, never stopping at a short read.
+// libcurl's message followed by the server's last reply line, if any (the
+// password never appears); callers catch it around each network call, show
+// the message and close the connection. Transfers run to the end of the
+// data, never stopping at a short read. A dead or silent server fails
+// within the login's time-out.
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +18,14 @@ namespace platform {
 
 class InternetError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // `error` is a Windows error code (error_codes.h) when the failure is a
+    // local one or a refused name (80: the local target exists), else 0.
+    explicit InternetError(const std::string& message, int error = 0)
+        : std::runtime_error(message), m_error(error) {}
+    int error() const { return m_error; }
+
+private:
+    int m_error;
 };
 
 // One entry of an FTP folder listing. `name` holds the server's bytes as
@@ -24,7 +33,7 @@ public:
 struct FtpEntry {
     std::string name;
     bool isDirectory = false;
-    std::int64_t size = 0;
+    std::int64_t size = 0;   // 0 for a folder
     std::int64_t mtime = 0;  // seconds since 1970, UTC as the server reports it; 0 unknown
 };
 
@@ -34,30 +43,37 @@ struct FtpLogin {
     std::string user;       // empty: anonymous
     std::string password;   // never logged or shown
     bool passive = true;
-    long timeoutMs = 30000; // connect, send and receive
+    long timeoutMs = 30000; // connect, and the longest wait for a reply or for data
 };
 
 class FtpConnection {
 public:
-    // Connects and logs in; throws InternetError when that fails.
+    // Connects and logs in (an empty user logs in anonymously); throws
+    // InternetError when that fails. The current folder starts as the
+    // folder the server logs in to. The control connection is kept open
+    // between calls; one the server dropped is opened and logged in again.
     explicit FtpConnection(FtpLogin login);
     ~FtpConnection();
     FtpConnection(const FtpConnection&) = delete;
     FtpConnection& operator=(const FtpConnection&) = delete;
 
     // Server paths are '/'-separated and absolute ("/pub/a.txt"), or
-    // relative to the current folder.
+    // relative to the current folder; "." and ".." are resolved here. A
+    // path holding CR, LF or NUL is refused (InternetError, code 123)
+    // before anything is sent, so no name can add a command of its own.
     std::string GetCurrentDirectory() const;
     void SetCurrentDirectory(const std::string& folder);  // checks the folder exists
 
-    // The entries of a folder ("" = the current folder), "." and ".." left out.
+    // The entries of a folder ("" = the current folder), "." and ".." left
+    // out: MLSD when the server has it, else LIST (Unix and DOS forms).
     std::vector<FtpEntry> List(const std::string& folder = "");
 
     // Reads a whole remote file into memory (binary).
     std::string ReadFile(const std::string& remotePath);
     // Downloads to / uploads from a local file (system path). GetFile
     // writes beside the target and renames, so a failed transfer leaves no
-    // half file; failIfExists refuses an existing local target.
+    // half file; failIfExists refuses an existing local target (code 80)
+    // and otherwise it is replaced. PutFile replaces an existing remote file.
     void GetFile(const std::string& remotePath, const std::string& localSystemPath, bool failIfExists);
     void PutFile(const std::string& localSystemPath, const std::string& remotePath);
 
@@ -71,7 +87,16 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// HTTP GET of a whole page (no cache); throws InternetError.
-std::string HttpGet(const std::string& url, long timeoutMs = 30000);
+struct HttpPage {
+    long status = 0;         // the status of the last response, after redirects
+    std::string body;        // the body as sent, error pages included
+    bool truncated = false;  // the page was longer than the limit; body holds the start
+};
+
+// HTTP (or HTTPS) GET of a whole page, following redirects. The body is
+// read to its end or to `maxBytes`. Throws InternetError when no response
+// arrives (bad address, refused, timed out); an HTTP error status is not
+// a failure.
+HttpPage HttpGet(const std::string& url, long timeoutMs = 30000, std::size_t maxBytes = 10000000);
 
 }  // namespace platform

@@ -1,0 +1,261 @@
+// FtpConnection over one libcurl easy handle. libcurl keeps the control
+// connection open between calls, so the log-in happens once; every call
+// names its folder or file by absolute path ("%2F" marks the root in the
+// URL), so the server's own current folder never matters and ours is a
+// string kept here. Folder commands run as CURLOPT_POSTQUOTE after a
+// body-less request: CURLOPT_QUOTE would run before libcurl's CWD.
+
+#include "platform/internet.h"
+
+#include "platform/curl_handle.h"
+#include "platform/error_codes.h"
+#include "platform/file.h"
+#include "platform/ftp_list_parse.h"
+#include "platform/host_path.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+void refuseControlBytes(std::string_view path) {
+    if (path.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+        throw InternetError("Invalid name: a server path may not hold CR, LF or NUL", kErrorInvalidName);
+}
+
+// The absolute form of `path` against `folder`: empty and "." components
+// dropped, ".." going up (never above the root).
+std::string resolvedPath(const std::string& folder, std::string_view path) {
+    refuseControlBytes(path);
+    std::string joined = !path.empty() && path[0] == '/' ? std::string(path) : folder + "/" + std::string(path);
+    std::vector<std::string_view> parts;
+    std::string_view rest = joined;
+    while (!rest.empty()) {
+        std::size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else {
+            parts.push_back(part);
+        }
+    }
+    std::string out;
+    for (std::string_view p : parts) (out += '/') += p;
+    return out.empty() ? "/" : out;
+}
+
+std::string percentEncoded(std::string_view path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : path) {
+        auto b = static_cast<unsigned char>(c);
+        bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
+                     c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+    }
+    return out;
+}
+
+// "ftp://host:port"; a host that could change the URL's meaning is refused.
+std::string serverUrl(const FtpLogin& login) {
+    std::string host = login.host;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    bool bad = host.empty() || login.port < 1 || login.port > 65535;
+    for (char c : host)
+        if (static_cast<unsigned char>(c) <= 0x20 || std::string_view("/\\?#@[]%").find(c) != std::string_view::npos)
+            bad = true;
+    if (bad) throw InternetError("Invalid server name or port", kErrorInvalidName);
+    if (host.find(':') != std::string::npos) host = "[" + host + "]";
+    return "ftp://" + host + ":" + std::to_string(login.port);
+}
+
+struct FileSink {
+    int fd;
+    int error = 0;
+};
+
+std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* target) {
+    auto* sink = static_cast<FileSink*>(target);
+    sink->error = writeAll(sink->fd, std::string_view(data, size * count));
+    return sink->error == kOk ? size * count : 0;
+}
+
+std::size_t readFromFile(char* buffer, std::size_t size, std::size_t count, void* source) {
+    auto* file = static_cast<File*>(source);
+    std::size_t n = file->read(buffer, size * count);
+    return n == 0 && file->error() != kOk ? CURL_READFUNC_ABORT : n;
+}
+
+bool isReplyRefusingCommand(long code) { return code >= 500 && code <= 504; }
+
+}  // namespace
+
+struct FtpConnection::Impl {
+    FtpLogin login;
+    std::string server;
+    std::string cwd = "/";
+    enum class Mlsd { Unknown, Yes, No } mlsd = Mlsd::Unknown;
+    CurlHandle curl;
+
+    std::string resolved(std::string_view path) const { return resolvedPath(cwd, path); }
+
+    std::string folderUrl(const std::string& folder) const {
+        return folder == "/" ? server + "/%2F" : server + "/%2F" + percentEncoded(folder.substr(1)) + "/";
+    }
+
+    std::string fileUrl(std::string_view path) const {
+        std::string file = resolved(path);
+        if (file == "/") throw InternetError("Invalid name: the root is not a file", kErrorInvalidName);
+        return server + "/%2F" + percentEncoded(file.substr(1));
+    }
+
+    // The handle reset for one call on `url`.
+    void prepare(const std::string& url) {
+        curl.reset(login.password);
+        curl.set(CURLOPT_URL, url.c_str());
+        curl.set(CURLOPT_PROTOCOLS_STR, "ftp");
+        if (!login.user.empty()) {
+            curl.set(CURLOPT_USERNAME, login.user.c_str());
+            curl.set(CURLOPT_PASSWORD, login.password.c_str());
+        }
+        curl.setTimeouts(login.timeoutMs);
+        curl.set(CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+        if (!login.passive) curl.set(CURLOPT_FTPPORT, "-");
+    }
+
+    // A body-less request on the folder: libcurl logs in if need be and
+    // changes into it, then sends `commands`.
+    void enter(const std::string& folder, const std::vector<std::string>& commands = {}) {
+        prepare(folderUrl(folder));
+        curl.set(CURLOPT_NOBODY, 1L);
+        if (!commands.empty()) curl.setCommands(CURLOPT_POSTQUOTE, commands);
+        curl.run();
+    }
+
+    // A folder listing with `request` (MLSD or LIST) as text; libcurl's result.
+    CURLcode listing(const std::string& folder, const char* request, StringSink& sink) {
+        prepare(folderUrl(folder));
+        curl.set(CURLOPT_CUSTOMREQUEST, request);
+        curl.set(CURLOPT_WRITEFUNCTION, &writeToSink);
+        curl.set(CURLOPT_WRITEDATA, &sink);
+        return curl.perform();
+    }
+};
+
+FtpConnection::FtpConnection(FtpLogin login) : m_impl(std::make_unique<Impl>()) {
+    m_impl->server = serverUrl(login);
+    m_impl->login = std::move(login);
+    m_impl->prepare(m_impl->server + "/");
+    m_impl->curl.set(CURLOPT_NOBODY, 1L);
+    m_impl->curl.run();
+    char* entry = nullptr;
+    curl_easy_getinfo(m_impl->curl.get(), CURLINFO_FTP_ENTRY_PATH, &entry);
+    if (entry && entry[0] == '/') m_impl->cwd = resolvedPath("/", entry);
+}
+
+FtpConnection::~FtpConnection() = default;
+
+std::string FtpConnection::GetCurrentDirectory() const { return m_impl->cwd; }
+
+void FtpConnection::SetCurrentDirectory(const std::string& folder) {
+    std::string target = m_impl->resolved(folder);
+    m_impl->enter(target);
+    m_impl->cwd = target;
+}
+
+std::vector<FtpEntry> FtpConnection::List(const std::string& folder) {
+    Impl& d = *m_impl;
+    std::string target = d.resolved(folder);
+    if (d.mlsd != Impl::Mlsd::No) {
+        StringSink sink;
+        CURLcode rc = d.listing(target, "MLSD", sink);
+        if (rc == CURLE_OK) {
+            d.mlsd = Impl::Mlsd::Yes;
+            return parseMlsdListing(sink.data);
+        }
+        if (d.mlsd == Impl::Mlsd::Yes || !isReplyRefusingCommand(d.curl.responseCode()))
+            throw InternetError(d.curl.message(rc));
+        d.mlsd = Impl::Mlsd::No;
+    }
+    StringSink sink;
+    CURLcode rc = d.listing(target, "LIST", sink);
+    if (rc != CURLE_OK) throw InternetError(d.curl.message(rc));
+    return parseListListing(sink.data, static_cast<std::int64_t>(std::time(nullptr)));
+}
+
+std::string FtpConnection::ReadFile(const std::string& remotePath) {
+    StringSink sink;
+    m_impl->prepare(m_impl->fileUrl(remotePath));
+    m_impl->curl.set(CURLOPT_WRITEFUNCTION, &writeToSink);
+    m_impl->curl.set(CURLOPT_WRITEDATA, &sink);
+    if (CURLcode rc = m_impl->curl.perform(); rc != CURLE_OK) {
+        if (sink.outOfMemory) throw InternetError("Not enough memory for " + remotePath, kErrorNotEnoughMemory);
+        throw InternetError(m_impl->curl.message(rc));
+    }
+    return std::move(sink.data);
+}
+
+void FtpConnection::GetFile(const std::string& remotePath, const std::string& localSystemPath, bool failIfExists) {
+    std::string url = m_impl->fileUrl(remotePath);
+    HostPath target = toHostPath(localSystemPath);
+    if (!target) throw InternetError("Cannot write " + localSystemPath, target.error);
+    struct stat st;
+    if (failIfExists && lstat(target.path.c_str(), &st) == 0)
+        throw InternetError("The file exists: " + localSystemPath, kErrorFileExists);
+    TempFile part(target.path);
+    if (part.error() != kOk) throw InternetError("Cannot write " + localSystemPath, part.error());
+    FileSink sink{part.fd()};
+    m_impl->prepare(url);
+    m_impl->curl.set(CURLOPT_WRITEFUNCTION, &writeToFile);
+    m_impl->curl.set(CURLOPT_WRITEDATA, &sink);
+    CURLcode rc = m_impl->curl.perform();
+    if (sink.error != kOk) throw InternetError("Cannot write " + localSystemPath, sink.error);
+    if (rc != CURLE_OK) throw InternetError(m_impl->curl.message(rc));
+    fchmod(part.fd(), 0644);  // the temporary is made private; the copy is an ordinary file
+    if (int err = part.commit(!failIfExists); err != kOk)
+        throw InternetError((err == kErrorFileExists ? "The file exists: " : "Cannot write ") + localSystemPath, err);
+}
+
+void FtpConnection::PutFile(const std::string& localSystemPath, const std::string& remotePath) {
+    std::string url = m_impl->fileUrl(remotePath);
+    File source(localSystemPath, File::Mode::Read);
+    if (!source.isOpen()) throw InternetError("Cannot read " + localSystemPath, source.error());
+    m_impl->prepare(url);
+    m_impl->curl.set(CURLOPT_UPLOAD, 1L);
+    m_impl->curl.set(CURLOPT_READFUNCTION, &readFromFile);
+    m_impl->curl.set(CURLOPT_READDATA, &source);
+    m_impl->curl.set(CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.size()));
+    CURLcode rc = m_impl->curl.perform();
+    if (source.error() != kOk) throw InternetError("Cannot read " + localSystemPath, source.error());
+    if (rc != CURLE_OK) throw InternetError(m_impl->curl.message(rc));
+}
+
+void FtpConnection::Rename(const std::string& from, const std::string& to) {
+    m_impl->enter(m_impl->cwd, {"RNFR " + m_impl->resolved(from), "RNTO " + m_impl->resolved(to)});
+}
+
+void FtpConnection::Remove(const std::string& remotePath) {
+    m_impl->enter(m_impl->cwd, {"DELE " + m_impl->resolved(remotePath)});
+}
+
+void FtpConnection::CreateDirectory(const std::string& remotePath) {
+    m_impl->enter(m_impl->cwd, {"MKD " + m_impl->resolved(remotePath)});
+}
+
+void FtpConnection::RemoveDirectory(const std::string& remotePath) {
+    m_impl->enter(m_impl->cwd, {"RMD " + m_impl->resolved(remotePath)});
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+// HttpGet against python's file server on 127.0.0.1.
+
+#include "platform/internet.h"
+
+#include "support/http_server.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using platform::HttpGet;
+using platform::HttpPage;
+using platform::InternetError;
+
+class HttpTest : public ::testing::Test {
+protected:
+    test::TempDir root;
+};
+
+TEST_F(HttpTest, PageArrivesWholeAndRedirectsAreFollowed) {
+    std::string big;
+    for (int i = 0; i < 300000; ++i) big += static_cast<char>(i * 7 + i / 251);
+    test::writeHostFile(root / "big.bin", big);
+    ASSERT_EQ(mkdir((root / "sub").c_str(), 0755), 0);
+    test::writeHostFile(root / "sub/index.html", "<p>inside</p>");
+    test::HttpServer server(root.path());
+
+    HttpPage page = HttpGet(server.url("/big.bin"), 20000);
+    EXPECT_EQ(page.status, 200);
+    EXPECT_FALSE(page.truncated);
+    EXPECT_EQ(page.body, big);
+
+    page = HttpGet(server.url("/sub"), 20000);  // the server answers 301 to "/sub/"
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.body, "<p>inside</p>");
+}
+
+TEST_F(HttpTest, ErrorPageIsAPageNotAFailure) {
+    test::HttpServer server(root.path());
+    HttpPage page = HttpGet(server.url("/missing.html"), 20000);
+    EXPECT_EQ(page.status, 404);
+    EXPECT_FALSE(page.body.empty());
+}
+
+TEST_F(HttpTest, PageLongerThanTheLimitKeepsItsStartAndSaysSo) {
+    test::writeHostFile(root / "long.txt", std::string(5000, 'a') + "tail");
+    test::HttpServer server(root.path());
+    HttpPage page = HttpGet(server.url("/long.txt"), 20000, 1000);
+    EXPECT_TRUE(page.truncated);
+    EXPECT_EQ(page.body, std::string(1000, 'a'));
+}
+
+TEST(HttpFailure, UnreachableOrForeignAddressesThrow) {
+    for (const char* url : {"http://127.0.0.1:1/", "file:///etc/passwd", "http://127.0.0.1:1/\r\nX: y"})
+        EXPECT_THROW(HttpGet(url, 1500), InternetError) << url;
+}
+
+}  // namespace
