@@ -5,6 +5,7 @@
 #include "platform/error_codes.h"
 #include "platform/shown_name.h"
 #include "platform/sjis.h"
+#include "platform/user_folders.h"
 
 #include <unistd.h>
 
@@ -57,7 +58,10 @@ HostPath toHostPath(std::string_view p) {
     std::string host;
     std::string_view rest = p;
     bool absolute = true;
-    if (char letter = driveLetterOf(p)) {
+    if (auto userFolder = splitUserFolderPath(p)) {
+        host = userFolder->first;
+        rest = userFolder->second;
+    } else if (char letter = driveLetterOf(p)) {
         auto root = drives().hostRoot(letter);
         if (!root) return {kErrorPathNotFound, {}};
         host = *root;

@@ -10,6 +10,8 @@
 // (the OS resolves it against the working folder, as Windows does); a path
 // starting with one backslash is taken from the root of the current drive.
 // "\\server\share" paths are reached only through a connected drive letter.
+// The user's folders "C:\Users\<user>\Desktop" and the like are the
+// host's XDG user folders (user_folders.h).
 
 #include <string>
 #include <string_view>

@@ -2,6 +2,7 @@
 #include "platform/host_path.h"
 #include "platform/program_folder.h"
 #include "platform/shown_name.h"
+#include "platform/user_folders.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,13 @@ TEST_F(HostPathTest, AShownNameKeepsItsHostNameInAnotherFolder) {
 
 TEST_F(HostPathTest, AQuestionMarkThatIsNoShownNameIsAnInvalidName) {
     EXPECT_EQ(toHostPath("C:\\what?.txt").error, 123);
+}
+
+TEST_F(HostPathTest, UserFoldersAreTheXdgFolders) {
+    test::writeHostFile(home / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    test::ScopedEnv config("XDG_CONFIG_HOME", home.path());
+    const std::string sys = "C:\\Users\\" + userName() + "\\Desktop\\a.txt";
+    EXPECT_EQ(toHostPath(sys).path, home / "Schreibtisch/a.txt");
 }
 
 TEST_F(HostPathTest, ProgramFolderIsCreatedAndShownInSystemForm) {
