@@ -5,16 +5,230 @@
 // buffers; every pane reaches it through g_doc and uses its members by
 // name. The class spreads over pkd_doc_*.cpp files by concern.
 //
-// The document is Qt-free: it reaches the user through platform::UiServices.
+// The document is Qt-free: it reaches the user through platform::UiServices
+// (`ui`), its panes through doc::DocView and its neighbours (file-open
+// dispatcher, launcher, address opener, frame clock) through
+// doc::DocServices (`services`). Both pointers are set by whoever creates
+// the document; while one is null its calls are skipped.
 
+#include "doc/bitmap_info.h"
+#include "doc/cipher_codec.h"
+#include "doc/cipher_key_prompt.h"
+#include "doc/doc_services.h"
+#include "doc/doc_view.h"
+#include "doc/zip_service.h"
+#include "platform/command_target.h"
+#include "platform/win_types.h"
+
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
-class CPkdDoc {
+namespace platform {
+class SharedBlock;
+class UiServices;
+class InternetSession;
+class FtpConnection;
+}  // namespace platform
+
+// The name of the instance block every running copy opens.
+inline constexpr const char* kInstanceBlock = "pkddumy";
+
+// Sizes of the fixed tables.
+inline constexpr int kTextBufInitial = 90000;
+inline constexpr int kTableRows = 2000;
+inline constexpr int kTableCols = 100;
+inline constexpr int kCompareEntries = 9000;
+inline constexpr int kSectorEntries = 81920;
+
+// The image display record the text pane keeps a twin of: the first int
+// holds the record's own size (196 bytes).
+struct ImageDisplayState {
+    int size = 196;
+    int mode = 0;      // 9: a fitted display mode the zoom commands leave
+    int mode_arg = 0;  // companion of mode
+    int rule = 0;      // rule switch of the image display (vertical rules)
+    int fields[45] = {};
+};
+static_assert(sizeof(ImageDisplayState) == 196);
+
+// The unzip library's entry "UnZip": window, command line, output buffer
+// and its size; the library's result code.
+using UnZipEntry = int (*)(void* window, const char* command, char* output, DWORD size);
+
+class CPkdDoc : public platform::CommandTarget {
 public:
-    CPkdDoc();
-    ~CPkdDoc();
+    // Claims a slot in the instance block of this name ("" claims none and
+    // leaves inst_no 0: tests pass a name of their own or "" so they never
+    // touch a running program's block). Reads no settings file. `ui`
+    // receives the memory message when the text buffer cannot be had.
+    explicit CPkdDoc(platform::UiServices* ui = nullptr, std::string instanceBlock = kInstanceBlock);
+    // Marks the instance slot ended and, under the exit-time save condition
+    // (settings loaded, no_autosave 0, window height above 50), writes
+    // "Pelkad.sys" and "Pelkad.inf".
+    ~CPkdDoc() override;
     CPkdDoc(const CPkdDoc&) = delete;
     CPkdDoc& operator=(const CPkdDoc&) = delete;
+
+    // --- Document core (pkd_doc.cpp) ---
+
+    // The framework's new-document step: empties the text buffer and the
+    // active side's current path while a file is shown. Always TRUE.
+    BOOL OnNewDocument();
+    // The save query before the document closes: lets the text pane ask
+    // about a changed text (save_query), then asks while the clock is
+    // shifted. TRUE lets the document close.
+    BOOL SaveModified();
+    // update_mode 6 and a view update: list rebuild without a text reload.
+    void RequestRedisplay();
+    // Calls OnUpdate of every attached pane, in attach order.
+    void UpdateAllViews();
+    // Attaches a pane (list 1, list 2, text pane in that order); detaching
+    // is needed only by panes that die before the document.
+    void AddView(doc::DocView* view);
+    void RemoveView(doc::DocView* view);
+    // Grows text_buf to at least `capacity` bytes, keeping its content;
+    // false (buffer unchanged) when memory runs out.
+    bool GrowTextBuf(int capacity);
+    // Opens again what is shown, with mode 0: img_tmp_path when set, else
+    // the active side's current path.
+    void ReloadDocument();
+    // The active side's current path (cur_path_1 when active_side is 1).
+    std::string& ActivePath();
+
+    // --- Settings files (pkd_doc_settings_sys.cpp, pkd_doc_settings_inf.cpp,
+    //     pkd_doc_timer_file.cpp) ---
+
+    // Reads "Pelkad.sys", "Pelkad.tmr" and "Pelkad.inf" (creating missing
+    // ones with their defaults) into the members.
+    void LoadSettings();
+    // Runs LoadSettings on first use only; how 1 also switches list_split
+    // to 3 (below 9), how 2 leaves settings_loaded 0.
+    void EnsureSettingsLoaded(int how);
+    // Writes "Pelkad.sys" (scrambled, owner-only) from sys_val and posi.
+    void SaveSysSettings();
+    // Writes the default "Pelkad.tmr" and sets the thirty timed slots to it.
+    void WriteDefaultTimerFile();
+    // Parses a display settings text into the members.
+    void ParseInfText(const char* text, int len);
+    // Writes "Pelkad.inf" from the members.
+    void SaveInfSettings();
+    // The display settings text SaveInfSettings writes.
+    std::string InfSettingsText() const;
+    // The plain (unscrambled) text SaveSysSettings writes; resets sys_tag.
+    std::string SysSettingsText();
+    // The font code's letters as (character set x 256) + family + pitch.
+    int FontCodeToLogFont(char pitch, char charset, char family) const;
+    // "[pcf]" for a character set and a pitch-and-family value.
+    static std::string LogFontToFontCode(BYTE charset, int pitchAndFamily);
+    // The font-size letter of the shown document, and its inverse.
+    char FontSizeLetter() const;
+    void SetFontSizeLetter(char c);
+
+    // --- Option toggles (pkd_doc_toggles.cpp) ---
+    // Each command flips or steps its member; the update handlers set the
+    // enable and check state. All are registered in the command map under
+    // their command ids (doc/doc_command_ids.h).
+
+    void OnKeepFileDate();
+    void OnUpdateKeepFileDate(platform::CmdUI& ui);
+    void OnConfirmOverwrite();
+    void OnUpdateConfirmOverwrite(platform::CmdUI& ui);
+    void OnViewNoContent();
+    void OnUpdateViewNoContent(platform::CmdUI& ui);
+    void OnTextSjisFixed();
+    void OnUpdateTextSjisFixed(platform::CmdUI& ui);
+    void OnTextLatinFixed();
+    void OnUpdateTextLatinFixed(platform::CmdUI& ui);
+    void OnTextUtf8();
+    void OnUpdateTextUtf8(platform::CmdUI& ui);
+    void OnTextBase64();
+    void OnUpdateTextBase64(platform::CmdUI& ui);
+    void OnTextEuc();
+    void OnUpdateTextEuc(platform::CmdUI& ui);
+    void OnTextBinHex();
+    void OnUpdateTextBinHex(platform::CmdUI& ui);
+    void OnTextUnicode();
+    void OnUpdateTextUnicode(platform::CmdUI& ui);
+    void OnSpacesToTabs();
+    void OnUpdateSpacesToTabs(platform::CmdUI& ui);
+    void OnTabsToSpaces();
+    void OnUpdateTabsToSpaces(platform::CmdUI& ui);
+    void OnShowWideSpaces();
+    void OnUpdateShowWideSpaces(platform::CmdUI& ui);
+    void OnAutoColumnWidth();
+    void OnUpdateAutoColumnWidth(platform::CmdUI& ui);
+    void OnHeadOnly();
+    void OnUpdateHeadOnly(platform::CmdUI& ui);
+    void OnLineSpacingByIndent();
+    void OnUpdateLineSpacingByIndent(platform::CmdUI& ui);
+    void OnLineSpacingByTallest();
+    void OnUpdateLineSpacingByTallest(platform::CmdUI& ui);
+    void OnRuleDrawKeys();
+    void OnUpdateRuleDrawKeys(platform::CmdUI& ui);
+    void OnAccountControl();
+    void OnUpdateAccountControl(platform::CmdUI& ui);
+    void OnKeyNotSaved();
+    void OnUpdateKeyNotSaved(platform::CmdUI& ui);
+    void OnCipherFileNames();
+    void OnUpdateCipherFileNames(platform::CmdUI& ui);
+    void OnWrap();
+    void OnUpdateWrap(platform::CmdUI& ui);
+    void OnZoomIn();
+    void OnUpdateZoomIn(platform::CmdUI& ui);
+    void OnZoomOut();
+    void OnUpdateZoomOut(platform::CmdUI& ui);
+    void OnFontToggle();
+    void OnUpdateFontToggle(platform::CmdUI& ui);
+    void OnViewRichText();
+    void OnUpdateViewRichText(platform::CmdUI& ui);
+    void OnVerticalRules();
+    void OnUpdateVerticalRules(platform::CmdUI& ui);
+    // The list keys O, R and the image rotation of the font toggle.
+    void ToggleImageOption();
+    void ToggleMediaRepeat();
+    void StepImageRotation();
+
+    // --- Services of the image and archive codecs and of the converters ---
+    // Declared here for their callers; the codec and converter issues
+    // define them (each in its own pkd_doc_*.cpp).
+
+    // Reads a picture file into img_bits and img_info; 0, -1 failure, -3 a
+    // file that is not a BMP above the bmpfile limit.
+    int LoadImageFile(std::string path, int cmyk);
+    // Writes the picture in the save format (3 BMP, 4 BMZ, 5 PNG, 6 to 8
+    // JPEG, 9 to 11 PNG of 1, 4, 8 bits).
+    void SaveImageAs(const std::vector<unsigned char>& bits, const BitmapInfo& info,
+                     const std::string& path, int format);
+    // A picture file as a BMP file; 0 or -1.
+    int ConvertImageToBmp(const std::string& source, const std::string& target);
+    // Extracts a ZIP archive (mode 0 own decoder, 3 the library when
+    // loaded); with no target, the first entry into `memory`. A count, a
+    // negative failure, -9 out of memory.
+    int ExtractZip(int mode, const std::string& archive, const std::string& target, int inputLen,
+                   int outputLimit, std::vector<char>* memory);
+    // Mode 0 extracts an LZH archive into the folder; mode 1 adds a name.
+    int RunLzhCommand(const std::string& archive, const std::string& target, int mode);
+    // Packs by kind (0 the active path, 2 the picture, 3 to 5 rich text and
+    // staging, 10 the cipher work file); 1 or 0.
+    int CompressToZip(int kind);
+    // Makes an archive (0 LZH, 1 ZIP named after the first input, 2 ZIP);
+    // 0 or -1.
+    int CreateArchive(int kind, const std::vector<std::string>& inputs, const std::string& name, BOOL quiet);
+    // Renders a file as Shift-JIS text into aux_buf from out_pos; the length.
+    int ConvertFileToText(std::string path, int ruled, int reserved);
+    // One UTF-8 sequence (code 1) as a Shift-JIS character in mb_buf; the
+    // number of extra input bytes used.
+    int ConvertCharToSjis(unsigned char b0, unsigned char b1, unsigned char b2, int code, int guard);
+    // Fills cid_table_1 to cid_table_3.
+    void BuildCidToSjisTable();
+    // Replaces a character identifier by its Shift-JIS code (0x81 0xA1 when
+    // unknown).
+    void CidToSjis(unsigned char* high, unsigned char* low) const;
+    // The ASCII folding of a byte of 0x80 or above, else a byte >= 0x80.
+    static unsigned char FoldWesternChar(unsigned char c);
 
     // --- File types and path helpers (pkd_doc_file_types.cpp) ---
 
@@ -36,17 +250,388 @@ public:
 
     // --- Text decodings and file cipher (pkd_doc_decode.cpp, pkd_doc_cipher.cpp) ---
 
-    // --- Members (Shift-JIS strings) ---
+    // The copy step of the file-open dispatcher: copies the converted text
+    // (aux_buf, text_len bytes and a zero byte) into text_buf from `start`
+    // on, decoded by text_form (UTF-8, Base64, EUC, JIS, then UTF-16 when
+    // 10 is added; with no form, the plain copy that tidies control bytes).
+    // text_buf must already hold text_cap bytes; no write goes past them.
+    // Returns the new text_len (start included); a zero byte follows.
+    int CopyConvertedText(int start);
 
-    std::string sys_val[60];       // system settings entries, by position
-    std::string sys_tag[60];
+    // The other form of an enciphered name: direction 0 turns a shown name
+    // (plain + "@Enc" before the dot) into its stored name ("#~$_" + the
+    // enciphered part after the folder); any other direction the reverse.
+    // A name without the form's marker, a name that cannot be enciphered
+    // (256 bytes or more), a wrong key or no key give the name unchanged.
+    std::string SwitchCipheredName(std::string name, int direction);
+    // Direction 0: the enciphered text of a name part (a part of 256 bytes
+    // or more comes back as it is); 1: the deciphered name with "@Enc"
+    // appended. Without a usable key, "#~$_" followed by the input.
+    std::string CipherFileName(std::string name, int direction);
+    // Turns a marked file into its plain work file or a file into a marked
+    // form, by mode (0 decipher for viewing, 1 encipher, 2 encipher the
+    // document's text, 3 compress and encipher, 4 compress, 5 decipher into
+    // `target`, 6 and 7 as 0 and 1 with cipher_fixed_key, 8 ".rtz", 11 and
+    // above compress with sub-mode mode - 10). Returns 9 when the key code
+    // was asked for and entered, 0 on success, -1 when the output cannot be
+    // written (or an overwrite was refused), -2 without a usable key or a
+    // name that does not qualify. On success src_path names the file made.
+    int CipherFileContents(int mode, std::string path, std::string target);
+
+    // The text search language (doc/text_search*.h, pkd_doc_search.cpp).
+    // PrepareSearchPattern refuses a find or replacement text beyond the
+    // search's work areas with a message and returns doc::kSearchTooLong;
+    // SearchText returns it too and does nothing for such texts.
+    static std::string FoldSearchCase(std::string text);
+    static int DecodeSearchEscapes(std::string* text, int mode);
+    int PrepareSearchPattern(std::string text, std::string* pattern, std::string* replacement,
+                             char kind);
+    static int SearchText(const char* text, char* out, std::string pattern, std::string replacement,
+                          int* text_pos, int* out_pos, int text_end, int out_cap, int* options,
+                          int* hit_pos, int* hit_len, int max_hits, int scan_mode);
+
+    doc::ZipService* zip_service = nullptr;        // the ZIP codec, when attached
+    doc::CipherKeyPrompt* key_prompt = nullptr;    // asks for a key code not stored
+    // The parameter set of cipher modes 6 and 7, in the form of a key
+    // entry; the same in every installation that exchanges such files.
+    // Read from "Pelkad.fxk" in the program folder when present.
+    std::string cipher_fixed_key{doc::kFixedKeyEntry};
+    int cipher_submode = 0;   // mode - 10 of the last compress-only call above 10
+
+    // --- Members (Shift-JIS strings; construction values as given) ---
+
+    platform::UiServices* ui = nullptr;      // questions and status texts
+    doc::DocServices* services = nullptr;    // neighbours (dispatcher, ...)
+
+    // Run flags
+    BOOL esc_abort = 0;
+    int xls_colmode = 0;
+    int macro_start = 0;
+    int redraw_lock = 0;
+    int text_form = 0;   // units: 1 UTF-8, 2 Base64, 3 EUC, 4 JIS; +10 UTF-16
+    BOOL list_utf8 = 0;
+    BOOL open_busy = 0;
+
+    // Options kept in the display settings file
+    BOOL sclic = 1;
+    BOOL fdrag = 0;
+    BOOL reset_vmode = 0;
+    BOOL fsover = 0;
+    BOOL fshell = 1;
+
+    // Image display state
+    ImageDisplayState img_state;
+    int img_zoom = 5;
+    int jpeg_cmyk = 0;
+    int img_rotate = 0;
+    int img_turn = 0;
+    int img_zoom_fine = 0;
+    BOOL img_o_flag = 0;
+
+    // Unzip library: both 0 while the library is absent
+    void* unzip_dll = nullptr;
+    UnZipEntry unzip_proc = nullptr;
+
+    // Folder-walk totals
+    int walk_depth = 0;
+    int walk_files = 0;
+    int walk_wraps = 0;
+    std::int64_t walk_bytes = 0;
+
+    // List compare
+    std::vector<char> cmp_names;
+    std::vector<int> cmp_size = std::vector<int>(kCompareEntries, 0);
+    std::vector<int> cmp_time = std::vector<int>(kCompareEntries, 0);
+    std::vector<int> cmp_mark_a = std::vector<int>(kCompareEntries, 0);
+    std::vector<int> cmp_mark_b = std::vector<int>(kCompareEntries, 0);
+    int cmp_state = 0;
+    int cmp_side = 0;
+
+    // Pane exchange
+    int wheel_req = 0;
+    int page_lines = 1000;
+    int screen_lines = 32;
+    BOOL bar_table = 0;
+    int img_src_w = 0;
+    int img_src_h = 0;
+    int f_list_d = 0;
+    BOOL force_table = 0;
+
+    // Archive memory input and output
+    int zip_mem_len = 0;
+    int unzip_mem_max = 0;
+    int zip_entry_time = 0;
+    int zip_in_end = 0;             // end of the memory input reached
+    std::vector<char> zip_mem_out;  // the memory output buffer
+
+    // Converter and image buffers' owners
+    BOOL aux_buf_own = 0;
+    int img_bits_owner = 0;  // 0 none, 1 heap, 2 local-memory handle
+
+    // Media, keys and view commands
+    BOOL auto_view = 0;
+    int view_cmd = 0;
+    int media_state = -1;
+    BOOL recording = 0;
+    int play_pos = 0;
+    int play_len = 0;
+    int play_unit = 0;
+    BOOL shift_down = 0;
+    BOOL ctrl_down = 0;
+
+    // Display protocol
+    int view_req = 0;     // text pane request, reset by the text pane
+    int update_mode = 0;  // bit 0 text pane, bits 1 and 2 the lists
+    int save_query = 0;
+    int doc_state = 0;    // 0 nothing shown, > 0 a file shown
+    int doc_kind = 0;     // file-type code of what is shown
+
+    // Converter switches
+    int html_mode = 0;
+    BOOL html_flag = 0;
+
+    // Names and edit state
+    std::string open_name;
+    std::string block_clip;
+    int block_width = -1;
+    BOOL from_url = 0;
+    int pane_mode = 0;
+    int inst_no = 0;      // this copy's instance slot, 0 to 254
+    BOOL line_sp_lead = 0;
+    int nav_code = 0;
+    int first_line = 0;
+    BOOL text_cut = 0;    // a rich text was read only in part
+
+    // Fonts and picture extensions
+    std::string fnt[12];
     std::string picture_file[5];   // user picture extensions, 4 characters each
+
+    // Paths
     std::string cur_path_1;        // current file of list 1
     std::string cur_path_2;        // current file of list 2
+    std::string src_path;
+    std::string aux_path;
+    std::string media_path;
+    std::string media_arg;
+    std::string img_tmp_path;
+
+    // Text buffers: text_buf.size() is the capacity, kept in text_cap;
+    // text_len bytes used, then a zero byte.
+    std::vector<char> aux_buf;
+    std::vector<char> text_buf;
+    std::vector<char> ins_buf;
+    int text_len = 0;
+    int text_cap = 0;
+
+    // Memory settings
+    int bmpdata = 0;
+    int bmpfile = 0;
+    int indata = 0;
+    int outdata = 0;
+    int n_tbl = 0;
+    int r_tbl = 0;
+    int n_char = 0;
+    int n_tab = 8;
+    int flist = 9001;
+    int fhold = 19000;
+
+    // Display switches
+    BOOL vrule = 1;
+    BOOL alt_font = 0;
+    int wrap = 0;
+    int rtf_reload = 0;
+    int src_view = 0;          // 1 (or 2) while a file is shown as source
+    int settings_loaded = 0;   // 9 once the settings files were read
+    BOOL rtf_view = 1;
+    BOOL table_rtf = 0;        // rich-text display of comma-separated tables
+    int txtsiz = 0;
+    int tblsiz = 0;
+    int txtsiz_file = -1;
+    int tblsiz_file = -1;
+    int txt_height = 0;        // twips
+    int tbl_height = 0;        // twips
+    int show_opt = 0;
+
+    // Run-time switches
+    int list_sync = 0;
+    int bk_color = 0;
+    int pane_switch = 0;
+    BOOL line_sp_max = 0;
+    int read_seg = 0;
+    BOOL use_tmp = 0;
+    BOOL english = 0;
+    int start_mode = 0;
+    int list1_pane_id = 0;
+    int list2_pane_id = 0;
+    int browse_seq = 0;
+
+    // Printing and streaming
+    int prn_job = 0;
+    int prn_prev = 0;
+    int strm_pos = 0;
+    int strm_mode = 0;
+    int strm_end = 0;
+    int hit_mark = 0;
+    RECT list_area_rect;
+
+    // Table grid: kTableRows x kTableCols cells, row-major
+    std::vector<int> table_grid = std::vector<int>(kTableRows * kTableCols, 0);
+
+    // Character-code tables of the CID to Shift-JIS conversion
+    int cid_table_1[256] = {};
+    int cid_table_2[256] = {};
+    unsigned char cid_table_3[256] = {};
+
+    // System settings entries
+    std::string sys_val[60];       // system settings entries, by position
+    std::string sys_tag[60];
+    std::string web_hist[30];
+    std::string cur_dir_1;
+    std::string cur_dir_2;
     std::string prog_dir;          // program folder, no trailing backslash
     int active_side = 0;           // 1 when list 1 is active
-    int src_view = 0;              // 1 while a file is shown as source
-    int doc_kind = 0;              // file-type code of what is shown
+    int focus_side = 0;
+    int web_hist_pos = 0;
+    int web_hist_top = 0;
+    int web_hist_line[30] = {};
+
+    // Colours (0x00BBGGRR)
+    COLORREF normal = 0, hiden = 0, rdonly = 0, system = 0, folder = 0, exefile = 0;
+    COLORREF onselct = 0, ofselct = 0, tx_back = 0, tx_color = 0, ontitle = 0;
+    COLORREF oftitle = 0, flback = 0, txchar = 0;
+    COLORREF mark_color = 0x7F7F01;
+    COLORREF pass1 = 0, pass2 = 0;
+    COLORREF back[7] = {};
+    COLORREF clr[15] = {};
+    std::string clr_codes;     // fifteen two-letter palette codes
+    std::string clr_letters;   // their one-letter codes
+    std::string clr_names;     // fixed-width name lists, 8 bytes a name
+    std::string back_names;
+    std::string item_names;
+
+    // Fonts of the lists
+    std::string profnt;
+    std::string tblfnt;
+    std::string btitle_name;
+    std::string stitle_name;
+    int btitle_size = 0;   // tenths of a point
+    int stitle_size = 0;
+    int bttlht = 18;
+    int sttlht = 12;
+
+    // View slots
+    int list_img_state = 0;
+    int text_slot = 0;
+    int wheel_lock = 0;
+
+    // Layout values: entries 1 to 12 are stored in "Pelkad.sys"
+    int posi[13] = {};
+    int& win_left = posi[2];
+    int& win_top = posi[3];
+    int& win_width = posi[4];
+    int& win_height = posi[5];
+    int& f_list_height = posi[6];
+    int& txfmode = posi[7];
+
+    // Timed entries: slot n (1 to 30) at index n - 1; time HHMM, 9999 empty
+    int timer_time[30] = {};
+    std::string timer_msg[30];
+
+    // Frame and list state
+    int list_split = 0;
+    int no_autosave = 0;
+    int side_view = 0;
+    int sort_1 = 0;
+    int sort_2 = 0;
+    int dir_sort = 0;
+    int auto_flag = 0;
+
+    // Menu options
+    BOOL space_to_tab = 0;
+    BOOL tab_to_space = 0;
+    BOOL show_wide_space = 0;
+    int last_update_arg = 0;
+    int table_mode = 0;
+    int view_opt_660 = 0;
+    BOOL no_display = 0;
+    BOOL head_only = 0;
+    BOOL text_browser = 0;
+    BOOL sjis_fixed = 0;
+    BOOL ascii_fixed = 0;
+    BOOL html_conv = 1;        // the HTML converter switch
+    BOOL keep_date = 0;
+    BOOL key_nosave = 0;
+    BOOL name_cipher = 0;
+    BOOL toolbar_alt = 0;
+    int col_width = 0;
+    BOOL copy_newer = 0;
+    int jump_target = 0;
+    BOOL rule_keys = 0;
+
+    // Print and view exchange
+    int prspace1 = 0;
+    int prspace2 = 0;
+    int prspace3 = 0;
+    int meas_scale = 200;
+    int link_flag = 0;
+    int redraw_cnt = 0;
+    int scroll_req = 0;
+    int scroll_arg = 0;
+    std::int64_t open_mtime = 0;   // seconds since 1970 of the file last opened
+    RECT norm_rect;
+
+    // Converter input
+    std::vector<char> in_buf;                   // the file input buffer
+    std::vector<int> sector_tbl = std::vector<int>(kSectorEntries, 0);
+    int sector_pos = 0;
+    int read_size = 0;
+    int read_aux = 0;
+    int out_pos = 0;
+    unsigned char mb_buf[4] = {};
+
+    // Document image
+    std::vector<unsigned char> img_bits;
+    int img_param = 0;
+    int img_alloc_size = 0;
+    int img_bits_size = 0;
+    int img_hdr_size = 0;
+    int sep_char = '0';
+    BitmapInfo img_info;
+
+    // Image marks and macro values
+    int img_marks[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int macro_state = 0;
+    int macro_vals[8] = {};
+    int img_refresh = 0;
+
+    // Internet
+    std::shared_ptr<platform::InternetSession> inet_session;
+    std::shared_ptr<platform::FtpConnection> ftp_conn;
+    BOOL ftp_connected = 0;
+
+    // --- Frame exchange (main frame and panes) ---
+    // The process's command-line text: the arguments joined by blanks, as
+    // the application read them; the frame empties it for a "$R" start.
+    std::string cmd_line;
+
+private:
+    void ClaimInstanceSlot(const std::string& blockName);
+    // Media (kinds 51 to 59) and images (12 to 28, or PDF pages shown as
+    // pictures) while not shown as source.
+    bool IsMediaShown() const;
+    bool IsImageShown() const;
+    void Zoom(int step);
+    void ZoomImageIn();
+    void ZoomImageOut();
+    void NormaliseLayoutForExit();
+    void RegisterToggleCommands();
+    void LoadInfSettings();
+    void LoadTimerFile();
+    void LoadSysEntries(std::string_view text);
+    void UnpackLayoutValues();
+
+    std::unique_ptr<platform::SharedBlock> m_instanceBlock;
+    std::vector<doc::DocView*> m_views;
 };
 
 // The process's document, set by the constructor.

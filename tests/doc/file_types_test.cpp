@@ -9,7 +9,7 @@ class FileTypesTest : public ::testing::Test {
 protected:
     test::TempDir prog;
     test::ScopedEnv progEnv{"DUOPAN_HOME", prog.path()};
-    CPkdDoc doc;
+    CPkdDoc doc{nullptr, ""};  // no instance slot: never the real block
 };
 
 TEST_F(FileTypesTest, ClassificationTable) {

@@ -1,0 +1,26 @@
+#pragma once
+// What the document core calls of its neighbours: the file-open dispatcher,
+// the program launcher, the address opener and the frame's clock state.
+// Their own subsystems implement this interface and hand it to the document
+// (CPkdDoc::services); while none is set, these calls do nothing and the
+// clock counts as not shifted.
+
+#include <string>
+
+namespace doc {
+
+class DocServices {
+public:
+    virtual ~DocServices() = default;
+
+    // The file-open dispatcher: shows (or, by mode, reads) the file.
+    virtual void OpenFileByType(const std::string& path, int mode) = 0;
+    // Imports the per-type programs from the system's file associations.
+    virtual void OnAutoAssociations() = 0;
+    // Opens an address in the text pane or the browser.
+    virtual void OpenAddress(const std::string& address) = 0;
+    // True while a timed entry has moved the system clock.
+    virtual bool ClockShifted() const = 0;
+};
+
+}  // namespace doc

@@ -1,0 +1,33 @@
+#pragma once
+// A program folder of its own for each document test ($DUOPAN_HOME), and
+// scripted UI services whose unexpected boxes fail the test.
+
+#include "platform/drive_table.h"
+#include "platform/scripted_ui_services.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace test {
+
+class DocFixture : public ::testing::Test {
+protected:
+    TempDir prog;
+    ScopedEnv progEnv{"DUOPAN_HOME", prog.path()};
+    platform::ScriptedUiServices ui;
+
+    void SetUp() override {
+        platform::reloadDrives();
+        ui.onUnexpected = [](const platform::ScriptedUiServices::Box& box) {
+            ADD_FAILURE() << "unexpected message box: " << box.text;
+        };
+    }
+    void TearDown() override { platform::reloadDrives(); }
+
+    // Host path of a settings file in the program folder.
+    std::string progFile(const std::string& name) const { return prog / name; }
+};
+
+}  // namespace test

@@ -1,0 +1,185 @@
+// The system settings file "Pelkad.sys", the timed entries file
+// "Pelkad.tmr" and the settings loader's first-use guard.
+#include "doc/pkd_doc.h"
+#include "doc_fixture.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace {
+
+struct CountingServices : doc::DocServices {
+    int associations = 0;
+    void OpenFileByType(const std::string&, int) override {}
+    void OnAutoAssociations() override { ++associations; }
+    void OpenAddress(const std::string&) override {}
+    bool ClockShifted() const override { return false; }
+};
+
+class SysSettingsTest : public test::DocFixture {
+protected:
+    std::string sysFile() const { return test::readHostFile(progFile("Pelkad.sys")); }
+};
+
+TEST_F(SysSettingsTest, MissingFileGetsDefaultsOwnerOnlyAndTheAssociationImport) {
+    CountingServices services;
+    CPkdDoc doc(&ui, "");
+    doc.services = &services;
+    doc.LoadSettings();
+    EXPECT_EQ(doc.posi[1], 401);
+    EXPECT_EQ(doc.rtf_view, 1);
+    EXPECT_EQ(doc.text_browser, 0);
+    EXPECT_EQ(doc.list_split, 1);
+    EXPECT_EQ(doc.win_width, 770);
+    EXPECT_EQ(doc.sys_val[26], "X:/");
+    EXPECT_EQ(doc.sys_val[43], "U:/");
+    EXPECT_EQ(doc.sys_val[0], doc.prog_dir + "\\Pelkad.sch");
+    EXPECT_EQ(services.associations, 1);
+    struct stat st {};
+    ASSERT_EQ(stat(progFile("Pelkad.sys").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);  // it holds the cipher key
+    EXPECT_EQ(sysFile().find("TOMBALUX"), std::string::npos);  // scrambled
+}
+
+TEST_F(SysSettingsTest, FileWithoutPosiLinesGives601AndShortFileCountsAsEmpty) {
+    std::string plain;
+    {
+        CPkdDoc writer(&ui, "");
+        writer.LoadSettings();
+        writer.SaveSysSettings();
+        plain = writer.SysSettingsText();
+    }
+    // Cut the scrambled file before the posi block: the loader sees entries only.
+    const std::string stored = sysFile();
+    test::writeHostFile(progFile("Pelkad.sys"), stored.substr(0, plain.find("posi1")));
+    CPkdDoc doc(&ui, "");
+    doc.LoadSettings();
+    EXPECT_EQ(doc.posi[1], 601);
+    EXPECT_EQ(doc.text_browser, 1);
+    EXPECT_EQ(doc.rtf_view, 1);
+
+    test::writeHostFile(progFile("Pelkad.sys"), stored.substr(0, 10));
+    CPkdDoc shortFile(&ui, "");
+    shortFile.LoadSettings();
+    EXPECT_EQ(shortFile.posi[1], 401);
+    EXPECT_EQ(shortFile.text_browser, 0);
+}
+
+TEST_F(SysSettingsTest, LongEntriesRoundTripWhole) {
+    CPkdDoc doc(&ui, "");
+    doc.LoadSettings();
+    for (int i = 0; i < 44; ++i) {
+        if (i == 29) continue;
+        std::string tail(60, static_cast<char>('a' + i % 26));
+        doc.sys_val[i] = "C:\\Program Files\\entry " + std::to_string(i) + "\\" + tail;
+    }
+    doc.sys_val[14].clear();  // an empty value is its own entry
+    doc.sys_val[29] = "key-word-16chars";
+    const int posi[13] = {0, 6651, -8, 12345, 800, 600, 140, 3, 10203040, 201, 7, 9, 21};
+    for (int i = 1; i <= 12; ++i) doc.posi[i] = posi[i];
+    doc.SaveSysSettings();
+    const std::string first = sysFile();
+    ASSERT_GT(first.size(), 3000u);
+
+    CPkdDoc back(&ui, "");
+    back.LoadSettings();
+    for (int i = 0; i < 44; ++i) EXPECT_EQ(back.sys_val[i], doc.sys_val[i]) << "entry " << i;
+    EXPECT_EQ(back.sys_tag[3], "xls");
+    EXPECT_EQ(back.sys_tag[43], "ntwU");
+    const int expected[13] = {0, 6651, -8, 2345, 800, 600, 140, 3, 3040, 201, 7, 9, 21};
+    for (int i = 1; i <= 12; ++i) EXPECT_EQ(back.posi[i], expected[i]) << "posi" << i;
+    EXPECT_EQ(back.cur_dir_1, doc.sys_val[23]);  // dirA wins over dirX
+    // Write, read and write again: the same bytes.
+    for (int i = 1; i <= 12; ++i) back.posi[i] = posi[i];
+    back.SaveSysSettings();
+    EXPECT_EQ(sysFile(), first);
+}
+
+TEST_F(SysSettingsTest, LineEndsInValuesAreDroppedAndKeyCanStayUnsaved) {
+    CPkdDoc doc(&ui, "");
+    doc.LoadSettings();
+    doc.sys_val[2] = "C:\\word.exe";
+    doc.sys_val[21] = "";
+    doc.sys_val[23] = "";
+    doc.sys_val[29] = "0123456789ABCDEF";
+    doc.sys_val[30] = "multi\nline";  // a line end would shift every later entry
+    doc.key_nosave = 1;
+    doc.SaveSysSettings();
+    CPkdDoc back(&ui, "");
+    back.LoadSettings();
+    EXPECT_EQ(back.sys_val[2], "C:\\word.exe");
+    EXPECT_EQ(back.sys_val[21], "C:");
+    EXPECT_EQ(back.cur_dir_1, "C:");
+    EXPECT_EQ(back.sys_val[29], "01234567    ");
+    EXPECT_EQ(back.key_nosave, 1);
+    EXPECT_EQ(back.sys_val[30], "multiline");
+    EXPECT_EQ(back.sys_val[31], "J:/");
+}
+
+TEST_F(SysSettingsTest, StartModesAndTheFirstUseGuard) {
+    struct Case {
+        int startMode, how;
+        int listSplit, sideView, startModeAfter, loaded;
+    } cases[] = {
+        {0, 0, 1, 0, 0, 9}, {0, 1, 3, 0, 0, 9}, {1, 0, 1, 2, 0, 9}, {2, 1, 11, 0, 2, 9},
+        {3, 0, 13, 0, 3, 9}, {5, 1, 3, 5, 0, 9}, {0, 2, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        test::TempDir home;  // the exit save of each case stays in its own folder
+        test::ScopedEnv env("DUOPAN_HOME", home.path());
+        CPkdDoc doc(&ui, "");
+        doc.start_mode = c.startMode;
+        doc.EnsureSettingsLoaded(c.how);
+        EXPECT_EQ(doc.list_split, c.listSplit) << c.startMode << "/" << c.how;
+        EXPECT_EQ(doc.side_view, c.sideView) << c.startMode << "/" << c.how;
+        EXPECT_EQ(doc.start_mode, c.startModeAfter) << c.startMode << "/" << c.how;
+        EXPECT_EQ(doc.settings_loaded, c.loaded);
+    }
+    CPkdDoc doc(&ui, "");
+    doc.EnsureSettingsLoaded(0);
+    doc.list_split = 7;
+    doc.EnsureSettingsLoaded(1);  // already loaded: nothing changes
+    EXPECT_EQ(doc.list_split, 7);
+}
+
+// --- Timed entries ---
+
+using TimerFileTest = test::DocFixture;
+
+TEST_F(TimerFileTest, MissingFileIsCreatedAsTheGoldenDefault) {
+    CPkdDoc doc(&ui, "");
+    doc.LoadSettings();
+    EXPECT_EQ(test::readHostFile(progFile("Pelkad.tmr")),
+              test::readHostFile(std::string(DUOPAN_TEST_DATA) + "/doc/Pelkad.tmr.default"));
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(doc.timer_time[i], 9999);
+        EXPECT_EQ(doc.timer_msg[i], "MSG:message");
+    }
+    // Parsed and written again: the same bytes.
+    CPkdDoc again(&ui, "");
+    again.LoadSettings();
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(again.timer_msg[i], "MSG:message");
+    again.WriteDefaultTimerFile();
+    EXPECT_EQ(test::readHostFile(progFile("Pelkad.tmr")),
+              test::readHostFile(std::string(DUOPAN_TEST_DATA) + "/doc/Pelkad.tmr.default"));
+}
+
+TEST_F(TimerFileTest, SlotsFollowTheOrderOfTheTimeLines) {
+    test::writeHostFile(progFile("Pelkad.tmr"),
+                        "control\r\ntime05 =  1230\tMSG:lunch/break\t\t//x\r\nnote\r\n"
+                        "time01 =   705\tBK:3\r\ntime02 =0830\tRUN\r\n#end/\r\ntime03 =  1111\tlate\r\n");
+    CPkdDoc doc(&ui, "");
+    doc.LoadSettings();
+    EXPECT_EQ(doc.timer_time[0], 1230);
+    EXPECT_EQ(doc.timer_msg[0], "MSG:lunch");  // the action ends at "/"
+    EXPECT_EQ(doc.timer_time[1], 705);
+    EXPECT_EQ(doc.timer_msg[1], "BK:3");
+    EXPECT_EQ(doc.timer_time[2], 830);
+    EXPECT_EQ(doc.timer_msg[2], "RUN");
+    // Nothing after "#end/"; the loader's preset stays in slot 4.
+    EXPECT_EQ(doc.timer_time[3], 9999);
+    EXPECT_EQ(doc.timer_msg[3], "message 3");
+}
+
+}  // namespace
