@@ -1,18 +1,43 @@
 #include "app/app_main.h"
 
-#include "doc/pkd_doc.h"
+#include "app/main_frame.h"
+#include "app/pkd_app.h"
+#include "platform/ui/ui_font.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+// DUOPAN_SCREENSHOT=<file.png>: once the window has settled, run
+// DUOPAN_SCREENSHOT_STEPS layout steps (default none), save a grab of the
+// window to the file and end. The project's screenshot script uses it under
+// Xvfb.
+void ScheduleScreenshot(CMainFrame& frame) {
+    const char* target = std::getenv("DUOPAN_SCREENSHOT");
+    if (!target || !*target) return;
+    const QString path = QString::fromLocal8Bit(target);
+    const char* stepsText = std::getenv("DUOPAN_SCREENSHOT_STEPS");
+    const int steps = stepsText ? std::atoi(stepsText) : 0;
+    QTimer::singleShot(1500, &frame, [&frame, path, steps] {
+        for (int i = 0; i < steps; ++i) frame.OnListDisplay();
+        QTimer::singleShot(300, &frame, [&frame, path] {
+            frame.grab().save(path, "PNG");
+            frame.close();
+        });
+    });
+}
+
+}  // namespace
 
 int RunDuopan(int argc, char** argv) {
-    QApplication app(argc, argv);
-    CPkdDoc doc;
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Duopan"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Duopan"), &window));
-    window.resize(770, 690);
-    window.show();
-    return app.exec();
+    QApplication qtApp(argc, argv);
+    QApplication::setFont(platform::ui::japaneseUiFont());
+    CPkdApp theApp(std::vector<std::string>(argv + 1, argv + argc));
+    if (!theApp.InitInstance()) return 1;
+    ScheduleScreenshot(*theApp.frame());
+    qtApp.exec();
+    return theApp.ExitInstance();
 }

@@ -1,0 +1,86 @@
+#include "app/frame_layout.h"
+
+#include <algorithm>
+
+namespace app {
+namespace {
+
+int atLeast0(int v) { return std::max(v, 0); }
+
+LayoutStep clamped(LayoutStep step) {
+    for (int& v : step.outer) v = atLeast0(v);
+    for (int& v : step.inner) v = atLeast0(v);
+    return step;
+}
+
+}  // namespace
+
+std::optional<LayoutStep> NextLayout(int state, int w, int h, int s) {
+    const int H = std::max(h - 60, 30);
+    const int half = w / 2 - 5;
+    const int textCol = w - (s + 2);
+    switch (state) {
+    case 0:
+    case 3: return clamped({1, {s, H - s}, {half, w - half}});
+    case 1: return clamped({2, {H, 0}, {half, w - half}});
+    case 2: return clamped({3, {0, H}, {w, 0}});
+    case 4: return clamped({8, {s, H - s}, {w, 0}});
+    case 8: return clamped({0, {s, H - s}, {0, w}});
+    case 9:
+    case 10:
+    case 13: return clamped({11, {textCol, s + 12}, {H / 2, H - H / 2}});
+    case 11: return clamped({12, {0, w + 10}, {H / 2, H - H / 2}});
+    case 12: return clamped({13, {w, 10}, {H, 0}});
+    case 14: return clamped({18, {textCol, s + 12}, {H, 0}});
+    case 18: return clamped({10, {textCol, s + 12}, {0, H}});
+    default: return std::nullopt;
+    }
+}
+
+RECT SideDisplayRect(int sideView, const RECT& desktop, bool richTextOnSide1) {
+    const int right = desktop.right;
+    switch (sideView) {
+    case 1: {
+        int width = right / 2;
+        int x = right - width;
+        if (richTextOnSide1) {
+            width = std::min(width, 600);
+            x = right - 60 - width;
+        }
+        return {x, 0, x + width, desktop.bottom};
+    }
+    case 4:
+    case 5: {
+        const int width = right / 4;
+        const int x = sideView == 4 ? 3 * width - 20 : 20;
+        return {x, 20, x + width, 20 + 500};
+    }
+    default: return {0, 0, right / 2, desktop.bottom};  // 0 and 9: the left half
+    }
+}
+
+int ToolbarGroup(int kind, int source, int focus, int toolbarAlt) {
+    if (source > 0) return 6;
+    if (focus == 2 || toolbarAlt == 1) return 3;
+    if (kind >= 51 && kind <= 59) return 1;
+    if (kind >= 12 && kind <= 28) return 2;
+    if (kind == 11 && focus == 0) return 4;
+    if (kind == 33 && focus == 0) return 5;
+    return 0;
+}
+
+bool ToolbarButtonShown(int id, bool listFocus, int group) {
+    const bool L = listFocus;
+    const bool viewerGroup = group == 1 || group == 2 || group == 3;
+    switch (id) {
+    case 32789: case 32883: case 32854: case 32910: case 33003: case 33002: return L;
+    case 33032: case 33034: case 32782: case 32786: return !L;
+    case 33038: case 33039: return !L && group != 0;
+    case 32787: case 32788: return !L && group == 0;
+    case 32966: return !L && !viewerGroup;
+    case 33052: return L && !viewerGroup;
+    default: return true;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,275 @@
+#include "app/main_frame.h"
+
+#include "app/command_line.h"
+#include "doc/pkd_doc.h"
+#include "filelist/flist_view.h"
+#include "platform/ui/accelerators.h"
+#include "platform/ui/command_router.h"
+#include "platform/ui/menu_bar.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/status_bar.h"
+#include "platform/ui/tool_bar.h"
+#include "res/accelerator_table.h"
+#include "res/menu_table.h"
+#include "res/string_table.h"
+#include "res/toolbar_table.h"
+#include "textview/pkd_view.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+
+namespace {
+
+enum FrameCommand : int {
+    kCmdListDisplay = 32827,
+    kCmdSwitchPane = 32859,
+    kCmdSideDisplay = 32860,
+    kCmdListVertical = 32865,
+    kCmdNewWindow = 32925,
+    kCmdAppExit = 57665,
+    kCmdNextPane = 57680,
+    kCmdPrevPane = 57681,
+    kCmdViewToolbar = 59392,
+    kCmdViewStatusBar = 59393,
+};
+
+// The window size before the saved values are known.
+constexpr int kDefaultWidth = 1200;
+constexpr int kDefaultHeight = 800;
+
+}  // namespace
+
+CMainFrame::CMainFrame(CPkdDoc& doc, platform::UiServices& ui, const platform::CommandTarget* application)
+    : program_file(QCoreApplication::applicationFilePath().toStdString()), m_doc(doc), m_ui(ui) {
+    g_frame = this;
+    m_doc.side_view = 0;
+    setWindowTitle(QStringLiteral("Duopan"));
+    resize(kDefaultWidth, kDefaultHeight);
+    m_router = std::make_unique<platform::ui::CommandRouter>(
+        [this]() -> const platform::CommandTarget* { return m_activeView; }, &m_doc, this, application);
+    OnCreateClient();
+    CreateMenuBar();
+    CreateToolBar();
+    CreateStatusBar();
+    g_status_bar = status_bar;
+    RegisterCommands();
+    m_accelerators = new platform::ui::AcceleratorFilter(*this, res::FrameAccelerators(), *m_router);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (platform::ui::View* pane : Panes())
+            if (pane == now) SetActiveView(pane);
+    });
+}
+
+CMainFrame::~CMainFrame() {
+    // The panes die with the QWidget base, after this class is gone: no
+    // focus change may reach the frame on the way.
+    disconnect(m_focusWatch);
+    m_activeView = nullptr;
+    // The filter routes through m_router, which goes before the Qt children.
+    delete m_accelerators;
+    if (g_frame == this) g_frame = nullptr;
+    if (g_status_bar == status_bar) g_status_bar = nullptr;
+}
+
+void CMainFrame::OnCreateClient() {
+    std::string line = app::UnquoteOnce(m_doc.cmd_line);
+    if (line.size() < 2) line = "aa";
+    const std::string tail = line.substr(line.size() - 2);
+    m_vertical = tail == "$$";
+
+    // Normal: two rows, the lists side by side above the text. Vertical:
+    // two columns, the text on the left and the lists stacked on the right.
+    outer_split = new QSplitter(m_vertical ? Qt::Horizontal : Qt::Vertical, this);
+    inner_split = new QSplitter(m_vertical ? Qt::Vertical : Qt::Horizontal);
+    m_doc.list1_pane_id = kPaneFirstId;
+    m_doc.list2_pane_id = m_vertical ? kPaneFirstId + 16 : kPaneFirstId + 1;
+    m_list1 = new CFlistView(m_doc, m_doc.list1_pane_id);
+    m_list2 = new CFlistView(m_doc, m_doc.list2_pane_id);
+    m_text = new CPkdView(m_doc);
+    inner_split->addWidget(m_list1);
+    inner_split->addWidget(m_list2);
+    if (m_vertical) {
+        outer_split->addWidget(m_text);
+        outer_split->addWidget(inner_split);
+    } else {
+        outer_split->addWidget(inner_split);
+        outer_split->addWidget(m_text);
+    }
+    // As the framework's static splitters: the last pane takes what the
+    // first leaves when the window changes size.
+    for (QSplitter* split : {outer_split, inner_split}) {
+        split->setStretchFactor(0, 0);
+        split->setStretchFactor(1, 1);
+    }
+    setCentralWidget(outer_split);
+    m_doc.list_split = m_vertical ? 13 : 1;
+    if (tail == "$R") m_doc.cmd_line.clear();
+
+    OnListDisplay();
+    SetActiveView(m_list1);
+    m_doc.active_side = 1;
+    m_timers.SetTimer(1, 1000);
+    clock_shift = 0;
+}
+
+void CMainFrame::CreateMenuBar() {
+    platform::ui::buildMenuBar(*menuBar(), res::FrameMenu(), *m_router, [this](int id) { ShowPrompt(id); });
+    const QList<QAction*> popups = menuBar()->actions();
+    if (popups.isEmpty() || !popups.front()->menu()) return;
+    QMenu* fileMenu = popups.front()->menu();
+    connect(fileMenu, &QMenu::aboutToShow, this, [this, fileMenu] { UpdateRecentFileItems(*fileMenu); });
+}
+
+void CMainFrame::UpdateRecentFileItems(QMenu& fileMenu) {
+    for (QAction* a : m_recentActions) {
+        fileMenu.removeAction(a);
+        a->deleteLater();
+    }
+    m_recentActions.clear();
+    QAction* first = platform::ui::findCommand(*menuBar(), res::kRecentFileFirst);
+    if (!first) return;
+    const std::vector<std::string> entries = m_recentFiles ? m_recentFiles() : std::vector<std::string>();
+    if (entries.empty()) {
+        first->setText(QString::fromUtf8("以前のﾌｧｲﾙ"));
+        first->setEnabled(false);
+        return;
+    }
+    QAction* before = nullptr;  // the action after the list (the separator)
+    const QList<QAction*> actions = fileMenu.actions();
+    const qsizetype at = actions.indexOf(first);
+    if (at >= 0 && at + 1 < actions.size()) before = actions[at + 1];
+    for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(res::kRecentFileCount); ++i) {
+        const QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(platform::ui::toQString(entries[i]));
+        QAction* action = first;
+        if (i > 0) {
+            action = new QAction(text, &fileMenu);
+            fileMenu.insertAction(before, action);
+            m_recentActions.push_back(action);
+            const int id = res::kRecentFileFirst + static_cast<int>(i);
+            action->setData(id);
+            connect(action, &QAction::triggered, this, [this, id] { m_router->route(id); });
+        }
+        action->setText(text);
+        platform::ui::applyCommandState(*action, *m_router);
+    }
+}
+
+void CMainFrame::CreateToolBar() {
+    tool_bar = new platform::ui::ToolBar(res::FrameToolbar(), *m_router, this);
+    addToolBar(Qt::TopToolBarArea, tool_bar);
+}
+
+void CMainFrame::RegisterCommands() {
+    m_commands.add(kCmdListDisplay, [this] { OnListDisplay(); },
+                   [this](platform::CmdUI& ui) { ui.SetCheck(m_doc.list_split != 1 && m_doc.list_split != 11); });
+    m_commands.add(kCmdSideDisplay, [this] { OnSideDisplay(); },
+                   [this](platform::CmdUI& ui) { ui.SetCheck(m_doc.side_view != 0); });
+    m_commands.add(kCmdSwitchPane, [this] { OnSwitchPane(); });
+    m_commands.add(kCmdListVertical, [this] { OnListVertical(); }, [this](platform::CmdUI& ui) {
+        ui.Enable(true);
+        ui.SetCheck(m_vertical);
+    });
+    m_commands.add(kCmdNewWindow, [this] { OnNewWindow(); });
+    m_commands.add(kCmdAppExit, [this] { close(); });
+    m_commands.add(kCmdNextPane, [this] { OnNextPane(1); });
+    m_commands.add(kCmdPrevPane, [this] { OnNextPane(-1); });
+    m_commands.add(kCmdViewToolbar, [this] { tool_bar->setVisible(!tool_bar->isVisible()); },
+                   [this](platform::CmdUI& ui) { ui.SetCheck(tool_bar->isVisible()); });
+    m_commands.add(kCmdViewStatusBar, [this] { status_bar->setVisible(!status_bar->isVisible()); },
+                   [this](platform::CmdUI& ui) { ui.SetCheck(status_bar->isVisible()); });
+}
+
+void CMainFrame::ShowPrompt(int id) {
+    const std::string_view text = res::LoadStr(id);
+    status_bar->SetPaneText(kPaneMessage, text.substr(0, text.find('\n')));
+}
+
+std::array<platform::ui::View*, 3> CMainFrame::Panes() const { return {m_list1, m_list2, m_text}; }
+
+void CMainFrame::SetActiveView(platform::ui::View* view) {
+    if (view == m_activeView) return;
+    platform::ui::View* old = m_activeView;
+    m_activeView = view;
+    if (old) old->OnActivateView(FALSE);
+    if (view) {
+        view->OnActivateView(TRUE);
+        if (!view->hasFocus()) view->setFocus(Qt::OtherFocusReason);
+    }
+    if (tool_bar) tool_bar->refresh();
+}
+
+RECT CMainFrame::GetWindowRect() const {
+    const QRect r = frameGeometry();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void CMainFrame::PlaceWindow(const RECT& rect) {
+    const QSize decoration = frameGeometry().size() - size();
+    if (QGuiApplication::platformName() != QLatin1String("wayland")) move(rect.left, rect.top);
+    resize(std::max(1, rect.right - rect.left - decoration.width()),
+           std::max(1, rect.bottom - rect.top - decoration.height()));
+    show();
+    raise();
+}
+
+void CMainFrame::StoreWindowValues() {
+    const RECT r = GetWindowRect();
+    m_doc.win_left = r.left - 5 * m_doc.inst_no;
+    m_doc.win_top = r.top - 20 * (m_doc.inst_no % 4);
+    m_doc.win_width = r.right - r.left;
+    m_doc.win_height = r.bottom - r.top;
+}
+
+void CMainFrame::OnSize() {
+    paint_skip = 2;
+    const RECT r = GetWindowRect();
+    if (r.left >= 1 && r.top >= 1) StoreWindowValues();
+}
+
+void CMainFrame::OnMove() {
+    const RECT r = GetWindowRect();
+    if (r.left >= 1 && r.right >= 1) StoreWindowValues();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    OnSize();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    OnMove();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Minimised, the title keeps only what follows its last backslash.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        const QString title = windowTitle();
+        const qsizetype cut = title.lastIndexOf(QLatin1Char('\\'));
+        if (cut >= 0) setWindowTitle(title.mid(cut + 1));
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) { OnClose(event); }
+
+void CMainFrame::OnClose(QCloseEvent* event) {
+    if (narrowed > 0) {
+        const RECT r = GetWindowRect();
+        PlaceWindow({r.left, r.top, r.left + saved_width, r.bottom});
+        narrowed = 0;
+    }
+    if (m_doc.doc_kind >= 51 && m_doc.doc_kind <= 54) m_doc.text_slot = 9;
+    if (!m_doc.SaveModified()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void CMainFrame::timerEvent(QTimerEvent* event) {
+    if (!m_timers.fire(event, [this](int id) { OnTimer(id); })) QMainWindow::timerEvent(event);
+}

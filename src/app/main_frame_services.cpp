@@ -1,0 +1,37 @@
+// The frame services of g_frame: the Esc and navigation-key polls and the
+// toolbar button sets.
+#include "app/frame_layout.h"
+#include "app/main_frame.h"
+#include "doc/pkd_doc.h"
+#include "platform/message_box.h"
+#include "platform/ui/tool_bar.h"
+#include "platform/ui_services.h"
+#include "platform/vk_codes.h"
+#include "res/string_table.h"
+#include "res/toolbar_table.h"
+
+namespace {
+
+constexpr int kStrAbortQuestion = 330;  // "中止しますか？"
+
+}  // namespace
+
+int CMainFrame::CheckEscAbort() {
+    if (m_ui.takePendingKey() != platform::VK_ESCAPE) return 0;
+    if (m_ui.messageBox(res::LoadStr(kStrAbortQuestion), "", platform::MB_YESNO) != platform::IDYES) return 0;
+    m_doc.esc_abort = 1;
+    return 1;
+}
+
+int CMainFrame::PollNavKey() { return FrameWindow::PollNavKey(g_doc ? g_doc->ui : nullptr); }
+
+void CMainFrame::UpdateToolbarButtons(int kind, int source, int focus) {
+    if (focus == 3 && kind != 4) focus = 0;
+    const int key = kind + (source + 10 * focus) * 100;
+    if (key == toolbar_key) return;
+    toolbar_key = key;
+    const bool listFocus = focus == 1;
+    const int group = app::ToolbarGroup(kind, source, focus, m_doc.toolbar_alt);
+    for (const res::ToolbarButton& b : res::FrameToolbar())
+        if (b.id != 0) tool_bar->HideButton(b.id, !app::ToolbarButtonShown(b.id, listFocus, group));
+}

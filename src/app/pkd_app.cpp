@@ -1,0 +1,92 @@
+#include "app/pkd_app.h"
+
+#include "app/about_dlg.h"
+#include "app/command_line.h"
+#include "app/main_frame.h"
+#include "doc/pkd_doc.h"
+#include "platform/program_folder.h"
+#include "platform/ui/qt_text.h"
+
+#include <QPageSetupDialog>
+#include <QPrinter>
+
+namespace {
+
+enum AppCommand : int {
+    kCmdAppAbout = 57664,
+    kCmdFileNew = 57600,
+    kCmdFilePrintSetup = 57606,
+};
+
+bool endsWith(const std::string& s, std::string_view tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+CPkdApp::CPkdApp(std::vector<std::string> hostArgs, std::string instanceBlock)
+    : m_instanceBlock(std::move(instanceBlock)) {
+    app::CommandLine line = app::ParseArguments(hostArgs);
+    m_commandLine = std::move(line.raw);
+    m_fileName = std::move(line.fileName);
+    m_commands.add(kCmdAppAbout, [this] { OnAppAbout(); });
+    m_commands.add(kCmdFileNew, [this] { OnFileNew(); });
+    m_commands.add(kCmdFilePrintSetup, [this] { OnFilePrintSetup(); });
+}
+
+CPkdApp::~CPkdApp() {
+    // The panes use the document: the frame goes first.
+    m_frame.reset();
+    m_doc.reset();
+}
+
+std::string CPkdApp::RecentListPath() const { return platform::programFolder() + "\\recent.txt"; }
+
+BOOL CPkdApp::InitInstance() {
+    const std::string unquoted = app::UnquoteOnce(m_commandLine);
+    m_recent.Load(RecentListPath());
+
+    m_doc = std::make_unique<CPkdDoc>(&m_ui, m_instanceBlock);
+    m_doc->cmd_line = m_commandLine;
+    m_frame = std::make_unique<CMainFrame>(*m_doc, m_ui, this);
+    m_frame->setWindowIcon(ProgramIcon());
+    m_frame->SetRecentFileSource([this] { return m_recent.entries(); });
+    m_ui.setParent(m_frame.get());
+    m_ui.setStatusBar(m_frame->status_bar);
+    // Opening the argument is the document's start-up handling; the
+    // framework's part is the new document and the recent-file entry.
+    m_doc->OnNewDocument();
+    if (!m_fileName.empty()) AddToRecentFileList(m_fileName);
+
+    m_frame->show();
+    m_frame->repaint();
+    m_frame->setWindowTitle(platform::ui::toQString(app::StartTitle(m_fileName.empty(), unquoted)));
+    return TRUE;
+}
+
+int CPkdApp::ExitInstance() {
+    // A list that cannot be written keeps its old file (the write is
+    // atomic); the program still ends normally.
+    m_recent.Save(RecentListPath());
+    return 0;
+}
+
+void CPkdApp::AddToRecentFileList(const std::string& path) {
+    if (endsWith(path, "$$") || endsWith(path, "$R")) return;
+    m_recent.Add(path);
+}
+
+void CPkdApp::OnAppAbout() {
+    CAboutDlg dlg(m_frame.get());
+    dlg.exec();
+}
+
+void CPkdApp::OnFileNew() {
+    if (m_doc->SaveModified()) m_doc->OnNewDocument();
+}
+
+void CPkdApp::OnFilePrintSetup() {
+    if (!m_printer) m_printer = std::make_unique<QPrinter>();
+    QPageSetupDialog dlg(m_printer.get(), m_frame.get());
+    dlg.exec();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What the panes and the rest of the window layer call of the main frame
+// through g_frame: the frame services (Esc poll, pane activation, list area,
+// toolbar buttons), the layout steps and the members the text pane and the
+// list panes read and write. The frame (app/main_frame.h) implements it;
+// the panes' libraries see only this interface, so they build and test
+// without the application.
+
+#include "platform/win_types.h"
+
+namespace platform {
+class UiServices;
+}
+
+namespace platform::ui {
+
+class StatusBar;
+
+class FrameWindow {
+public:
+    virtual ~FrameWindow() = default;
+
+    // 1 when the user chose to stop the running loop (and esc_abort is set).
+    virtual int CheckEscAbort() = 0;
+    virtual void ActivateTextPane(int unused) = 0;
+    // (0, 0) list pane 1, (0, 1) list pane 2, in either layout.
+    virtual void ActivateListPane(int a, int b) = 0;
+    virtual BOOL StoreListAreaRect() = 0;
+    virtual void UpdateToolbarButtons(int kind, int source, int focus) = 0;
+    // One step of the layout cycle, and the side display.
+    virtual void OnListDisplay() = 0;
+    virtual void OnSideDisplay() = 0;
+
+    // The navigation-key poll: 27 (Esc), 38 (Up), 40 (Down) or 0; the key
+    // taken is dropped either way. Needs no frame; 0 without services.
+    static int PollNavKey(UiServices* ui);
+
+    int disp_mode = 0;      // set and read by the text pane and key macros
+    int toolbar_key = 0;    // key of the last toolbar button set
+    int clock_shift = 0;    // 1 while a timed entry shifted the clock
+    int sched_counter = 0;  // schedule change counter last seen
+    int paint_skip = 0;     // paints the list panes skip after a resize
+    int narrowed = 0;       // the text pane narrowed the frame ...
+    int saved_width = 0;    // ... from this width
+};
+
+}  // namespace platform::ui
+
+// The process's frame and its status bar, set by the frame's constructor.
+extern platform::ui::FrameWindow* g_frame;
+extern platform::ui::StatusBar* g_status_bar;

@@ -1,0 +1,81 @@
+#include "platform/ui/menu_bar.h"
+
+#include "platform/ui/command_router.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+#include <vector>
+
+namespace platform::ui {
+namespace {
+
+QString textOf(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+void wireMenu(QMenu* menu, const CommandRouter& router, const std::function<void(int)>& hovered) {
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, &router] { updateMenu(*menu, router); });
+    if (hovered)
+        QObject::connect(menu, &QMenu::hovered, menu, [hovered](QAction* a) {
+            if (int id = commandIdOf(*a)) hovered(id);
+        });
+}
+
+}  // namespace
+
+int commandIdOf(const QAction& action) {
+    const QVariant v = action.data();
+    return v.canConvert<int>() ? v.toInt() : 0;
+}
+
+void applyCommandState(QAction& action, const CommandRouter& router) {
+    const int id = commandIdOf(action);
+    if (id == 0) return;
+    const platform::CmdUI ui = router.update(id);
+    action.setEnabled(ui.enabled);
+    action.setCheckable(ui.checked != 0 || action.isCheckable());
+    action.setChecked(ui.checked != 0);
+}
+
+void updateMenu(QMenu& menu, const CommandRouter& router) {
+    for (QAction* action : menu.actions()) applyCommandState(*action, router);
+}
+
+void buildMenuBar(QMenuBar& bar, std::span<const res::MenuEntry> entries, const CommandRouter& router,
+                  std::function<void(int)> hovered) {
+    std::vector<QMenu*> open;  // the popups being filled, innermost last
+    for (const res::MenuEntry& e : entries) {
+        switch (e.kind) {
+        case res::MenuEntry::Popup: {
+            QMenu* menu = open.empty() ? bar.addMenu(textOf(e.text)) : open.back()->addMenu(textOf(e.text));
+            wireMenu(menu, router, hovered);
+            open.push_back(menu);
+            break;
+        }
+        case res::MenuEntry::Item: {
+            if (open.empty()) break;
+            QAction* action = open.back()->addAction(textOf(e.text));
+            action->setData(e.id);
+            const int id = e.id;
+            QObject::connect(action, &QAction::triggered, action, [&router, id] { router.route(id); });
+            break;
+        }
+        case res::MenuEntry::Separator:
+            if (!open.empty()) open.back()->addSeparator();
+            break;
+        case res::MenuEntry::End:
+            if (!open.empty()) open.pop_back();
+            break;
+        }
+    }
+}
+
+QAction* findCommand(QMenuBar& bar, int id) {
+    for (QMenu* menu : bar.findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            if (commandIdOf(*action) == id) return action;
+    return nullptr;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,36 @@
+#pragma once
+// The menu bar built from a menu table (res/menu_table.h): each item is an
+// action carrying its command id, and choosing it routes the id. When a
+// popup opens, the update pass sets each item's enable and check state.
+
+#include "res/menu_table.h"
+
+#include <functional>
+#include <span>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace platform::ui {
+
+class CommandRouter;
+
+// Fills `bar` from `entries`. `router` must outlive the bar. `hovered`, when
+// set, gets the id of an item the pointer rests on (for the prompt text).
+void buildMenuBar(QMenuBar& bar, std::span<const res::MenuEntry> entries, const CommandRouter& router,
+                  std::function<void(int)> hovered = {});
+
+// Runs the update pass over the items of `menu` (not its submenus).
+void updateMenu(QMenu& menu, const CommandRouter& router);
+
+// Sets the action's enable and check state from the update pass of its id.
+void applyCommandState(QAction& action, const CommandRouter& router);
+
+// The command id of an action made here; 0 for others.
+int commandIdOf(const QAction& action);
+
+// The action of `id` anywhere below `bar`, or null.
+QAction* findCommand(QMenuBar& bar, int id);
+
+}  // namespace platform::ui

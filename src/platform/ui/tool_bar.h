@@ -1,0 +1,37 @@
+#pragma once
+// The toolbar built from a toolbar table (res/toolbar_table.h): one button
+// per command id with its tooltip and an icon of our own drawing (the
+// table's glyph on a tinted square). A click routes the id; refresh() runs
+// the update pass; buttons are hidden and shown by id, as the toolbar's
+// hide-button message does.
+
+#include "res/toolbar_table.h"
+
+#include <QToolBar>
+
+#include <span>
+
+namespace platform::ui {
+
+class CommandRouter;
+
+class ToolBar : public QToolBar {
+    Q_OBJECT
+public:
+    ToolBar(std::span<const res::ToolbarButton> buttons, const CommandRouter& router, QWidget* parent = nullptr);
+
+    // TB_HIDEBUTTON: false when the toolbar has no such button.
+    bool HideButton(int id, bool hide);
+    bool IsButtonHidden(int id) const;
+    // The number of buttons (separators not counted).
+    int ButtonCount() const;
+    // Sets each button's enable and check state from the update handlers.
+    void refresh();
+
+private:
+    QAction* button(int id) const;
+
+    const CommandRouter& m_router;
+};
+
+}  // namespace platform::ui

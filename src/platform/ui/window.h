@@ -1,0 +1,103 @@
+#pragma once
+// The window base of the panes: Qt events become the On... handlers with
+// Windows-style arguments (virtual-key codes, MK_ flags, client points),
+// timers run by id, and drawing goes to a backing image.
+//
+// Painting: OnDraw repaints the whole client into the backing image when
+// the window was invalidated or resized; a handler that draws at once takes
+// GetDC(). paintEvent only shows the image, so drawing is deterministic and
+// tests read the pixels with backingImage().
+//
+// Wheel turns go to the focused window of ours, as Windows sends them.
+
+#include "platform/ui/device_context.h"
+#include "platform/ui/timer_set.h"
+#include "platform/win_types.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+namespace platform::ui {
+
+enum MouseFlags : unsigned {
+    MK_LBUTTON = 0x01,
+    MK_RBUTTON = 0x02,
+    MK_SHIFT = 0x04,
+    MK_CONTROL = 0x08,
+    MK_MBUTTON = 0x10,
+};
+
+// The size types of OnSize.
+enum SizeType : unsigned { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
+
+// One wheel notch, as Windows counts it.
+inline constexpr int WHEEL_DELTA = 120;
+
+class Window : public QWidget, public TimerOwner {
+    Q_OBJECT
+public:
+    explicit Window(QWidget* parent = nullptr);
+    ~Window() override;
+
+    // Keys: nChar is the VK code; nRepCnt 1; nFlags bit 14 set for a repeat.
+    virtual void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags);
+    virtual void OnKeyUp(unsigned nChar, unsigned nRepCnt, unsigned nFlags);
+    // One call per Shift-JIS byte of the typed text, as an ANSI window gets them.
+    virtual void OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags);
+    virtual void OnLButtonDown(unsigned nFlags, POINT point);
+    virtual void OnLButtonUp(unsigned nFlags, POINT point);
+    virtual void OnLButtonDblClk(unsigned nFlags, POINT point);
+    virtual void OnRButtonDown(unsigned nFlags, POINT point);
+    virtual void OnRButtonUp(unsigned nFlags, POINT point);
+    virtual void OnMouseMove(unsigned nFlags, POINT point);
+    // zDelta in WHEEL_DELTA units; point in screen coordinates, as Windows
+    // gives it. TRUE when handled.
+    virtual BOOL OnMouseWheel(unsigned nFlags, short zDelta, POINT point);
+    virtual void OnSize(unsigned nType, int cx, int cy);
+    virtual void OnTimer(int nIDEvent);
+    virtual void OnSetFocus();
+    virtual void OnKillFocus();
+    // Draws the whole client area.
+    virtual void OnDraw(DeviceContext& dc);
+
+    void SetTimer(int id, int elapseMs) { m_timers.SetTimer(id, elapseMs); }
+    bool KillTimer(int id) { return m_timers.KillTimer(id); }
+    bool IsTimerRunning(int id) const { return m_timers.IsRunning(id); }
+
+    // A context over the backing image; the window repaints when it ends.
+    std::unique_ptr<DeviceContext> GetDC();
+    // Marks the client for OnDraw at the next paint.
+    void Invalidate();
+    // Runs OnDraw into the backing image now, if the client is invalid.
+    void RenderIfInvalid();
+    const QImage& backingImage() const { return m_image; }
+    RECT GetClientRect() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void ensureImageSize();
+
+    TimerSet m_timers;
+    QImage m_image;
+    bool m_invalid = true;
+};
+
+// The MK_ flags of the buttons and modifiers held.
+unsigned mouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+
+}  // namespace platform::ui

@@ -1,0 +1,45 @@
+#pragma once
+// A real main frame over a real document for widget tests: the program
+// folder is a fresh temporary folder, no instance slot is claimed, and the
+// frame is shown at a fixed size on the offscreen platform.
+
+#include "app/main_frame.h"
+#include "doc/pkd_doc.h"
+#include "platform/ui/box_answerer.h"
+#include "platform/ui/qt_ui_services.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace test {
+
+class FrameFixture : public ::testing::Test {
+protected:
+    // Builds the document and the frame for this command line.
+    void Start(const std::string& commandLine = "") {
+        doc = std::make_unique<CPkdDoc>(&ui, "");
+        doc->cmd_line = commandLine;
+        frame = std::make_unique<CMainFrame>(*doc, ui, nullptr);
+        ui.setParent(frame.get());
+        frame->resize(1000, 800);
+        frame->show();
+        frame->activateWindow();
+        waitUntil([this] { return frame->isActiveWindow(); });
+    }
+
+    void TearDown() override {
+        frame.reset();
+        doc.reset();
+    }
+
+    TempDir home;
+    ScopedEnv env{"DUOPAN_HOME", home.path()};
+    platform::ui::QtUiServices ui;
+    std::unique_ptr<CPkdDoc> doc;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+}  // namespace test

@@ -1,0 +1,109 @@
+// The frame's layout rules: the layout cycle, the side-display rectangles
+// and the toolbar button table.
+#include "app/frame_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using app::NextLayout;
+
+namespace {
+
+std::vector<int> steps(int state, int count, int w = 1000, int h = 800) {
+    std::vector<int> seen;
+    for (int i = 0; i < count; ++i) {
+        state = NextLayout(state, w, h, 128).value().state;
+        seen.push_back(state);
+    }
+    return seen;
+}
+
+TEST(LayoutCycleTest, StatesFollowTheCycleAndItsSideRoads) {
+    EXPECT_EQ(steps(1, 5), (std::vector<int>{2, 3, 1, 2, 3}));
+    EXPECT_EQ(steps(4, 3), (std::vector<int>{8, 0, 1}));
+    EXPECT_EQ(steps(11, 4), (std::vector<int>{12, 13, 11, 12}));
+    EXPECT_EQ(steps(14, 3), (std::vector<int>{18, 10, 11}));
+    EXPECT_EQ(steps(9, 1), (std::vector<int>{11}));
+    for (int state : {5, 6, 7, 15, 16, 17, 19, -1}) EXPECT_FALSE(NextLayout(state, 1000, 800, 128)) << state;
+}
+
+struct SizeCase {
+    int from, w, h, s;
+    int outer0, outer1, inner0, inner1;
+};
+
+TEST(LayoutCycleTest, SplitterSizesOfEachStep) {
+    const SizeCase cases[] = {
+        {0, 1000, 800, 128, 128, 612, 495, 505},  // H = 740; W/2 - 5 and the rest
+        {1, 1000, 800, 128, 740, 0, 495, 505},    // lists only
+        {2, 1000, 800, 128, 0, 740, 1000, 0},     // text only
+        {4, 1000, 800, 128, 128, 612, 1000, 0},   // list 1 above the text
+        {8, 1000, 800, 128, 128, 612, 0, 1000},   // list 2 above the text
+        {10, 1000, 800, 128, 870, 140, 370, 370}, // text left, lists stacked
+        {11, 1000, 800, 128, 0, 1010, 370, 370},
+        {12, 1000, 800, 128, 1000, 10, 740, 0},
+        {14, 1000, 800, 128, 870, 140, 740, 0},
+        {18, 1000, 800, 128, 870, 140, 0, 740},
+        {0, 1000, 50, 128, 128, 0, 495, 505},     // H stays at least 30; no negative row
+        {10, 100, 801, 128, 0, 140, 370, 371},    // odd H: the second half is the larger
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.from);
+        const auto step = NextLayout(c.from, c.w, c.h, c.s).value();
+        EXPECT_EQ(step.outer[0], c.outer0);
+        EXPECT_EQ(step.outer[1], c.outer1);
+        EXPECT_EQ(step.inner[0], c.inner0);
+        EXPECT_EQ(step.inner[1], c.inner1);
+    }
+}
+
+TEST(SideDisplayTest, RectanglesOfThePlacements) {
+    const RECT desktop{0, 0, 1600, 1000};
+    EXPECT_EQ(app::SideDisplayRect(0, desktop, false), (RECT{0, 0, 800, 1000}));
+    EXPECT_EQ(app::SideDisplayRect(9, desktop, false), (RECT{0, 0, 800, 1000}));
+    EXPECT_EQ(app::SideDisplayRect(1, desktop, false), (RECT{800, 0, 1600, 1000}));
+    // Rich text on side 1: at most 600 wide, 60 pixels off the right edge.
+    EXPECT_EQ(app::SideDisplayRect(1, desktop, true), (RECT{940, 0, 1540, 1000}));
+    EXPECT_EQ(app::SideDisplayRect(4, desktop, false), (RECT{1180, 20, 1580, 520}));
+    EXPECT_EQ(app::SideDisplayRect(5, desktop, false), (RECT{20, 20, 420, 520}));
+}
+
+TEST(ToolbarTableTest, GroupsFollowKindSourceAndFocus) {
+    struct Case {
+        int kind, source, focus, alt, group;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 0, 6},   // shown as source wins over all
+        {1, 0, 2, 0, 3},   // the text pane's alternative mode
+        {1, 0, 0, 1, 3},   // toolbar_alt
+        {52, 0, 2, 0, 3},  // focus 2 with a medium is still group 3
+        {52, 0, 0, 0, 1},  {12, 0, 1, 0, 2},  {28, 0, 0, 0, 2},
+        {11, 0, 0, 0, 4},  {11, 0, 1, 0, 0},  {33, 0, 0, 0, 5},  {33, 0, 1, 0, 0},
+        {1, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::ToolbarGroup(c.kind, c.source, c.focus, c.alt), c.group) << c.kind << "/" << c.focus;
+}
+
+TEST(ToolbarTableTest, ButtonsShownByListFocusAndGroup) {
+    // Each rule's buttons: shown for (L, G) = (list, 0), (text, 0), (text, 1), (text, 4), (list, 3).
+    struct Case {
+        int id;
+        bool shown[5];
+    };
+    const std::pair<bool, int> columns[5] = {{true, 0}, {false, 0}, {false, 1}, {false, 4}, {true, 3}};
+    const Case cases[] = {
+        {32789, {true, false, false, false, true}},  {32910, {true, false, false, false, true}},
+        {33002, {true, false, false, false, true}},  {33032, {false, true, true, true, false}},
+        {32786, {false, true, true, true, false}},   {33038, {false, false, true, true, false}},
+        {32787, {false, true, false, false, false}}, {32966, {false, true, false, true, false}},
+        {33052, {true, false, false, false, false}}, {32780, {true, true, true, true, true}},
+    };
+    for (const Case& c : cases)
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(app::ToolbarButtonShown(c.id, columns[i].first, columns[i].second), c.shown[i])
+                << c.id << " column " << i;
+}
+
+}  // namespace

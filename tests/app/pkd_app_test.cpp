@@ -1,0 +1,71 @@
+// Start-up of the application object: the title rules on the real window,
+// the layout the argument chooses, and which names enter the recent-file
+// list, which survives the program's end in the program folder.
+#include "app/main_frame.h"
+#include "app/pkd_app.h"
+#include "doc/pkd_doc.h"
+#include "support/temp_dir.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppTest : public ::testing::Test {
+protected:
+    test::TempDir home;
+    test::ScopedEnv env{"DUOPAN_HOME", home.path()};
+};
+
+TEST_F(AppTest, TitleAndLayoutFollowTheArgument) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* title;
+        bool vertical;
+    };
+    const Case cases[] = {
+        {{}, "Duopan", false},
+        {{"$$"}, "Duopan", true},
+        {{"C:\\x.txt$$"}, "C:\\x.txt$$", true},
+        {{"\"C:\\x.txt\""}, "C:\\x.txt", false},
+        {{"#L"}, "Duopan", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        CPkdApp app(c.args, "");
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.frame()->windowTitle().toStdString(), c.title);
+        EXPECT_EQ(app.frame()->IsVerticalLayout(), c.vertical);
+        EXPECT_EQ(app.document()->cmd_line, app.commandLine());
+        app.ExitInstance();
+    }
+}
+
+TEST_F(AppTest, MarkedNamesNeverEnterTheRecentFileList) {
+    {
+        CPkdApp app({"C:\\x.txt$R"}, "");
+        ASSERT_TRUE(app.InitInstance());
+        app.AddToRecentFileList("C:\\a.txt$$");
+        app.AddToRecentFileList("C:\\b.txt");
+        EXPECT_EQ(app.recentFiles().entries(), (std::vector<std::string>{"C:\\b.txt"}));
+        app.ExitInstance();
+    }
+    CPkdApp next({"C:\\c.txt"}, "");
+    ASSERT_TRUE(next.InitInstance());
+    EXPECT_EQ(next.recentFiles().entries(), (std::vector<std::string>{"C:\\c.txt", "C:\\b.txt"}))
+        << "the list is kept in the program folder between runs";
+
+    // The File menu shows the list in place of its "以前のﾌｧｲﾙ" item.
+    QMenu* fileMenu = next.frame()->menuBar()->actions().front()->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    emit fileMenu->aboutToShow();
+    emit fileMenu->aboutToShow();  // opened twice: the entries are not doubled
+    QStringList shown;
+    for (QAction* a : fileMenu->actions())
+        if (a->text().startsWith('&') && a->text().at(1).isDigit()) shown << a->text();
+    EXPECT_EQ(shown, QStringList({QStringLiteral("&1 C:\\c.txt"), QStringLiteral("&2 C:\\b.txt")}));
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// Answers the next message box that opens: a Qt timer looks for the modal
+// box and clicks the chosen button, recording what the box showed. Widget
+// tests use it to drive the real QMessageBox of the window layer.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace test {
+
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton button) : m_button(button) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tryAnswer(); });
+        m_timer.start(5);
+    }
+
+    bool answered() const { return m_answered; }
+    QString text() const { return m_text; }
+    QMessageBox::StandardButtons buttons() const { return m_buttons; }
+    QMessageBox::StandardButton defaultButton() const { return m_default; }
+
+private:
+    void tryAnswer() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || m_answered) return;
+        m_text = box->text();
+        m_buttons = box->standardButtons();
+        m_default = box->standardButton(box->defaultButton());
+        m_answered = true;
+        m_timer.stop();
+        if (QAbstractButton* b = box->button(m_button)) b->click();
+        else box->reject();
+    }
+
+    QMessageBox::StandardButton m_button;
+    QTimer m_timer;
+    bool m_answered = false;
+    QString m_text;
+    QMessageBox::StandardButtons m_buttons;
+    QMessageBox::StandardButton m_default = QMessageBox::NoButton;
+};
+
+// Runs the event loop until `done` holds or `ms` passed; true when it held.
+inline bool waitUntil(const std::function<bool()>& done, int ms = 2000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Posts a key press (and its release) to `target`, as the window system
+// queues them.
+inline void postKey(QObject* target, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                    const QString& text = QString()) {
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, qtKey, mods, text));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, qtKey, mods, text));
+}
+
+}  // namespace test
