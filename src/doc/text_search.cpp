@@ -1,0 +1,669 @@
+#include "doc/text_search.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// Matching model: the prepared pattern is compiled into elements (literal
+// bytes and characters, one-character wildcards and classes, runs, the
+// CR LF pair, a negative look-ahead). A run is matched lazily and only the
+// last run is widened when a later element fails, as the search language
+// defines; a run at the very end of the pattern takes the rest of the line.
+// The line and word checks at the end of a hit are part of the match, so a
+// run can widen until the hit ends where the anchor wants it.
+
+namespace doc {
+namespace {
+
+constexpr int kMaxCaptures = 200;
+constexpr std::size_t kMaxLookAhead = 100;
+constexpr int kFieldAll = 9999;
+
+enum class Op { Byte, Pair, CrLf, Any, Run, Class, NotChar, NotText, Never };
+
+struct Element {
+    Op op;
+    unsigned char a = 0;  // the byte, lead byte, class letter
+    unsigned char b = 0;  // trail byte
+    bool pair = false;    // NotChar: its character is double-byte
+    std::string_view text;  // NotText
+    int capture = -1;       // capture number, -1 for none
+};
+
+bool isClassLetter(unsigned char c) { return c != 0 && std::strchr("NAEHKZnaekzPC", c) != nullptr; }
+
+bool isAsciiUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+unsigned char lowerAscii(unsigned char c) { return isAsciiUpper(c) ? c + 32 : c; }
+
+// A character a wildcard may take: not a control byte other than a tab.
+bool isRunByte(unsigned char c) { return c >= 0x20 || c == '\t'; }
+
+// Bytes that make a word: digits, and 0x40 and above.
+bool isWordByte(unsigned char c) { return (c >= 0x30 && c <= 0x39) || c >= 0x40; }
+
+bool isPair(unsigned char lead, unsigned char trail, const char* set) {
+    for (const char* p = set; *p; p += 2) {
+        if (lead == static_cast<unsigned char>(p[0]) && trail == static_cast<unsigned char>(p[1])) return true;
+    }
+    return false;
+}
+
+// Character classes (byte 1, "~", letter). `len` is 1 or 2.
+bool classMatches(unsigned char letter, unsigned char c, unsigned char t, int len) {
+    bool dbcs = len == 2;
+    bool fullDigit = dbcs && c == 0x82 && t >= 0x4F && t <= 0x58;
+    bool fullAlnum = dbcs && ((c == 0x81 && t >= 0x40) || (c == 0x82 && t < 0x9B));
+    bool printable = !dbcs && c >= 0x21 && c <= 0x7E && c != '"';
+    bool halfKana = !dbcs && c >= 0xA1 && c <= 0xDF;
+    switch (letter) {
+    case 'N': return fullDigit;
+    case 'A': return fullAlnum;
+    case 'E': return fullAlnum && !fullDigit;
+    case 'H': return dbcs && c == 0x82 && t >= 0x9F && t <= 0xF1;
+    case 'K':
+        return dbcs && ((c == 0x83 && t >= 0x40 && t <= 0x96) ||
+                        isPair(c, t, "\x81\x5B\x81\x41\x81\x42\x81\x45\x81\x4A\x81\x4B\x81\x75\x81\x76"));
+    case 'Z': return dbcs;
+    case 'n': return !dbcs && c >= '0' && c <= '9';
+    case 'a': return printable;
+    case 'e': return printable && !(c >= '0' && c <= '9');
+    case 'k': return halfKana;
+    case 'z': return printable || halfKana;
+    case 'P': return dbcs && isPair(c, t, "\x93\x73\x93\xB9\x95\x7B\x8C\xA7");  // 都道府県
+    case 'C': return dbcs && isPair(c, t, "\x8E\x73\x92\xAC\x91\xBA");          // 市町村
+    default: return false;
+    }
+}
+
+std::vector<Element> compilePattern(std::string_view p, int& captureCount) {
+    std::vector<Element> out;
+    captureCount = 0;
+    auto capture = [&](Element& e) {
+        if (captureCount < kMaxCaptures) e.capture = captureCount++;
+    };
+    std::size_t n = p.size();
+    for (std::size_t i = 0; i < n;) {
+        unsigned char c = static_cast<unsigned char>(p[i]);
+        Element e{Op::Byte, c};
+        if (c == static_cast<unsigned char>(kAnyChar)) {
+            unsigned char next = i + 1 < n ? p[i + 1] : 0;
+            unsigned char letter = i + 2 < n ? p[i + 2] : 0;
+            if (next == '~' && letter == '!') {
+                e.op = Op::NotText;
+                e.text = p.substr(i + 3, kMaxLookAhead);
+                i = n;
+            } else if (next == '~' && isClassLetter(letter)) {
+                e.op = Op::Class;
+                e.a = letter;
+                capture(e);
+                i += 3;
+            } else if (next == '!' && i + 2 < n) {
+                e.op = Op::NotChar;
+                e.a = letter;
+                e.pair = isSearchLeadByte(letter) && i + 3 < n;
+                e.b = e.pair ? p[i + 3] : 0;
+                capture(e);
+                i += e.pair ? 4 : 3;
+            } else {
+                e.op = Op::Any;
+                capture(e);
+                i += 1;
+            }
+        } else if (c == static_cast<unsigned char>(kAnyRun)) {
+            e.op = Op::Run;
+            capture(e);
+            i += 1;
+        } else if (c == '\r') {
+            // CR LF of the pattern is one element: the text's line feed is
+            // matched only with the carriage return before it.
+            e.op = Op::CrLf;
+            i += (i + 1 < n && p[i + 1] == '\n') ? 2 : 1;
+        } else if (c >= kTypedControlBase + 1 && c <= kTypedControlBase + 3) {
+            e.op = Op::Never;
+            i += 1;
+        } else if (isSearchLeadByte(c) && i + 1 < n) {
+            e.op = Op::Pair;
+            e.b = p[i + 1];
+            i += 2;
+        } else {
+            i += 1;
+        }
+        out.push_back(e);
+    }
+    return out;
+}
+
+struct Capture {
+    int start = 0;
+    int end = 0;
+};
+
+// One call of searchText.
+class SearchWalk {
+public:
+    SearchWalk(const char* text, int textEnd, int options)
+        : m_t(reinterpret_cast<const unsigned char*>(text)), m_end(textEnd), m_options(options) {}
+    SearchWalk(const SearchWalk&) = delete;
+    SearchWalk& operator=(const SearchWalk&) = delete;
+
+    // Pattern and replacement after the line anchors are taken off.
+    bool setPattern(std::string_view pattern, std::string_view replacement, int startPos);
+    int run(char* out, int* textPos, int* outPos, int outCap, int* options, int* hitPos,
+            int* hitLen, int maxHits, int scanMode);
+
+private:
+    enum class LineEnd { TextEnd, LineFeed, Nul, Field, OutFull };
+
+    int charLen(int pos) const {
+        return (isSearchLeadByte(m_t[pos]) && pos + 1 < m_end) ? 2 : 1;
+    }
+    bool caseSensitive() const { return (m_options & kOptCaseSensitive) != 0; }
+    bool isLineBoundary(unsigned char c) const {
+        return c < 0x20 || (c == ' ' && (m_options & kOptSpaceIsBoundary));
+    }
+    bool startOk(int pos) const;
+    bool endOk(int pos) const;
+    bool matchElement(const Element& e, int pos, int& len) const;
+    bool lookAheadMatches(std::string_view text, int pos) const;
+    bool matchAt(int start, int& hitEnd);
+
+    bool put(char c);
+    bool putText(const char* s, int n);
+    bool copyChar(int& pos);
+    bool expandReplacement();
+    void takeHit(int start, int end);
+    LineEnd walkLine(int& pos);
+    int seekCandidate(int from);
+    void scanForward(int& pos);
+    void scanBackward(int& pos);
+    int lineStartBefore(int pos) const;
+
+    const unsigned char* m_t;
+    int m_end;
+    int m_options;
+    std::string m_patternText;  // the look-aheads of m_elems point into it
+    std::string m_replacement;
+    std::vector<Element> m_elems;
+    int m_captureCount = 0;
+    Capture m_caps[kMaxCaptures];
+    bool m_startAnchor = false;
+    bool m_endAnchor = false;
+
+    // Output and hits.
+    char* m_out = nullptr;
+    int m_opos = 0;
+    int m_outCap = 0;
+    bool m_emit = false;
+    bool m_replace = false;
+    int* m_hitPos = nullptr;
+    int* m_hitLen = nullptr;
+    int m_maxHits = 0;
+    int m_hits = 0;
+    int m_startPos = 0;
+
+    // Options that shape the walk.
+    bool m_fieldMode = false;
+    int m_fieldFirst = 1;
+    int m_fieldLast = kFieldAll;
+    int m_field = 1;
+    bool m_prefixN = false;
+    int m_takeFrom = 1;
+    int m_takeCount = 1;
+    int m_seen = 0;
+    bool m_counter = false;
+    int m_counterValue = 0;
+    int m_counterWidth = 0;
+    bool m_numbered = false;
+    int m_numberedHit = 0;
+    int m_numberedResult = -9999;
+
+    // The literal bytes a hit must begin with (folded when the search
+    // ignores case): memmem finds them much faster than a walk.
+    std::string m_literalHead;
+    // Cached next positions of the first pattern byte (and its capital).
+    int m_nextSmall = -1;
+    int m_nextCapital = -1;
+};
+
+bool SearchWalk::setPattern(std::string_view pattern, std::string_view replacement,
+                            int startPos) {
+    std::string p(pattern);
+    m_replacement.assign(replacement);
+    if (p.size() >= 2 && p[0] == '\\' && p[1] == '|') {
+        p.erase(0, 1);
+    } else if (!p.empty() && p[0] == '|') {
+        m_startAnchor = true;
+        p.erase(0, 1);
+        if (p.empty()) {
+            // A lone "|" takes the byte at the start position.
+            if (startPos >= m_end) return false;
+            p.assign(1, static_cast<char>(m_t[startPos]));
+            m_replacement += p;
+        }
+    }
+    // The end anchor: a "|" that is a character of its own, not a trail byte;
+    // "\|" there is a literal "|".
+    std::size_t last = std::string::npos;
+    std::size_t beforeLast = std::string::npos;
+    for (std::size_t i = 0; i < p.size();
+         i += (isSearchLeadByte(static_cast<unsigned char>(p[i])) && i + 1 < p.size()) ? 2 : 1) {
+        beforeLast = last;
+        last = i;
+    }
+    if (pattern.size() >= 2 && last != std::string::npos && last == p.size() - 1 && p[last] == '|') {
+        if (beforeLast == last - 1 && p[beforeLast] == '\\') {
+            p.erase(beforeLast, 1);
+        } else {
+            m_endAnchor = true;
+            p.erase(last);
+        }
+    }
+    m_patternText = std::move(p);
+    m_elems = compilePattern(m_patternText, m_captureCount);
+    for (const Element& e : m_elems) {
+        if (e.op == Op::Byte) m_literalHead += static_cast<char>(e.a);
+        else if (e.op == Op::Pair) m_literalHead += {static_cast<char>(e.a), static_cast<char>(e.b)};
+        else break;
+    }
+    return !m_elems.empty();
+}
+
+bool SearchWalk::startOk(int pos) const {
+    if (pos == 0) return true;
+    unsigned char before = m_t[pos - 1];
+    if (m_options & kOptWholeWord) return !isWordByte(before);
+    return !m_startAnchor || isLineBoundary(before);
+}
+
+bool SearchWalk::endOk(int pos) const {
+    if (pos >= m_end) return true;
+    unsigned char after = m_t[pos];
+    if (m_options & kOptWholeWord) return !isWordByte(after);
+    return !m_endAnchor || isLineBoundary(after);
+}
+
+bool SearchWalk::lookAheadMatches(std::string_view text, int pos) const {
+    if (static_cast<std::size_t>(m_end - pos) < text.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = m_t[pos + i];
+        if (!caseSensitive()) c = lowerAscii(c);
+        if (c != static_cast<unsigned char>(text[i])) return false;
+    }
+    return true;
+}
+
+bool SearchWalk::matchElement(const Element& e, int pos, int& len) const {
+    if (e.op == Op::NotText) {
+        len = 0;
+        return !lookAheadMatches(e.text, pos);
+    }
+    if (pos >= m_end) return false;
+    unsigned char c = m_t[pos];
+    len = charLen(pos);
+    unsigned char t = len == 2 ? m_t[pos + 1] : 0;
+    switch (e.op) {
+    case Op::Byte:
+        if (len != 1 || (c < 0x20 && c != '\t' && c != static_cast<unsigned char>(kFieldSeparator))) return false;
+        return c == e.a || (!caseSensitive() && lowerAscii(c) == e.a);
+    case Op::Pair: return len == 2 && c == e.a && t == e.b;
+    case Op::CrLf:
+        if (c != '\r') return false;
+        len = (pos + 1 < m_end && m_t[pos + 1] == '\n') ? 2 : 1;
+        return true;
+    case Op::Any: return isRunByte(c);
+    case Op::Class: return classMatches(e.a, c, t, len);
+    case Op::NotChar:
+        if (!isRunByte(c)) return false;
+        if (e.pair) return !(len == 2 && c == e.a && t == e.b);
+        return !(len == 1 && (c == e.a || (!caseSensitive() && lowerAscii(c) == e.a)));
+    default: return false;
+    }
+}
+
+// Matches the pattern at `start`; on success the hit is [start, hitEnd) and
+// m_caps holds the captures.
+bool SearchWalk::matchAt(int start, int& hitEnd) {
+    const std::size_t n = m_elems.size();
+    std::size_t pi = 0;
+    int ti = start;
+    std::size_t runPi = n;  // the last run passed, n for none
+    int runEnd = 0;
+    while (true) {
+        bool failed = false;
+        if (pi == n) {
+            if (endOk(ti)) {
+                hitEnd = ti;
+                return true;
+            }
+            failed = true;
+        } else {
+            const Element& e = m_elems[pi];
+            if (e.op == Op::Run) {
+                int from = ti;
+                if (pi + 1 == n) {
+                    while (ti < m_end && isRunByte(m_t[ti])) ti += charLen(ti);
+                }
+                if (e.capture >= 0) m_caps[e.capture] = {from, ti};
+                runPi = pi;
+                runEnd = ti;
+                ++pi;
+                continue;
+            }
+            int len = 0;
+            if (matchElement(e, ti, len)) {
+                if (e.capture >= 0) m_caps[e.capture] = {ti, ti + len};
+                ti += len;
+                ++pi;
+                continue;
+            }
+            failed = true;
+        }
+        if (failed) {
+            // Widen the last run by one character and retry what follows it.
+            if (runPi == n || runEnd >= m_end || !isRunByte(m_t[runEnd])) return false;
+            runEnd += charLen(runEnd);
+            const Element& run = m_elems[runPi];
+            if (run.capture >= 0) m_caps[run.capture].end = runEnd;
+            ti = runEnd;
+            pi = runPi + 1;
+        }
+    }
+}
+
+bool SearchWalk::put(char c) {
+    if (m_opos >= m_outCap) return false;
+    m_out[m_opos++] = c;
+    return true;
+}
+
+bool SearchWalk::putText(const char* s, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (!put(s[i])) return false;
+    }
+    return true;
+}
+
+// Copies the character at `pos` to out (when the walk writes) and moves on.
+bool SearchWalk::copyChar(int& pos) {
+    int len = charLen(pos);
+    bool ok = !m_emit || putText(reinterpret_cast<const char*>(m_t) + pos, len);
+    pos += len;
+    return ok;
+}
+
+bool SearchWalk::expandReplacement() {
+    const std::string& r = m_replacement;
+    int nextAny = 0;
+    int nextRun = 0;
+    auto nextCapture = [&](int& from, bool run) -> const Capture* {
+        for (std::size_t k = 0; k < m_elems.size(); ++k) {
+            const Element& e = m_elems[k];
+            if (e.capture < from) continue;
+            bool isRun = e.op == Op::Run;
+            if (e.capture >= 0 && isRun == run) {
+                from = e.capture + 1;
+                return &m_caps[e.capture];
+            }
+        }
+        from = m_captureCount;
+        return nullptr;
+    };
+    auto putCapture = [&](const Capture* cap) {
+        return !cap || putText(reinterpret_cast<const char*>(m_t) + cap->start, cap->end - cap->start);
+    };
+    for (std::size_t i = 0; i < r.size();) {
+        unsigned char c = static_cast<unsigned char>(r[i]);
+        if (isSearchLeadByte(c) && i + 1 < r.size()) {
+            if (!putText(r.data() + i, 2)) return false;
+            i += 2;
+            continue;
+        }
+        bool ok = true;
+        if (c == static_cast<unsigned char>(kAnyChar) || c == static_cast<unsigned char>(kAnyRun)) {
+            bool run = c == static_cast<unsigned char>(kAnyRun);
+            ok = putCapture(nextCapture(run ? nextRun : nextAny, run));
+        } else if (c == '\\' && i + 2 < r.size() && r[i + 1] >= '0' && r[i + 1] <= '9' &&
+                   r[i + 2] >= '0' && r[i + 2] <= '9') {
+            int number = (r[i + 1] - '0') * 10 + (r[i + 2] - '0');
+            if (number >= 1 && number <= m_captureCount) ok = putCapture(&m_caps[number - 1]);
+            i += 2;
+        } else if (c == static_cast<unsigned char>(kCounter)) {
+            char digits[32];
+            int n = std::snprintf(digits, sizeof digits, "%0*d", m_counterWidth, m_counterValue);
+            ok = putText(digits, n);
+            ++m_counterValue;
+        } else if (c > kTypedControlBase && c <= kTypedControlBase + 3) {
+            ok = put(static_cast<char>(c - kTypedControlBase));
+        } else {
+            ok = put(static_cast<char>(c));
+        }
+        if (!ok) return false;
+        ++i;
+    }
+    return true;
+}
+
+void SearchWalk::takeHit(int start, int end) {
+    if (!m_replace && m_hits < m_maxHits) {
+        if (m_hitPos) m_hitPos[m_hits] = start;
+        if (m_hitLen) m_hitLen[m_hits] = end - start;
+    }
+    ++m_hits;
+    if (m_numbered && (m_hits == m_numberedHit || m_numberedHit == 999)) {
+        m_numberedResult = start - m_startPos + 1;
+    }
+}
+
+// Walks one line (or field) from `pos`, matching at each character. Leaves
+// `pos` on the byte that ended the line, or at the end of the text.
+SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
+    const Element* first = m_elems.empty() ? nullptr : &m_elems.front();
+    const bool quickFirst = first && (first->op == Op::Byte || first->op == Op::Pair);
+    int emptyHitAt = -1;  // no second empty hit at the same place
+    while (true) {
+        if (pos >= m_end) return LineEnd::TextEnd;
+        unsigned char c = m_t[pos];
+        if (c == '\n') return LineEnd::LineFeed;
+        if (c == 0) return LineEnd::Nul;
+        if (c == static_cast<unsigned char>(kFieldSeparator)) {
+            if (!m_fieldMode && m_emit) return LineEnd::Field;
+            if (m_fieldMode) {
+                ++m_field;
+                m_seen = 0;
+                if (!copyChar(pos)) return LineEnd::OutFull;
+                continue;
+            }
+        }
+        if (c == '\r') m_field = 1;
+        bool inFields = !m_fieldMode || (m_field >= m_fieldFirst && m_field <= m_fieldLast);
+        bool mayStart = first && inFields && pos != emptyHitAt &&
+                        (!quickFirst || c == first->a || (!caseSensitive() && lowerAscii(c) == first->a));
+        int hitEnd = 0;
+        if (mayStart && startOk(pos) && matchAt(pos, hitEnd)) {
+            ++m_seen;
+            bool taken = !m_prefixN || (m_seen >= m_takeFrom && m_seen < m_takeFrom + m_takeCount);
+            if (taken) {
+                takeHit(pos, hitEnd);
+                if (m_replace) {
+                    if (!expandReplacement()) return LineEnd::OutFull;
+                    if (hitEnd == pos) emptyHitAt = pos;
+                    pos = hitEnd;
+                } else {
+                    if (hitEnd == pos) emptyHitAt = pos;
+                    while (pos < hitEnd) {
+                        if (!copyChar(pos)) return LineEnd::OutFull;
+                    }
+                }
+                continue;
+            }
+            // A hit passed over by "$N" is a failed attempt: try one character on.
+        }
+        if (!copyChar(pos)) return LineEnd::OutFull;
+    }
+}
+
+// The first place at or after `from` where the pattern's first byte stands
+// at a character start; a NUL or the end of the text before it is returned
+// instead. Used by the walks that write nothing, to pass lines quickly.
+int SearchWalk::seekCandidate(int from) {
+    const unsigned char small = m_elems.front().a;
+    const bool both = !caseSensitive() && small >= 'a' && small <= 'z';
+    const bool byHead = caseSensitive() && m_literalHead.size() > 1;
+    auto find = [&](unsigned char c, int at) {
+        if (at >= m_end) return m_end;
+        const void* p = std::memchr(m_t + at, c, static_cast<std::size_t>(m_end - at));
+        return p ? static_cast<int>(static_cast<const unsigned char*>(p) - m_t) : m_end;
+    };
+    auto findHead = [&](int at) {
+        if (at >= m_end) return m_end;
+        const void* p = memmem(m_t + at, static_cast<std::size_t>(m_end - at), m_literalHead.data(),
+                               m_literalHead.size());
+        return p ? static_cast<int>(static_cast<const unsigned char*>(p) - m_t) : m_end;
+    };
+    // Whether the literal head of the pattern stands at `at`, letters folded
+    // when the search ignores case: a cheap test before the character check.
+    auto headMatches = [&](int at) {
+        if (m_end - at < static_cast<int>(m_literalHead.size())) return false;
+        for (std::size_t k = 0; k < m_literalHead.size(); ++k) {
+            unsigned char c = m_t[at + k];
+            if (!caseSensitive()) c = lowerAscii(c);
+            if (c != static_cast<unsigned char>(m_literalHead[k])) return false;
+        }
+        return true;
+    };
+    int base = from;  // a known character start at or before every candidate
+    while (true) {
+        if (m_nextSmall < from) m_nextSmall = byHead ? findHead(from) : find(small, from);
+        if (both && m_nextCapital < from) m_nextCapital = find(small - 32, from);
+        int candidate = both ? std::min(m_nextSmall, m_nextCapital) : m_nextSmall;
+        const void* nul =
+            candidate > from ? std::memchr(m_t + from, 0, static_cast<std::size_t>(candidate - from)) : nullptr;
+        if (nul) return static_cast<int>(static_cast<const unsigned char*>(nul) - m_t);
+        if (candidate >= m_end) return m_end;
+        from = candidate + 1;
+        if (!byHead && !headMatches(candidate)) continue;
+        // A run of k lead-range bytes right before the candidate pairs off
+        // back to a character start (the byte after a non-lead byte, or
+        // `base`), so the candidate starts a character exactly when k is
+        // even. `base` then moves on, which keeps the checks linear.
+        int k = 0;
+        for (int i = candidate - 1; i >= base && isSearchLeadByte(m_t[i]); --i) ++k;
+        if (k % 2 == 0) return candidate;
+        base = candidate + 1;
+    }
+}
+
+void SearchWalk::scanForward(int& pos) {
+    const bool quick = !m_elems.empty() && !m_fieldMode && !m_prefixN &&
+                       (m_elems.front().op == Op::Byte || m_elems.front().op == Op::Pair);
+    while (true) {
+        if (quick) {
+            pos = seekCandidate(pos);
+            if (pos >= m_end || m_t[pos] == 0) return;
+        }
+        int before = m_hits;
+        LineEnd end = walkLine(pos);
+        if (m_hits > before || end == LineEnd::TextEnd || end == LineEnd::Nul) return;
+        ++pos;  // past the line feed
+    }
+}
+
+int SearchWalk::lineStartBefore(int pos) const {
+    for (int i = pos - 1; i >= 0; --i) {
+        if (m_t[i] == '\n' || m_t[i] == 0) return i + 1;
+    }
+    return 0;
+}
+
+void SearchWalk::scanBackward(int& pos) {
+    int lineStart = lineStartBefore(pos);
+    walkLine(pos);
+    while (m_hits == 0) {
+        if (lineStart < 1) {
+            pos = 0;
+            return;
+        }
+        int previous = lineStartBefore(lineStart - 1);
+        pos = previous;
+        walkLine(pos);
+        lineStart = previous;
+    }
+}
+
+int SearchWalk::run(char* out, int* textPos, int* outPos, int outCap, int* options,
+                    int* hitPos, int* hitLen, int maxHits, int scanMode) {
+    const int value = m_options & kOptValueMask;
+    m_out = out;
+    m_opos = *outPos;
+    m_outCap = outCap;
+    m_emit = scanMode == kScanLine && out != nullptr;
+    m_fieldMode = (m_options & kOptFieldRange) != 0;
+    m_numbered = !m_fieldMode && (m_options & kOptNumbered);
+    m_replace = (m_options & kOptReplace) && !m_numbered;
+    m_hitPos = hitPos;
+    m_hitLen = hitLen;
+    m_maxHits = (hitPos || hitLen) ? std::max(maxHits, 0) : 0;
+    if (m_fieldMode && hitPos && hitLen) {
+        m_fieldFirst = std::max(hitPos[0], 1);
+        m_fieldLast = hitLen[0] == 0 ? kFieldAll : hitLen[0];
+    }
+    if (!m_replace && hitPos) std::fill(hitPos, hitPos + m_maxHits, -1);
+    m_prefixN = (m_options & kOptPrefixN) != 0;
+    m_takeFrom = std::max(value & 0xFFF, 1);
+    m_takeCount = (value >> 12) & 0xFF;
+    m_counter = (m_options & kOptCounter) != 0;
+    m_counterValue = value & 0xFFFF;
+    m_counterWidth = (value >> 16) & 0xF;
+    m_numberedHit = value;
+
+    int pos = std::clamp(*textPos, 0, m_end);
+    m_startPos = pos;
+    if (scanMode == kScanForward) {
+        scanForward(pos);
+    } else if (scanMode == kScanBackward) {
+        scanBackward(pos);
+    } else {
+        if (m_options & kOptPrefixP) {
+            // The first n - 1 bytes are copied and passed over, up to a line end.
+            const int skip = (value & 0xFFF) - 1;
+            while (pos < m_end && pos + charLen(pos) - m_startPos <= skip) {
+                unsigned char c = m_t[pos];
+                if (c == 0 || c == '\r' || c == '\n') break;
+                if (!copyChar(pos)) break;
+            }
+        }
+        LineEnd end = walkLine(pos);
+        if (m_numbered && m_emit && end != LineEnd::OutFull) {
+            char digits[16];
+            int n = std::snprintf(digits, sizeof digits, "%d", m_numberedResult);
+            if (m_opos + 1 + n <= m_outCap) {
+                put(kFieldSeparator);
+                putText(digits, n);
+            }
+        }
+    }
+    *textPos = pos;
+    *outPos = m_opos;
+    if (m_counter) {
+        *options = (*options & 0x00FF0000) | (m_counterValue & 0xFFFF);
+    }
+    return m_hits;
+}
+
+}  // namespace
+
+int searchText(const char* text, char* out, std::string_view pattern,
+               std::string_view replacement, int* text_pos, int* out_pos, int text_end,
+               int out_cap, int* options, int* hit_pos, int* hit_len, int max_hits,
+               int scan_mode) {
+    if (pattern.size() >= kPatternArea || replacement.size() >= kReplacementArea) {
+        return kSearchTooLong;
+    }
+    SearchWalk walk(text, std::max(text_end, 0), *options);
+    walk.setPattern(pattern, replacement, std::clamp(*text_pos, 0, std::max(text_end, 0)));
+    return walk.run(out, text_pos, out_pos, out_cap, options, hit_pos, hit_len, max_hits, scan_mode);
+}
+
+}  // namespace doc

@@ -1,0 +1,38 @@
+#pragma once
+// The text search engine: walks a Shift-JIS text buffer, matches a pattern
+// prepared by doc::prepareSearchPattern (text_search_pattern.h), and either
+// records the hits or copies the text with the replacements expanded into
+// an output buffer.
+//
+// The walk goes character by character, so a trail byte is never matched on
+// its own. It reads only text[0 .. text_end) (an end anchor counts text_end
+// as a line end without reading there) and writes only out[0 .. out_cap).
+
+#include <string_view>
+
+#include "doc/text_search_pattern.h"
+
+namespace doc {
+
+enum SearchScanMode {
+    kScanLine = 0,      // one line (or field) with output
+    kScanBackward = 1,  // the first line with a hit, going back line by line
+    kScanForward = 2,   // the first line with a hit, going forward
+};
+
+// Searches `text` from *text_pos. Without the replace bit, the first
+// max_hits hits go to hit_pos/hit_len (positions in `text`; unused entries
+// are -1) and every hit is counted. With scan_mode 0 the walked text, with
+// the replacements when the replace bit is set, goes to out from *out_pos.
+// *text_pos and *out_pos tell where the walk stopped: on the line feed (or
+// byte 6, NUL) that ended the line, or at text_end. With the field-range
+// bits, hit_pos[0] and hit_len[0] give the first and the last field on
+// entry. *options is rewritten when the counter bit is set, so the next call
+// continues the numbering. Returns the number of hits, or kSearchTooLong
+// (nothing done) for a pattern or replacement beyond the work areas.
+int searchText(const char* text, char* out, std::string_view pattern,
+               std::string_view replacement, int* text_pos, int* out_pos, int text_end,
+               int out_cap, int* options, int* hit_pos, int* hit_len, int max_hits,
+               int scan_mode);
+
+}  // namespace doc

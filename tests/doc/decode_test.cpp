@@ -1,0 +1,136 @@
+#include "doc/doc_fixture.h"
+#include "doc/pkd_doc.h"
+#include "platform/encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class DecodeTest : public test::DocFixture {
+protected:
+    CPkdDoc doc{&ui, ""};
+
+    // Runs the copy step over `input` with a text buffer of exactly `cap`
+    // bytes (0: room enough), as the dispatcher calls it.
+    std::string decode(const std::string& input, int form, int kind = 9, int srcView = 0,
+                       std::size_t cap = 0) {
+        doc.aux_buf.assign(input.begin(), input.end());
+        doc.aux_buf.push_back(0);
+        doc.text_len = static_cast<int>(input.size());
+        doc.text_buf.assign(cap ? cap : input.size() * 3 + 1000, '#');
+        doc.text_buf.shrink_to_fit();
+        doc.text_cap = static_cast<int>(doc.text_buf.size());
+        doc.text_form = form;
+        doc.doc_kind = kind;
+        doc.src_view = srcView;
+        int len = doc.CopyConvertedText(0);
+        EXPECT_EQ(len, doc.text_len);
+        EXPECT_LT(len, doc.text_cap);
+        EXPECT_EQ(doc.text_buf[len], 0);
+        return std::string(doc.text_buf.data(), len);
+    }
+};
+
+TEST_F(DecodeTest, FormTable) {
+    const std::string esc = "\x1b";
+    struct Case { std::string input; int form; int kind; int srcView; std::string text; } cases[] = {
+        // UTF-8: always two bytes a character; zero as '?'; four bytes as one '?'.
+        {"\xC1\x81", 1, 9, 0, "A "},
+        {"\xCE\xB1", 1, 9, 0, "\x83\xBF"},
+        {"\xE3\x81\x82", 1, 9, 0, "\x82\xA0"},
+        {std::string("a\0b", 3), 1, 9, 0, "a?b"},
+        {"\xF0\x9F\x98\x80x", 1, 9, 0, "? x"},
+        {"\xE3\x81", 1, 9, 0, "? "},
+        {"charset=Shift_JIS \xE0\x40", 1, 9, 0, "charset=Shift_JIS \xE0\x40"},
+        // Base64.
+        {"QUJD", 2, 9, 0, "ABC"},
+        {"QQ==", 2, 9, 0, "A  "},
+        {"QU\r\nJD", 2, 9, 0, "ABC"},
+        {"QQBCAA==", 12, 9, 0, "AB "},
+        // EUC.
+        {"\xB0\xA1", 3, 9, 0, "\x88\x9F"},
+        {"\x8E\xB1", 3, 9, 0, "\xB1"},
+        {"\x8E\x9F", 3, 9, 0, "\xDD"},
+        {"\x8F\xA1\xA1z", 3, 9, 0, "\x81\xA5z"},
+        {std::string("a\0", 2), 3, 9, 0, "a "},
+        {"\xB0", 3, 9, 0, "\xB0"},
+        // JIS.
+        {esc + "$B\x30\x21" + esc + "(B", 4, 9, 0, "\x88\x9F"},
+        {"x" + esc + "(Jy", 4, 9, 0, "xy"},
+        // UTF-16 on top of the plain form.
+        {std::string("A\0B\0", 4), 10, 9, 0, "AB"},
+        {std::string("\0A\0B\0", 5), 10, 9, 0, "AB"},
+        {std::string("\xFF\xFE" "A\0", 4), 10, 9, 0, "A"},
+        // Plain copy: form feeds and zeros by kind and view.
+        {"a\fb", 0, 9, 0, "a b"},
+        {std::string("a\0b", 3), 0, 9, 0, "a b"},
+        {std::string("a\0b", 3), 0, 9, 1, std::string("a\0b", 3)},
+        {std::string("a\0b", 3), 0, 9, 2, std::string("a\0b", 3)},
+        {std::string("a\0b", 3), 0, 2, 2, "a b"},
+        {std::string("ab\0", 3), 0, 9, 0, std::string("ab\0", 3)},
+        {std::string("ab\0", 3), 0, 10, 0, "ab "},
+        {"a\fb", 5, 9, 0, "a\fb"},
+        // Audio summaries (kind 56): repeated bytes around a line end.
+        {"aQ \nQ12tail", 0, 56, 0, "a  \n2tail"},
+        {"QQ \nx", 0, 56, 0, "Q  \nx"},
+        {std::string("xyy\0z", 5), 0, 56, 0, "xy  z"},
+        {"Q \nQ", 0, 56, 0, "Q \nQ"},
+        {"ab \n", 0, 56, 0, "ab \n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decode(c.input, c.form, c.kind, c.srcView), c.text)
+            << "form " << c.form << " kind " << c.kind << " input " << testing::PrintToString(c.input);
+    }
+}
+
+TEST_F(DecodeTest, XmlSourceIsLaidOutByNestingLevel) {
+    doc.vrule = 1;
+    EXPECT_EQ(decode("<r><a><b/></a><c>t</c><dt></dt></r>", 0, 34, 2),
+              "<r>\r\n\t<a>\r\n\t\t<b/>\r\n\t</a>\r\n\t<c>t</c>\r\n\t<dt></dt>\r\n</r>");
+    doc.vrule = 0;
+    EXPECT_EQ(decode("<r><a/></r>", 0, 34, 2), "<r><a/></r>");
+}
+
+// Each line of a deeply nested document grows by up to 100 tabs: the
+// output is cut at the capacity, never written past it (the address
+// sanitizer watches the exact-size buffer).
+TEST_F(DecodeTest, DeeplyNestedXmlStaysInsideTextCap) {
+    doc.vrule = 1;
+    std::string xml;
+    for (int i = 0; i < 150; ++i) xml += "<a>";
+    for (int i = 0; i < 150; ++i) xml += "</a>";
+    std::string full = decode(xml, 0, 34, 2, 100000);
+    EXPECT_NE(full.find(std::string(100, '\t') + "<a>"), std::string::npos);
+    EXPECT_EQ(full.find(std::string(101, '\t')), std::string::npos);
+    for (std::size_t cap : {std::size_t{150}, std::size_t{1000}, xml.size() * 3}) {
+        std::string cut = decode(xml, 0, 34, 2, cap);
+        EXPECT_LT(cut.size(), cap);
+        EXPECT_EQ(full.compare(0, cut.size(), cut), 0);
+    }
+}
+
+TEST_F(DecodeTest, CorruptionSweepStaysInsideTheBuffer) {
+    const std::string base = "\xE3\x81\x82\xC3\xA9\xB0\xA1\x8E\xB1\x8F\xA1\xA1QUJD\x1b$B\x30\x21\xF0\x9F";
+    for (int form : {1, 2, 3, 4, 10, 11, 13, 14}) {
+        for (std::size_t i = 0; i < base.size(); ++i) {
+            for (std::string input : {base.substr(0, i), base.substr(i), std::string(base).replace(i, 1, "\xFF")}) {
+                std::string text = decode(input, form, 9, 0, input.size() + 3);
+                EXPECT_LT(text.size(), input.size() + 3);
+            }
+        }
+    }
+}
+
+TEST_F(DecodeTest, EveryFormStaysInsideASmallBuffer) {
+    const std::string input = "QUJDREVG\xB0\xA1\xB0\xA1\xE3\x81\x82\xE3\x81\x82 abcdef\x1b$B\x30\x21\x30\x21";
+    for (int form : {0, 1, 2, 3, 4, 5, 10, 11, 12}) {
+        for (std::size_t cap : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{9}}) {
+            std::string text = decode(input, form, 9, 0, cap);
+            EXPECT_LT(text.size(), cap) << form;
+        }
+    }
+}
+
+}  // namespace
