@@ -22,6 +22,9 @@ constexpr int kStrColourNames = 264;
 constexpr int kStrBackNames = 265;
 constexpr int kStrItemNames = 266;
 
+// The unzip library under its Linux name; absent, the own decoder serves.
+constexpr const char* kUnzipLibrary = "libunzip32.so";
+
 }  // namespace
 
 CPkdDoc::CPkdDoc(platform::UiServices* uiServices, std::string instanceBlock) : ui(uiServices) {
@@ -38,6 +41,8 @@ CPkdDoc::CPkdDoc(platform::UiServices* uiServices, std::string instanceBlock) : 
     } else if (ui) {
         ui->messageBox(res::LoadStr(kStrMemory), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
+    unzip_dll = platform::DynamicLibrary(kUnzipLibrary);
+    unzip_proc = unzip_dll.function<UnZipEntry>("UnZip");
     ClaimInstanceSlot(instanceBlock);
     prog_dir = platform::programFolder();
     RegisterToggleCommands();

@@ -18,6 +18,7 @@
 #include "doc/doc_view.h"
 #include "doc/zip_service.h"
 #include "platform/command_target.h"
+#include "platform/dynamic_library.h"
 #include "platform/win_types.h"
 
 #include <cstdint>
@@ -329,7 +330,7 @@ public:
     BOOL img_o_flag = 0;
 
     // Unzip library: both 0 while the library is absent
-    void* unzip_dll = nullptr;
+    platform::DynamicLibrary unzip_dll;  // "libunzip32.so" in the program folder, when there
     UnZipEntry unzip_proc = nullptr;
 
     // Folder-walk totals
