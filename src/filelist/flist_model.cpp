@@ -1,0 +1,193 @@
+#include "filelist/flist_model.h"
+
+#include "doc/pkd_doc.h"
+#include "filelist/flist_strings.h"
+#include "platform/file.h"
+#include "platform/file_ops.h"
+#include "platform/host_path.h"
+#include "platform/message_box.h"
+#include "platform/sjis.h"
+#include "platform/ui_services.h"
+#include "platform/vk_codes.h"
+#include "res/string_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Rows of slack beyond list_capacity: the summary row at entry_count and
+// the empty row before it always fit.
+constexpr int kSlackRows = 10000 / filelist::kSlotBytes + 2;
+constexpr int kMacroLines = 200;
+
+}  // namespace
+
+FlistModel::FlistModel(CPkdDoc& doc, int paneId) : m_doc(doc), pane_id(paneId), m_docFtp(doc) {
+    AllocateArrays();
+    ReadMacroFile();
+    if (m_doc.flist != 9000) {
+        m_doc.flist = 9000;
+        CleanWorkFolder();
+    }
+}
+
+FlistModel::~FlistModel() { RemoveTempFiles(); }
+
+void FlistModel::AllocateArrays() {
+    const std::size_t rows = static_cast<std::size_t>(list_capacity) + kSlackRows;
+    name_slots_1.assign(rows * filelist::kSlotBytes, 0);
+    name_slots_2.assign(rows * filelist::kSlotBytes, 0);
+    name_slots_3.assign(rows * filelist::kSlotBytes, 0);
+    entry_size.assign(rows, -1);
+    entry_attr.assign(rows, 0);
+    entry_extra.assign(rows, -1);
+    entry_marked.assign(rows, 0);
+    StoreNameSlot(name_slots_1, 0, "..");
+}
+
+void FlistModel::ReadMacroFile() {
+    std::string text;
+    if (m_doc.prog_dir.empty()) return;
+    const platform::HostPath host = platform::toHostPath(m_doc.prog_dir + "\\Pelkad.mcr");
+    if (!host || platform::readWholeHostFile(host.path, text) != 0) return;
+    std::size_t pos = 0;
+    for (int i = 0; i < kMacroLines && pos < text.size(); ++i) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        macro_lines[i] = line;
+        pos = end + 1;
+    }
+}
+
+int FlistModel::CheckEscAbort() {
+    if (!m_doc.ui || m_doc.ui->takePendingKey() != platform::VK_ESCAPE) return 0;
+    if (m_doc.ui->messageBox(res::LoadStr(filelist::kStrAbortQuestion), "", platform::MB_YESNO) !=
+        platform::IDYES)
+        return 0;
+    m_doc.esc_abort = 1;
+    return 1;
+}
+
+int FlistModel::StoreNameSlot(std::vector<char>& buffer, int row, const std::string& name) {
+    if (row < 0) return 0;
+    filelist::putSlot(buffer, row, name);
+    return row * filelist::kSlotBytes + static_cast<int>(std::min<std::size_t>(name.size(), 255));
+}
+
+std::string FlistModel::GetNameSlot(const std::vector<char>& buffer, int row) {
+    return std::string(filelist::slotText(buffer, row));
+}
+
+void FlistModel::CopyNameSlot(std::vector<char>& target, const std::vector<char>& source, int targetRow,
+                              int sourceRow) {
+    if (targetRow < 0 || sourceRow < 0) return;
+    const std::size_t t = static_cast<std::size_t>(targetRow) * filelist::kSlotBytes;
+    const std::size_t s = static_cast<std::size_t>(sourceRow) * filelist::kSlotBytes;
+    if (t + filelist::kSlotBytes > target.size() || s + filelist::kSlotBytes > source.size()) return;
+    std::memcpy(target.data() + t, source.data() + s, filelist::kSlotBytes);
+}
+
+bool FlistModel::IsFocused() const { return side == m_doc.focus_side && list_active > 0; }
+
+std::string& FlistModel::OtherPath() { return m_doc.active_side == 1 ? m_doc.cur_path_2 : m_doc.cur_path_1; }
+
+void FlistModel::IdentifyPaneSide(int makeActive) {
+    if (pane_id == m_doc.list1_pane_id) {
+        side = 1;
+    } else if (pane_id == m_doc.list2_pane_id) {
+        side = 2;
+    } else {
+        if (m_doc.ui) m_doc.ui->messageBox(res::LoadStr(filelist::kStrCannotOpenFolder), "", platform::MB_OK);
+        side = 0;
+    }
+    if (list_active > 0) m_doc.focus_side = side;
+    (side == 1 ? m_doc.cur_dir_1 : m_doc.cur_dir_2) = cur_dir;
+    if (makeActive == 1) m_doc.active_side = side;
+}
+
+void FlistModel::ClearSelection(int endCompare) {
+    std::fill(entry_marked.begin(), entry_marked.begin() + list_capacity, 0);
+    click_count = 0;
+    if (endCompare == 1) {
+        if (m_doc.cmp_state > 1) m_doc.cmp_names.clear();
+        m_doc.cmp_state = 0;
+    }
+}
+
+void FlistModel::OnActivateView(BOOL activate) {
+    DrawListRows(activate ? 1 : 0);
+    DrawListFrame(activate ? 1 : 0);
+    list_active = activate ? 1 : 0;
+    if (!activate) {
+        IdentifyPaneSide(0);
+        return;
+    }
+    if (m_doc.pane_switch == 2) RefreshList();
+    m_doc.pane_switch = 0;
+    IdentifyPaneSide(1);
+    if (rebuild_count >= 2) SetFrameTitle(title_text);
+    if (rebuild_count >= 1 && m_doc.macro_state == 0)
+        UpdateToolbarButtons(m_doc.FileTypeOfName(m_doc.ActivePath()), m_doc.src_view, 1);
+}
+
+void FlistModel::OnSize(unsigned, int, int cy) {
+    if (m_doc.text_slot <= 0) return;
+    if (cy > 10 && m_doc.list_split == 3) m_doc.list_split = 1;
+    else if (cy < 5 && m_doc.list_split == 1) m_doc.list_split = 3;
+}
+
+void FlistModel::OnInitialUpdate() {
+    bool fullStart = false;
+    if (m_doc.settings_loaded == 1) {
+        m_doc.settings_loaded = 2;
+    } else if (m_doc.settings_loaded == 0 || m_doc.settings_loaded == 9) {
+        m_doc.EnsureSettingsLoaded(0);
+        m_doc.settings_loaded = 1;
+        fullStart = true;
+    }
+    if (m_doc.settings_loaded == 1 || m_doc.settings_loaded == 2) {
+        if (fullStart) m_doc.no_autosave = 0;
+        const bool sideOne = pane_id == m_doc.list1_pane_id;
+        const std::string& fixed = m_doc.sys_val[sideOne ? 23 : 24];
+        const std::string start = !fixed.empty() ? fixed : m_doc.sys_val[sideOne ? 21 : 22];
+        cur_dir = prev_dir = cur_file = cursor_name = start;
+    }
+    if (fullStart) {
+        std::string arg = start_argument;
+        if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"') arg = arg.substr(1, arg.size() - 2);
+        if (!arg.empty()) {
+            cur_file = arg;
+            const std::size_t slash = platform::findLastChar(arg, '\\');
+            if (slash != platform::npos && slash >= 2) cur_dir = arg.substr(0, slash);
+            if (m_doc.start_mode == 2) {
+                if (m_doc.list_split == 13) m_doc.list_split = 11;
+            } else if (m_doc.start_mode != 3) {
+                m_doc.list_split = m_doc.list_split >= 9 ? 13 : 3;
+                m_doc.no_autosave = 1;
+            }
+        } else if (m_doc.list_split == 3) {
+            m_doc.list_split = 1;
+        } else if (m_doc.list_split == 13) {
+            m_doc.list_split = 11;
+        }
+        RestoreWindowPlacement();
+        m_doc.list_split -= 1;
+        if (m_doc.list_split < 0) m_doc.list_split = 3;
+        else if (m_doc.list_split == 9) m_doc.list_split = 13;
+        OnListDisplay();
+    }
+    SetScrollRange(500);
+    new_folder = 0;
+    if (cur_dir == "C:\\") cur_dir = "C:";
+    if (!m_doc.prog_dir.empty()) {
+        platform::createFolder(m_doc.prog_dir + "\\TMP");
+        platform::createFolder(m_doc.prog_dir + "\\TMP\\BACKUP");
+    }
+    m_doc.redraw_cnt = 2;
+    ClearSelection(1);
+    if (!(m_doc.update_mode == 15 && m_doc.doc_kind == 98)) m_doc.update_mode = 7;
+    OnUpdate();
+}

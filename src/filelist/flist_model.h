@@ -1,0 +1,256 @@
+#pragma once
+// FlistModel: the Qt-free core of a file-list pane. It owns the entry model
+// of one list (row-indexed parallel arrays with 256-byte name slots), the
+// current folder and navigation state, the three filters and the network
+// walk; it reads local folders, FTP folders, network levels and the drive
+// list, filters and orders the entries, and runs the rebuild that the
+// document's view update asks for.
+//
+// The window pane CFlistView derives from it and overrides the virtual
+// window hooks (drawing, frame title, scroll range, wait cursor, toolbar);
+// here they do nothing, so the whole list works headless. The members of
+// the later list work (keys, mouse, macros, comparison) are declared here
+// and do nothing until their work fills them.
+//
+// The model reaches the document by reference (the one g_doc of the
+// program) and the user only through the document's `ui` services.
+//
+// Sizes and times are 64-bit throughout (-1 no size, -2 a folder in
+// entry_size; 0 no valid time, -1 none in entry_extra).
+
+#include "doc/doc_view.h"
+#include "filelist/archive_listing.h"
+#include "filelist/drive_list.h"
+#include "filelist/entry_collection.h"
+#include "filelist/entry_texts.h"
+#include "filelist/ftp_source.h"
+#include "filelist/list_filter.h"
+#include "filelist/network_source.h"
+#include "platform/win_types.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CPkdDoc;
+
+class FlistModel : public doc::DocView {
+public:
+    // Construction: the start values, the arrays, the key-macro file and,
+    // once per process (the document's flist still 9001), the work-folder
+    // housekeeping. `paneId` is the pane's window id, compared with the
+    // document's list1_pane_id / list2_pane_id.
+    FlistModel(CPkdDoc& doc, int paneId);
+    // Removes the system's temporary files from the work folder.
+    ~FlistModel() override;
+    FlistModel(const FlistModel&) = delete;
+    FlistModel& operator=(const FlistModel&) = delete;
+
+    int GetDlgCtrlID() const { return pane_id; }
+
+    // --- Window hooks: the pane overrides them; here they do nothing ---
+    virtual void GoToParentFolder() {}
+    virtual void DrawListFrame(int /*active*/) {}
+    virtual void ScrollToCursor() {}
+    virtual void DrawListRows(int /*active*/) {}
+    virtual void SetFrameTitle(const std::string& /*title*/) {}
+    virtual void SetScrollRange(int /*max*/) {}
+    virtual void ShowWaitCursor(bool /*on*/) {}
+    // The toolbar buttons for a file type, source and focus (0 list focus).
+    virtual void UpdateToolbarButtons(int /*kind*/, int /*source*/, int /*focus*/) {}
+    // The frame's layout step (list_split changed).
+    virtual void OnListDisplay() {}
+    // The initial update's window placement from win_left .. win_height.
+    virtual void RestoreWindowPlacement() {}
+    // The window's rectangle in screen coordinates.
+    virtual RECT WindowRect() const { return {}; }
+    // The frame's Esc poll: takes one pending key and, on Esc, asks
+    // whether to stop; 1 (and the document's esc_abort) when stopped.
+    virtual int CheckEscAbort();
+
+    // --- Housekeeping and identity ---
+    // The initial update: start folder, work folders, first rebuild.
+    void OnInitialUpdate();
+    void OnActivateView(BOOL activate);
+    // Size tracking: once the text pane has its slot, a list that grows
+    // above 10 pixels leaves the list-off layout 3 and one below 5 enters it.
+    void OnSize(unsigned type, int cx, int cy);
+    void IdentifyPaneSide(int makeActive);
+    void ClearSelection(int endCompare);
+    // Empties the work folder (all but BACKUP) and prunes the backups that
+    // are not from today. Every path is built on the absolute program folder;
+    // without one nothing is removed.
+    void CleanWorkFolder();
+    // The exit-time removal of the system's temporary files.
+    void RemoveTempFiles();
+    // Name slots: StoreNameSlot returns row x 256 + the stored length.
+    static int StoreNameSlot(std::vector<char>& buffer, int row, const std::string& name);
+    static std::string GetNameSlot(const std::vector<char>& buffer, int row);
+    static void CopyNameSlot(std::vector<char>& target, const std::vector<char>& source, int targetRow,
+                             int sourceRow);
+    // Menu update of the folder commands: enabled while no drive list is shown.
+    bool OnUpdateFolderCommands() const { return drive_list_shown == 0; }
+
+    // --- Reading a local folder ---
+    // Reads cur_dir (+ "\" + rel_path) into the collection: 0, or -1 when
+    // stopped with Esc or when the folder cannot be listed.
+    int ReadLocalFolder(filelist::EntryCollection& coll, int subfolder_flag, const std::string& rel_path,
+                        const filelist::ParsedFilter (&filters)[3], int& depth, int progress_flag,
+                        int& progress_count);
+
+    // The size and date column texts (entry_texts.h).
+    static std::string FormatSizeText(std::int64_t value, int mode) { return filelist::FormatSizeText(value, mode); }
+    static std::string FormatDateText(std::int64_t value, int mode) { return filelist::FormatDateText(value, mode); }
+
+    // --- Rebuild and list sources ---
+    void OnUpdate() override;
+
+    // --- Ordering and sort commands ---
+    // Places the collection into the pane's arrays; returns the files
+    // placed, and their bytes through `placedBytes`.
+    int PlaceEntries(const filelist::EntryCollection& coll, bool networkListing, std::uint64_t& placedBytes);
+    // Takes the saved sort settings and sets the column headings.
+    void TakeSortSettings();
+    void OnSortBySize();
+    void OnSortByDate();
+    void OnSortByName();
+    void OnSortByExtension();
+    void RefreshAfterDriveChange();
+
+    // --- Refresh and list-wide commands ---
+    void RefreshList();
+    void OnReload();
+    void OnSyncLists();
+    void OnTotalSize();
+    void OnRegisterStartFolder();
+
+    // --- Drive, FTP and network buttons, the drive list ---
+    void OnDriveA();
+    void OnDriveC();
+    void OnDriveD();
+    void OnDriveE();
+    void OnDriveF();
+    void OnDriveG();
+    void OnDriveH();
+    // Enabled when the drive exists; the current folder is not touched.
+    bool OnUpdateDriveD() const;
+    bool OnUpdateDriveE() const;
+    bool OnUpdateDriveF() const;
+    bool OnUpdateDriveG() const;
+    bool OnUpdateDriveH() const;
+    void OnFtp1();
+    void OnFtp2();
+    void OnFtp3();
+    bool OnUpdateFtp1() const;
+    bool OnUpdateFtp2() const;
+    bool OnUpdateFtp3() const;
+    void OnNetwork();
+    void OnDriveList();
+
+    // --- Members of the later list work: they do nothing until it fills them ---
+    virtual void OnKeyDown(unsigned /*nChar*/, unsigned /*nRepCnt*/, unsigned /*nFlags*/) {}
+    virtual void OnLButtonDown(unsigned /*nFlags*/, int /*x*/, int /*y*/) {}
+    virtual void OnMouseWheel(unsigned /*nFlags*/, int /*turn*/, int /*x*/, int /*y*/) {}
+    virtual void OpenEntryInViewer(int /*row*/, int /*a*/, int /*b*/) {}
+    virtual void RunKeyMacroStep() {}
+    virtual void OnCompareLists() {}
+
+    // --- The entry model ---
+    int list_capacity = 9000;
+    std::vector<char> name_slots_1, name_slots_2, name_slots_3;
+    std::vector<std::int64_t> entry_size;
+    std::vector<int> entry_attr;
+    std::vector<std::int64_t> entry_extra;
+    std::vector<unsigned char> entry_marked;
+    int entry_count = 0;
+    int cursor_index = 0;
+    int top_index = 0;
+    int click_count = 0;
+
+    // --- Navigation and source state ---
+    // The command-line argument the initial update starts from ("" none).
+    std::string start_argument;
+    std::string cur_dir, cur_file, cursor_name, prev_dir, title_text;
+    int side = 0;
+    int list_active = 0;
+    int nav_flag = 0;
+    int new_folder = 0;
+    int rebuild_count = 0;
+    int drive_list_shown = 0;
+    int on_ftp = 0;
+    int net_browse = 0;
+    int subfolder_view = 0;
+    int sort_mode = 0;
+    int second_sort = 0;
+    int folder_sort_mode = 0;
+    std::string filter_1, filter_2, filter_3;
+    std::string macro_lines[200];
+    int macro_line = -1;
+    int macro_saved_slot = 1;
+
+    // --- Network walk ---
+    filelist::NetResource net_res;
+    std::vector<filelist::NetResource> net_enum;  // the records of the open enumeration
+    int net_batch = 0;
+    int net_level = 0;
+    std::string net_path;
+    std::string net_remote[50], net_provider[50];
+    int net_usage[50] = {};
+    std::vector<std::string> net_entry_remote = std::vector<std::string>(1000);
+    std::vector<std::string> net_entry_provider = std::vector<std::string>(1000);
+
+    // --- Display members (set here, read by the drawing) ---
+    int col_folder_x = 250, col_kind_x = 445, col_size_x = 485, col_date_x = 585;
+    int client_width = 0, col_drag = 0, row_height = 18, big_rows = 1;
+    int scroll_pos = 0, scroll_max = 500, line_step = 0, over_col_edge = 0;
+    std::string head_name, head_kind, head_size, head_date, head_folder;
+
+    // --- Sources the tests or the window may replace ---
+    // The FTP connection (defaults to the document's); not owned when set.
+    filelist::FtpAccess* ftp_access = nullptr;
+    // The drives' volumes (defaults to the host's); not owned when set.
+    const filelist::VolumeSource* volumes = nullptr;
+    // The archive codecs' member listing; null until the codecs attach one.
+    filelist::ArchiveLister* archive_lister = nullptr;
+    // The mount table text for the network shares; unset reads /proc/mounts.
+    std::optional<std::string> mounts_text;
+
+protected:
+    CPkdDoc& m_doc;
+    int pane_id;
+
+private:
+    void AllocateArrays();
+    void ReadMacroFile();
+    bool IsFocused() const;
+    std::string& OtherPath();
+    void ShowDrive(const char* root);
+    void ShowFtpSlot(int entry);
+    void ClearPaneRows(int from, int to);
+    // The end of a sort command: marks cleared, this pane rebuilt.
+    void Resort(int endCompare);
+    // Rebuild steps (list_rebuild.cpp); false ends the update.
+    bool ServeRequests();
+    bool ChooseShownPath(std::string& keepName);
+    void PlaceCursorAndTitle(const std::string& keepName, const filelist::EntryCollection& coll,
+                             bool filtered, int placed, std::uint64_t placedBytes);
+    // Sources (list_rebuild.cpp, ftp_source.cpp, network_source.cpp).
+    enum class SourceResult { read, end, skip };
+    SourceResult ReadNetworkLevel(filelist::EntryCollection& coll);
+    SourceResult CheckLocalFolder(filelist::EntryCollection& coll);
+    SourceResult ReadFtpFolder(filelist::EntryCollection& coll, const std::string& slot);
+    void ReadArchiveFolder(filelist::EntryCollection& coll);
+    std::vector<filelist::NetResource> NetworkShares() const;
+    // The totals walk of the total-size command (list_refresh.cpp).
+    int WalkTree(const std::string& folder, int depth);
+    filelist::FtpAccess& Ftp();
+    const filelist::VolumeSource& Volumes() const;
+
+    // A notice of the source (a refused FTP name) that the status pane
+    // shows in place of the file count after this rebuild.
+    std::string m_sourceNotice;
+    filelist::DocFtpAccess m_docFtp;
+    filelist::HostVolumes m_hostVolumes;
+};

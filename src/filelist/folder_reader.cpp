@@ -1,0 +1,102 @@
+// Reading a local folder into the entry collection, with the list filters
+// and, while the sub-folder view is on, the entries of every sub-folder
+// (at most 30 levels deep).
+
+#include "doc/pkd_doc.h"
+#include "filelist/flist_model.h"
+#include "filelist/flist_strings.h"
+#include "platform/file_find.h"
+#include "platform/host_path.h"
+#include "platform/sjis.h"
+#include "platform/ui_services.h"
+#include "res/string_table.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kMaxFolderPath = 255;
+constexpr int kMaxDepth = 30;
+constexpr int kProgressStep = 100;
+constexpr const char* kCipherPrefix = "#~$_";
+
+bool canEnter(const std::string& systemPath) {
+    const platform::HostPath host = platform::toHostPath(systemPath);
+    return host && ::access(host.path.c_str(), R_OK | X_OK) == 0;
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (name.empty()) return folder;
+    if (!folder.empty() && folder.back() == '\\') return folder + name;
+    return folder + "\\" + name;
+}
+
+}  // namespace
+
+int FlistModel::ReadLocalFolder(filelist::EntryCollection& coll, int subfolder_flag, const std::string& rel_path,
+                                const filelist::ParsedFilter (&filters)[3], int& depth, int progress_flag,
+                                int& progress_count) {
+    const std::string folder = joinPath(cur_dir, rel_path);
+    if (folder.size() > kMaxFolderPath) {
+        coll.store({"Eror: pass size over (Max.255 char)", rel_path, "", 0, 0, 1});
+        if (subfolder_flag != 0) coll.dropLast();
+        return 0;
+    }
+    platform::FileFind find;
+    bool more = find.FindFile(joinPath(folder, "*.*"));
+    if (!more) {
+        SetFrameTitle(res::LoadString(filelist::kStrCannotOpenFolder));
+        return -1;
+    }
+    if (subfolder_flag == 1 && depth == 0) ShowWaitCursor(true);
+    int result = 0;
+    while (more && coll.rows < coll.limit()) {
+        more = find.FindNextFile();
+        if (find.IsDots() || coll.rows >= coll.limit() - 1) continue;
+        const platform::FindEntry& e = find.entry();
+        std::string name = e.name;
+        if (name.size() > 4 && name.rfind(kCipherPrefix, 0) == 0) {
+            const std::size_t dot = platform::findLastChar(name, '.');
+            const std::size_t end = dot == platform::npos || dot < 4 ? name.size() : dot;
+            name = m_doc.CipherFileName(name.substr(4, end - 4), 1) + name.substr(end);
+        }
+        const bool isFolder = e.attributes & platform::FILE_ATTRIBUTE_DIRECTORY;
+        const std::int64_t time = e.modified >= 0 ? e.modified : 0;
+        if (!isFolder) {
+            const bool keep = filelist::passesFilters(filters, platform::makeLower(name), e.size, time);
+            if (progress_flag == 1 && ++progress_count % kProgressStep == 0 && m_doc.macro_state == 0) {
+                char text[300];
+                std::snprintf(text, sizeof text, "%8d  (Push ESC to Stop)  %s", progress_count, rel_path.c_str());
+                if (m_doc.ui) m_doc.ui->setStatusText(0, text);
+                if (CheckEscAbort()) {
+                    result = -1;
+                    break;
+                }
+            }
+            if (!keep) continue;
+            coll.store({name, rel_path, filelist::extensionOf(name), static_cast<int>(e.attributes),
+                        static_cast<std::int64_t>(e.size), time});
+            coll.bytes += e.size;
+            ++coll.files;
+            continue;
+        }
+        const std::string subPath = rel_path.empty() ? name : rel_path + "\\" + name;
+        if (rel_path.empty()) {
+            std::string shown = name;
+            if (cur_dir == "C:" && folder_sort_mode % 10 % 6 == 0 && !canEnter(joinPath(cur_dir, name)))
+                shown = "|" + name;
+            coll.store({shown, rel_path, "*", static_cast<int>(e.attributes), -1, time});
+        }
+        if (subfolder_flag != 1 || !canEnter(joinPath(cur_dir, subPath))) continue;
+        if (++depth < kMaxDepth &&
+            ReadLocalFolder(coll, 1, subPath, filters, depth, progress_flag, progress_count) == -1) {
+            --depth;
+            result = -1;
+            break;
+        }
+        --depth;
+    }
+    if (subfolder_flag == 1 && depth == 0) ShowWaitCursor(false);
+    return result;
+}

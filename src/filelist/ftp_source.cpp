@@ -1,0 +1,217 @@
+#include "filelist/ftp_source.h"
+
+#include "doc/pkd_doc.h"
+#include "filelist/flist_model.h"
+#include "filelist/flist_strings.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/sjis.h"
+#include "platform/ui_services.h"
+#include "res/string_table.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace filelist {
+
+namespace {
+
+constexpr std::size_t kMaxName = 255;
+constexpr int kFolderAttr = 16;
+constexpr int kFileAttr = 32;
+
+std::size_t findFrom(std::string_view s, std::string_view what, std::size_t from = 0) {
+    return from > s.size() ? std::string_view::npos : s.find(what, from);
+}
+
+// Every "\" at a character start as "/".
+std::string forwardSlashes(std::string_view s) {
+    std::string out(s);
+    for (std::size_t i = 0; i < out.size(); i += platform::charLength(out, i))
+        if (out[i] == '\\') out[i] = '/';
+    return out;
+}
+
+int yearOf(std::int64_t t) {
+    const std::time_t tt = static_cast<std::time_t>(t);
+    std::tm tm{};
+    localtime_r(&tt, &tm);
+    return tm.tm_year + 1900;
+}
+
+// The same month, day and time of day in `year` (local time).
+std::int64_t inYear(std::int64_t t, int year) {
+    const std::time_t tt = static_cast<std::time_t>(t);
+    std::tm tm{};
+    localtime_r(&tt, &tm);
+    tm.tm_year = year - 1900;
+    tm.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&tm));
+}
+
+bool near(std::int64_t d, std::int64_t target) { return d > target - 2000 && d < target + 2000; }
+
+// A listing time moved into this year when the server put a date without a
+// year into the year before (365 or 366 days back, also shifted by the
+// offset of local times).
+std::int64_t correctYear(std::int64_t t, std::int64_t now, std::int64_t offset) {
+    const int thisYear = yearOf(now);
+    const int year = yearOf(t);
+    if (year < thisYear - 2 || year > thisYear) return t;
+    const std::int64_t d = now - t;
+    constexpr std::int64_t kYear = 365 * 86400, kLeapYear = 366 * 86400;
+    if (near(d, kYear) || near(d, kLeapYear)) return inYear(t, thisYear);
+    if (near(d, kYear + offset) || near(d, kLeapYear + offset)) return inYear(t, thisYear) + offset;
+    return t;
+}
+
+}  // namespace
+
+std::string ftpSlotField(std::string_view slot, int field) {
+    if (field < 0 || field > 3) return "";
+    std::string s(slot);
+    const std::size_t slash = s.find('/');
+    const std::size_t tilde = findFrom(s, "~", 3);
+    if (tilde != std::string::npos && slash != std::string::npos && tilde < slash) s.erase(2, slash - 2);
+    if (s.size() >= 3 && s[1] == ':' && (s[2] == '/' || s[2] == '\\')) s.erase(0, 3);
+    if (s.rfind("ftp:", 0) == 0 || s.rfind("FTP:", 0) == 0) s.erase(0, std::min<std::size_t>(6, s.size()));
+    std::string host, user, password, base;
+    const std::size_t b = s.find(";BASE=");
+    const std::size_t u = s.find(";USER=");
+    if (b != std::string::npos) {
+        host = s.substr(0, b);
+        if (u != std::string::npos && u > b) base = s.substr(b + 6, u - b - 6);
+    }
+    if (u != std::string::npos) {
+        user = s.substr(u + 6);
+        if (host.empty() && s.rfind(";BASE=", 0) != 0) host = s.substr(0, u);
+        const std::size_t p = user.find(";PWRD=");
+        if (p != std::string::npos) {
+            password = user.substr(p + 6);
+            user.erase(p);
+        }
+    } else {
+        host = s;
+    }
+    const std::string* fields[] = {&host, &user, &password, &base};
+    return *fields[field];
+}
+
+std::string ftpServerPath(std::string_view base, std::string_view path) {
+    std::string b = forwardSlashes(base);
+    std::string rest = forwardSlashes(path.size() > 2 ? path.substr(2) : std::string_view());
+    if (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+    if (b.empty() || b == "/") return "/" + rest;
+    if (b.back() != '/') b += '/';
+    if (b.front() != '/') b.insert(0, "/");
+    return b + rest;
+}
+
+const std::string* DocFtpAccess::slotOf(std::string_view path) const {
+    for (int entry = kSysFtp1; entry < kSysFtp1 + 3; ++entry)
+        if (path.size() >= 2 && m_doc.sys_val[entry].compare(0, 2, path.substr(0, 2)) == 0) return &m_doc.sys_val[entry];
+    return nullptr;
+}
+
+int DocFtpAccess::ConnectFtp(const std::string& path) {
+    const std::string* slot = slotOf(path);
+    if (!slot) return -1;
+    if (m_doc.ftp_connected) return 0;
+    platform::FtpLogin login;
+    login.host = ftpSlotField(*slot, 0);
+    login.user = ftpSlotField(*slot, 1);
+    login.password = ftpSlotField(*slot, 2);
+    if (login.host.empty()) return -1;
+    if (const std::size_t colon = login.host.rfind(':'); colon != std::string::npos && colon + 1 < login.host.size()) {
+        login.port = std::atoi(login.host.c_str() + colon + 1);
+        login.host.erase(colon);
+    }
+    const char mode = slot->size() > 3 ? (*slot)[3] : 0;
+    login.passive = mode >= '0' && mode <= '3' ? mode >= '2' : true;
+    try {
+        m_doc.ftp_conn = std::make_shared<platform::FtpConnection>(login);
+        m_doc.ftp_connected = 1;
+        return 0;
+    } catch (const platform::InternetError& e) {
+        if (m_doc.ui) m_doc.ui->messageBox(e.what(), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return -1;
+    }
+}
+
+std::vector<platform::FtpEntry> DocFtpAccess::ListFolder(const std::string& path) {
+    const std::string* slot = slotOf(path);
+    if (!slot || !m_doc.ftp_conn) throw platform::InternetError("no FTP connection");
+    const std::string folder = ftpServerPath(ftpSlotField(*slot, 3), path);
+    m_doc.ftp_conn->SetCurrentDirectory(folder);
+    return m_doc.ftp_conn->List();
+}
+
+void DocFtpAccess::CloseInternet() {
+    m_doc.ftp_conn.reset();
+    m_doc.inet_session.reset();
+    m_doc.ftp_connected = 0;
+}
+
+bool isSafeFtpName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxName || name == "." || name == "..") return false;
+    return name.find('/') == std::string_view::npos && platform::findChar(name, '\\') == platform::npos;
+}
+
+FtpListingResult collectFtpListing(const std::vector<platform::FtpEntry>& entries, bool localTimes,
+                                   std::int64_t now, EntryCollection& out) {
+    FtpListingResult result;
+    const std::int64_t offset = platform::utcOffsetSeconds(now);
+    for (const platform::FtpEntry& e : entries) {
+        if (out.rows >= out.limit()) break;
+        if (e.name == "." || e.name == "..") continue;
+        if (!isSafeFtpName(e.name)) {
+            result.refused.push_back(e.name);
+            continue;
+        }
+        std::int64_t time = e.mtime;
+        if (time != 0) {
+            if (localTimes) time -= platform::utcOffsetSeconds(time);
+            time = correctYear(time, now, offset);
+        }
+        const std::int64_t size = e.isDirectory ? -1 : e.size;
+        out.store({e.name, "", e.isDirectory ? "*" : extensionOf(e.name), e.isDirectory ? kFolderAttr : kFileAttr,
+                   size, time});
+        ++result.stored;
+        if (!e.isDirectory) {
+            ++out.files;
+            out.bytes += static_cast<std::uint64_t>(e.size);
+        }
+    }
+    return result;
+}
+
+}  // namespace filelist
+
+FlistModel::SourceResult FlistModel::ReadFtpFolder(filelist::EntryCollection& coll, const std::string& slot) {
+    if (!m_doc.ftp_connected && Ftp().ConnectFtp(cur_dir) != 0) {
+        drive_list_shown = 1;
+        OpenEntryInViewer(cursor_index, 0, 0);
+        SetFrameTitle(res::LoadString(filelist::kStrCannotOpenDrive));
+        return SourceResult::end;
+    }
+    on_ftp = 1;
+    ShowWaitCursor(true);
+    if (m_doc.ui) m_doc.ui->setStatusText(0, res::LoadStr(filelist::kStrFetchingInfo));
+    const bool localTimes = slot.size() > 3 && (slot[3] - '0') % 2 != 0;
+    filelist::FtpListingResult listed;
+    try {
+        listed = filelist::collectFtpListing(Ftp().ListFolder(cur_dir), localTimes, std::time(nullptr), coll);
+    } catch (const platform::InternetError&) {
+        coll.reset();
+        SetFrameTitle(res::LoadString(filelist::kStrCannotOpenFolder));
+    }
+    if (!listed.refused.empty()) {
+        char text[400];
+        std::snprintf(text, sizeof text, res::LoadString(filelist::kStrFtpNameRefused).c_str(),
+                      listed.refused.front().substr(0, 80).c_str());
+        m_sourceNotice = text;
+    }
+    if (m_doc.ui) m_doc.ui->setStatusText(0, "");
+    ShowWaitCursor(false);
+    return SourceResult::read;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The FTP folders as a list source.
+//
+// FtpAccess is what the list needs of the document's FTP connection:
+// connect for a pseudo-drive path, list a folder on it, close. The list
+// talks only to this interface, so a recorded listing can stand in for the
+// server in tests; DocFtpAccess is the real one over platform::FtpConnection
+// and the document's ftp_conn / ftp_connected.
+//
+// collectFtpListing turns the entries into collection rows. Names are
+// outside input: a name longer than a slot (255 bytes), holding "/" or "\"
+// or being ".." (or empty) is refused here, with a status text, so it can
+// never become a path outside the destination later.
+
+#include "filelist/entry_collection.h"
+#include "platform/internet.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CPkdDoc;
+
+namespace filelist {
+
+class FtpAccess {
+public:
+    virtual ~FtpAccess() = default;
+    // Connects for the FTP slot of a pseudo-drive path unless connected:
+    // 0 connected, -1 no slot or no host, else a failed connection.
+    virtual int ConnectFtp(const std::string& path) = 0;
+    // The entries of the folder a pseudo-drive path names ("X:\dir" maps
+    // to the slot's base folder + "/dir"); throws platform::InternetError.
+    virtual std::vector<platform::FtpEntry> ListFolder(const std::string& path) = 0;
+    virtual void CloseInternet() = 0;
+};
+
+// A field of an FTP slot text: 0 host, 1 user, 2 password, 3 base; "" for
+// any other field. The host may carry ":port" for a server on another port.
+std::string ftpSlotField(std::string_view slot, int field);
+// The server path of a folder on an FTP pseudo-drive with this base.
+std::string ftpServerPath(std::string_view base, std::string_view path);
+
+class DocFtpAccess : public FtpAccess {
+public:
+    explicit DocFtpAccess(CPkdDoc& doc) : m_doc(doc) {}
+    int ConnectFtp(const std::string& path) override;
+    std::vector<platform::FtpEntry> ListFolder(const std::string& path) override;
+    void CloseInternet() override;
+
+private:
+    // The slot text ("ftp1" to "ftp3") whose drive begins the path, or null.
+    const std::string* slotOf(std::string_view path) const;
+    CPkdDoc& m_doc;
+};
+
+struct FtpListingResult {
+    int stored = 0;
+    std::vector<std::string> refused;  // names refused as unsafe
+};
+
+// Whether a server name may become a list entry (see above).
+bool isSafeFtpName(std::string_view name);
+
+// Stores the listing from row 2 on. With `localTimes` (an odd mode digit in
+// the slot) the server sent local times as UTC: each time is moved back by
+// the machine's offset from UTC. A time 365 or 366 days before `now`
+// (within 2,000 s, or the same plus the offset) is a date without a year
+// that the server placed in the wrong year: it is moved into this year.
+FtpListingResult collectFtpListing(const std::vector<platform::FtpEntry>& entries, bool localTimes,
+                                   std::int64_t now, EntryCollection& out);
+
+}  // namespace filelist

@@ -1,0 +1,116 @@
+#pragma once
+// Two list panes over a real document, with drive C: a fresh temporary
+// home folder and a program folder of their own. The panes record what
+// they ask of their window (frame titles).
+
+#include "doc/pkd_doc.h"
+#include "filelist/flist_model.h"
+#include "platform/drive_table.h"
+#include "platform/scripted_ui_services.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace test {
+
+class TestPane : public FlistModel {
+public:
+    using FlistModel::FlistModel;
+    void SetFrameTitle(const std::string& title) override { titles.push_back(title); }
+    std::vector<std::string> titles;
+
+    std::string name(int row) const { return GetNameSlot(name_slots_1, row); }
+    // The names of rows 1 to entry_count - 2 (the entries after "..").
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (int row = 1; row < entry_count - 1; ++row) out.push_back(name(row));
+        return out;
+    }
+    int rowOf(const std::string& n) const {
+        for (int row = 0; row < entry_count; ++row)
+            if (name(row) == n) return row;
+        return -1;
+    }
+};
+
+inline void setHostTime(const std::string& path, std::int64_t seconds) {
+    const timespec t[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+    utimensat(AT_FDCWD, path.c_str(), t, 0);
+}
+
+// A file of `size` bytes that takes no disk space.
+inline void makeSparseFile(const std::string& path, off_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+}
+
+class ListFixture : public ::testing::Test {
+protected:
+    TempDir home, prog;
+    ScopedEnv homeEnv{"HOME", home.path()};
+    ScopedEnv progEnv{"DUOPAN_HOME", prog.path()};
+    platform::ScriptedUiServices ui;
+    std::unique_ptr<CPkdDoc> doc;
+    std::unique_ptr<TestPane> pane1, pane2;
+
+    void SetUp() override {
+        platform::reloadDrives();
+        ui.onUnexpected = [](const platform::ScriptedUiServices::Box& box) {
+            ADD_FAILURE() << "unexpected message box: " << box.text;
+        };
+        doc = std::make_unique<CPkdDoc>(&ui, "");
+        doc->list1_pane_id = 1;
+        doc->list2_pane_id = 2;
+    }
+    void TearDown() override {
+        pane1.reset();
+        pane2.reset();
+        doc.reset();
+        // The rebuild changes into the folders it reads; they go with the test.
+        EXPECT_EQ(::chdir("/"), 0);
+        platform::reloadDrives();
+    }
+
+    void makePanes() {
+        pane1 = std::make_unique<TestPane>(*doc, 1);
+        pane2 = std::make_unique<TestPane>(*doc, 2);
+        doc->AddView(pane1.get());
+        doc->AddView(pane2.get());
+    }
+
+    // Both panes show their folders (system paths), pane 1 focused and
+    // active, as after the initial update.
+    void start(const std::string& folder1, const std::string& folder2) {
+        if (!pane1) makePanes();
+        pane1->cur_dir = pane1->cur_file = doc->cur_path_1 = folder1;
+        pane2->cur_dir = pane2->cur_file = doc->cur_path_2 = folder2;
+        pane1->list_active = 1;
+        doc->focus_side = 1;
+        doc->active_side = 1;
+        doc->update_mode = 7;
+        doc->UpdateAllViews();
+    }
+
+    // A host file under C: (the home folder) with its parents.
+    std::string file(const std::string& rel, const std::string& data = "") {
+        const std::string path = home / rel;
+        for (std::size_t at = path.find('/', home.path().size() + 1); at != std::string::npos;
+             at = path.find('/', at + 1))
+            ::mkdir(path.substr(0, at).c_str(), 0755);
+        writeHostFile(path, data);
+        return path;
+    }
+    void folder(const std::string& rel) { ::mkdir((home / rel).c_str(), 0755); }
+};
+
+}  // namespace test

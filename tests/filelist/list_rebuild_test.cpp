@@ -1,0 +1,132 @@
+#include "flist_fixture.h"
+
+#include "filelist/entry_texts.h"
+#include "res/string_table.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class ListRebuild : public test::ListFixture {
+protected:
+    void SetUp() override {
+        ListFixture::SetUp();
+        for (const char* n : {"one/b.txt", "one/c.txt", "two/b.txt", "two/c.txt"}) file(n, "x");
+        folder("one/sub");
+        doc->sort_1 = doc->sort_2 = 5;  // names ascending on both sides
+        start("C:\\one", "C:\\two");
+    }
+    // A click on a row, as the mouse handler leaves it.
+    static void click(test::TestPane& pane, const std::string& name) {
+        pane.cursor_index = pane.rowOf(name);
+        pane.cur_file = pane.cur_dir + "\\" + name;
+    }
+};
+
+TEST_F(ListRebuild, UpdateMode3RebuildsOnlyTheFocusedPane) {
+    ASSERT_EQ(pane1->names(), (Names{"sub", "b.txt", "c.txt"}));
+    file("one/a.txt");
+    file("two/a.txt");
+    doc->update_mode = 3;
+    doc->UpdateAllViews();
+    EXPECT_EQ(pane1->names(), (Names{"sub", "a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(pane2->names(), (Names{"b.txt", "c.txt"}));
+}
+
+TEST_F(ListRebuild, UpdateModes6And7RebuildBothAndTheOtherKeepsItsCursorName) {
+    for (int mode : {6, 7}) {
+        click(*pane2, "c.txt");
+        file("two/a" + std::to_string(mode) + ".txt");  // lands before c.txt
+        doc->update_mode = mode;
+        doc->UpdateAllViews();
+        EXPECT_EQ(pane2->rowOf("a" + std::to_string(mode) + ".txt") > 0, true) << mode;
+        EXPECT_EQ(pane2->name(pane2->cursor_index), "c.txt") << mode;
+    }
+}
+
+TEST_F(ListRebuild, ShowingTheSameFolderAgainPutsTheCursorOnDotDot) {
+    click(*pane1, "c.txt");
+    doc->cur_path_1 = pane1->cur_dir;
+    doc->update_mode = 3;
+    doc->UpdateAllViews();
+    EXPECT_EQ(pane1->cursor_index, 0);
+    EXPECT_EQ(pane1->name(0), "..");
+}
+
+TEST_F(ListRebuild, GoingUpPutsTheCursorOnTheFolderJustLeft) {
+    // Into C:\one\sub, then up again, as the folder movers leave the state.
+    pane1->cur_dir = doc->cur_path_1 = "C:\\one\\sub";
+    doc->update_mode = 3;
+    pane1->OnUpdate();
+    ASSERT_EQ(pane1->entry_count, 2);
+    doc->cur_path_1 = pane1->prev_dir = pane1->cur_dir;
+    pane1->cur_dir = "C:\\one";
+    pane1->nav_flag = pane1->new_folder = 1;
+    doc->update_mode = 3;
+    pane1->OnUpdate();
+    EXPECT_EQ(pane1->name(pane1->cursor_index), "sub");
+    EXPECT_EQ(pane1->titles.back(), "C:\\one\\sub");
+}
+
+TEST_F(ListRebuild, SyncMovesTheOtherPaneToTheActiveFolderOrTheDriveList) {
+    pane1->OnSyncLists();
+    EXPECT_EQ(pane2->cur_dir, "C:\\one");
+    EXPECT_EQ(pane2->names(), (Names{"sub", "b.txt", "c.txt"}));
+    pane1->drive_list_shown = 1;
+    pane1->OnSyncLists();
+    EXPECT_EQ(pane2->drive_list_shown, 1);
+    EXPECT_EQ(pane2->name(1), "A:");
+}
+
+TEST_F(ListRebuild, SummaryRowCountsFilesAndShowsTheFilterExpression) {
+    const int summary = pane1->entry_count;
+    EXPECT_EQ(pane1->GetNameSlot(pane1->name_slots_3, summary), "  2");
+    EXPECT_EQ(filelist::FormatSizeText(pane1->entry_size[summary], 2), "  0M001");  // 2 bytes round up to 1 KB
+    EXPECT_EQ(ui.statusTexts(0).back(), "  2 files");
+
+    pane1->filter_1 = "B";
+    pane1->filter_2 = "+zz";
+    pane1->filter_3 = "!old";
+    doc->update_mode = 3;
+    pane1->OnUpdate();
+    EXPECT_EQ(pane1->names(), (Names{"sub", "b.txt"}));  // folders are never filtered
+    EXPECT_EQ(pane1->name(pane1->entry_count), "([B]+[zz])&[!old]");
+}
+
+TEST_F(ListRebuild, MoreFilesThanTheListHoldsShowPlacedOfCounted) {
+    for (int i = 0; i < 6; ++i) file("one/f" + std::to_string(i));
+    doc->flist = 5;  // "..", the folder, two files, the empty row
+    doc->update_mode = 3;
+    pane1->OnUpdate();
+    EXPECT_EQ(pane1->entry_count, 5);
+    EXPECT_EQ(pane1->GetNameSlot(pane1->name_slots_3, 5), "  2/  8");
+}
+
+TEST_F(ListRebuild, MissingFolderFallsBackToItsParent) {
+    pane1->cur_dir = doc->cur_path_1 = "C:\\one\\gone";
+    doc->update_mode = 3;
+    pane1->OnUpdate();
+    EXPECT_EQ(pane1->cur_dir, "C:\\one");
+    EXPECT_EQ(pane1->names(), (Names{"sub", "b.txt", "c.txt"}));
+}
+
+TEST_F(ListRebuild, DriveThatCannotBeEnteredShowsTheDriveListWithItsMessage) {
+    pane1->cur_dir = doc->cur_path_1 = "Q:";  // a network pseudo-drive, not connected
+    doc->update_mode = 3;
+    pane1->OnUpdate();
+    EXPECT_EQ(pane1->drive_list_shown, 1);
+    EXPECT_EQ(pane1->titles.back(), res::LoadString(143));
+}
+
+TEST_F(ListRebuild, SubFolderViewListsTheEntriesOfEverySubFolder) {
+    file("one/sub/deep/x.txt");
+    file("one/sub/y.txt");
+    pane1->subfolder_view = 1;
+    pane1->sort_mode = 9;  // by sub-folder path
+    doc->update_mode = 3;
+    pane1->OnUpdate();
+    EXPECT_EQ(pane1->names(), (Names{"sub", "b.txt", "c.txt", "y.txt", "x.txt"}));
+    EXPECT_EQ(pane1->GetNameSlot(pane1->name_slots_2, pane1->rowOf("x.txt")), "sub\\deep");
+}
+
+}  // namespace
