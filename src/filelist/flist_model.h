@@ -150,9 +150,12 @@ public:
     void OnDriveList();
 
     // --- Members of the later list work: they do nothing until it fills them ---
+    // The pane's input handlers, with the window layer's signatures so that
+    // the pane's one override serves both the window and the forwarded
+    // keys, clicks and wheel turns of the rebuild.
     virtual void OnKeyDown(unsigned /*nChar*/, unsigned /*nRepCnt*/, unsigned /*nFlags*/) {}
-    virtual void OnLButtonDown(unsigned /*nFlags*/, int /*x*/, int /*y*/) {}
-    virtual void OnMouseWheel(unsigned /*nFlags*/, int /*turn*/, int /*x*/, int /*y*/) {}
+    virtual void OnLButtonDown(unsigned /*nFlags*/, POINT /*point*/) {}
+    virtual BOOL OnMouseWheel(unsigned /*nFlags*/, short /*zDelta*/, POINT /*point*/) { return FALSE; }
     virtual void OpenEntryInViewer(int /*row*/, int /*a*/, int /*b*/) {}
     virtual void RunKeyMacroStep() {}
     virtual void OnCompareLists() {}

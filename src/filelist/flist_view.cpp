@@ -14,15 +14,16 @@ constexpr COLORREF kDefaultTitle = RGB(160, 160, 208);
 }  // namespace
 
 CFlistView::CFlistView(CPkdDoc& doc, int paneId, QWidget* parent)
-    : View(parent), m_doc(doc), m_paneId(paneId) {
+    : View(parent), FlistModel(doc, paneId) {
     m_doc.AddView(this);
 }
 
 CFlistView::~CFlistView() { m_doc.RemoveView(this); }
 
-int CFlistView::Side() const { return m_paneId == m_doc.list2_pane_id ? 2 : 1; }
+int CFlistView::Side() const { return pane_id == m_doc.list2_pane_id ? 2 : 1; }
 
 void CFlistView::OnUpdate() {
+    FlistModel::OnUpdate();
     if (m_doc.update_mode > 1) Invalidate();
 }
 

@@ -46,7 +46,7 @@ bool FlistModel::ServeRequests() {
         if (side == m_doc.wheel_req % 10) return false;
         const RECT r = WindowRect();
         if (r.right - 20 > r.left + 40 && r.bottom - 20 > r.top + 10)
-            OnMouseWheel(0, m_doc.wheel_req / 10 - 5, r.right - 20, r.bottom - 20);
+            OnMouseWheel(0, static_cast<short>(m_doc.wheel_req / 10 - 5), POINT{r.right - 20, r.bottom - 20});
         return false;
     }
     if (drive_list_shown && m_doc.list_img_state == 0 && m_doc.list_sync == 0) return false;
@@ -91,7 +91,7 @@ bool FlistModel::ServeRequests() {
         m_doc.hit_mark = 0;
         if (mark == 40 || mark == 38 || mark == 37) OnKeyDown(static_cast<unsigned>(mark), 1, 0);
         else if (mark == 99) m_doc.list_area_rect = WindowRect();
-        else if (mark == 999) OnLButtonDown(0, 0, 0);
+        else if (mark == 999) OnLButtonDown(0, POINT{0, 0});
     }
     return true;
 }
