@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/main_frame.h"
 #include "doc/pkd_doc.h"
+#include "filelist/flist_view.h"
 #include "platform/program_folder.h"
 #include "platform/ui/qt_text.h"
 
@@ -57,6 +58,10 @@ BOOL CPkdApp::InitInstance() {
     // framework's part is the new document and the recent-file entry.
     m_doc->OnNewDocument();
     if (!m_fileName.empty()) AddToRecentFileList(m_fileName);
+    // Last, each pane's initial update: the first list reads the settings
+    // and both fill themselves from their start folders.
+    m_frame->ListPane(1)->OnInitialUpdate();
+    m_frame->ListPane(2)->OnInitialUpdate();
 
     m_frame->show();
     m_frame->repaint();

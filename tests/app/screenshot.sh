@@ -13,6 +13,7 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 shoot() {  # output, steps, arguments...
   local out=$1 steps=$2; shift 2
+  rm -f "$out"
   DUOPAN_HOME="$home" DUOPAN_SCREENSHOT="$out" DUOPAN_SCREENSHOT_STEPS="$steps" \
     timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' "$program" "$@"
   [ -s "$out" ] || { echo "no screenshot written to $out" >&2; exit 1; }
