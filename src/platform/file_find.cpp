@@ -18,6 +18,15 @@ namespace {
 
 char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// NTFS order: ASCII letters folded, then the bytes decide (UTF-8 byte
+// order is code point order).
+bool nameOrderLess(const std::string& a, const std::string& b) {
+    auto foldedLess = [](char x, char y) { return foldAscii(x) < foldAscii(y); };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), foldedLess)) return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), foldedLess)) return false;
+    return a < b;
+}
+
 bool sameChar(std::string_view a, std::string_view b) {
     if (a.size() == 1 && b.size() == 1) return foldAscii(a[0]) == foldAscii(b[0]);
     return a == b;
@@ -126,6 +135,7 @@ bool FileFind::FindFile(std::string_view pattern) {
         return false;
     }
     m_dotsLeft = isDriveRoot(folderPart, host) ? 0 : 2;
+    readMatchingNames();
     m_hasNext = advance();
     if (!m_hasNext) m_error = kErrorFileNotFound;
     return m_hasNext;
@@ -141,6 +151,8 @@ bool FileFind::FindNextFile() {
 
 void FileFind::Close() {
     m_dir.reset();
+    m_hostNames.clear();
+    m_nextName = 0;
     m_prefix.clear();
     m_pattern.clear();
     m_dotsLeft = 0;
@@ -157,13 +169,22 @@ bool FileFind::advance() {
         const char* dots = m_dotsLeft-- == 2 ? "." : "..";
         if (matchesWildcard(m_pattern, dots) && fill(dots, dots, m_next)) return true;
     }
+    while (m_nextName < m_hostNames.size()) {
+        const std::string& hostName = m_hostNames[m_nextName++];
+        if (fill(hostName.c_str(), shownName(hostName), m_next)) return true;
+    }
+    return false;
+}
+
+void FileFind::readMatchingNames() {
+    m_hostNames.clear();
+    m_nextName = 0;
     while (dirent* e = readdir(m_dir.get())) {
         std::string_view hostName = e->d_name;
         if (hostName == "." || hostName == "..") continue;
-        std::string shown = shownName(hostName);
-        if (matchesWildcard(m_pattern, shown) && fill(e->d_name, std::move(shown), m_next)) return true;
+        if (matchesWildcard(m_pattern, shownName(hostName))) m_hostNames.emplace_back(hostName);
     }
-    return false;
+    std::sort(m_hostNames.begin(), m_hostNames.end(), nameOrderLess);
 }
 
 bool FileFind::fill(const char* hostName, std::string shown, FindEntry& out) {

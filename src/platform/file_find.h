@@ -10,7 +10,9 @@
 // found, and reached again, by its shown form.
 //
 // "." and ".." come first for a folder that is not a drive root, as Windows
-// lists them. A symbolic link shows its target's kind, size and time; a
+// lists them; the other entries follow in name order with ASCII letters
+// folded, as an NTFS folder hands them out, whatever order the host file
+// system keeps. A symbolic link shows its target's kind, size and time; a
 // dangling one is a file of size 0.
 
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <dirent.h>
 
@@ -92,9 +95,12 @@ private:
     };
     // Reads ahead to the next matching entry; false at the end.
     bool advance();
+    void readMatchingNames();
     bool fill(const char* hostName, std::string shown, FindEntry& out);
 
     std::unique_ptr<DIR, DirCloser> m_dir;
+    std::vector<std::string> m_hostNames;  // matching entries, in name order
+    std::size_t m_nextName = 0;
     std::string m_prefix;  // the pattern's folder part, with its separator
     std::string m_pattern;
     int m_dotsLeft = 0;  // "." and ".." still to hand out: 2, 1 or 0

@@ -131,6 +131,15 @@ TEST_F(FileFindTest, PatternSelectsByNameAndPathJoinsTheFolder) {
     EXPECT_EQ(byName(sys("*.")).count("noext"), 1u);
 }
 
+TEST_F(FileFindTest, EntriesComeInNameOrderWithLettersFolded) {
+    // Created out of order; the host file system may keep any order.
+    const std::vector<std::string> created = {"delta", "Bravo", "echo", "alpha", "Charlie", "b"};
+    for (const std::string& n : created) test::writeHostFile(home / n, "");
+    std::vector<std::string> names;
+    for (const FindEntry& e : list(sys("*"))) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"alpha", "b", "Bravo", "Charlie", "delta", "echo"}));
+}
+
 TEST_F(FileFindTest, FailuresSayWhy) {
     struct Case { const char* pattern; int error; } cases[] = {
         {"C:\\missing\\*.*", 3},
