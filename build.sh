@@ -16,6 +16,7 @@ PACKAGES=(
   xvfb xauth
   libcurl4-openssl-dev
   python3-pyftpdlib
+  poppler-utils
 )
 
 install_packages() {

@@ -1,0 +1,149 @@
+// Display-line queries of the rich-edit control: wrapped parts and soft
+// line breaks are lines of their own, with wrapping on and off.
+#include "rich_edit_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ui::CRichEditCtrl;
+using test::sjis;
+
+// The line queries must agree with each other and with the text: the
+// lines, read one by one, make up the whole text; each line's index maps
+// back to it; line tops go down.
+void expectConsistentLines(const CRichEditCtrl& ctrl) {
+    int count = ctrl.GetLineCount();
+    std::string joined;
+    int lastTop = -1000000;
+    for (int i = 0; i < count; ++i) {
+        int start = ctrl.LineIndex(i);
+        ASSERT_GE(start, 0) << i;
+        EXPECT_EQ(ctrl.LineFromChar(start), i);
+        std::string line = ctrl.GetLineText(i, 9000);
+        std::string body = line.empty() || line.back() != '\r' ? line : line.substr(0, line.size() - 1);
+        EXPECT_EQ(ctrl.GetTextRange(start, start + ctrl.LineLength(start)), body) << "line " << i;
+        joined += line;
+        int top = ctrl.PosFromChar(start).y;
+        EXPECT_GT(top, lastTop) << "line " << i;
+        lastTop = top;
+    }
+    EXPECT_EQ(ctrl.LineIndex(count), -1);
+    EXPECT_EQ(joined, ctrl.GetWindowText());
+}
+
+TEST(RichEditLines, WrappedParagraphIsSeveralLinesAndUnwrappedIsOne) {
+    std::string text = std::string(300, 'x') + "\r\n" +
+                       sjis("日本語の文章を折り返して表示する試験です。日本語の文章を折り返して表示する試験です。") +
+                       "\r\nshort";
+    auto ctrl = test::makeRichEdit(300, 200);
+    ctrl->SetWindowText(text);
+    int wrapped = ctrl->GetLineCount();
+    EXPECT_GT(wrapped, 5);
+    expectConsistentLines(*ctrl);
+    // A wrapped part carries no line end and starts at the left edge.
+    EXPECT_EQ(ctrl->GetLineText(0, 9000).back(), 'x');
+    EXPECT_EQ(ctrl->PosFromChar(ctrl->LineIndex(1)).x, ctrl->PosFromChar(0).x);
+
+    ctrl->SetTargetDevice(nullptr, 1);
+    EXPECT_EQ(ctrl->GetLineCount(), 3);
+    expectConsistentLines(*ctrl);
+    EXPECT_EQ(ctrl->LineLength(5), 300);
+    ctrl->SetTargetDevice(nullptr, 0);
+    EXPECT_EQ(ctrl->GetLineCount(), wrapped);
+}
+
+TEST(RichEditLines, LinesFollowEditsAndWidthChanges) {
+    auto ctrl = test::makeRichEdit(300, 200);
+    ctrl->SetWindowText("one\r\n" + std::string(200, 'y') + "\r\nthree");
+    int before = ctrl->GetLineCount();
+    ctrl->SetSel(0, 0);
+    ctrl->ReplaceSel("zero\r\n", TRUE);
+    EXPECT_EQ(ctrl->GetLineCount(), before + 1);
+    EXPECT_EQ(ctrl->GetLineText(1, 100), "one\r");
+    expectConsistentLines(*ctrl);
+    ctrl->resize(600, 200);
+    QApplication::processEvents();
+    EXPECT_LT(ctrl->GetLineCount(), before + 1);
+    expectConsistentLines(*ctrl);
+}
+
+TEST(RichEditLines, SoftBreakEndsALineAndIsKept) {
+    auto ctrl = test::makeRichEdit();
+    for (long wrap : {0L, 1L}) {
+        ctrl->SetTargetDevice(nullptr, wrap);
+        ctrl->SetWindowText("ab\x0b" "cd\r\nef\r\n");
+        EXPECT_EQ(ctrl->GetLineCount(), 4) << wrap;
+        EXPECT_EQ(ctrl->GetLineText(0, 100), "ab\x0b");
+        EXPECT_EQ(ctrl->GetLineText(1, 100), "cd\r");
+        EXPECT_EQ(ctrl->GetLineText(2, 100), "ef\r");
+        // The last line is empty, after the final paragraph end.
+        EXPECT_EQ(ctrl->LineIndex(3), 9);
+        EXPECT_EQ(ctrl->GetLineText(3, 100), "");
+        EXPECT_EQ(ctrl->LineLength(9), 0);
+        expectConsistentLines(*ctrl);
+    }
+}
+
+TEST(RichEditLines, GetLineCutsAtTheLimitOnACharacterBoundary) {
+    auto ctrl = test::makeRichEdit();
+    ctrl->SetWindowText(sjis("あいう") + "\r\nx");
+    char buf[16] = {};
+    EXPECT_EQ(ctrl->GetLine(0, buf, 5), 4);
+    EXPECT_EQ(std::string(buf, 4), sjis("あい"));
+    EXPECT_EQ(ctrl->GetLine(0, buf, 7), 7);
+    EXPECT_EQ(std::string(buf, 7), sjis("あいう") + "\r");
+    EXPECT_EQ(ctrl->GetLine(5, buf, 16), 0);
+}
+
+TEST(RichEditLines, CaretLineAndScrolling) {
+    auto ctrl = test::makeRichEdit(300, 200);
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "line " + std::to_string(i) + "\r\n";
+    ctrl->SetWindowText(text);
+    ctrl->SetSel(ctrl->LineIndex(42) + 2, ctrl->LineIndex(42) + 2);
+    EXPECT_EQ(ctrl->LineIndex(-1), ctrl->LineIndex(42));
+    EXPECT_EQ(ctrl->LineLength(-1), 7);
+
+    ctrl->SetSel(0, 0);
+    EXPECT_EQ(ctrl->GetFirstVisibleLine(), 0);
+    ctrl->LineScroll(10);
+    EXPECT_EQ(ctrl->GetFirstVisibleLine(), 10);
+    ctrl->LineScroll(-3);
+    EXPECT_EQ(ctrl->GetFirstVisibleLine(), 7);
+    // Positions above the view have negative client coordinates.
+    EXPECT_LT(ctrl->PosFromChar(0).y, 0);
+    EXPECT_LE(std::abs(ctrl->PosFromChar(ctrl->LineIndex(7)).y), 4);
+    // The position after the last character has a place too.
+    EXPECT_GT(ctrl->PosFromChar(ctrl->GetTextLength()).y, ctrl->PosFromChar(ctrl->LineIndex(99)).y);
+}
+
+TEST(RichEditScroll, ScrollCodesAndRanges) {
+    auto ctrl = test::makeRichEdit(300, 200);
+    int lo = -1, hi = -1;
+    ctrl->SetWindowText("short");
+    ctrl->GetScrollRange(1, &lo, &hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 100) << "an axis that cannot scroll reports 0..100";
+
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "row\r\n";
+    ctrl->SetWindowText(text);
+    ctrl->GetScrollRange(1, &lo, &hi);
+    EXPECT_GT(hi, 1000);
+    ctrl->OnVScroll(1, 0);
+    int line = ctrl->GetScrollPos(1);
+    EXPECT_GT(line, 0);
+    ctrl->OnVScroll(3, 0);
+    EXPECT_GT(ctrl->GetScrollPos(1), line + 100);
+    ctrl->OnVScroll(4, 250);
+    EXPECT_EQ(ctrl->GetScrollPos(1), 250);
+    ctrl->OnVScroll(8, 0);
+    EXPECT_EQ(ctrl->GetScrollPos(1), 250);
+    EXPECT_EQ(ctrl->SetScrollPos(1, 40), 250);
+    EXPECT_EQ(ctrl->GetScrollPos(1), 40);
+    ctrl->OnVScroll(6, 0);
+    EXPECT_EQ(ctrl->GetScrollPos(1), 0);
+}
+
+}  // namespace
