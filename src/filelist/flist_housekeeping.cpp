@@ -77,7 +77,7 @@ void FlistModel::CleanWorkFolder() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char today[8];
+    char today[24];  // "MMDD"; room for any int the compiler cannot rule out
     std::snprintf(today, sizeof today, "%02d%02d", local.tm_mon + 1, local.tm_mday);
     seen = 0;
     for (bool more = find.FindFile(backup + "\\*.*"); more && seen < list_capacity;) {
