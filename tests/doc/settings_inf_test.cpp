@@ -79,6 +79,8 @@ TEST_F(InfSettingsTest, MissingFileIsCreatedAsTheGoldenDefault) {
     CPkdDoc doc(&ui, "");
     doc.LoadSettings();
     EXPECT_EQ(test::readHostFile(progFile("Pelkad.inf")), goldenFile("Pelkad.inf.default"));
+    // The writer's own form of the defaults: every key, format and line end.
+    EXPECT_EQ(doc.InfSettingsText(), goldenFile("Pelkad.inf.written"));
     CPkdDoc fromFile(&ui, "");
     loadWith(fromFile, goldenFile("Pelkad.inf.default"));
     EXPECT_EQ(fromFile.InfSettingsText(), doc.InfSettingsText());

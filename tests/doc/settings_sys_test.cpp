@@ -40,6 +40,11 @@ TEST_F(SysSettingsTest, MissingFileGetsDefaultsOwnerOnlyAndTheAssociationImport)
     ASSERT_EQ(stat(progFile("Pelkad.sys").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);  // it holds the cipher key
     EXPECT_EQ(sysFile().find("TOMBALUX"), std::string::npos);  // scrambled
+    // The plain text: every tag, default, line end and posi format.
+    std::string plain = doc.SysSettingsText();
+    for (std::size_t at; (at = plain.find(doc.prog_dir)) != std::string::npos;)
+        plain.replace(at, doc.prog_dir.size(), "<prog>");
+    EXPECT_EQ(plain, test::readHostFile(std::string(DUOPAN_TEST_DATA) + "/doc/Pelkad.sys.plain"));
 }
 
 TEST_F(SysSettingsTest, FileWithoutPosiLinesGives601AndShortFileCountsAsEmpty) {
@@ -94,6 +99,31 @@ TEST_F(SysSettingsTest, LongEntriesRoundTripWhole) {
     for (int i = 1; i <= 12; ++i) back.posi[i] = posi[i];
     back.SaveSysSettings();
     EXPECT_EQ(sysFile(), first);
+}
+
+TEST_F(SysSettingsTest, HandWrittenFileIsReadByLinePositionNotByTag) {
+    // A file edited by hand: CR LF, tags out of order, an empty value, posi
+    // lines in any order, a posi key outside 1 to 12 and lines after "#end/".
+    const std::string plain =
+        "sch\tA.sch\r\nppt\tB.exe\r\npdf\tWORD.EXE\r\nxls\t\r\nrtf\tE.exe\r\n"
+        "posi4  =   900\r\nposi2  =    -8\r\nposi=  =     5\r\n#end/\r\nposi3  =    77\r\n";
+    std::string stored;
+    for (std::size_t i = 0; i < plain.size(); ++i)  // the scramble: + (29 i + 0x5A) mod 256
+        stored += static_cast<char>(static_cast<unsigned char>(plain[i]) + (29 * i + 0x5A));
+    test::writeHostFile(progFile("Pelkad.sys"), stored);
+    CPkdDoc doc(&ui, "");
+    doc.LoadSettings();
+    EXPECT_EQ(doc.sys_val[2], "WORD.EXE");  // the third line, whatever its tag
+    EXPECT_EQ(doc.sys_tag[2], "pdf");
+    EXPECT_EQ(doc.sys_val[3], "");
+    EXPECT_EQ(doc.sys_val[4], "E.exe");
+    EXPECT_EQ(doc.sys_val[5], "C:\\Program Files\\Adobe\\Acrobat 5.0\\Reader\\AcroRd32.exe");
+    EXPECT_EQ(doc.posi[4], 900);
+    EXPECT_EQ(doc.posi[2], -8);
+    EXPECT_EQ(doc.posi[3], 50);   // after "#end/": not read
+    EXPECT_EQ(doc.posi[1], 601);  // a present file without posi1
+    EXPECT_EQ(doc.text_browser, 1);
+    EXPECT_EQ(doc.SysSettingsText().rfind("sch\tA.sch\nppt\tB.exe\ndoc\tWORD.EXE\nxls\t\n", 0), 0u);
 }
 
 TEST_F(SysSettingsTest, LineEndsInValuesAreDroppedAndKeyCanStayUnsaved) {
