@@ -169,15 +169,10 @@ void decodeUtf8(std::string_view in, Sink& out, bool layoutXml, unsigned char* m
     CodePointWriter writer(mbBuf);
     XmlLayout layout;
     const std::size_t n = in.size();
-    bool utfNoted = false;
-    bool jis = false;
+    bool jis = false;  // a "JIS" charset mark: the bytes from it on are copied
     const std::size_t stop = out.cap > kUtf8Margin ? out.cap - kUtf8Margin : 0;
     for (std::size_t i = 0; i < n && out.pos < stop;) {
-        if (i < 80 && i + 3 <= n) {
-            std::string_view mark = in.substr(i, 3);
-            if (mark == "UTF") utfNoted = true;
-            if (mark == "JIS" && !utfNoted) jis = true;
-        }
+        if (i < 80 && in.substr(i, 3) == "JIS") jis = true;
         unsigned char b0 = static_cast<unsigned char>(in[i]);
         bool ok = true;
         if (jis || b0 < 0xC0) {

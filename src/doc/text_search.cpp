@@ -11,8 +11,8 @@
 // CR LF pair, a negative look-ahead). A run is matched lazily and only the
 // last run is widened when a later element fails, as the search language
 // defines; a run at the very end of the pattern takes the rest of the line.
-// The line and word checks at the end of a hit are part of the match, so a
-// run can widen until the hit ends where the anchor wants it.
+// The line and word checks come after the match: a hit they reject is a
+// failed attempt, and the walk tries again one character further on.
 
 namespace doc {
 namespace {
@@ -166,7 +166,7 @@ private:
     bool startOk(int pos) const;
     bool endOk(int pos) const;
     bool matchElement(const Element& e, int pos, int& len) const;
-    bool lookAheadMatches(std::string_view text, int pos) const;
+    bool textStartsWith(int pos, std::string_view s) const;
     bool matchAt(int start, int& hitEnd);
 
     bool put(char c);
@@ -237,9 +237,11 @@ bool SearchWalk::setPattern(std::string_view pattern, std::string_view replaceme
         m_startAnchor = true;
         p.erase(0, 1);
         if (p.empty()) {
-            // A lone "|" takes the byte at the start position.
-            if (startPos >= m_end) return false;
-            p.assign(1, static_cast<char>(m_t[startPos]));
+            // A lone "|" takes the character at the start position. A line
+            // that starts with a control byte (an empty line's CR LF) gives
+            // no hit: the CR LF element would swallow the line feed.
+            if (startPos >= m_end || !isRunByte(m_t[startPos])) return false;
+            p.assign(reinterpret_cast<const char*>(m_t) + startPos, charLen(startPos));
             m_replacement += p;
         }
     }
@@ -284,12 +286,17 @@ bool SearchWalk::endOk(int pos) const {
     return !m_endAnchor || isLineBoundary(after);
 }
 
-bool SearchWalk::lookAheadMatches(std::string_view text, int pos) const {
-    if (static_cast<std::size_t>(m_end - pos) < text.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+// Whether the text at `pos` begins with `s`, its ASCII capitals lowered when
+// the search ignores case; trail bytes are compared as they are.
+bool SearchWalk::textStartsWith(int pos, std::string_view s) const {
+    if (m_end - pos < static_cast<int>(s.size())) return false;
+    bool trail = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
         unsigned char c = m_t[pos + i];
-        if (!caseSensitive()) c = lowerAscii(c);
-        if (c != static_cast<unsigned char>(text[i])) return false;
+        bool lead = !trail && isSearchLeadByte(c);
+        if (!trail && !caseSensitive()) c = lowerAscii(c);
+        if (c != static_cast<unsigned char>(s[i])) return false;
+        trail = lead;
     }
     return true;
 }
@@ -297,7 +304,7 @@ bool SearchWalk::lookAheadMatches(std::string_view text, int pos) const {
 bool SearchWalk::matchElement(const Element& e, int pos, int& len) const {
     if (e.op == Op::NotText) {
         len = 0;
-        return !lookAheadMatches(e.text, pos);
+        return !textStartsWith(pos, e.text);
     }
     if (pos >= m_end) return false;
     unsigned char c = m_t[pos];
@@ -330,46 +337,36 @@ bool SearchWalk::matchAt(int start, int& hitEnd) {
     int ti = start;
     std::size_t runPi = n;  // the last run passed, n for none
     int runEnd = 0;
-    while (true) {
-        bool failed = false;
-        if (pi == n) {
-            if (endOk(ti)) {
-                hitEnd = ti;
-                return true;
+    while (pi < n) {
+        const Element& e = m_elems[pi];
+        if (e.op == Op::Run) {
+            int from = ti;
+            if (pi + 1 == n) {
+                while (ti < m_end && isRunByte(m_t[ti])) ti += charLen(ti);
             }
-            failed = true;
-        } else {
-            const Element& e = m_elems[pi];
-            if (e.op == Op::Run) {
-                int from = ti;
-                if (pi + 1 == n) {
-                    while (ti < m_end && isRunByte(m_t[ti])) ti += charLen(ti);
-                }
-                if (e.capture >= 0) m_caps[e.capture] = {from, ti};
-                runPi = pi;
-                runEnd = ti;
-                ++pi;
-                continue;
-            }
-            int len = 0;
-            if (matchElement(e, ti, len)) {
-                if (e.capture >= 0) m_caps[e.capture] = {ti, ti + len};
-                ti += len;
-                ++pi;
-                continue;
-            }
-            failed = true;
+            if (e.capture >= 0) m_caps[e.capture] = {from, ti};
+            runPi = pi;
+            runEnd = ti;
+            ++pi;
+            continue;
         }
-        if (failed) {
-            // Widen the last run by one character and retry what follows it.
-            if (runPi == n || runEnd >= m_end || !isRunByte(m_t[runEnd])) return false;
-            runEnd += charLen(runEnd);
-            const Element& run = m_elems[runPi];
-            if (run.capture >= 0) m_caps[run.capture].end = runEnd;
-            ti = runEnd;
-            pi = runPi + 1;
+        int len = 0;
+        if (matchElement(e, ti, len)) {
+            if (e.capture >= 0) m_caps[e.capture] = {ti, ti + len};
+            ti += len;
+            ++pi;
+            continue;
         }
+        // Widen the last run by one character and retry what follows it.
+        if (runPi == n || runEnd >= m_end || !isRunByte(m_t[runEnd])) return false;
+        runEnd += charLen(runEnd);
+        const Element& run = m_elems[runPi];
+        if (run.capture >= 0) m_caps[run.capture].end = runEnd;
+        ti = runEnd;
+        pi = runPi + 1;
     }
+    hitEnd = ti;
+    return true;
 }
 
 bool SearchWalk::put(char c) {
@@ -481,7 +478,7 @@ SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
         bool mayStart = first && inFields && pos != emptyHitAt &&
                         (!quickFirst || c == first->a || (!caseSensitive() && lowerAscii(c) == first->a));
         int hitEnd = 0;
-        if (mayStart && startOk(pos) && matchAt(pos, hitEnd)) {
+        if (mayStart && startOk(pos) && matchAt(pos, hitEnd) && endOk(hitEnd)) {
             ++m_seen;
             bool taken = !m_prefixN || (m_seen >= m_takeFrom && m_seen < m_takeFrom + m_takeCount);
             if (taken) {
@@ -522,17 +519,6 @@ int SearchWalk::seekCandidate(int from) {
                                m_literalHead.size());
         return p ? static_cast<int>(static_cast<const unsigned char*>(p) - m_t) : m_end;
     };
-    // Whether the literal head of the pattern stands at `at`, letters folded
-    // when the search ignores case: a cheap test before the character check.
-    auto headMatches = [&](int at) {
-        if (m_end - at < static_cast<int>(m_literalHead.size())) return false;
-        for (std::size_t k = 0; k < m_literalHead.size(); ++k) {
-            unsigned char c = m_t[at + k];
-            if (!caseSensitive()) c = lowerAscii(c);
-            if (c != static_cast<unsigned char>(m_literalHead[k])) return false;
-        }
-        return true;
-    };
     int base = from;  // a known character start at or before every candidate
     while (true) {
         if (m_nextSmall < from) m_nextSmall = byHead ? findHead(from) : find(small, from);
@@ -543,7 +529,9 @@ int SearchWalk::seekCandidate(int from) {
         if (nul) return static_cast<int>(static_cast<const unsigned char*>(nul) - m_t);
         if (candidate >= m_end) return m_end;
         from = candidate + 1;
-        if (!byHead && !headMatches(candidate)) continue;
+        // The literal head of the pattern: a cheap test before the check
+        // that the candidate starts a character.
+        if (!byHead && !textStartsWith(candidate, m_literalHead)) continue;
         // A run of k lead-range bytes right before the candidate pairs off
         // back to a character start (the byte after a non-lead byte, or
         // `base`), so the candidate starts a character exactly when k is

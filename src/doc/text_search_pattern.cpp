@@ -120,20 +120,23 @@ Scanned scanControls(std::string_view s, char kind) {
         std::size_t n = charLen(s, i);
         if (n == 2) {
             out.append(s, i, 2);
-            if (groupOpen != std::string::npos) groupOpen = std::string::npos;
+            groupOpen = std::string::npos;
             prevBackslash = false;
             i += 2;
             continue;
         }
         unsigned char c = static_cast<unsigned char>(s[i]);
         ++i;
+        const bool closesGroup = groupOpen != std::string::npos && c == '>' && !prevBackslash;
+        // Any character other than a digit or a space cancels an open group.
+        if (!closesGroup && !isDigit(static_cast<char>(c)) && c != ' ') groupOpen = std::string::npos;
         if (c < 4) {
             out += static_cast<char>(c + kTypedControlBase);
         } else if (c == '%' && !prevBackslash) {
             out += kAnyChar;
         } else if (c == static_cast<unsigned char>(wildcard) && !prevBackslash) {
             out += kAnyRun;
-        } else if (groupOpen != std::string::npos && c == '>' && !prevBackslash) {
+        } else if (closesGroup) {
             int start = 0;
             int digits = 0;
             for (std::size_t k = groupOpen + 1; k < out.size(); ++k) {
@@ -145,9 +148,6 @@ Scanned scanControls(std::string_view s, char kind) {
             r.counterValue = width * 65536 + (start & 0xFFFF);
             groupOpen = std::string::npos;
         } else {
-            if (groupOpen != std::string::npos && !isDigit(static_cast<char>(c)) && c != ' ') {
-                groupOpen = std::string::npos;
-            }
             if (kind != '!' && afterSeparator && r.counterValue < 0 &&
                 groupOpen == std::string::npos && c == '<' && !prevBackslash) {
                 groupOpen = out.size();

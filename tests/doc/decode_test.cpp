@@ -44,6 +44,7 @@ TEST_F(DecodeTest, FormTable) {
         {"\xF0\x9F\x98\x80x", 1, 9, 0, "? x"},
         {"\xE3\x81", 1, 9, 0, "? "},
         {"charset=Shift_JIS \xE0\x40", 1, 9, 0, "charset=Shift_JIS \xE0\x40"},
+        {"UTF JIS \xC3\xA9", 1, 9, 0, "UTF JIS \xC3\xA9"},
         // Base64.
         {"QUJD", 2, 9, 0, "ABC"},
         {"QQ==", 2, 9, 0, "A  "},

@@ -85,6 +85,8 @@ TEST(TextSearchFind, LanguageTable) {
         {"%~P", "東京都大阪府", {"都", "府"}},
         {"%~C", "横浜市", {"市"}},
         {"x%~!ab", "xab xcd", {"x"}},
+        // A trail byte of the look-ahead text that reads as a capital is not folded.
+        {"nc:x%~!ア", "xア xb", {"x"}},
         // Anchors and whole words.
         {"|ab", "xab ab", {}},
         {"|ab", "ab xab", {"ab"}},
@@ -93,6 +95,10 @@ TEST(TextSearchFind, LanguageTable) {
         {"ab|", "ab abx ab", {"ab"}},
         {"a#|", "ab ac", {"ab ac"}},
         {"ab\\|", "ab|x", {"ab|"}},
+        // A hit the anchor or the word test rejects is a failed attempt; the
+        // run before it is not widened to reach a later boundary.
+        {"a#c|", "abcXac", {"ac"}},
+        {"a#c", "abcd ac", {"ac"}, doc::kOptWholeWord},
         {"ab", "abc xab ab1 ab-c (ab)", {"ab", "ab"}, doc::kOptWholeWord},
         // Position prefixes.
         {"$N3;2$ab", "ab ab ab ab ab", {"ab", "ab"}},
@@ -254,6 +260,7 @@ TEST(TextSearchPrepare, PatternReplacementAndOptionTable) {
         {"a*" + sep + "b<001>", '*', "a\x03", "b\x0e", rep | doc::kOptCounter | ((3 << 16) + 1)},
         {"*" + sep + "<1 >", '*', "\x03", "\x0e", rep | doc::kOptCounter | ((2 << 16) + 1)},
         {"*" + sep + "<1a>", '*', "\x03", "<1a>", rep},
+        {"*" + sep + "<1%>", '*', "\x03", "<1\x01>", rep},
         {"*" + sep + "\\<1>", '*', "\x03", "<1>", rep},
         {"<1>" + sep + "x", '*', "<1>", "x", rep},
         {"x" + sep + "NULL", '*', "x", "", rep},
@@ -353,13 +360,22 @@ TEST(TextSearchReplace, LineWalkReplacesOnlyTheFirstLineAndStopsOnItsLineFeed) {
     EXPECT_EQ(std::string(out, outPos), "X X\r");
 }
 
-TEST(TextSearchReplace, LoneBarInsertsAtLineStart) {
-    const std::string text = "abc";
-    char out[16];
-    int options = doc::kOptCaseSensitive | doc::kOptReplace, textPos = 0, outPos = 0;
-    doc::searchText(text.data(), out, "|", ">", &textPos, &outPos, 3, sizeof out, &options,
-                    nullptr, nullptr, 0, 0);
-    EXPECT_EQ(std::string(out, outPos), ">abc");
+TEST(TextSearchReplace, LoneBarInsertsAtLineStartAndKeepsTheLineEnd) {
+    // A double-byte first character is taken whole; an empty line keeps its
+    // CR LF (no insertion, the walk stops on the line feed).
+    struct Case { std::string text; std::string out; int textPos; } cases[] = {
+        {"abc", ">abc", 3},
+        {sj("あい"), ">" + sj("あい"), 4},
+        {"\r\nab", "\r", 1},
+    };
+    for (const Case& c : cases) {
+        char out[16];
+        int options = doc::kOptCaseSensitive | doc::kOptReplace, textPos = 0, outPos = 0;
+        doc::searchText(c.text.data(), out, "|", ">", &textPos, &outPos,
+                        static_cast<int>(c.text.size()), sizeof out, &options, nullptr, nullptr, 0, 0);
+        EXPECT_EQ(std::string(out, outPos), c.out) << testing::PrintToString(c.text);
+        EXPECT_EQ(textPos, c.textPos) << testing::PrintToString(c.text);
+    }
 }
 
 TEST(TextSearchScan, ForwardStopsAtTheEndOfTheFirstLineWithHits) {
@@ -403,6 +419,8 @@ TEST(TextSearchScan, ForwardSkipNeverStartsInsideACharacter) {
         {"\x83\x41\x83\x41" "A", "a", 0, 4},
         {"\x95\x5C\x95\x5C\\", "\\", doc::kOptCaseSensitive, 4},
         {"\x95\x5C" "ab\x95\x5C" "ab", "\x5C" "ab", doc::kOptCaseSensitive, -1},
+        // Ignoring case, the trail byte 0x41 of the head is not folded.
+        {"x\x83\x41" "b", "\x83\x41" "b", 0, 1},
     };
     for (const Case& c : cases) {
         int options = c.options, textPos = 0, outPos = 0, hitPos[1], hitLen[1];
