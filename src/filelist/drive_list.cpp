@@ -128,8 +128,8 @@ void FlistModel::OnDriveList() {
         }
     }
     if (cur_dir == "NW:") cursorRow = row;
-    addRow("NW:", "Net", -1, 0);
-    for (int id : kUserFolderNames) addRow(res::LoadString(id), "dir", -1, 0);
+    addRow("NW:", "Net", -1, -1);
+    for (int id : kUserFolderNames) addRow(res::LoadString(id), "dir", -1, -1);
     if (cur_dir == "A:") cursorRow = 0;
     entry_count = row;
     ClearPaneRows(row, kDriveListRows);

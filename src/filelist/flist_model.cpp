@@ -20,6 +20,8 @@ namespace {
 // the empty row before it always fit.
 constexpr int kSlackRows = 10000 / filelist::kSlotBytes + 2;
 constexpr int kMacroLines = 200;
+constexpr std::size_t kMacroFileBytes = 3000;
+constexpr std::size_t kMacroLineBytes = 250;
 
 }  // namespace
 
@@ -51,15 +53,39 @@ void FlistModel::ReadMacroFile() {
     if (m_doc.prog_dir.empty()) return;
     const platform::HostPath host = platform::toHostPath(m_doc.prog_dir + "\\Pelkad.mcr");
     if (!host || platform::readWholeHostFile(host.path, text) != 0) return;
-    std::size_t pos = 0;
-    for (int i = 0; i < kMacroLines && pos < text.size(); ++i) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        macro_lines[i] = line;
-        pos = end + 1;
+    // One command line per physical line, without blanks, control bytes and
+    // "//" comments; a line of 250 kept bytes ends there. Reading stops at a
+    // byte 0xFF, after 199 lines or 3000 bytes; the line after the last one
+    // holds "END".
+    const std::size_t end = std::min(text.size(), kMacroFileBytes);
+    int n = 0;
+    std::string line;
+    bool comment = false;
+    for (std::size_t i = 0; i < end && n < kMacroLines - 1; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == 0xFF) break;
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;  // CR LF reads as LF
+        if (c == '\n' || c == '\r') {
+            macro_lines[n++] = std::move(line);
+            line.clear();
+            comment = false;
+            continue;
+        }
+        if (comment || c <= 0x20) continue;
+        if (c == '/' && i + 1 < end && text[i + 1] == '/') {
+            comment = true;
+            continue;
+        }
+        line += static_cast<char>(c);
+        if (line.size() == kMacroLineBytes) {
+            macro_lines[n++] = std::move(line);
+            line.clear();
+        }
     }
+    if (!line.empty() && n < kMacroLines - 1) macro_lines[n++] = std::move(line);
+    macro_lines[n] = "END";
+    // "PKD" in the first line arms the macro at its first line.
+    if (macro_lines[0].rfind("PKD", 0) == 0) macro_line = 0;
 }
 
 int FlistModel::CheckEscAbort() {
@@ -139,16 +165,43 @@ void FlistModel::OnSize(unsigned, int, int cy) {
     else if (cy < 5 && m_doc.list_split == 1) m_doc.list_split = 3;
 }
 
+RECT FlistModel::SavedFrameRect() const {
+    int x = m_doc.win_left, y = m_doc.win_top, width = m_doc.win_width, height = m_doc.win_height;
+    if (m_doc.side_view == 0) {
+        // Further copies of the program open a little offset from the first.
+        x += 5 * m_doc.inst_no;
+        y += 20 * (m_doc.inst_no % 4);
+    }
+    const RECT desktop = DesktopRect();
+    if (x < 0 || x > desktop.right - 50) x = 50;
+    if (y < 0 || y > desktop.bottom - 50) y = 50;
+    if (width < 50 || width > desktop.right - 10) width = desktop.right - 100;
+    if (height < 50 || height > desktop.bottom - 10) height = desktop.bottom - 100;
+    if (m_doc.macro_start > 0) x = 10, y = 10, width = 200, height = 30;
+    return {x, y, x + width, y + height};
+}
+
 void FlistModel::OnInitialUpdate() {
-    bool fullStart = false;
+    // fullStart: this pane loads the settings and places the window;
+    // takeStart: it takes the start folder (not once both panes started).
+    bool fullStart = false, takeStart = false;
     if (m_doc.settings_loaded == 1) {
         m_doc.settings_loaded = 2;
+        takeStart = true;
     } else if (m_doc.settings_loaded == 0 || m_doc.settings_loaded == 9) {
         m_doc.EnsureSettingsLoaded(0);
         m_doc.settings_loaded = 1;
-        fullStart = true;
+        fullStart = takeStart = true;
     }
-    if (m_doc.settings_loaded == 1 || m_doc.settings_loaded == 2) {
+    if (fullStart && (m_doc.side_view != 0 || m_doc.start_mode == 8)) {
+        if (m_doc.start_mode == 8) m_doc.start_mode = 0;
+        m_doc.norm_rect = {m_doc.win_left, m_doc.win_top, m_doc.win_left + m_doc.win_width,
+                           m_doc.win_top + m_doc.win_height};
+        const int view = m_doc.side_view;
+        m_doc.side_view = view == 1 ? 9 : view == 0 ? 2 : view == 4 || view == 5 ? view : 1;
+        OnSideDisplay();
+    }
+    if (takeStart) {
         if (fullStart) m_doc.no_autosave = 0;
         const bool sideOne = pane_id == m_doc.list1_pane_id;
         const std::string& fixed = m_doc.sys_val[sideOne ? 23 : 24];
@@ -173,7 +226,7 @@ void FlistModel::OnInitialUpdate() {
         } else if (m_doc.list_split == 13) {
             m_doc.list_split = 11;
         }
-        RestoreWindowPlacement();
+        PlaceFrameWindow(SavedFrameRect());
         m_doc.list_split -= 1;
         if (m_doc.list_split < 0) m_doc.list_split = 3;
         else if (m_doc.list_split == 9) m_doc.list_split = 13;

@@ -62,8 +62,13 @@ public:
     virtual void UpdateToolbarButtons(int /*kind*/, int /*source*/, int /*focus*/) {}
     // The frame's layout step (list_split changed).
     virtual void OnListDisplay() {}
-    // The initial update's window placement from win_left .. win_height.
-    virtual void RestoreWindowPlacement() {}
+    // The frame's side-display step (side_view changed); it applies the
+    // saved placement.
+    virtual void OnSideDisplay() {}
+    // The initial update's window placement: the desktop rectangle, and the
+    // move of the top-level frame (to the top of the z-order) to `frame`.
+    virtual RECT DesktopRect() const { return {}; }
+    virtual void PlaceFrameWindow(const RECT& /*frame*/) {}
     // The window's rectangle in screen coordinates.
     virtual RECT WindowRect() const { return {}; }
     // The frame's Esc poll: takes one pending key and, on Esc, asks
@@ -226,6 +231,8 @@ protected:
 
 private:
     void AllocateArrays();
+    // The frame rectangle of the saved window placement, kept on the desktop.
+    RECT SavedFrameRect() const;
     void ReadMacroFile();
     bool IsFocused() const;
     std::string& OtherPath();

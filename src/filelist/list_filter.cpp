@@ -44,9 +44,11 @@ std::int64_t readDate(std::string_view s) {
     int year = 0, month = 0, day = 0;
     const std::size_t slash = s.find('/');
     if (slash != std::string_view::npos) {
+        // Without a second "/" the month is the next two characters and the
+        // day follows them ("2010/0506").
         year = numberAt(s, 0);
-        month = numberAt(s, slash + 1);
         const std::size_t slash2 = s.find('/', slash + 1);
+        month = slash2 != std::string_view::npos ? numberAt(s, slash + 1) : numberAt(s.substr(slash + 1, 2), 0);
         day = numberAt(s, slash2 != std::string_view::npos ? slash2 + 1 : slash + 3);
     } else if (s.size() > 6) {
         year = numberAt(s.substr(0, 4), 0);

@@ -46,6 +46,7 @@ TEST_F(DriveList, OnlyCAndNoSlotsGivesTheFixedRows) {
     EXPECT_EQ(pane1->GetNameSlot(pane1->name_slots_3, 2), "HD  [ext4]");
     EXPECT_EQ(pane1->entry_size[2], 2048);
     EXPECT_EQ(pane1->entry_extra[2], 10240);
+    for (int row = 3; row < pane1->entry_count; ++row) EXPECT_EQ(pane1->entry_extra[row], -1) << row;  // no total column
     EXPECT_EQ(pane1->titles.back(), "Drive list");
     EXPECT_EQ(pane1->cur_dir, "");
     EXPECT_FALSE(pane1->OnUpdateFolderCommands());

@@ -133,6 +133,102 @@ TEST_F(Housekeeping, InitialUpdateMakesTheWorkFoldersAndShowsTheStartFolder) {
     EXPECT_TRUE(test::hostFileExists(tmp() + "/BACKUP"));
     EXPECT_EQ(pane1->cur_dir, "C:\\start");
     EXPECT_EQ(pane1->names(), std::vector<std::string>{"x.txt"});
+
+    doc->sys_val[23] = "C:\\other";  // both panes started: no start folder is taken
+    pane1->OnInitialUpdate();
+    EXPECT_EQ(pane1->prev_dir, "C:\\start");
+}
+
+TEST_F(Housekeeping, KeyMacroFileIsReadAsCommandLinesAndArmedOnlyByPkd) {
+    struct Case {
+        std::string file;
+        std::vector<std::string> lines;  // the lines up to and with "END"
+        int macroLine;
+    };
+    const std::string longLine(260, 'x');
+    const Case cases[] = {
+        {"PKD 1\r\n  Dn  // next entry\r\nW t/2\n\nUp", {"PKD1", "Dn", "Wt/2", "", "Up", "END"}, 0},
+        {"Dn\nPKD\n", {"Dn", "PKD", "END"}, -1},
+        {"Dn\rUp\xFFLost\n", {"Dn", "Up", "END"}, -1},
+        {longLine + "\nUp", {std::string(250, 'x'), std::string(10, 'x'), "Up", "END"}, -1},
+        {std::string(2998, ' ') + "Dn\nUp", {"Dn", "END"}, -1},  // 3000 bytes are read, blanks too
+    };
+    for (const Case& c : cases) {
+        test::writeHostFile(prog / "Pelkad.mcr", c.file);
+        TestPane pane(*doc, 1);
+        EXPECT_EQ(pane.macro_line, c.macroLine) << c.file;
+        EXPECT_EQ(std::vector<std::string>(pane.macro_lines, pane.macro_lines + c.lines.size()), c.lines) << c.file;
+    }
+}
+
+TEST_F(Housekeeping, KeyMacroFileStopsAfter199LinesWithEndInTheLast) {
+    std::string file;
+    for (int i = 0; i < 250; ++i) file += "D\n";  // 500 bytes: within the 3000 read
+    test::writeHostFile(prog / "Pelkad.mcr", file);
+    TestPane pane(*doc, 1);
+    EXPECT_EQ(pane.macro_lines[198], "D");
+    EXPECT_EQ(pane.macro_lines[199], "END");
+}
+
+// A pane on a 1920 x 1080 desktop that records what it asks of the frame.
+class FramePane : public TestPane {
+public:
+    using TestPane::TestPane;
+    void OnSideDisplay() override { ++sideDisplays; }
+    RECT DesktopRect() const override { return {0, 0, 1920, 1080}; }
+    void PlaceFrameWindow(const RECT& frame) override { placed.push_back(frame); }
+    int sideDisplays = 0;
+    std::vector<RECT> placed;
+};
+
+TEST_F(Housekeeping, FirstStartPlacesTheFrameOnTheDesktop) {
+    struct Case {
+        RECT saved;  // win_left, win_top, win_width, win_height
+        int instance, macroStart;
+        RECT frame;
+    };
+    const Case cases[] = {
+        {{100, 100, 800, 600}, 0, 0, {100, 100, 900, 700}},
+        {{-5, 2000, 10, 5000}, 0, 0, {50, 50, 1870, 1030}},  // off the desktop
+        {{1880, 100, 1915, 600}, 0, 0, {50, 100, 1870, 700}},
+        {{100, 100, 800, 600}, 5, 0, {125, 120, 925, 720}},  // a further copy is offset
+        {{100, 100, 800, 600}, 0, 1, {10, 10, 210, 40}},     // a starting key macro
+    };
+    for (const Case& c : cases) {
+        doc->settings_loaded = 9;
+        doc->win_left = c.saved.left, doc->win_top = c.saved.top;
+        doc->win_width = c.saved.right, doc->win_height = c.saved.bottom;
+        doc->inst_no = c.instance;
+        doc->macro_start = c.macroStart;
+        FramePane pane(*doc, 1);
+        pane.OnInitialUpdate();
+        ASSERT_EQ(pane.placed.size(), 1u);
+        const RECT r = pane.placed[0];
+        EXPECT_TRUE(r == c.frame) << c.saved.left << "," << c.saved.top << " -> " << r.left << "," << r.top << ","
+                                  << r.right << "," << r.bottom;
+    }
+}
+
+TEST_F(Housekeeping, FirstStartTurnsTheSavedSideViewIntoItsDisplayAndKeepsTheWindowRect) {
+    struct Case {
+        int sideView, startMode, sideViewAfter, steps;
+    };
+    const Case cases[] = {{0, 0, 0, 0}, {0, 8, 2, 1}, {1, 0, 9, 1}, {4, 0, 4, 1}, {5, 0, 5, 1}, {3, 0, 1, 1}};
+    for (const Case& c : cases) {
+        doc->settings_loaded = 9;  // read by the document before the panes
+        doc->side_view = c.sideView;
+        doc->start_mode = c.startMode;
+        doc->norm_rect = {};
+        doc->win_left = 10, doc->win_top = 20, doc->win_width = 300, doc->win_height = 200;
+        FramePane pane(*doc, 1);
+        pane.OnInitialUpdate();
+        EXPECT_EQ(doc->side_view, c.sideViewAfter) << c.sideView << "/" << c.startMode;
+        EXPECT_EQ(pane.sideDisplays, c.steps) << c.sideView << "/" << c.startMode;
+        EXPECT_NE(doc->start_mode, 8);
+        if (c.steps == 1) {
+            EXPECT_TRUE(doc->norm_rect == (RECT{10, 20, 310, 220}));
+        }
+    }
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ TEST(ListFilter, KeepsExactlyTheFilesTheFilterTextsDescribe) {
         {">2010/5/6", "", "", "a", 1, may6, true},
         {">2010/5/6", "", "", "a", 1, may6 - 1, false},
         {">10/5/6", "", "", "a", 1, may6, true},
+        {">2010/0506", "", "", "a", 1, may6 - 1, false},  // one "/": month is two characters
+        {">2010/0506", "", "", "a", 1, may6, true},
         {"<2010-5-6", "", "", "a", 1, may6 - 1, true},
         {"<10-5-6", "", "", "a", 1, may6, false},
         {">1999/13/1", "", "", "a", 1, 0, true},  // unreadable date: ">" keeps all
