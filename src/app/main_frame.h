@@ -128,7 +128,7 @@ private:
     // Places the frame at a rectangle of frame coordinates (the window's
     // outer edges); the position is skipped where the window system does
     // not let a program set it (Wayland).
-    void PlaceWindow(const RECT& rect);
+    void PlaceWindow(const RECT& rect) override;
     RECT GetWindowRect() const;
     void UpdateRecentFileItems(QMenu& fileMenu);
     void ShowPrompt(int id);

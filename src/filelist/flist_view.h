@@ -23,4 +23,16 @@ public:
     void OnUpdate() override;
     void OnDraw(platform::ui::DeviceContext& dc) override;
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
+
+    // The model's window hooks (flist_view_hooks.cpp).
+    void DrawListFrame(int active) override;
+    void DrawListRows(int active) override;
+    void SetFrameTitle(const std::string& title) override;
+    void ShowWaitCursor(bool on) override;
+    void UpdateToolbarButtons(int kind, int source, int focus) override;
+    void OnListDisplay() override;
+    void OnSideDisplay() override;
+    RECT DesktopRect() const override;
+    void PlaceFrameWindow(const RECT& frame) override;
+    RECT WindowRect() const override;
 };

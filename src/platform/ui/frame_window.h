@@ -30,6 +30,9 @@ public:
     // One step of the layout cycle, and the side display.
     virtual void OnListDisplay() = 0;
     virtual void OnSideDisplay() = 0;
+    // Moves and sizes the frame (outer rectangle, screen coordinates) and
+    // raises it; the position is left to the window system where it sets it.
+    virtual void PlaceWindow(const RECT& /*rect*/) {}
 
     // The navigation-key poll: 27 (Esc), 38 (Up), 40 (Down) or 0; the key
     // taken is dropped either way. Needs no frame; 0 without services.
