@@ -36,9 +36,10 @@ enum FrameCommand : int {
     kCmdViewStatusBar = 59393,
 };
 
-// The window size before the saved values are known.
-constexpr int kDefaultWidth = 1200;
-constexpr int kDefaultHeight = 800;
+// The window size before the saved values are known: the proposed
+// position (0, 0 here) plus 770 by 700.
+constexpr int kDefaultWidth = 770;
+constexpr int kDefaultHeight = 700;
 
 }  // namespace
 
@@ -158,7 +159,9 @@ void CMainFrame::UpdateRecentFileItems(QMenu& fileMenu) {
 }
 
 void CMainFrame::CreateToolBar() {
-    tool_bar = new platform::ui::ToolBar(res::FrameToolbar(), *m_router, this);
+    // The fly-by help: the button's prompt in the message pane while the
+    // pointer rests on it (id 0, no text, once it leaves).
+    tool_bar = new platform::ui::ToolBar(res::FrameToolbar(), *m_router, this, [this](int id) { ShowPrompt(id); });
     addToolBar(Qt::TopToolBarArea, tool_bar);
 }
 
@@ -225,6 +228,9 @@ void CMainFrame::StoreWindowValues() {
 
 void CMainFrame::OnSize() {
     paint_skip = 2;
+    // Minimised, only the title changes (changeEvent); the values keep the
+    // last normal placement.
+    if (isMinimized()) return;
     const RECT r = GetWindowRect();
     if (r.left >= 1 && r.top >= 1) StoreWindowValues();
 }

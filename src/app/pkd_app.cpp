@@ -59,9 +59,13 @@ BOOL CPkdApp::InitInstance() {
     m_doc->OnNewDocument();
     if (!m_fileName.empty()) AddToRecentFileList(m_fileName);
     // Last, each pane's initial update: the first list reads the settings
-    // and both fill themselves from their start folders.
-    m_frame->ListPane(1)->OnInitialUpdate();
-    m_frame->ListPane(2)->OnInitialUpdate();
+    // and both fill themselves from their start folders. Each list starts
+    // from the command line as the frame left it (emptied for "$R") and
+    // unquotes it itself.
+    for (int side : {1, 2}) {
+        m_frame->ListPane(side)->start_argument = m_doc->cmd_line;
+        m_frame->ListPane(side)->OnInitialUpdate();
+    }
 
     m_frame->show();
     m_frame->repaint();

@@ -3,6 +3,7 @@
 // it stops a loop, and commands reach the active pane before the document.
 #include "app/frame_fixture.h"
 #include "filelist/flist_view.h"
+#include "platform/encoding.h"
 #include "platform/ui/command_router.h"
 #include "platform/ui/menu_bar.h"
 #include "platform/ui/status_bar.h"
@@ -11,6 +12,7 @@
 #include "support/run_process.h"
 #include "textview/pkd_view.h"
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 
@@ -24,9 +26,9 @@ TEST_F(FrameFixture, NormalLayoutStepsThroughListsTextAndBoth) {
     EXPECT_FALSE(frame->IsVerticalLayout());
     EXPECT_EQ(doc->list_split, 2) << "the first step of the normal layout gives state 2";
     EXPECT_EQ(doc->list2_pane_id, kPaneFirstId + 1);
-    EXPECT_EQ(frame->TextPane()->height(), 0) << "state 2 shows the lists only";
-    EXPECT_GT(frame->ListPane(1)->height(), 300);
 
+    // The window was built at 770 by 700 and grew since; the sizes below
+    // come from steps taken at its shown size.
     frame->router().route(32827);  // ﾘｽﾄ表示: the menu command of the cycle
     EXPECT_EQ(doc->list_split, 3);
     EXPECT_EQ(frame->inner_split->height(), 0) << "state 3 shows the text only";
@@ -38,6 +40,11 @@ TEST_F(FrameFixture, NormalLayoutStepsThroughListsTextAndBoth) {
     EXPECT_GT(frame->TextPane()->height(), 300);
     EXPECT_GT(frame->ListPane(2)->width(), 400);
     EXPECT_NEAR(frame->ListPane(1)->width(), 1000 / 2 - 5, 3);
+
+    frame->router().route(32827);
+    EXPECT_EQ(doc->list_split, 2);
+    EXPECT_EQ(frame->TextPane()->height(), 0) << "state 2 shows the lists only";
+    EXPECT_GT(frame->ListPane(1)->height(), 300);
 }
 
 TEST_F(FrameFixture, VerticalStartPutsTheTextLeftOfTheStackedLists) {
@@ -173,6 +180,45 @@ TEST_F(FrameFixture, StatusBarHasSevenPanesAndTheClock) {
     frame->clock_shift = 1;
     frame->UpdateClockPane();
     EXPECT_EQ(frame->status_bar->GetPaneText(CMainFrame::kPaneClock), "shift");
+}
+
+TEST_F(FrameFixture, PromptShowsWhileThePointerRestsOnAMenuItemOrButton) {
+    Start();
+    QMenu* windowMenu = frame->menuBar()->actions().back()->menu();
+    ASSERT_NE(windowMenu, nullptr);
+    emit windowMenu->hovered(platform::ui::findCommand(*frame->menuBar(), 32865));
+    EXPECT_EQ(frame->status_bar->GetPaneText(CMainFrame::kPaneMessage), platform::utf8ToSjis("ファイルリスト縦配置"));
+    emit windowMenu->aboutToHide();
+    EXPECT_EQ(frame->status_bar->GetPaneText(CMainFrame::kPaneMessage), "") << "the menu closed";
+
+    QAction* button = nullptr;
+    for (QAction* a : frame->tool_bar->actions())
+        if (platform::ui::commandIdOf(*a) == 32860) button = a;
+    ASSERT_NE(button, nullptr);
+    button->hover();
+    EXPECT_EQ(frame->status_bar->GetPaneText(CMainFrame::kPaneMessage),
+              platform::utf8ToSjis("サイド表示 【左半分→右半分→元のサイズ】"))
+        << "the prompt, without the tooltip after the line feed";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(frame->tool_bar, &leave);
+    EXPECT_EQ(frame->status_bar->GetPaneText(CMainFrame::kPaneMessage), "");
+    EXPECT_EQ(frame->tool_bar->allowedAreas(), Qt::AllToolBarAreas);
+    EXPECT_TRUE(frame->tool_bar->isMovable()) << "the toolbar docks on any side";
+}
+
+TEST_F(FrameFixture, MinimisedFrameCutsItsTitleAndKeepsTheWindowValues) {
+    Start();
+    frame->setWindowTitle(QStringLiteral("C:\\dir\\a.txt"));
+    frame->move(50, 60);
+    QCoreApplication::processEvents();
+    ASSERT_GE(doc->win_left, 1);
+    const int width = doc->win_width;
+    frame->showMinimized();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("a.txt"));
+    frame->resize(640, 480);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc->win_width, width) << "a resize while minimised stores nothing";
+    EXPECT_EQ(frame->paint_skip, 2);
 }
 
 TEST_F(FrameFixture, SideDisplayLeftHalfThenBackRestoresTheLayout) {

@@ -14,12 +14,14 @@ QString textOf(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-void wireMenu(QMenu* menu, const CommandRouter& router, const std::function<void(int)>& hovered) {
+void wireMenu(QMenu* menu, const CommandRouter& router, const std::function<void(int)>& hovered, bool topLevel) {
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, &router] { updateMenu(*menu, router); });
-    if (hovered)
-        QObject::connect(menu, &QMenu::hovered, menu, [hovered](QAction* a) {
-            if (int id = commandIdOf(*a)) hovered(id);
-        });
+    if (!hovered) return;
+    QObject::connect(menu, &QMenu::hovered, menu, [hovered](QAction* a) {
+        if (int id = commandIdOf(*a)) hovered(id);
+    });
+    // The menu closes: the prompt goes (a submenu closing leaves its parent open).
+    if (topLevel) QObject::connect(menu, &QMenu::aboutToHide, menu, [hovered] { hovered(0); });
 }
 
 }  // namespace
@@ -49,7 +51,7 @@ void buildMenuBar(QMenuBar& bar, std::span<const res::MenuEntry> entries, const 
         switch (e.kind) {
         case res::MenuEntry::Popup: {
             QMenu* menu = open.empty() ? bar.addMenu(textOf(e.text)) : open.back()->addMenu(textOf(e.text));
-            wireMenu(menu, router, hovered);
+            wireMenu(menu, router, hovered, open.empty());
             open.push_back(menu);
             break;
         }

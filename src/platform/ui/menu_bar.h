@@ -17,7 +17,8 @@ namespace platform::ui {
 class CommandRouter;
 
 // Fills `bar` from `entries`. `router` must outlive the bar. `hovered`, when
-// set, gets the id of an item the pointer rests on (for the prompt text).
+// set, gets the id of an item the pointer rests on (for the prompt text),
+// and 0 when a popup of the bar closes.
 void buildMenuBar(QMenuBar& bar, std::span<const res::MenuEntry> entries, const CommandRouter& router,
                   std::function<void(int)> hovered = {});
 

@@ -37,10 +37,11 @@ QIcon drawIcon(std::string_view glyph, int group) {
 
 }  // namespace
 
-ToolBar::ToolBar(std::span<const res::ToolbarButton> buttons, const CommandRouter& router, QWidget* parent)
-    : QToolBar(parent), m_router(router) {
+ToolBar::ToolBar(std::span<const res::ToolbarButton> buttons, const CommandRouter& router, QWidget* parent,
+                 std::function<void(int)> hovered)
+    : QToolBar(parent), m_router(router), m_hovered(std::move(hovered)) {
     setIconSize(QSize(16, 16));
-    setMovable(false);
+    setAllowedAreas(Qt::AllToolBarAreas);
     int group = 0;
     for (const res::ToolbarButton& b : buttons) {
         if (b.id == 0) {
@@ -53,7 +54,13 @@ ToolBar::ToolBar(std::span<const res::ToolbarButton> buttons, const CommandRoute
         action->setData(b.id);
         const int id = b.id;
         connect(action, &QAction::triggered, this, [this, id] { m_router.route(id); });
+        if (m_hovered) connect(action, &QAction::hovered, this, [this, id] { m_hovered(id); });
     }
+}
+
+void ToolBar::leaveEvent(QEvent* event) {
+    QToolBar::leaveEvent(event);
+    if (m_hovered) m_hovered(0);
 }
 
 QAction* ToolBar::button(int id) const {

@@ -3,12 +3,13 @@
 // per command id with its tooltip and an icon of our own drawing (the
 // table's glyph on a tinted square). A click routes the id; refresh() runs
 // the update pass; buttons are hidden and shown by id, as the toolbar's
-// hide-button message does.
+// hide-button message does. It can be docked on any side of its window.
 
 #include "res/toolbar_table.h"
 
 #include <QToolBar>
 
+#include <functional>
 #include <span>
 
 namespace platform::ui {
@@ -18,7 +19,10 @@ class CommandRouter;
 class ToolBar : public QToolBar {
     Q_OBJECT
 public:
-    ToolBar(std::span<const res::ToolbarButton> buttons, const CommandRouter& router, QWidget* parent = nullptr);
+    // `hovered`, when set, gets the id of the button the pointer rests on,
+    // and 0 when the pointer leaves the toolbar (the fly-by help).
+    ToolBar(std::span<const res::ToolbarButton> buttons, const CommandRouter& router, QWidget* parent = nullptr,
+            std::function<void(int)> hovered = {});
 
     // TB_HIDEBUTTON: false when the toolbar has no such button.
     bool HideButton(int id, bool hide);
@@ -28,10 +32,14 @@ public:
     // Sets each button's enable and check state from the update handlers.
     void refresh();
 
+protected:
+    void leaveEvent(QEvent* event) override;
+
 private:
     QAction* button(int id) const;
 
     const CommandRouter& m_router;
+    std::function<void(int)> m_hovered;
 };
 
 }  // namespace platform::ui
