@@ -88,12 +88,13 @@ private:
 };
 
 struct HttpPage {
-    long status = 0;         // the status of the last response, after redirects
+    long status = 0;         // the response's status; a redirect (3xx) is not followed
     std::string body;        // the body as sent, error pages included
     bool truncated = false;  // the page was longer than the limit; body holds the start
 };
 
-// HTTP (or HTTPS) GET of a whole page, following redirects. The body is
+// HTTP (or HTTPS) GET of a whole page. Redirects are not followed: the
+// page code answers 301, 302 and 303 with its own message. The body is
 // read to its end or to `maxBytes`. Throws InternetError when no response
 // arrives (bad address, refused, timed out); an HTTP error status is not
 // a failure.

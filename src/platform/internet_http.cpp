@@ -17,9 +17,6 @@ HttpPage HttpGet(const std::string& url, long timeoutMs, std::size_t maxBytes) {
     sink.limit = maxBytes;
     curl.set(CURLOPT_URL, url.c_str());
     curl.set(CURLOPT_PROTOCOLS_STR, "http,https");
-    curl.set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl.set(CURLOPT_FOLLOWLOCATION, 1L);
-    curl.set(CURLOPT_MAXREDIRS, 10L);
     curl.set(CURLOPT_USERAGENT, "Pelkader");
     curl.setTimeouts(timeoutMs);
     curl.set(CURLOPT_WRITEFUNCTION, &writeToSink);

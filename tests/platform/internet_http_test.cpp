@@ -20,7 +20,7 @@ protected:
     test::TempDir root;
 };
 
-TEST_F(HttpTest, PageArrivesWholeAndRedirectsAreFollowed) {
+TEST_F(HttpTest, PageArrivesWholeAndARedirectIsNotFollowed) {
     std::string big;
     for (int i = 0; i < 300000; ++i) big += static_cast<char>(i * 7 + i / 251);
     test::writeHostFile(root / "big.bin", big);
@@ -34,8 +34,8 @@ TEST_F(HttpTest, PageArrivesWholeAndRedirectsAreFollowed) {
     EXPECT_EQ(page.body, big);
 
     page = HttpGet(server.url("/sub"), 20000);  // the server answers 301 to "/sub/"
-    EXPECT_EQ(page.status, 200);
-    EXPECT_EQ(page.body, "<p>inside</p>");
+    EXPECT_EQ(page.status, 301);
+    EXPECT_EQ(HttpGet(server.url("/sub/"), 20000).body, "<p>inside</p>");
 }
 
 TEST_F(HttpTest, ErrorPageIsAPageNotAFailure) {
