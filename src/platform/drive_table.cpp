@@ -2,6 +2,7 @@
 
 #include "platform/file.h"
 #include "platform/program_folder.h"
+#include "platform/volume.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -23,21 +24,6 @@ char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned 
 std::string withoutTrailingSlash(std::string p) {
     while (p.size() > 1 && p.back() == '/') p.pop_back();
     return p;
-}
-
-// /proc/mounts writes blanks and some other bytes as \ooo.
-std::string decodeMountField(std::string_view f) {
-    std::string out;
-    for (std::size_t i = 0; i < f.size(); ++i) {
-        if (f[i] == '\\' && i + 3 < f.size() &&
-            std::isdigit(static_cast<unsigned char>(f[i + 1]))) {
-            out += static_cast<char>((f[i + 1] - '0') * 64 + (f[i + 2] - '0') * 8 + (f[i + 3] - '0'));
-            i += 3;
-        } else {
-            out += f[i];
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -149,16 +135,8 @@ std::optional<std::pair<char, std::string>> DriveTable::splitHostPath(std::strin
 
 std::vector<std::string> removableMountPoints(std::string_view procMounts) {
     std::vector<std::string> out;
-    std::size_t pos = 0;
-    while (pos < procMounts.size()) {
-        std::size_t end = procMounts.find('\n', pos);
-        if (end == std::string_view::npos) end = procMounts.size();
-        std::string_view line = procMounts.substr(pos, end - pos);
-        pos = end + 1;
-        std::size_t a = line.find(' ');
-        if (a == std::string_view::npos) continue;
-        std::size_t b = line.find(' ', a + 1);
-        std::string mp = decodeMountField(line.substr(a + 1, b == std::string_view::npos ? b : b - a - 1));
+    for (const MountEntry& m : parseMounts(procMounts)) {
+        const std::string& mp = m.mountPoint;
         if ((mp.rfind("/media/", 0) == 0 || mp.rfind("/mnt/", 0) == 0) &&
             std::find(out.begin(), out.end(), mp) == out.end())
             out.push_back(mp);
