@@ -4,56 +4,23 @@
 
 #include "doc/pkd_doc.h"
 #include "platform/shared_block.h"
-#include "support/run_process.h"
+#include "support/running_copy.h"
 
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <random>
-#include <thread>
 
 namespace {
 
-// One running copy: started on a thread (runProcess waits for its end),
-// stopped by creating its stop file.
-class RunningCopy {
-public:
+using test::uniqueBlockName;
+
+// One running copy of the helper, which constructs a document on the block.
+struct RunningCopy : test::RunningCopy {
     RunningCopy(const std::string& block, const std::string& dir, const std::string& name)
-        : m_ready(dir + "/" + name + ".ready"), m_stop(dir + "/" + name + ".stop") {
-        m_thread = std::thread([this, block] {
-            m_result = test::runProcess({test::helperProgram("doc_instance_helper"), block, m_ready, m_stop});
-        });
-    }
-    ~RunningCopy() { stop(); }
-
-    // The slot the copy claimed, once it reported it; -1 when it never did.
-    int slot() const {
-        for (int i = 0; i < 3000 && !test::hostFileExists(m_ready); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::string text = test::readHostFile(m_ready);
-        return text.empty() ? -1 : std::stoi(text);
-    }
-    void stop() {
-        if (!m_thread.joinable()) return;
-        test::writeHostFile(m_stop, "");
-        m_thread.join();
-        EXPECT_EQ(m_result.exitCode, 0);
-    }
-
-private:
-    std::string m_ready;
-    std::string m_stop;
-    std::thread m_thread;
-    test::ProcessResult m_result;
+        : test::RunningCopy("doc_instance_helper", block, dir, name) {}
 };
-
-std::string uniqueBlockName() {
-    std::random_device rd;
-    return "duopan-test-" + std::to_string(getpid()) + "-" + std::to_string(rd());
-}
 
 using InstanceSlotTest = test::DocFixture;
 

@@ -3,72 +3,25 @@
 // program's block is touched.
 #include "platform/shared_block.h"
 
-#include "support/run_process.h"
+#include "support/running_copy.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <random>
 #include <string>
-#include <thread>
-
-extern char** environ;
 
 namespace {
 
-std::string uniqueBlockName() {
-    std::random_device rd;
-    return "duopan-sb-" + std::to_string(getpid()) + "-" + std::to_string(rd());
-}
+using test::uniqueBlockName;
 
 // The host files of the block and its lock file.
 std::string shmFile(const std::string& name) { return "/dev/shm/" + name + "-" + std::to_string(geteuid()); }
 
 // One running copy of the program, claiming a slot when it starts.
-class RunningCopy {
-public:
+struct RunningCopy : test::RunningCopy {
     RunningCopy(const std::string& block, const test::TempDir& dir, const std::string& name)
-        : m_ready(dir / (name + ".ready")), m_stop(dir / (name + ".stop")) {
-        std::string program = test::helperProgram("platform_slot_holder");
-        std::vector<char*> argv{program.data(), const_cast<char*>(block.c_str()), m_ready.data(),
-                                m_stop.data(), nullptr};
-        if (posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) m_pid = 0;
-    }
-    ~RunningCopy() { stop(); }
-
-    // The slot the copy claimed (-1 for none), once it reported it.
-    int slot() const {
-        for (int i = 0; i < 2000 && !test::hostFileExists(m_ready); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::string text = test::readHostFile(m_ready);
-        return text.empty() ? -99 : std::stoi(text);
-    }
-    // A normal end: the copy releases its slot.
-    void stop() {
-        if (m_pid == 0) return;
-        test::writeHostFile(m_stop, "");
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        m_pid = 0;
-    }
-    // A crash: the copy ends without releasing anything.
-    void kill() {
-        if (m_pid == 0) return;
-        ::kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = 0;
-    }
-
-private:
-    std::string m_ready;
-    std::string m_stop;
-    pid_t m_pid = 0;
+        : test::RunningCopy("platform_slot_holder", block, dir.path(), name) {}
 };
 
 class SharedBlockTest : public ::testing::Test {
