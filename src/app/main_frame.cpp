@@ -10,6 +10,7 @@
 #include "platform/ui/status_bar.h"
 #include "platform/ui/tool_bar.h"
 #include "res/accelerator_table.h"
+#include "res/command_ids.h"
 #include "res/menu_table.h"
 #include "res/string_table.h"
 #include "res/toolbar_table.h"
@@ -22,19 +23,6 @@
 #include <QSplitter>
 
 namespace {
-
-enum FrameCommand : int {
-    kCmdListDisplay = 32827,
-    kCmdSwitchPane = 32859,
-    kCmdSideDisplay = 32860,
-    kCmdListVertical = 32865,
-    kCmdNewWindow = 32925,
-    kCmdAppExit = 57665,
-    kCmdNextPane = 57680,
-    kCmdPrevPane = 57681,
-    kCmdViewToolbar = 59392,
-    kCmdViewStatusBar = 59393,
-};
 
 // The window size before the saved values are known: the proposed
 // position (0, 0 here) plus 770 by 700.
@@ -130,7 +118,7 @@ void CMainFrame::UpdateRecentFileItems(QMenu& fileMenu) {
         a->deleteLater();
     }
     m_recentActions.clear();
-    QAction* first = platform::ui::findCommand(*menuBar(), res::kRecentFileFirst);
+    QAction* first = platform::ui::findCommand(*menuBar(), res::kCmdRecentFileFirst);
     if (!first) return;
     const std::vector<std::string> entries = m_recentFiles ? m_recentFiles() : std::vector<std::string>();
     if (entries.empty()) {
@@ -149,7 +137,7 @@ void CMainFrame::UpdateRecentFileItems(QMenu& fileMenu) {
             action = new QAction(text, &fileMenu);
             fileMenu.insertAction(before, action);
             m_recentActions.push_back(action);
-            const int id = res::kRecentFileFirst + static_cast<int>(i);
+            const int id = res::kCmdRecentFileFirst + static_cast<int>(i);
             action->setData(id);
             connect(action, &QAction::triggered, this, [this, id] { m_router->route(id); });
         }
@@ -166,22 +154,22 @@ void CMainFrame::CreateToolBar() {
 }
 
 void CMainFrame::RegisterCommands() {
-    m_commands.add(kCmdListDisplay, [this] { OnListDisplay(); },
+    m_commands.add(res::kCmdListDisplay, [this] { OnListDisplay(); },
                    [this](platform::CmdUI& ui) { ui.SetCheck(m_doc.list_split != 1 && m_doc.list_split != 11); });
-    m_commands.add(kCmdSideDisplay, [this] { OnSideDisplay(); },
+    m_commands.add(res::kCmdSideDisplay, [this] { OnSideDisplay(); },
                    [this](platform::CmdUI& ui) { ui.SetCheck(m_doc.side_view != 0); });
-    m_commands.add(kCmdSwitchPane, [this] { OnSwitchPane(); });
-    m_commands.add(kCmdListVertical, [this] { OnListVertical(); }, [this](platform::CmdUI& ui) {
+    m_commands.add(res::kCmdSwitchPane, [this] { OnSwitchPane(); });
+    m_commands.add(res::kCmdListVertical, [this] { OnListVertical(); }, [this](platform::CmdUI& ui) {
         ui.Enable(true);
         ui.SetCheck(m_vertical);
     });
-    m_commands.add(kCmdNewWindow, [this] { OnNewWindow(); });
-    m_commands.add(kCmdAppExit, [this] { close(); });
-    m_commands.add(kCmdNextPane, [this] { OnNextPane(1); });
-    m_commands.add(kCmdPrevPane, [this] { OnNextPane(-1); });
-    m_commands.add(kCmdViewToolbar, [this] { tool_bar->setVisible(!tool_bar->isVisible()); },
+    m_commands.add(res::kCmdNewWindow, [this] { OnNewWindow(); });
+    m_commands.add(res::kCmdAppExit, [this] { close(); });
+    m_commands.add(res::kCmdNextPane, [this] { OnNextPane(1); });
+    m_commands.add(res::kCmdPrevPane, [this] { OnNextPane(-1); });
+    m_commands.add(res::kCmdViewToolbar, [this] { tool_bar->setVisible(!tool_bar->isVisible()); },
                    [this](platform::CmdUI& ui) { ui.SetCheck(tool_bar->isVisible()); });
-    m_commands.add(kCmdViewStatusBar, [this] { status_bar->setVisible(!status_bar->isVisible()); },
+    m_commands.add(res::kCmdViewStatusBar, [this] { status_bar->setVisible(!status_bar->isVisible()); },
                    [this](platform::CmdUI& ui) { ui.SetCheck(status_bar->isVisible()); });
 }
 

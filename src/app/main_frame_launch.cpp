@@ -3,15 +3,10 @@
 #include "doc/pkd_doc.h"
 #include "platform/message_box.h"
 #include "platform/ui_services.h"
+#include "res/string_ids.h"
 #include "res/string_table.h"
 
 #include <QProcess>
-
-namespace {
-
-constexpr int kStrCannotStart = 112;  // "プログラムを起動できません。"
-
-}  // namespace
 
 void CMainFrame::OnNewWindow() {
     // A plain new window keeps the current layout, a relaunch takes the other.
@@ -19,7 +14,7 @@ void CMainFrame::OnNewWindow() {
     QStringList args;
     if (relaunch != m_vertical) args << QStringLiteral("$$");
     if (!QProcess::startDetached(QString::fromStdString(program_file), args)) {
-        m_ui.messageBox(res::LoadStr(kStrCannotStart), "", platform::MB_OK);
+        m_ui.messageBox(res::LoadStr(res::kStrCannotStart), "", platform::MB_OK);
         return;
     }
     if (relaunch) close();

@@ -7,18 +7,13 @@
 #include "platform/ui/tool_bar.h"
 #include "platform/ui_services.h"
 #include "platform/vk_codes.h"
+#include "res/string_ids.h"
 #include "res/string_table.h"
 #include "res/toolbar_table.h"
 
-namespace {
-
-constexpr int kStrAbortQuestion = 330;  // "中止しますか？"
-
-}  // namespace
-
 int CMainFrame::CheckEscAbort() {
     if (m_ui.takePendingKey() != platform::VK_ESCAPE) return 0;
-    if (m_ui.messageBox(res::LoadStr(kStrAbortQuestion), "", platform::MB_YESNO) != platform::IDYES) return 0;
+    if (m_ui.messageBox(res::LoadStr(res::kStrAbortQuestion), "", platform::MB_YESNO) != platform::IDYES) return 0;
     m_doc.esc_abort = 1;
     return 1;
 }
@@ -32,6 +27,6 @@ void CMainFrame::UpdateToolbarButtons(int kind, int source, int focus) {
     toolbar_key = key;
     const bool listFocus = focus == 1;
     const int group = app::ToolbarGroup(kind, source, focus, m_doc.toolbar_alt);
-    for (const res::ToolbarButton& b : res::FrameToolbar())
+    for (const platform::ToolbarButton& b : res::FrameToolbar())
         if (b.id != 0) tool_bar->HideButton(b.id, !app::ToolbarButtonShown(b.id, listFocus, group));
 }

@@ -2,6 +2,7 @@
 #include "app/main_frame.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/tool_bar.h"
+#include "res/string_ids.h"
 #include "res/string_table.h"
 
 #include <cstdio>
@@ -10,23 +11,17 @@
 namespace {
 
 // Resource texts of the indicator panes: they give the panes' widths.
-constexpr int kStrLinePane = 103;
-constexpr int kStrRulerPane = 104;
-constexpr int kStrClockPane = 102;
-constexpr int kStrCaps = 59137;
-constexpr int kStrNum = 59138;
-constexpr int kStrOvr = 59140;
 
 }  // namespace
 
 void CMainFrame::CreateStatusBar() {
     std::vector<std::string> texts = {"",
-                                      res::LoadString(kStrRulerPane),
-                                      res::LoadString(kStrClockPane),
-                                      res::LoadString(kStrCaps),
-                                      res::LoadString(kStrNum),
-                                      res::LoadString(kStrLinePane),
-                                      res::LoadString(kStrOvr)};
+                                      res::LoadString(res::kStrRulerPane),
+                                      res::LoadString(res::kStrClockPane),
+                                      res::LoadString(res::kStrCapsPane),
+                                      res::LoadString(res::kStrNumPane),
+                                      res::LoadString(res::kStrLinePane),
+                                      res::LoadString(res::kStrOverwritePane)};
     status_bar = new platform::ui::StatusBar(texts, this);
     setStatusBar(status_bar);
     // The ruler pane starts empty; the lock-key panes too, as the host's

@@ -7,17 +7,12 @@
 #include "filelist/flist_view.h"
 #include "platform/program_folder.h"
 #include "platform/ui/qt_text.h"
+#include "res/command_ids.h"
 
 #include <QPageSetupDialog>
 #include <QPrinter>
 
 namespace {
-
-enum AppCommand : int {
-    kCmdAppAbout = 57664,
-    kCmdFileNew = 57600,
-    kCmdFilePrintSetup = 57606,
-};
 
 bool endsWith(const std::string& s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -30,9 +25,9 @@ CPkdApp::CPkdApp(std::vector<std::string> hostArgs, std::string instanceBlock)
     app::CommandLine line = app::ParseArguments(hostArgs);
     m_commandLine = std::move(line.raw);
     m_fileName = std::move(line.fileName);
-    m_commands.add(kCmdAppAbout, [this] { OnAppAbout(); });
-    m_commands.add(kCmdFileNew, [this] { OnFileNew(); });
-    m_commands.add(kCmdFilePrintSetup, [this] { OnFilePrintSetup(); });
+    m_commands.add(res::kCmdAppAbout, [this] { OnAppAbout(); });
+    m_commands.add(res::kCmdFileNew, [this] { OnFileNew(); });
+    m_commands.add(res::kCmdFilePrintSetup, [this] { OnFilePrintSetup(); });
 }
 
 CPkdApp::~CPkdApp() {

@@ -7,6 +7,7 @@
 #include "platform/program_folder.h"
 #include "platform/shared_block.h"
 #include "platform/ui_services.h"
+#include "res/string_ids.h"
 #include "res/string_table.h"
 
 #include <algorithm>
@@ -16,11 +17,6 @@ CPkdDoc* g_doc = nullptr;
 
 namespace {
 
-constexpr int kStrMemory = 152;
-constexpr int kStrClockShifted = 244;
-constexpr int kStrColourNames = 264;
-constexpr int kStrBackNames = 265;
-constexpr int kStrItemNames = 266;
 
 // The unzip library under its Linux name; absent, the own decoder serves.
 constexpr const char* kUnzipLibrary = "libunzip32.so";
@@ -31,15 +27,15 @@ CPkdDoc::CPkdDoc(platform::UiServices* uiServices, std::string instanceBlock) : 
     g_doc = this;
     clr_codes = "REBLBRGRPRGYPNYLSKYGCYORBKWTLG";
     clr_letters = "rftgvapyslcobwh";
-    clr_names = res::LoadString(kStrColourNames);
-    back_names = res::LoadString(kStrBackNames);
-    item_names = res::LoadString(kStrItemNames);
+    clr_names = res::LoadString(res::kStrColourNames);
+    back_names = res::LoadString(res::kStrBackNames);
+    item_names = res::LoadString(res::kStrItemNames);
     for (std::string& ext : picture_file) ext = "    ";
     std::fill(std::begin(timer_time), std::end(timer_time), 9999);  // no clock time matches
     if (GrowTextBuf(kTextBufInitial)) {
         text_buf[0] = 0;
     } else if (ui) {
-        ui->messageBox(res::LoadStr(kStrMemory), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        ui->messageBox(res::LoadStr(res::kStrMemory), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
     unzip_dll = platform::DynamicLibrary(kUnzipLibrary);
     unzip_proc = unzip_dll.function<UnZipEntry>("UnZip");
@@ -114,7 +110,7 @@ BOOL CPkdDoc::SaveModified() {
     if (save_query == 0) return FALSE;
     save_query = 0;
     if (services && services->ClockShifted() && ui) {
-        int answer = ui->messageBox(res::LoadStr(kStrClockShifted), "", platform::MB_OKCANCEL);
+        int answer = ui->messageBox(res::LoadStr(res::kStrClockShifted), "", platform::MB_OKCANCEL);
         if (answer == platform::IDCANCEL) return FALSE;
     }
     return TRUE;

@@ -21,6 +21,7 @@
 #include "platform/message_box.h"
 #include "platform/sjis.h"
 #include "platform/ui_services.h"
+#include "res/string_ids.h"
 #include "res/string_table.h"
 
 namespace {
@@ -28,11 +29,6 @@ namespace {
 constexpr std::string_view kStoredMark = "#~$_";
 constexpr std::string_view kShownMark = "@Enc";
 constexpr int kKeyEntry = 29;
-constexpr int kStrZipFailed = 161;
-constexpr int kStrMemory = 152;
-constexpr int kStrCannotWrite = 179;
-constexpr int kStrOverwrite = 218;
-constexpr int kStrReadOnly = 329;
 constexpr std::string_view kFixedKeyFile = "\\Pelkad.fxk";
 
 // The index of the dot that starts the file name's extension, or the
@@ -184,12 +180,12 @@ int CipherRun::mayWrite(const std::string& path, bool saving) {
     unsigned attributes = 0;
     if (platform::getFileAttributes(path, attributes) != 0) return 0;  // a new file
     if (saving) {
-        if (!ui || ui->messageBox(formatPath(kStrOverwrite, path), "", platform::MB_YESNO) != platform::IDYES) {
+        if (!ui || ui->messageBox(formatPath(res::kStrOverwriteQuestion, path), "", platform::MB_YESNO) != platform::IDYES) {
             return -1;
         }
     }
     if (attributes & platform::FILE_ATTRIBUTE_READONLY) {
-        if (!ui || ui->messageBox(formatPath(kStrReadOnly, path), "", platform::MB_YESNO) != platform::IDYES) {
+        if (!ui || ui->messageBox(formatPath(res::kStrReadOnlyQuestion, path), "", platform::MB_YESNO) != platform::IDYES) {
             return -1;
         }
         platform::setFileAttributes(path, attributes & ~platform::FILE_ATTRIBUTE_READONLY);
@@ -199,14 +195,14 @@ int CipherRun::mayWrite(const std::string& path, bool saving) {
 
 int CipherRun::writeOutput(const std::string& path, std::string_view data, unsigned mode) {
     if (platform::writeFileAtomic(path, data, mode) == 0) return 0;
-    if (m_doc.ui) m_doc.ui->messageBox(formatPath(kStrCannotWrite, path), "", platform::MB_OK);
+    if (m_doc.ui) m_doc.ui->messageBox(formatPath(res::kStrCannotWrite, path), "", platform::MB_OK);
     return -1;
 }
 
 int CipherRun::zipUnavailable(bool packing) {
     if (m_doc.ui) {
-        std::string text = packing ? std::string(res::LoadStr(kStrZipFailed))
-                                   : std::string(res::LoadStr(kStrMemory)) + " 026";
+        std::string text = packing ? std::string(res::LoadStr(res::kStrZipFailed))
+                                   : std::string(res::LoadStr(res::kStrMemory)) + " 026";
         m_doc.ui->messageBox(text, "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
     return -1;

@@ -7,6 +7,7 @@
 #include "doc/text_search.h"
 #include "platform/message_box.h"
 #include "platform/ui_services.h"
+#include "res/string_ids.h"
 #include "res/string_table.h"
 
 std::string CPkdDoc::FoldSearchCase(std::string text) { return doc::foldSearchCase(text); }
@@ -19,7 +20,7 @@ int CPkdDoc::PrepareSearchPattern(std::string text, std::string* pattern, std::s
                                   char kind) {
     int options = doc::prepareSearchPattern(text, *pattern, *replacement, kind);
     if (options == doc::kSearchTooLong && ui) {
-        ui->messageBox(res::LoadStr(doc::kIdsSearchTooLong), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        ui->messageBox(res::LoadStr(res::kStrSearchTooLong), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
     return options;
 }

@@ -7,6 +7,7 @@
 #include "doc/settings_text.h"
 #include "platform/error_codes.h"
 #include "platform/file.h"
+#include "res/string_ids.h"
 #include "res/string_table.h"
 
 #include <algorithm>
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int kStrInfFirst = 253;
-constexpr int kStrInfLast = 258;
 constexpr int kMaxCountedLines = 100;
 constexpr int kMiB = 1048576;
 
@@ -308,7 +307,7 @@ void CPkdDoc::LoadInfSettings() {
     tblsiz = 4;
     txtsiz = 5;
     std::string defaults;
-    for (int id = kStrInfFirst; id <= kStrInfLast; ++id) defaults += res::LoadStr(id);
+    for (int id = res::kStrInfDefaultColours; id <= res::kStrInfDefaultMemory; ++id) defaults += res::LoadStr(id);
     ParseInfText(defaults.data(), static_cast<int>(defaults.size()));
     english = defaults.size() > 5 && defaults[5] == '*' ? 1 : 0;
     if (english) ascii_fixed = 1;

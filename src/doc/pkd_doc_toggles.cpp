@@ -4,8 +4,8 @@
 // shift_down, which the window layer keeps current.
 #include "doc/pkd_doc.h"
 
-#include "doc/doc_command_ids.h"
 #include "doc/doc_kinds.h"
+#include "res/command_ids.h"
 
 namespace {
 
@@ -58,42 +58,42 @@ void CPkdDoc::RegisterToggleCommands() {
         void (CPkdDoc::*update)(platform::CmdUI&);
     };
     static constexpr Entry kEntries[] = {
-        {doc::kCmdKeepFileDate, &CPkdDoc::OnKeepFileDate, &CPkdDoc::OnUpdateKeepFileDate},
-        {doc::kCmdConfirmOverwrite, &CPkdDoc::OnConfirmOverwrite, &CPkdDoc::OnUpdateConfirmOverwrite},
-        {doc::kCmdViewNoContent, &CPkdDoc::OnViewNoContent, &CPkdDoc::OnUpdateViewNoContent},
-        {doc::kCmdTextSjisFixed, &CPkdDoc::OnTextSjisFixed, &CPkdDoc::OnUpdateTextSjisFixed},
-        {doc::kCmdTextLatinFixed, &CPkdDoc::OnTextLatinFixed, &CPkdDoc::OnUpdateTextLatinFixed},
-        {doc::kCmdTextUtf8, &CPkdDoc::OnTextUtf8, &CPkdDoc::OnUpdateTextUtf8},
-        {doc::kCmdTextBase64, &CPkdDoc::OnTextBase64, &CPkdDoc::OnUpdateTextBase64},
-        {doc::kCmdTextEuc, &CPkdDoc::OnTextEuc, &CPkdDoc::OnUpdateTextEuc},
-        {doc::kCmdTextBinHex, &CPkdDoc::OnTextBinHex, &CPkdDoc::OnUpdateTextBinHex},
-        {doc::kCmdTextUnicode, &CPkdDoc::OnTextUnicode, &CPkdDoc::OnUpdateTextUnicode},
-        {doc::kCmdSpacesToTabs, &CPkdDoc::OnSpacesToTabs, &CPkdDoc::OnUpdateSpacesToTabs},
-        {doc::kCmdTabsToSpaces, &CPkdDoc::OnTabsToSpaces, &CPkdDoc::OnUpdateTabsToSpaces},
-        {doc::kCmdShowWideSpaces, &CPkdDoc::OnShowWideSpaces, &CPkdDoc::OnUpdateShowWideSpaces},
-        {doc::kCmdAutoColumnWidth, &CPkdDoc::OnAutoColumnWidth, &CPkdDoc::OnUpdateAutoColumnWidth},
-        {doc::kCmdHeadOnly, &CPkdDoc::OnHeadOnly, &CPkdDoc::OnUpdateHeadOnly},
-        {doc::kCmdLineSpacingByIndent, &CPkdDoc::OnLineSpacingByIndent,
+        {res::kCmdKeepFileDate, &CPkdDoc::OnKeepFileDate, &CPkdDoc::OnUpdateKeepFileDate},
+        {res::kCmdConfirmOverwrite, &CPkdDoc::OnConfirmOverwrite, &CPkdDoc::OnUpdateConfirmOverwrite},
+        {res::kCmdViewNoContent, &CPkdDoc::OnViewNoContent, &CPkdDoc::OnUpdateViewNoContent},
+        {res::kCmdTextSjisFixed, &CPkdDoc::OnTextSjisFixed, &CPkdDoc::OnUpdateTextSjisFixed},
+        {res::kCmdTextLatinFixed, &CPkdDoc::OnTextLatinFixed, &CPkdDoc::OnUpdateTextLatinFixed},
+        {res::kCmdTextUtf8, &CPkdDoc::OnTextUtf8, &CPkdDoc::OnUpdateTextUtf8},
+        {res::kCmdTextBase64, &CPkdDoc::OnTextBase64, &CPkdDoc::OnUpdateTextBase64},
+        {res::kCmdTextEuc, &CPkdDoc::OnTextEuc, &CPkdDoc::OnUpdateTextEuc},
+        {res::kCmdTextBinHex, &CPkdDoc::OnTextBinHex, &CPkdDoc::OnUpdateTextBinHex},
+        {res::kCmdTextUnicode, &CPkdDoc::OnTextUnicode, &CPkdDoc::OnUpdateTextUnicode},
+        {res::kCmdSpacesToTabs, &CPkdDoc::OnSpacesToTabs, &CPkdDoc::OnUpdateSpacesToTabs},
+        {res::kCmdTabsToSpaces, &CPkdDoc::OnTabsToSpaces, &CPkdDoc::OnUpdateTabsToSpaces},
+        {res::kCmdShowWideSpaces, &CPkdDoc::OnShowWideSpaces, &CPkdDoc::OnUpdateShowWideSpaces},
+        {res::kCmdAutoColumnWidth, &CPkdDoc::OnAutoColumnWidth, &CPkdDoc::OnUpdateAutoColumnWidth},
+        {res::kCmdHeadOnly, &CPkdDoc::OnHeadOnly, &CPkdDoc::OnUpdateHeadOnly},
+        {res::kCmdLineSpacingByIndent, &CPkdDoc::OnLineSpacingByIndent,
          &CPkdDoc::OnUpdateLineSpacingByIndent},
-        {doc::kCmdLineSpacingByTallest, &CPkdDoc::OnLineSpacingByTallest,
+        {res::kCmdLineSpacingByTallest, &CPkdDoc::OnLineSpacingByTallest,
          &CPkdDoc::OnUpdateLineSpacingByTallest},
-        {doc::kCmdRuleDrawKeys, &CPkdDoc::OnRuleDrawKeys, &CPkdDoc::OnUpdateRuleDrawKeys},
-        {doc::kCmdAccountControl, &CPkdDoc::OnAccountControl, &CPkdDoc::OnUpdateAccountControl},
-        {doc::kCmdKeyNotSaved, &CPkdDoc::OnKeyNotSaved, &CPkdDoc::OnUpdateKeyNotSaved},
-        {doc::kCmdCipherFileNames, &CPkdDoc::OnCipherFileNames, &CPkdDoc::OnUpdateCipherFileNames},
-        {doc::kCmdWrap, &CPkdDoc::OnWrap, &CPkdDoc::OnUpdateWrap},
-        {doc::kCmdZoomIn, &CPkdDoc::OnZoomIn, &CPkdDoc::OnUpdateZoomIn},
-        {doc::kCmdZoomOut, &CPkdDoc::OnZoomOut, &CPkdDoc::OnUpdateZoomOut},
-        {doc::kCmdFontToggle, &CPkdDoc::OnFontToggle, &CPkdDoc::OnUpdateFontToggle},
-        {doc::kCmdViewRichText, &CPkdDoc::OnViewRichText, &CPkdDoc::OnUpdateViewRichText},
-        {doc::kCmdVerticalRules, &CPkdDoc::OnVerticalRules, &CPkdDoc::OnUpdateVerticalRules},
+        {res::kCmdRuleDrawKeys, &CPkdDoc::OnRuleDrawKeys, &CPkdDoc::OnUpdateRuleDrawKeys},
+        {res::kCmdAccountControl, &CPkdDoc::OnAccountControl, &CPkdDoc::OnUpdateAccountControl},
+        {res::kCmdKeyNotSaved, &CPkdDoc::OnKeyNotSaved, &CPkdDoc::OnUpdateKeyNotSaved},
+        {res::kCmdCipherFileNames, &CPkdDoc::OnCipherFileNames, &CPkdDoc::OnUpdateCipherFileNames},
+        {res::kCmdWrap, &CPkdDoc::OnWrap, &CPkdDoc::OnUpdateWrap},
+        {res::kCmdZoomIn, &CPkdDoc::OnZoomIn, &CPkdDoc::OnUpdateZoomIn},
+        {res::kCmdZoomOut, &CPkdDoc::OnZoomOut, &CPkdDoc::OnUpdateZoomOut},
+        {res::kCmdFontToggle, &CPkdDoc::OnFontToggle, &CPkdDoc::OnUpdateFontToggle},
+        {res::kCmdViewRichText, &CPkdDoc::OnViewRichText, &CPkdDoc::OnUpdateViewRichText},
+        {res::kCmdVerticalRules, &CPkdDoc::OnVerticalRules, &CPkdDoc::OnUpdateVerticalRules},
     };
     for (const Entry& e : kEntries) {
         m_commands.add(
             e.id, [this, h = e.handler] { (this->*h)(); },
             [this, u = e.update](platform::CmdUI& cmd) { (this->*u)(cmd); });
     }
-    m_commands.add(doc::kCmdLoadSettings, [this] { LoadSettings(); });
+    m_commands.add(res::kCmdLoadSettings, [this] { LoadSettings(); });
 }
 
 bool CPkdDoc::IsMediaShown() const { return doc::isMediaKind(doc_kind) && src_view == 0; }

@@ -41,8 +41,6 @@ constexpr int kOptPrefixP = 1 << 29;         // "$P": start at the n-th byte
 constexpr std::size_t kPatternArea = 2700;
 constexpr std::size_t kReplacementArea = 3524;
 constexpr int kSearchTooLong = -1;
-// String-table text that tells the user so.
-constexpr int kIdsSearchTooLong = 9330;
 
 // Lowers "A"-"Z"; trail bytes and the letter of a class (byte 1, "~",
 // letter) keep their case.

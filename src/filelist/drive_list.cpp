@@ -4,10 +4,10 @@
 
 #include "doc/pkd_doc.h"
 #include "filelist/flist_model.h"
-#include "filelist/flist_strings.h"
 #include "platform/drive_table.h"
 #include "platform/host_path.h"
 #include "platform/volume.h"
+#include "res/string_ids.h"
 #include "res/string_table.h"
 
 #include <sys/stat.h>
@@ -56,9 +56,9 @@ namespace {
 constexpr int kDriveListRows = 30;
 constexpr std::size_t kMaxLabel = 50;
 constexpr int kFirstNetSlot = 31;
-constexpr int kUserFolderNames[] = {filelist::kStrDesktop,  filelist::kStrOneDrive, filelist::kStrDocuments,
-                                    filelist::kStrMusic,    filelist::kStrPictures, filelist::kStrVideos,
-                                    filelist::kStrDownloads};
+constexpr int kUserFolderNames[] = {res::kStrDesktop,  res::kStrOneDrive, res::kStrDocuments,
+                                    res::kStrMusic,    res::kStrPictures, res::kStrVideos,
+                                    res::kStrDownloads};
 
 // The pseudo-drive slot entries in the order the drive list looks at them.
 constexpr int kSlotEntries[] = {26, 27, 28, 31, 32, 33, 34, 35, 36, 37, 38, 40, 41, 42, 43};
@@ -137,10 +137,10 @@ void FlistModel::OnDriveList() {
     ClearSelection(1);
     SetFrameTitle("Drive list");
     cur_dir.clear();
-    head_name = res::LoadString(filelist::kStrDriveHead);
-    head_kind = res::LoadString(filelist::kStrKindHead);
-    head_size = res::LoadString(filelist::kStrFreeHead);
-    head_date = res::LoadString(filelist::kStrTotalHead);
+    head_name = res::LoadString(res::kStrDriveHead);
+    head_kind = res::LoadString(res::kStrKindHead);
+    head_size = res::LoadString(res::kStrFreeHead);
+    head_date = res::LoadString(res::kStrTotalHead);
     ScrollToCursor();
 }
 

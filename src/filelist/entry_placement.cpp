@@ -5,8 +5,8 @@
 #include "doc/pkd_doc.h"
 #include "filelist/entry_order.h"
 #include "filelist/flist_model.h"
-#include "filelist/flist_strings.h"
 #include "platform/sjis.h"
+#include "res/string_ids.h"
 #include "res/string_table.h"
 
 #include <algorithm>
@@ -171,7 +171,7 @@ void FlistModel::TakeSortSettings() {
     folder_sort_mode = side == 1 ? 100 * (digits / 100 % 10) + digits % 10
                                  : 100 * (digits / 1000 % 10) + digits / 10 % 10;
     if (sort_mode < 7) second_sort = sort_mode;
-    using namespace filelist;
+    using namespace res;
     head_name = res::LoadString(sort_mode == 5 ? kStrNameAsc : sort_mode == 6 ? kStrNameDesc : kStrNameHead);
     head_folder = res::LoadString(sort_mode == 9 ? kStrFolderAsc : sort_mode == 10 ? kStrFolderDesc : kStrFolderHead);
     head_kind = sort_mode == 7   ? res::LoadString(kStrExtAsc)

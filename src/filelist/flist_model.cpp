@@ -1,7 +1,6 @@
 #include "filelist/flist_model.h"
 
 #include "doc/pkd_doc.h"
-#include "filelist/flist_strings.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
@@ -9,6 +8,7 @@
 #include "platform/sjis.h"
 #include "platform/ui_services.h"
 #include "platform/vk_codes.h"
+#include "res/string_ids.h"
 #include "res/string_table.h"
 
 #include <algorithm>
@@ -90,7 +90,7 @@ void FlistModel::ReadMacroFile() {
 
 int FlistModel::CheckEscAbort() {
     if (!m_doc.ui || m_doc.ui->takePendingKey() != platform::VK_ESCAPE) return 0;
-    if (m_doc.ui->messageBox(res::LoadStr(filelist::kStrAbortQuestion), "", platform::MB_YESNO) !=
+    if (m_doc.ui->messageBox(res::LoadStr(res::kStrAbortQuestion), "", platform::MB_YESNO) !=
         platform::IDYES)
         return 0;
     m_doc.esc_abort = 1;
@@ -126,7 +126,7 @@ void FlistModel::IdentifyPaneSide(int makeActive) {
     } else if (pane_id == m_doc.list2_pane_id) {
         side = 2;
     } else {
-        if (m_doc.ui) m_doc.ui->messageBox(res::LoadStr(filelist::kStrCannotOpenFolder), "", platform::MB_OK);
+        if (m_doc.ui) m_doc.ui->messageBox(res::LoadStr(res::kStrCannotOpenFolder), "", platform::MB_OK);
         side = 0;
     }
     if (list_active > 0) m_doc.focus_side = side;

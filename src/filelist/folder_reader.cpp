@@ -4,11 +4,11 @@
 
 #include "doc/pkd_doc.h"
 #include "filelist/flist_model.h"
-#include "filelist/flist_strings.h"
 #include "platform/file_find.h"
 #include "platform/host_path.h"
 #include "platform/sjis.h"
 #include "platform/ui_services.h"
+#include "res/string_ids.h"
 #include "res/string_table.h"
 
 #include <cstdio>
@@ -46,7 +46,7 @@ int FlistModel::ReadLocalFolder(filelist::EntryCollection& coll, int subfolder_f
     platform::FileFind find;
     bool more = find.FindFile(joinPath(folder, "*.*"));
     if (!more) {
-        SetFrameTitle(res::LoadString(filelist::kStrCannotOpenFolder));
+        SetFrameTitle(res::LoadString(res::kStrCannotOpenFolder));
         return -1;
     }
     if (subfolder_flag == 1 && depth == 0) ShowWaitCursor(true);

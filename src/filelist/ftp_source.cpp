@@ -2,11 +2,11 @@
 
 #include "doc/pkd_doc.h"
 #include "filelist/flist_model.h"
-#include "filelist/flist_strings.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
 #include "platform/ui_services.h"
+#include "res/string_ids.h"
 #include "res/string_table.h"
 
 #include <cstdio>
@@ -191,23 +191,23 @@ FlistModel::SourceResult FlistModel::ReadFtpFolder(filelist::EntryCollection& co
     if (!m_doc.ftp_connected && Ftp().ConnectFtp(cur_dir) != 0) {
         drive_list_shown = 1;
         OpenEntryInViewer(cursor_index, 0, 0);
-        SetFrameTitle(res::LoadString(filelist::kStrCannotOpenDrive));
+        SetFrameTitle(res::LoadString(res::kStrCannotOpenDrive));
         return SourceResult::end;
     }
     on_ftp = 1;
     ShowWaitCursor(true);
-    if (m_doc.ui) m_doc.ui->setStatusText(0, res::LoadStr(filelist::kStrFetchingInfo));
+    if (m_doc.ui) m_doc.ui->setStatusText(0, res::LoadStr(res::kStrFetchingInfo));
     const bool localTimes = slot.size() > 3 && (slot[3] - '0') % 2 != 0;
     filelist::FtpListingResult listed;
     try {
         listed = filelist::collectFtpListing(Ftp().ListFolder(cur_dir), localTimes, std::time(nullptr), coll);
     } catch (const platform::InternetError&) {
         coll.reset();
-        SetFrameTitle(res::LoadString(filelist::kStrCannotOpenFolder));
+        SetFrameTitle(res::LoadString(res::kStrCannotOpenFolder));
     }
     if (!listed.refused.empty()) {
         char text[400];
-        std::snprintf(text, sizeof text, res::LoadString(filelist::kStrFtpNameRefused).c_str(),
+        std::snprintf(text, sizeof text, res::LoadString(res::kStrFtpNameRefused).c_str(),
                       listed.refused.front().substr(0, 80).c_str());
         m_sourceNotice = text;
     }

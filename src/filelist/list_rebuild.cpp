@@ -5,11 +5,11 @@
 #include "doc/pkd_doc.h"
 #include "filelist/entry_texts.h"
 #include "filelist/flist_model.h"
-#include "filelist/flist_strings.h"
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
 #include "platform/sjis.h"
 #include "platform/ui_services.h"
+#include "res/string_ids.h"
 #include "res/string_table.h"
 
 #include <algorithm>
@@ -155,7 +155,7 @@ FlistModel::SourceResult FlistModel::CheckLocalFolder(filelist::EntryCollection&
         }
         cur_dir.clear();
         OnDriveList();
-        if (focused) SetFrameTitle(res::LoadString(filelist::kStrCannotOpenDrive));
+        if (focused) SetFrameTitle(res::LoadString(res::kStrCannotOpenDrive));
         return SourceResult::end;
     }
     if (platform::pathExists(cur_dir) && !platform::isFolder(cur_dir) &&
@@ -179,14 +179,14 @@ FlistModel::SourceResult FlistModel::CheckLocalFolder(filelist::EntryCollection&
     // network level to return to: the drive list keeps the pane usable.
     cur_dir.clear();
     OnDriveList();
-    if (focused) SetFrameTitle(res::LoadString(filelist::kStrCannotOpenFolder));
+    if (focused) SetFrameTitle(res::LoadString(res::kStrCannotOpenFolder));
     return SourceResult::end;
 }
 
 void FlistModel::ReadArchiveFolder(filelist::EntryCollection& coll) {
     std::vector<filelist::ArchiveMember> members;
     if (!archive_lister || !archive_lister->listMembers(cur_dir, members)) {
-        SetFrameTitle(res::LoadString(filelist::kStrCannotOpenFolder));
+        SetFrameTitle(res::LoadString(res::kStrCannotOpenFolder));
         return;
     }
     for (const filelist::ArchiveMember& m : members) {
@@ -292,7 +292,7 @@ void FlistModel::PlaceCursorAndTitle(const std::string& keepName, const filelist
     StoreNameSlot(name_slots_2, entry_count, "");
 
     if (m_doc.macro_state == 0 && m_doc.ui) {
-        if (m_doc.cmp_state > 1) m_doc.ui->setStatusText(0, res::LoadStr(filelist::kStrCompareLegend));
+        if (m_doc.cmp_state > 1) m_doc.ui->setStatusText(0, res::LoadStr(res::kStrCompareLegend));
         else if (!m_sourceNotice.empty()) m_doc.ui->setStatusText(0, m_sourceNotice);
         else m_doc.ui->setStatusText(0, std::string(countText) + " files");
     }

@@ -4,11 +4,11 @@
 
 #include "doc/pkd_doc.h"
 #include "filelist/flist_model.h"
-#include "filelist/flist_strings.h"
 #include "platform/file_find.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
 #include "platform/ui_services.h"
+#include "res/string_ids.h"
 #include "res/string_table.h"
 
 #include <cstdio>
@@ -95,7 +95,7 @@ void FlistModel::OnSyncLists() {
 
 void FlistModel::OnTotalSize() {
     if (on_ftp == 1) {
-        if (m_doc.ui) m_doc.ui->messageBox(res::LoadStr(filelist::kStrNotOnFtp), "", platform::MB_OK);
+        if (m_doc.ui) m_doc.ui->messageBox(res::LoadStr(res::kStrNotOnFtp), "", platform::MB_OK);
         return;
     }
     if (cursor_index < 0) return;
@@ -147,15 +147,15 @@ void FlistModel::OnTotalSize() {
 
 void FlistModel::OnRegisterStartFolder() {
     if (!m_doc.ui) return;
-    const std::string caption = res::LoadString(filelist::kStrStartFolderCaption);
-    const int answer = m_doc.ui->messageBox(res::LoadStr(filelist::kStrStartFolderQuestion), caption,
+    const std::string caption = res::LoadString(res::kStrStartFolderCaption);
+    const int answer = m_doc.ui->messageBox(res::LoadStr(res::kStrStartFolderQuestion), caption,
                                             platform::MB_YESNOCANCEL);
     if (answer == platform::IDYES) {
         m_doc.sys_val[23] = m_doc.cur_dir_1;
         m_doc.sys_val[24] = m_doc.cur_dir_2;
         m_doc.SaveSysSettings();
     } else if (answer == platform::IDNO &&
-               m_doc.ui->messageBox(res::LoadStr(filelist::kStrExitFolderQuestion), caption,
+               m_doc.ui->messageBox(res::LoadStr(res::kStrExitFolderQuestion), caption,
                                     platform::MB_OKCANCEL) == platform::IDOK) {
         m_doc.sys_val[23].clear();
         m_doc.sys_val[24].clear();

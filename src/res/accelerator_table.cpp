@@ -1,5 +1,7 @@
 #include "res/accelerator_table.h"
 
+#include "res/command_ids.h"
+
 #include "platform/vk_codes.h"
 
 namespace res {
@@ -8,18 +10,18 @@ namespace {
 using namespace platform;
 
 constexpr Accelerator kFrameAccelerators[] = {
-    {'F', kAccelCtrl, 57636},        {'H', kAccelCtrl, 57641},
-    {'N', kAccelCtrl, 57600},        {'O', kAccelCtrl, 32871},
-    {'P', kAccelCtrl, 57607},        {'S', kAccelCtrl, 32869},
-    {'Z', kAccelCtrl, 57643},        {VK_BACK, kAccelAlt, 57643},
-    {VK_DELETE, kAccelShift, 57635}, {VK_INSERT, kAccelCtrl, 57634},
-    {VK_INSERT, kAccelShift, 57637}, {VK_F3, 0, 57640},
-    {VK_F6, 0, 57680},               {VK_F6, kAccelShift, 57681},
-    {VK_RETURN, kAccelAlt, 57860},   {VK_ESCAPE, 0, 32768},
+    {'F', kAccelCtrl, kCmdEditFind},        {'H', kAccelCtrl, kCmdEditReplace},
+    {'N', kAccelCtrl, kCmdFileNew},        {'O', kAccelCtrl, kCmdOpen},
+    {'P', kAccelCtrl, kCmdFilePrint},        {'S', kAccelCtrl, kCmdSaveAs},
+    {'Z', kAccelCtrl, kCmdEditUndo},        {VK_BACK, kAccelAlt, kCmdEditUndo},
+    {VK_DELETE, kAccelShift, kCmdEditCut}, {VK_INSERT, kAccelCtrl, kCmdEditCopy},
+    {VK_INSERT, kAccelShift, kCmdEditPaste}, {VK_F3, 0, kCmdEditRepeat},
+    {VK_F6, 0, kCmdNextPane},               {VK_F6, kAccelShift, kCmdPrevPane},
+    {VK_RETURN, kAccelAlt, kCmdObjectProperties},   {VK_ESCAPE, 0, kCmdCancelEditing},
 };
 
 }  // namespace
 
-std::span<const Accelerator> FrameAccelerators() { return kFrameAccelerators; }
+std::span<const platform::Accelerator> FrameAccelerators() { return kFrameAccelerators; }
 
 }  // namespace res

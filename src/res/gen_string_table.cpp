@@ -1,17 +1,20 @@
 // Build tool: compiles the string files (UTF-8) into one C++ table of
-// Shift-JIS (CP932) texts: res_gen OUT.cpp FILE.txt...
+// Shift-JIS (CP932) texts and a header naming each id:
+//   res_gen OUT.cpp OUT.h FILE.txt...
 //
-// Input lines: "<id><TAB><text>". Blank lines and lines starting with '#'
-// are skipped. In the text, \t, \n and \r stand for tab, line feed and
+// Input lines: "<id><TAB><name><TAB><text>". Blank lines and lines starting
+// with '#' are skipped. In the text, \t, \n and \r stand for tab, line feed and
 // carriage return and \\ for one backslash; any other backslash is kept as
 // it stands (so "\TMP\" needs no escaping).
 #include <iconv.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -61,7 +64,17 @@ std::string cLiteral(const std::string& bytes) {
     return out + "\"";
 }
 
-bool readStrings(const char* path, std::map<int, std::string>& table) {
+struct StringLine {
+    std::string name;
+    std::string text;  // Shift-JIS
+};
+
+bool isIdentifier(const std::string& s) {
+    if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+bool readStrings(const char* path, std::map<int, StringLine>& table, std::set<std::string>& names) {
     std::ifstream in(path);
     if (!in) {
         std::cerr << "res_gen: cannot read " << path << "\n";
@@ -73,18 +86,24 @@ bool readStrings(const char* path, std::map<int, std::string>& table) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
-        std::size_t tab = line.find('\t');
-        if (tab == std::string::npos || tab == 0) {
-            std::cerr << path << ":" << lineNo << ": no id and tab\n";
+        const std::size_t tab = line.find('\t');
+        const std::size_t tab2 = tab == std::string::npos ? tab : line.find('\t', tab + 1);
+        if (tab == 0 || tab2 == std::string::npos) {
+            std::cerr << path << ":" << lineNo << ": not <id> TAB <name> TAB <text>\n";
             return false;
         }
-        int id = std::stoi(line.substr(0, tab));
+        const int id = std::stoi(line.substr(0, tab));
+        std::string name = line.substr(tab + 1, tab2 - tab - 1);
+        if (!isIdentifier(name) || !names.insert(name).second) {
+            std::cerr << path << ":" << lineNo << ": name \"" << name << "\" invalid or given twice\n";
+            return false;
+        }
         std::string sjis;
-        if (!toCp932(unescape(line.substr(tab + 1)), sjis)) {
+        if (!toCp932(unescape(line.substr(tab2 + 1)), sjis)) {
             std::cerr << path << ":" << lineNo << ": text not representable in CP932\n";
             return false;
         }
-        if (!table.emplace(id, sjis).second) {
+        if (!table.emplace(id, StringLine{std::move(name), std::move(sjis)}).second) {
             std::cerr << path << ":" << lineNo << ": id " << id << " given twice\n";
             return false;
         }
@@ -92,16 +111,32 @@ bool readStrings(const char* path, std::map<int, std::string>& table) {
     return true;
 }
 
+bool writeFile(const char* path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+std::string idHeader(const std::map<int, StringLine>& table) {
+    std::ostringstream h;
+    h << "// Generated from strings/*.txt by res_gen. Do not edit.\n"
+      << "#pragma once\nnamespace res {\n";
+    for (const auto& [id, line] : table) h << "inline constexpr int " << line.name << " = " << id << ";\n";
+    h << "}  // namespace res\n";
+    return h.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: res_gen out.cpp strings.txt...\n";
+    if (argc < 3) {
+        std::cerr << "usage: res_gen out.cpp out.h strings.txt...\n";
         return 2;
     }
-    std::map<int, std::string> table;
-    for (int i = 2; i < argc; ++i)
-        if (!readStrings(argv[i], table)) return 1;
+    std::map<int, StringLine> table;
+    std::set<std::string> names;
+    for (int i = 3; i < argc; ++i)
+        if (!readStrings(argv[i], table, names)) return 1;
     std::ostringstream src;
     src << "// Generated from strings.txt by res_gen. Do not edit.\n"
         << "#include \"res/string_table.h\"\n#include <cstddef>\n"
@@ -109,11 +144,9 @@ int main(int argc, char** argv) {
         << "namespace res {\nextern const StringEntry kStringTable[];\n"
         << "extern const std::size_t kStringTableSize;\n"
         << "const StringEntry kStringTable[] = {\n";
-    for (const auto& [id, text] : table)
-        src << "    {" << id << ", " << cLiteral(text) << "sv},\n";
+    for (const auto& [id, line] : table)
+        src << "    {" << id << ", " << cLiteral(line.text) << "sv},\n";
     if (table.empty()) src << "    {0, \"\"sv},\n";
     src << "};\nconst std::size_t kStringTableSize = " << table.size() << ";\n}\n";
-    std::ofstream out(argv[1]);
-    out << src.str();
-    return out ? 0 : 1;
+    return writeFile(argv[1], src.str()) && writeFile(argv[2], idHeader(table)) ? 0 : 1;
 }

@@ -4,24 +4,13 @@
 // Qt strings at the window edge; "\t" separates an item's text from the key
 // it names.
 
+#include "platform/resource_tables.h"
+
 #include <span>
-#include <string_view>
 
 namespace res {
 
-struct MenuEntry {
-    enum Kind { Popup, Item, Separator, End };
-    Kind kind;
-    int id;                 // Item: the command id; otherwise 0
-    std::string_view text;  // Popup and Item: the caption (UTF-8)
-};
-
 // Popup ... End brackets nest; the top level holds only popups.
-std::span<const MenuEntry> FrameMenu();
-
-// The first command id of the recent-file entries: the item with this id
-// stands for the whole list (the framework's ID_FILE_MRU_FILE1).
-inline constexpr int kRecentFileFirst = 57616;
-inline constexpr int kRecentFileCount = 10;
+std::span<const platform::MenuEntry> FrameMenu();
 
 }  // namespace res

@@ -1,33 +1,36 @@
 #include "res/toolbar_table.h"
 
+#include "res/command_ids.h"
+
 namespace res {
 namespace {
 
+using platform::ToolbarButton;
 constexpr ToolbarButton S{0, {}, {}};
 
 constexpr ToolbarButton kFrameToolbar[] = {
-    {32780, "終了・実行G", "G"}, {32808, "実行X", "X"}, {32860, "サイド表示Y", "Y"},
-    {32925, "新規ウィンドウZ", "Z"}, S,
-    {32827, "リスト表示Q/F11", "Q"}, {32858, "全容量V", "V"}, {32870, "保存ctrl+S", "S"}, S,
-    {32789, "戻る←", "←"}, {32883, "展開→", "→"}, {32854, "再表示U", "U"}, {32910, "左右同期", "⇔"},
-    {33038, "左へ / Undo(元に戻す) / 戻る(ブラウザ)", "◀"},
-    {33039, "右へ / Redo(再実行) / 進む(ブラウザ)", "▶"},
-    {32787, "操作を取り消す", "↶"}, {32788, "取り消した操作を再実行する", "↷"},
-    {33032, "下へ / 次のページへ", "▼"}, {33034, "上へ / 前のページへ", "▲"}, S,
-    {32842, "ジャンプ1", "1"}, {32843, "ジャンプ2", "2"}, {32844, "ジャンプ3", "3"},
-    {32928, "予定表-", "予"}, S,
-    {33052, "検索ctrl+F", "検"}, {32966, "テキスト内を検索し指定した単語に置き換える", "置"},
-    {32811, "名前変更R", "R"}, {32814, "新規フォルダM", "M"}, S,
-    {32820, "複写C", "C"}, {32821, "移動T", "T"}, {32815, "消去del", "消"}, S,
-    {32778, "縮小<", "<"}, {32777, "拡大>", ">"}, {33003, "圧縮保存", "圧"},
-    {33002, "圧縮暗号化保存", "暗"}, {32782, "折返しO", "O"}, {32786, "フォントP", "P"}, S,
-    {32813, "新規ファイルctrl+N", "新"}, {32871, "開くctrl+O", "開"}, {32874, "印刷設定/印刷", "印"},
-    {57634, "複写ctrl+C", "写"}, S,
-    {32850, "ヘルプ?", "?"}, {57665, "終了", "終"},
+    {kCmdExitAndRun, "終了・実行G", "G"}, {kCmdRun, "実行X", "X"}, {kCmdSideDisplay, "サイド表示Y", "Y"},
+    {kCmdNewWindow, "新規ウィンドウZ", "Z"}, S,
+    {kCmdListDisplay, "リスト表示Q/F11", "Q"}, {kCmdTotalSize, "全容量V", "V"}, {kCmdSave, "保存ctrl+S", "S"}, S,
+    {kCmdGoBack, "戻る←", "←"}, {kCmdGoForward, "展開→", "→"}, {kCmdReload, "再表示U", "U"}, {kCmdSyncLists, "左右同期", "⇔"},
+    {kCmdBackUndo, "左へ / Undo(元に戻す) / 戻る(ブラウザ)", "◀"},
+    {kCmdForwardRedo, "右へ / Redo(再実行) / 進む(ブラウザ)", "▶"},
+    {kCmdUndoAction, "操作を取り消す", "↶"}, {kCmdRedoAction, "取り消した操作を再実行する", "↷"},
+    {kCmdPageDown, "下へ / 次のページへ", "▼"}, {kCmdPageUp, "上へ / 前のページへ", "▲"}, S,
+    {kCmdJump1, "ジャンプ1", "1"}, {kCmdJump2, "ジャンプ2", "2"}, {kCmdJump3, "ジャンプ3", "3"},
+    {kCmdEditSchedule, "予定表-", "予"}, S,
+    {kCmdSearch, "検索ctrl+F", "検"}, {kCmdReplace, "テキスト内を検索し指定した単語に置き換える", "置"},
+    {kCmdRename, "名前変更R", "R"}, {kCmdNewFolder, "新規フォルダM", "M"}, S,
+    {kCmdCopyFiles, "複写C", "C"}, {kCmdMoveFiles, "移動T", "T"}, {kCmdDelete, "消去del", "消"}, S,
+    {kCmdZoomOut, "縮小<", "<"}, {kCmdZoomIn, "拡大>", ">"}, {kCmdSaveSourceCompressed, "圧縮保存", "圧"},
+    {kCmdSaveSourceCompressedCiphered, "圧縮暗号化保存", "暗"}, {kCmdWrap, "折返しO", "O"}, {kCmdFontToggle, "フォントP", "P"}, S,
+    {kCmdNewFile, "新規ファイルctrl+N", "新"}, {kCmdOpen, "開くctrl+O", "開"}, {kCmdPrintMargins, "印刷設定/印刷", "印"},
+    {kCmdEditCopy, "複写ctrl+C", "写"}, S,
+    {kCmdHelp, "ヘルプ?", "?"}, {kCmdAppExit, "終了", "終"},
 };
 
 }  // namespace
 
-std::span<const ToolbarButton> FrameToolbar() { return kFrameToolbar; }
+std::span<const platform::ToolbarButton> FrameToolbar() { return kFrameToolbar; }
 
 }  // namespace res

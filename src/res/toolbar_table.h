@@ -3,17 +3,12 @@
 // with their tooltips (UTF-8) and the short label our own icons draw.
 // An id of 0 is a separator.
 
+#include "platform/resource_tables.h"
+
 #include <span>
-#include <string_view>
 
 namespace res {
 
-struct ToolbarButton {
-    int id;
-    std::string_view tip;
-    std::string_view glyph;  // one character drawn on the button's icon
-};
-
-std::span<const ToolbarButton> FrameToolbar();
+std::span<const platform::ToolbarButton> FrameToolbar();
 
 }  // namespace res

@@ -2,19 +2,12 @@
 
 #include "doc/pkd_doc.h"
 #include "platform/ui/frame_window.h"
-
-namespace {
-
-constexpr int kCmdListDisplay = 32827;
-constexpr int kCmdJump1 = 32842;
-constexpr int kCmdJump3 = 32844;
-
-}  // namespace
+#include "res/command_ids.h"
 
 CPkdView::CPkdView(CPkdDoc& doc, QWidget* parent) : View(parent), m_doc(doc) {
     m_doc.AddView(this);
-    m_commands.add(kCmdListDisplay, [this] { OnListDisplay(); });
-    for (int id = kCmdJump1; id <= kCmdJump3; ++id) m_commands.add(id, [this] { OnJumpBack(); });
+    m_commands.add(res::kCmdListDisplay, [this] { OnListDisplay(); });
+    for (int id = res::kCmdJump1; id <= res::kCmdJump3; ++id) m_commands.add(id, [this] { OnJumpBack(); });
 }
 
 CPkdView::~CPkdView() { m_doc.RemoveView(this); }

@@ -1,7 +1,7 @@
 // The option toggles, driven through the document's command map by id as
 // the menus send them.
-#include "doc/doc_command_ids.h"
 #include "doc/pkd_doc.h"
+#include "res/command_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -55,33 +55,33 @@ TEST_F(TogglesTest, TransitionTable) {
         int id;
         int after;
     } cases[] = {
-        {&CPkdDoc::text_form, 10, doc::kCmdTextUtf8, 11},
-        {&CPkdDoc::text_form, 11, doc::kCmdTextUtf8, 10},
-        {&CPkdDoc::text_form, 2, doc::kCmdTextUtf8, 1},  // another form is replaced
-        {&CPkdDoc::text_form, 13, doc::kCmdTextEuc, 10}, // the same form off keeps UTF-16
-        {&CPkdDoc::text_form, 12, doc::kCmdTextEuc, 3},  // another form drops UTF-16
-        {&CPkdDoc::text_form, 3, doc::kCmdTextEuc, 0},
-        {&CPkdDoc::text_form, 4, doc::kCmdTextBinHex, 0},
-        {&CPkdDoc::text_form, 0, doc::kCmdTextBase64, 2},
-        {&CPkdDoc::text_form, 13, doc::kCmdTextUnicode, 3},
-        {&CPkdDoc::text_form, 4, doc::kCmdTextUnicode, 14},
-        {&CPkdDoc::keep_date, 0, doc::kCmdKeepFileDate, 1},
-        {&CPkdDoc::keep_date, 5, doc::kCmdKeepFileDate, 0},
-        {&CPkdDoc::fsover, 1, doc::kCmdConfirmOverwrite, 0},
-        {&CPkdDoc::no_display, 0, doc::kCmdViewNoContent, 1},
-        {&CPkdDoc::sjis_fixed, 0, doc::kCmdTextSjisFixed, 1},
-        {&CPkdDoc::ascii_fixed, 1, doc::kCmdTextLatinFixed, 0},
-        {&CPkdDoc::show_wide_space, 0, doc::kCmdShowWideSpaces, 1},
-        {&CPkdDoc::head_only, 0, doc::kCmdHeadOnly, 1},
-        {&CPkdDoc::line_sp_lead, 0, doc::kCmdLineSpacingByIndent, 1},
-        {&CPkdDoc::line_sp_max, 2, doc::kCmdLineSpacingByTallest, 0},
-        {&CPkdDoc::rule_keys, 0, doc::kCmdRuleDrawKeys, 1},
-        {&CPkdDoc::fshell, 1, doc::kCmdAccountControl, 0},
-        {&CPkdDoc::key_nosave, 0, doc::kCmdKeyNotSaved, 1},
-        {&CPkdDoc::name_cipher, 0, doc::kCmdCipherFileNames, 1},
-        {&CPkdDoc::col_width, 0, doc::kCmdAutoColumnWidth, 1},
-        {&CPkdDoc::col_width, 3, doc::kCmdAutoColumnWidth, 0},
-        {&CPkdDoc::rtf_view, 1, doc::kCmdViewRichText, 0},
+        {&CPkdDoc::text_form, 10, res::kCmdTextUtf8, 11},
+        {&CPkdDoc::text_form, 11, res::kCmdTextUtf8, 10},
+        {&CPkdDoc::text_form, 2, res::kCmdTextUtf8, 1},  // another form is replaced
+        {&CPkdDoc::text_form, 13, res::kCmdTextEuc, 10}, // the same form off keeps UTF-16
+        {&CPkdDoc::text_form, 12, res::kCmdTextEuc, 3},  // another form drops UTF-16
+        {&CPkdDoc::text_form, 3, res::kCmdTextEuc, 0},
+        {&CPkdDoc::text_form, 4, res::kCmdTextBinHex, 0},
+        {&CPkdDoc::text_form, 0, res::kCmdTextBase64, 2},
+        {&CPkdDoc::text_form, 13, res::kCmdTextUnicode, 3},
+        {&CPkdDoc::text_form, 4, res::kCmdTextUnicode, 14},
+        {&CPkdDoc::keep_date, 0, res::kCmdKeepFileDate, 1},
+        {&CPkdDoc::keep_date, 5, res::kCmdKeepFileDate, 0},
+        {&CPkdDoc::fsover, 1, res::kCmdConfirmOverwrite, 0},
+        {&CPkdDoc::no_display, 0, res::kCmdViewNoContent, 1},
+        {&CPkdDoc::sjis_fixed, 0, res::kCmdTextSjisFixed, 1},
+        {&CPkdDoc::ascii_fixed, 1, res::kCmdTextLatinFixed, 0},
+        {&CPkdDoc::show_wide_space, 0, res::kCmdShowWideSpaces, 1},
+        {&CPkdDoc::head_only, 0, res::kCmdHeadOnly, 1},
+        {&CPkdDoc::line_sp_lead, 0, res::kCmdLineSpacingByIndent, 1},
+        {&CPkdDoc::line_sp_max, 2, res::kCmdLineSpacingByTallest, 0},
+        {&CPkdDoc::rule_keys, 0, res::kCmdRuleDrawKeys, 1},
+        {&CPkdDoc::fshell, 1, res::kCmdAccountControl, 0},
+        {&CPkdDoc::key_nosave, 0, res::kCmdKeyNotSaved, 1},
+        {&CPkdDoc::name_cipher, 0, res::kCmdCipherFileNames, 1},
+        {&CPkdDoc::col_width, 0, res::kCmdAutoColumnWidth, 1},
+        {&CPkdDoc::col_width, 3, res::kCmdAutoColumnWidth, 0},
+        {&CPkdDoc::rtf_view, 1, res::kCmdViewRichText, 0},
     };
     for (const Case& c : cases) {
         doc.*c.member = c.before;
@@ -94,45 +94,45 @@ TEST_F(TogglesTest, TransitionTable) {
 
 TEST_F(TogglesTest, TabConversionsExcludeEachOther) {
     doc.tab_to_space = 1;
-    run(doc::kCmdSpacesToTabs);
+    run(res::kCmdSpacesToTabs);
     EXPECT_EQ(doc.space_to_tab, 1);
     EXPECT_EQ(doc.tab_to_space, 0);
-    run(doc::kCmdTabsToSpaces);
+    run(res::kCmdTabsToSpaces);
     EXPECT_EQ(doc.space_to_tab, 0);
     EXPECT_EQ(doc.tab_to_space, 1);
-    run(doc::kCmdTabsToSpaces);
+    run(res::kCmdTabsToSpaces);
     EXPECT_EQ(doc.tab_to_space, 0);
     EXPECT_EQ(doc.space_to_tab, 0);
 }
 
 TEST_F(TogglesTest, UpdateHandlersShowTheState) {
     doc.text_form = 11;
-    EXPECT_EQ(state(doc::kCmdTextUtf8).checked, 1);
-    EXPECT_EQ(state(doc::kCmdTextUnicode).checked, 1);
-    EXPECT_EQ(state(doc::kCmdTextEuc).checked, 0);
+    EXPECT_EQ(state(res::kCmdTextUtf8).checked, 1);
+    EXPECT_EQ(state(res::kCmdTextUnicode).checked, 1);
+    EXPECT_EQ(state(res::kCmdTextEuc).checked, 0);
     doc.line_sp_lead = 1;
-    EXPECT_FALSE(state(doc::kCmdLineSpacingByTallest).enabled);
+    EXPECT_FALSE(state(res::kCmdLineSpacingByTallest).enabled);
     show(9);
-    EXPECT_FALSE(state(doc::kCmdAutoColumnWidth).enabled);
+    EXPECT_FALSE(state(res::kCmdAutoColumnWidth).enabled);
     show(36);
-    EXPECT_TRUE(state(doc::kCmdAutoColumnWidth).enabled);
+    EXPECT_TRUE(state(res::kCmdAutoColumnWidth).enabled);
     show(33);
     doc.table_rtf = 1;
     doc.rtf_view = 0;
-    EXPECT_EQ(state(doc::kCmdViewRichText).checked, 1);
+    EXPECT_EQ(state(res::kCmdViewRichText).checked, 1);
     show(9);
-    EXPECT_EQ(state(doc::kCmdViewRichText).checked, 0);
-    EXPECT_TRUE(doc.commands().has(doc::kCmdLoadSettings));
+    EXPECT_EQ(state(res::kCmdViewRichText).checked, 0);
+    EXPECT_TRUE(doc.commands().has(res::kCmdLoadSettings));
 }
 
 TEST_F(TogglesTest, TextZoomStopsAtTheEndsWithoutRedisplay) {
     show(9);
     doc.txtsiz = 11;
-    EXPECT_FALSE(state(doc::kCmdZoomIn).enabled);
-    run(doc::kCmdZoomIn);
+    EXPECT_FALSE(state(res::kCmdZoomIn).enabled);
+    run(res::kCmdZoomIn);
     EXPECT_EQ(doc.txtsiz, 11);
     EXPECT_EQ(view.updates, 0);
-    run(doc::kCmdZoomOut);
+    run(res::kCmdZoomOut);
     EXPECT_EQ(doc.txtsiz, 10);
     EXPECT_EQ(doc.txt_height, 390);
     EXPECT_EQ(doc.update_mode, 1);
@@ -141,12 +141,12 @@ TEST_F(TogglesTest, TextZoomStopsAtTheEndsWithoutRedisplay) {
     show(3);
     doc.tblsiz = 2;
     doc.tblsiz_file = 7;
-    run(doc::kCmdZoomOut);
+    run(res::kCmdZoomOut);
     EXPECT_EQ(doc.tblsiz, 6);
     EXPECT_EQ(doc.tblsiz_file, -1);
     // Nothing shown: nothing happens.
     doc.doc_state = 0;
-    run(doc::kCmdZoomIn);
+    run(res::kCmdZoomIn);
     EXPECT_EQ(doc.tblsiz, 6);
 }
 
@@ -166,7 +166,7 @@ TEST_F(TogglesTest, ImageZoomStepsAndLimits) {
         doc.img_zoom_fine = c.fine;
         doc.shift_down = c.shift;
         doc.wrap = 2;
-        run(c.in ? doc::kCmdZoomIn : doc::kCmdZoomOut);
+        run(c.in ? res::kCmdZoomIn : res::kCmdZoomOut);
         EXPECT_EQ(doc.img_zoom, c.zoomAfter) << c.in << c.shift << c.zoom << "/" << c.fine;
         EXPECT_EQ(doc.img_zoom_fine, c.fineAfter) << c.in << c.shift << c.zoom << "/" << c.fine;
         EXPECT_EQ(doc.wrap, 0);
@@ -174,13 +174,13 @@ TEST_F(TogglesTest, ImageZoomStepsAndLimits) {
     EXPECT_EQ(services.opened.size(), std::size(cases));  // each reloads the image
     doc.img_zoom = 1;
     doc.img_zoom_fine = 6;
-    EXPECT_FALSE(state(doc::kCmdZoomOut).enabled);
+    EXPECT_FALSE(state(res::kCmdZoomOut).enabled);
 }
 
 TEST_F(TogglesTest, WrapByKindOfWhatIsShown) {
     show(13);  // image: the mirror modes, reloading each time
     for (int expected : {1, 2, 0}) {
-        run(doc::kCmdWrap);
+        run(res::kCmdWrap);
         EXPECT_EQ(doc.wrap, expected);
     }
     EXPECT_EQ(services.opened.size(), 3u);
@@ -189,7 +189,7 @@ TEST_F(TogglesTest, WrapByKindOfWhatIsShown) {
     show(3);  // spreadsheet with Shift: the column layouts, re-opened
     doc.shift_down = 1;
     for (int expected : {1, 2, 3, 4, 5, 0}) {
-        run(doc::kCmdWrap);
+        run(res::kCmdWrap);
         EXPECT_EQ(doc.xls_colmode, expected);
         EXPECT_EQ(doc.doc_state, 99);
     }
@@ -198,13 +198,13 @@ TEST_F(TogglesTest, WrapByKindOfWhatIsShown) {
     doc.shift_down = 0;
     show(9);  // text: on and off, redisplayed
     doc.wrap = 2;
-    run(doc::kCmdWrap);
+    run(res::kCmdWrap);
     EXPECT_EQ(doc.wrap, 1);
     EXPECT_EQ(doc.update_mode, 1);
     EXPECT_EQ(view.updates, 1);
 
     show(53);  // a medium: only the repeat switch
-    run(doc::kCmdWrap);
+    run(res::kCmdWrap);
     EXPECT_EQ(doc.wrap, 0);
     EXPECT_EQ(view.updates, 1);
 }
@@ -212,33 +212,33 @@ TEST_F(TogglesTest, WrapByKindOfWhatIsShown) {
 TEST_F(TogglesTest, FontToggleRotatesImagesAndSwitchesFontsElsewhere) {
     show(14);
     doc.wrap = 2;
-    run(doc::kCmdFontToggle);
+    run(res::kCmdFontToggle);
     EXPECT_EQ(doc.img_rotate, 1);
     EXPECT_EQ(doc.wrap, 1);
     doc.shift_down = 1;
-    run(doc::kCmdFontToggle);
-    run(doc::kCmdFontToggle);
+    run(res::kCmdFontToggle);
+    run(res::kCmdFontToggle);
     EXPECT_EQ(doc.img_rotate, 3);
-    EXPECT_EQ(state(doc::kCmdFontToggle).checked, 1);
+    EXPECT_EQ(state(res::kCmdFontToggle).checked, 1);
     EXPECT_EQ(services.opened.size(), 3u);
 
     show(9);
-    run(doc::kCmdFontToggle);
+    run(res::kCmdFontToggle);
     EXPECT_EQ(doc.alt_font, 1);
     EXPECT_EQ(view.updates, 1);
     show(55);
-    run(doc::kCmdFontToggle);
+    run(res::kCmdFontToggle);
     EXPECT_EQ(doc.view_cmd, 4);
 }
 
 TEST_F(TogglesTest, RichTextOnCommaTableRedisplaysThroughTheVerticalRules) {
     show(33);
-    run(doc::kCmdViewRichText);
+    run(res::kCmdViewRichText);
     EXPECT_EQ(doc.table_rtf, 1);
     EXPECT_EQ(doc.table_mode, 3);
     EXPECT_EQ(doc.vrule, 0);  // the vertical-rule step ran
     EXPECT_EQ(services.opened.size(), 1u);
-    run(doc::kCmdViewRichText);
+    run(res::kCmdViewRichText);
     EXPECT_EQ(doc.table_rtf, 0);
     EXPECT_EQ(doc.table_mode, 1);
 }
@@ -266,7 +266,7 @@ TEST_F(TogglesTest, VerticalRulesByKind) {
         doc.table_mode = c.tableMode;
         doc.shift_down = c.shift;
         doc.vrule = 1;
-        run(doc::kCmdVerticalRules);
+        run(res::kCmdVerticalRules);
         EXPECT_EQ(doc.col_width, c.colWidthAfter) << c.kind << "/" << c.colWidth;
         EXPECT_EQ(doc.table_mode, c.tableModeAfter) << c.kind << "/" << c.tableMode;
         EXPECT_EQ(doc.vrule, c.vruleAfter) << c.kind << "/" << c.srcView;
@@ -274,9 +274,9 @@ TEST_F(TogglesTest, VerticalRulesByKind) {
     EXPECT_EQ(services.opened.size(), std::size(cases));
     show(20);  // an image: its own rule switch
     doc.src_view = 0;
-    run(doc::kCmdVerticalRules);
+    run(res::kCmdVerticalRules);
     EXPECT_EQ(doc.img_state.rule, 1);
-    EXPECT_EQ(state(doc::kCmdVerticalRules).checked, 1);
+    EXPECT_EQ(state(res::kCmdVerticalRules).checked, 1);
 }
 
 TEST_F(TogglesTest, ListKeysForImagesAndMedia) {

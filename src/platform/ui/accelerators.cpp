@@ -9,7 +9,7 @@
 
 namespace platform::ui {
 
-AcceleratorFilter::AcceleratorFilter(QWidget& window, std::span<const res::Accelerator> table,
+AcceleratorFilter::AcceleratorFilter(QWidget& window, std::span<const platform::Accelerator> table,
                                      const CommandRouter& router)
     : QObject(&window), m_window(window), m_table(table), m_router(router) {
     qApp->installEventFilter(this);
@@ -18,7 +18,7 @@ AcceleratorFilter::AcceleratorFilter(QWidget& window, std::span<const res::Accel
 AcceleratorFilter::~AcceleratorFilter() { qApp->removeEventFilter(this); }
 
 int AcceleratorFilter::commandOf(int vk, unsigned modifiers) const {
-    for (const res::Accelerator& a : m_table)
+    for (const platform::Accelerator& a : m_table)
         if (a.vk == vk && a.modifiers == modifiers) return a.id;
     return 0;
 }
@@ -32,9 +32,9 @@ bool AcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers mods = key->modifiers();
     unsigned bits = 0;
-    if (mods & Qt::ShiftModifier) bits |= res::kAccelShift;
-    if (mods & Qt::ControlModifier) bits |= res::kAccelCtrl;
-    if (mods & Qt::AltModifier) bits |= res::kAccelAlt;
+    if (mods & Qt::ShiftModifier) bits |= platform::kAccelShift;
+    if (mods & Qt::ControlModifier) bits |= platform::kAccelCtrl;
+    if (mods & Qt::AltModifier) bits |= platform::kAccelAlt;
     const int id = commandOf(vkFromQtKey(key->key()), bits);
     return id != 0 && m_router.route(id);
 }

@@ -4,7 +4,7 @@
 // focused pane sees the key, as the frame translates accelerators. A key
 // whose command no target handles goes on to the pane unchanged.
 
-#include "res/accelerator_table.h"
+#include "platform/resource_tables.h"
 
 #include <QObject>
 
@@ -21,7 +21,7 @@ class AcceleratorFilter : public QObject {
 public:
     // Installs itself on the application; keys count only while a widget of
     // `window` has the focus.
-    AcceleratorFilter(QWidget& window, std::span<const res::Accelerator> table, const CommandRouter& router);
+    AcceleratorFilter(QWidget& window, std::span<const platform::Accelerator> table, const CommandRouter& router);
     ~AcceleratorFilter() override;
 
     // The command of a VK code with its modifier bits, or 0.
@@ -32,7 +32,7 @@ protected:
 
 private:
     QWidget& m_window;
-    std::span<const res::Accelerator> m_table;
+    std::span<const platform::Accelerator> m_table;
     const CommandRouter& m_router;
 };
 

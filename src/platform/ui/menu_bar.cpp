@@ -44,18 +44,18 @@ void updateMenu(QMenu& menu, const CommandRouter& router) {
     for (QAction* action : menu.actions()) applyCommandState(*action, router);
 }
 
-void buildMenuBar(QMenuBar& bar, std::span<const res::MenuEntry> entries, const CommandRouter& router,
+void buildMenuBar(QMenuBar& bar, std::span<const platform::MenuEntry> entries, const CommandRouter& router,
                   std::function<void(int)> hovered) {
     std::vector<QMenu*> open;  // the popups being filled, innermost last
-    for (const res::MenuEntry& e : entries) {
+    for (const platform::MenuEntry& e : entries) {
         switch (e.kind) {
-        case res::MenuEntry::Popup: {
+        case platform::MenuEntry::Popup: {
             QMenu* menu = open.empty() ? bar.addMenu(textOf(e.text)) : open.back()->addMenu(textOf(e.text));
             wireMenu(menu, router, hovered, open.empty());
             open.push_back(menu);
             break;
         }
-        case res::MenuEntry::Item: {
+        case platform::MenuEntry::Item: {
             if (open.empty()) break;
             QAction* action = open.back()->addAction(textOf(e.text));
             action->setData(e.id);
@@ -63,10 +63,10 @@ void buildMenuBar(QMenuBar& bar, std::span<const res::MenuEntry> entries, const 
             QObject::connect(action, &QAction::triggered, action, [&router, id] { router.route(id); });
             break;
         }
-        case res::MenuEntry::Separator:
+        case platform::MenuEntry::Separator:
             if (!open.empty()) open.back()->addSeparator();
             break;
-        case res::MenuEntry::End:
+        case platform::MenuEntry::End:
             if (!open.empty()) open.pop_back();
             break;
         }

@@ -3,7 +3,7 @@
 // action carrying its command id, and choosing it routes the id. When a
 // popup opens, the update pass sets each item's enable and check state.
 
-#include "res/menu_table.h"
+#include "platform/resource_tables.h"
 
 #include <functional>
 #include <span>
@@ -19,7 +19,7 @@ class CommandRouter;
 // Fills `bar` from `entries`. `router` must outlive the bar. `hovered`, when
 // set, gets the id of an item the pointer rests on (for the prompt text),
 // and 0 when a popup of the bar closes.
-void buildMenuBar(QMenuBar& bar, std::span<const res::MenuEntry> entries, const CommandRouter& router,
+void buildMenuBar(QMenuBar& bar, std::span<const platform::MenuEntry> entries, const CommandRouter& router,
                   std::function<void(int)> hovered = {});
 
 // Runs the update pass over the items of `menu` (not its submenus).

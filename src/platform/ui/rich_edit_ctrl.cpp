@@ -3,6 +3,7 @@
 // printing live in the rich_edit_*.cpp files beside it.
 #include "platform/ui/rich_edit_ctrl.h"
 
+#include "platform/framework_ids.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/rich_edit_format_map.h"
 #include "platform/ui/rich_edit_text.h"
@@ -22,12 +23,6 @@ namespace platform::ui {
 using namespace rich_edit;
 
 namespace {
-
-constexpr int kEditCopy = 57634;
-constexpr int kEditCut = 57635;
-constexpr int kEditPaste = 57637;
-constexpr int kEditSelectAll = 57642;
-constexpr int kEditUndo = 57643;
 
 // The format of text nobody formatted: 10 pt Japanese Gothic, automatic
 // colours.
@@ -313,11 +308,11 @@ void CRichEditCtrl::EmptyUndoBuffer() {
 
 bool CRichEditCtrl::OnEditCommand(int nID) {
     switch (nID) {
-    case kEditCopy: Copy(); return true;
-    case kEditCut: Cut(); return true;
-    case kEditPaste: Paste(); return true;
-    case kEditSelectAll: SetSel(0, -1); return true;
-    case kEditUndo: Undo(); return true;
+    case platform::kIdEditCopy: Copy(); return true;
+    case platform::kIdEditCut: Cut(); return true;
+    case platform::kIdEditPaste: Paste(); return true;
+    case platform::kIdEditSelectAll: SetSel(0, -1); return true;
+    case platform::kIdEditUndo: Undo(); return true;
     default: return false;
     }
 }

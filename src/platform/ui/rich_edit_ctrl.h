@@ -162,8 +162,8 @@ public:
     void Cut();
     void Copy();
     void Paste();
-    // Framework edit commands: 57634 copy, 57635 cut, 57637 paste,
-    // 57642 select all, 57643 undo. False for other ids.
+    // Framework edit commands (platform/framework_ids.h): copy, cut, paste,
+    // select all, undo. False for other ids.
     bool OnEditCommand(int nID);
 
     // --- pictures -----------------------------------------------------------------

@@ -37,13 +37,13 @@ QIcon drawIcon(std::string_view glyph, int group) {
 
 }  // namespace
 
-ToolBar::ToolBar(std::span<const res::ToolbarButton> buttons, const CommandRouter& router, QWidget* parent,
+ToolBar::ToolBar(std::span<const platform::ToolbarButton> buttons, const CommandRouter& router, QWidget* parent,
                  std::function<void(int)> hovered)
     : QToolBar(parent), m_router(router), m_hovered(std::move(hovered)) {
     setIconSize(QSize(16, 16));
     setAllowedAreas(Qt::AllToolBarAreas);
     int group = 0;
-    for (const res::ToolbarButton& b : buttons) {
+    for (const platform::ToolbarButton& b : buttons) {
         if (b.id == 0) {
             addSeparator();
             ++group;

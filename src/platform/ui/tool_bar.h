@@ -5,7 +5,7 @@
 // the update pass; buttons are hidden and shown by id, as the toolbar's
 // hide-button message does. It can be docked on any side of its window.
 
-#include "res/toolbar_table.h"
+#include "platform/resource_tables.h"
 
 #include <QToolBar>
 
@@ -21,7 +21,7 @@ class ToolBar : public QToolBar {
 public:
     // `hovered`, when set, gets the id of the button the pointer rests on,
     // and 0 when the pointer leaves the toolbar (the fly-by help).
-    ToolBar(std::span<const res::ToolbarButton> buttons, const CommandRouter& router, QWidget* parent = nullptr,
+    ToolBar(std::span<const platform::ToolbarButton> buttons, const CommandRouter& router, QWidget* parent = nullptr,
             std::function<void(int)> hovered = {});
 
     // TB_HIDEBUTTON: false when the toolbar has no such button.

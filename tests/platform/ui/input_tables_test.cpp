@@ -9,6 +9,7 @@
 #include "platform/ui/window.h"
 #include "platform/vk_codes.h"
 #include "res/accelerator_table.h"
+#include "res/command_ids.h"
 #include "res/menu_table.h"
 #include "res/toolbar_table.h"
 
@@ -124,7 +125,7 @@ TEST(ToolBarTest, FortyButtonsHiddenAndShownById) {
     ToolBar bar(res::FrameToolbar(), router);
     EXPECT_EQ(bar.ButtonCount(), 40);
     std::set<int> ids;
-    for (const res::ToolbarButton& b : res::FrameToolbar()) {
+    for (const platform::ToolbarButton& b : res::FrameToolbar()) {
         if (b.id == 0) continue;
         EXPECT_TRUE(ids.insert(b.id).second) << "duplicate button " << b.id;
     }
@@ -148,8 +149,8 @@ TEST(AcceleratorTest, KeyBecomesItsCommandOnlyWhenSomeoneHandlesIt) {
     frame.map().add(32871, [&] { ran.push_back(32871); });
     CommandRouter router([] { return nullptr; }, nullptr, &frame, nullptr);
     AcceleratorFilter filter(top, res::FrameAccelerators(), router);
-    EXPECT_EQ(filter.commandOf('O', res::kAccelCtrl), 32871);
-    EXPECT_EQ(filter.commandOf(VK_INSERT, res::kAccelShift), 57637);
+    EXPECT_EQ(filter.commandOf('O', platform::kAccelCtrl), 32871);
+    EXPECT_EQ(filter.commandOf(VK_INSERT, platform::kAccelShift), 57637);
     top.show();
     top.activateWindow();
     pane->setFocus();
