@@ -1,26 +1,17 @@
 # One static library per source folder. Sources are globbed so that a new
 # file joins its folder's library without touching the build files.
 #
-#   duopan_library(NAME <target> [QT] [DEPS <targets>...]
-#                  [EXCLUDE <regex>] [ONLY <regex>])
+#   duopan_library(NAME <target> [QT] [DEPS <targets>...])
 #
 # Headless libraries (no QT) must not include Qt: they link no Qt target, so
-# a stray include fails the build. A folder that holds both window classes
-# and their Qt-free model makes two libraries: the model EXCLUDEs the window
-# files (kDuopanQtFiles), the window library takes ONLY them. A library with
-# no sources yet is an interface library, so dependents link it all the same.
-set(kDuopanQtFiles "_(view|dlg|wnd|widget)[a-z0-9_]*\\.cpp$")
+# a stray include fails the build. A subsystem with window classes over a
+# Qt-free model keeps the windows in a ui/ folder of their own, a library
+# of its own. A library with no sources yet is an interface library, so
+# dependents link it all the same.
 
-# The files of this folder matching `pattern`, less those matching
-# `exclude`, and only those matching `only` (either may be empty).
-function(duopan_glob out pattern exclude only)
+# The files of this folder matching `pattern`.
+function(duopan_glob out pattern)
   file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
-  if(exclude)
-    list(FILTER found EXCLUDE REGEX "${exclude}")
-  endif()
-  if(only)
-    list(FILTER found INCLUDE REGEX "${only}")
-  endif()
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
@@ -42,8 +33,8 @@ function(duopan_refresh_automoc target)
 endfunction()
 
 function(duopan_library)
-  cmake_parse_arguments(ARG "QT" "NAME;EXCLUDE;ONLY" "DEPS" ${ARGN})
-  duopan_glob(sources "*.cpp" "${ARG_EXCLUDE}" "${ARG_ONLY}")
+  cmake_parse_arguments(ARG "QT" "NAME" "DEPS" ${ARGN})
+  duopan_glob(sources "*.cpp")
   if(NOT sources)
     add_library(${ARG_NAME} INTERFACE)
     target_include_directories(${ARG_NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -65,16 +56,14 @@ endfunction()
 
 # One test program per test folder, each gtest case registered with ctest.
 #
-#   duopan_tests(NAME <target> DEPS <targets>... [QT] [EXCLUDE <regex>] [ONLY <regex>])
+#   duopan_tests(NAME <target> DEPS <targets>... [QT])
 #
-# Qt tests run on the offscreen platform with a QApplication of their own.
-# A test folder for a mixed source folder makes two programs the same way
-# as duopan_library: window tests (kDuopanQtTests) and headless tests.
-set(kDuopanQtTests "_(view|dlg|wnd|widget)[a-z0-9_]*_test\\.cpp$")
+# Qt tests run on the offscreen platform with a QApplication of their own;
+# the window tests of a subsystem live in its tests' ui/ folder.
 
 function(duopan_tests)
-  cmake_parse_arguments(ARG "QT" "NAME;EXCLUDE;ONLY" "DEPS" ${ARGN})
-  duopan_glob(sources "*_test.cpp" "${ARG_EXCLUDE}" "${ARG_ONLY}")
+  cmake_parse_arguments(ARG "QT" "NAME" "DEPS" ${ARGN})
+  duopan_glob(sources "*_test.cpp")
   if(NOT sources)
     return()
   endif()

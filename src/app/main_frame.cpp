@@ -2,7 +2,7 @@
 
 #include "app/command_line.h"
 #include "doc/pkd_doc.h"
-#include "filelist/flist_view.h"
+#include "filelist/ui/flist_view.h"
 #include "platform/ui/accelerators.h"
 #include "platform/ui/command_router.h"
 #include "platform/ui/menu_bar.h"
@@ -14,7 +14,7 @@
 #include "res/menu_table.h"
 #include "res/string_table.h"
 #include "res/toolbar_table.h"
-#include "textview/pkd_view.h"
+#include "textview/ui/pkd_view.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,7 +38,7 @@ CMainFrame::CMainFrame(CPkdDoc& doc, platform::UiServices& ui, const platform::C
     setWindowTitle(QStringLiteral("Duopan"));
     resize(kDefaultWidth, kDefaultHeight);
     m_router = std::make_unique<platform::ui::CommandRouter>(
-        [this]() -> const platform::CommandTarget* { return m_activeView; }, &m_doc, this, application);
+        [this]() -> const platform::CommandTarget* { return m_activeView ? &m_activeView->Commands() : nullptr; }, &m_doc, this, application);
     OnCreateClient();
     CreateMenuBar();
     CreateToolBar();

@@ -11,7 +11,7 @@
 // commands, layout, services, status bar and clock, new window.
 
 #include "platform/command_target.h"
-#include "platform/ui/frame_window.h"
+#include "platform/frame_window.h"
 #include "platform/ui/timer_set.h"
 
 #include <QMainWindow>
@@ -45,7 +45,7 @@ class View;
 // one per column, as the framework numbers them.
 inline constexpr int kPaneFirstId = 0xE900;
 
-class CMainFrame : public QMainWindow, public platform::ui::FrameWindow, public platform::CommandTarget,
+class CMainFrame : public QMainWindow, public platform::FrameWindow, public platform::CommandTarget,
                    public platform::ui::TimerOwner {
     Q_OBJECT
 public:

@@ -3,8 +3,8 @@
 #include "app/frame_layout.h"
 #include "app/main_frame.h"
 #include "doc/pkd_doc.h"
-#include "filelist/flist_view.h"
-#include "textview/pkd_view.h"
+#include "filelist/ui/flist_view.h"
+#include "textview/ui/pkd_view.h"
 
 #include <QLayout>
 #include <QMenuBar>

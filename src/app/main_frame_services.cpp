@@ -12,8 +12,7 @@
 #include "res/toolbar_table.h"
 
 int CMainFrame::CheckEscAbort() {
-    if (m_ui.takePendingKey() != platform::VK_ESCAPE) return 0;
-    if (m_ui.messageBox(res::LoadStr(res::kStrAbortQuestion), "", platform::MB_YESNO) != platform::IDYES) return 0;
+    if (!platform::EscAbortConfirmed(&m_ui, res::LoadStr(res::kStrAbortQuestion))) return 0;
     m_doc.esc_abort = 1;
     return 1;
 }

@@ -4,7 +4,7 @@
 #include "app/command_line.h"
 #include "app/main_frame.h"
 #include "doc/pkd_doc.h"
-#include "filelist/flist_view.h"
+#include "filelist/ui/flist_view.h"
 #include "platform/program_folder.h"
 #include "platform/ui/qt_text.h"
 #include "res/command_ids.h"
@@ -58,8 +58,8 @@ BOOL CPkdApp::InitInstance() {
     // from the command line as the frame left it (emptied for "$R") and
     // unquotes it itself.
     for (int side : {1, 2}) {
-        m_frame->ListPane(side)->start_argument = m_doc->cmd_line;
-        m_frame->ListPane(side)->OnInitialUpdate();
+        m_frame->ListPane(side)->model().start_argument = m_doc->cmd_line;
+        m_frame->ListPane(side)->model().OnInitialUpdate();
     }
 
     m_frame->show();

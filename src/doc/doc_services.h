@@ -1,9 +1,8 @@
 #pragma once
 // What the document core calls of its neighbours: the file-open dispatcher,
-// the program launcher, the address opener and the frame's clock state.
-// Their own subsystems implement this interface and hand it to the document
-// (CPkdDoc::services); while none is set, these calls do nothing and the
-// clock counts as not shifted.
+// the program launcher and the address opener. Their own subsystems
+// implement this interface and hand it to the document (CPkdDoc::services);
+// while none is set, these calls do nothing.
 
 #include <string>
 
@@ -19,8 +18,6 @@ public:
     virtual void OnAutoAssociations() = 0;
     // Opens an address in the text pane or the browser.
     virtual void OpenAddress(const std::string& address) = 0;
-    // True while a timed entry has moved the system clock.
-    virtual bool ClockShifted() const = 0;
 };
 
 }  // namespace doc

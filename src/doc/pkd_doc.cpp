@@ -3,6 +3,7 @@
 // steps, and the exit-time normalisation and save of the layout values.
 #include "doc/pkd_doc.h"
 
+#include "platform/frame_window.h"
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
 #include "platform/shared_block.h"
@@ -109,7 +110,7 @@ BOOL CPkdDoc::SaveModified() {
     UpdateAllViews();
     if (save_query == 0) return FALSE;
     save_query = 0;
-    if (services && services->ClockShifted() && ui) {
+    if (g_frame && g_frame->clock_shift == 1 && ui) {
         int answer = ui->messageBox(res::LoadStr(res::kStrClockShifted), "", platform::MB_OKCANCEL);
         if (answer == platform::IDCANCEL) return FALSE;
     }

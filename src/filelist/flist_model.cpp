@@ -3,6 +3,7 @@
 #include "doc/pkd_doc.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
+#include "platform/frame_window.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
@@ -26,6 +27,7 @@ constexpr std::size_t kMacroLineBytes = 250;
 }  // namespace
 
 FlistModel::FlistModel(CPkdDoc& doc, int paneId) : m_doc(doc), pane_id(paneId), m_docFtp(doc) {
+    RegisterCommands();
     AllocateArrays();
     ReadMacroFile();
     if (m_doc.flist != 9000) {
@@ -88,13 +90,30 @@ void FlistModel::ReadMacroFile() {
     if (macro_lines[0].rfind("PKD", 0) == 0) macro_line = 0;
 }
 
-int FlistModel::CheckEscAbort() {
-    if (!m_doc.ui || m_doc.ui->takePendingKey() != platform::VK_ESCAPE) return 0;
-    if (m_doc.ui->messageBox(res::LoadStr(res::kStrAbortQuestion), "", platform::MB_YESNO) !=
-        platform::IDYES)
-        return 0;
-    m_doc.esc_abort = 1;
-    return 1;
+void FlistModel::DrawListFrame(int active) {
+    if (m_window) m_window->DrawListFrame(active);
+}
+
+void FlistModel::DrawListRows(int active) {
+    if (m_window) m_window->DrawListRows(active);
+}
+
+void FlistModel::SetFrameTitle(const std::string& title) {
+    if (m_window) m_window->SetFrameTitle(title);
+}
+
+void FlistModel::ShowWaitCursor(bool on) {
+    if (m_window) m_window->ShowWaitCursor(on);
+}
+
+RECT FlistModel::DesktopRect() const { return m_window ? m_window->DesktopRect() : RECT{}; }
+
+RECT FlistModel::WindowRect() const { return m_window ? m_window->WindowRect() : RECT{}; }
+
+int FlistModel::CheckEscAbort() { return g_frame ? g_frame->CheckEscAbort() : 0; }
+
+void FlistModel::OnKeyDown(unsigned nChar, unsigned, unsigned) {
+    if (nChar == platform::VK_F11 && g_frame) g_frame->OnListDisplay();
 }
 
 int FlistModel::StoreNameSlot(std::vector<char>& buffer, int row, const std::string& name) {
@@ -155,8 +174,8 @@ void FlistModel::OnActivateView(BOOL activate) {
     m_doc.pane_switch = 0;
     IdentifyPaneSide(1);
     if (rebuild_count >= 2) SetFrameTitle(title_text);
-    if (rebuild_count >= 1 && m_doc.macro_state == 0)
-        UpdateToolbarButtons(m_doc.FileTypeOfName(m_doc.ActivePath()), m_doc.src_view, 1);
+    if (rebuild_count >= 1 && m_doc.macro_state == 0 && g_frame)
+        g_frame->UpdateToolbarButtons(m_doc.FileTypeOfName(m_doc.ActivePath()), m_doc.src_view, 1);
 }
 
 void FlistModel::OnSize(unsigned, int, int cy) {
@@ -199,7 +218,7 @@ void FlistModel::OnInitialUpdate() {
                            m_doc.win_top + m_doc.win_height};
         const int view = m_doc.side_view;
         m_doc.side_view = view == 1 ? 9 : view == 0 ? 2 : view == 4 || view == 5 ? view : 1;
-        OnSideDisplay();
+        if (g_frame) g_frame->OnSideDisplay();
     }
     if (takeStart) {
         if (fullStart) m_doc.no_autosave = 0;
@@ -226,11 +245,11 @@ void FlistModel::OnInitialUpdate() {
         } else if (m_doc.list_split == 13) {
             m_doc.list_split = 11;
         }
-        PlaceFrameWindow(SavedFrameRect());
+        if (g_frame) g_frame->PlaceWindow(SavedFrameRect());
         m_doc.list_split -= 1;
         if (m_doc.list_split < 0) m_doc.list_split = 3;
         else if (m_doc.list_split == 9) m_doc.list_split = 13;
-        OnListDisplay();
+        if (g_frame) g_frame->OnListDisplay();
     }
     SetScrollRange(500);
     new_folder = 0;

@@ -6,11 +6,14 @@
 // list, filters and orders the entries, and runs the rebuild that the
 // document's view update asks for.
 //
-// The window pane CFlistView derives from it and overrides the virtual
-// window hooks (drawing, frame title, scroll range, wait cursor, toolbar);
-// here they do nothing, so the whole list works headless. The members of
-// the later list work (keys, mouse, macros, comparison) are declared here
-// and do nothing until their work fills them.
+// The pane window CFlistView owns it, forwards its events (keys, clicks,
+// size, activation) to the model's handlers, which take Windows-style
+// arguments, and serves the model's few window requests (list_window.h).
+// The model is the pane's command target: its command map holds the list
+// commands with their update handlers. It reaches the frame through
+// g_frame (layout steps, toolbar, Esc poll), so the whole list works
+// headless. The members of the later list work (keys, mouse, macros,
+// comparison) are declared here and do nothing until their work fills them.
 //
 // The model reaches the document by reference (the one g_doc of the
 // program) and the user only through the document's `ui` services.
@@ -25,7 +28,9 @@
 #include "filelist/entry_texts.h"
 #include "filelist/ftp_source.h"
 #include "filelist/list_filter.h"
+#include "filelist/list_window.h"
 #include "filelist/network_source.h"
+#include "platform/command_target.h"
 #include "platform/win_types.h"
 
 #include <cstdint>
@@ -36,7 +41,7 @@
 
 class CPkdDoc;
 
-class FlistModel : public doc::DocView {
+class FlistModel : public doc::DocView, public platform::CommandTarget {
 public:
     // Construction: the start values, the arrays, the key-macro file and,
     // once per process (the document's flist still 9001), the work-folder
@@ -50,30 +55,18 @@ public:
 
     int GetDlgCtrlID() const { return pane_id; }
 
-    // --- Window hooks: the pane overrides them; here they do nothing ---
-    virtual void GoToParentFolder() {}
-    virtual void DrawListFrame(int /*active*/) {}
-    virtual void ScrollToCursor() {}
-    virtual void DrawListRows(int /*active*/) {}
-    virtual void SetFrameTitle(const std::string& /*title*/) {}
-    virtual void SetScrollRange(int /*max*/) {}
-    virtual void ShowWaitCursor(bool /*on*/) {}
-    // The toolbar buttons for a file type, source and focus (0 list focus).
-    virtual void UpdateToolbarButtons(int /*kind*/, int /*source*/, int /*focus*/) {}
-    // The frame's layout step (list_split changed).
-    virtual void OnListDisplay() {}
-    // The frame's side-display step (side_view changed); it applies the
-    // saved placement.
-    virtual void OnSideDisplay() {}
-    // The initial update's window placement: the desktop rectangle, and the
-    // move of the top-level frame (to the top of the z-order) to `frame`.
-    virtual RECT DesktopRect() const { return {}; }
-    virtual void PlaceFrameWindow(const RECT& /*frame*/) {}
-    // The window's rectangle in screen coordinates.
-    virtual RECT WindowRect() const { return {}; }
-    // The frame's Esc poll: takes one pending key and, on Esc, asks
-    // whether to stop; 1 (and the document's esc_abort) when stopped.
-    virtual int CheckEscAbort();
+    // The window that shows this list; null for none. Not owned.
+    void AttachWindow(filelist::ListWindow* window) { m_window = window; }
+
+    // --- Window requests: passed to the window, nothing without one ---
+    void DrawListFrame(int active);
+    void DrawListRows(int active);
+    void SetFrameTitle(const std::string& title);
+    void ShowWaitCursor(bool on);
+    RECT DesktopRect() const;
+    RECT WindowRect() const;
+    // The frame's Esc poll (g_frame); 0 without a frame.
+    int CheckEscAbort();
 
     // --- Housekeeping and identity ---
     // The initial update: start folder, work folders, first rebuild.
@@ -154,16 +147,22 @@ public:
     void OnNetwork();
     void OnDriveList();
 
+    // --- Input handlers, with the window layer's arguments ---
+    // The window forwards its keys, clicks and wheel turns here; the
+    // rebuild forwards the key-macro keys, clicks and turns the same way.
+    // F11 is the frame's layout step; the other keys come with the list's
+    // keyboard work.
+    void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags);
+
     // --- Members of the later list work: they do nothing until it fills them ---
-    // The pane's input handlers, with the window layer's signatures so that
-    // the pane's one override serves both the window and the forwarded
-    // keys, clicks and wheel turns of the rebuild.
-    virtual void OnKeyDown(unsigned /*nChar*/, unsigned /*nRepCnt*/, unsigned /*nFlags*/) {}
-    virtual void OnLButtonDown(unsigned /*nFlags*/, POINT /*point*/) {}
-    virtual BOOL OnMouseWheel(unsigned /*nFlags*/, short /*zDelta*/, POINT /*point*/) { return FALSE; }
-    virtual void OpenEntryInViewer(int /*row*/, int /*a*/, int /*b*/) {}
-    virtual void RunKeyMacroStep() {}
-    virtual void OnCompareLists() {}
+    void GoToParentFolder() {}
+    void ScrollToCursor() {}
+    void SetScrollRange(int /*max*/) {}
+    void OnLButtonDown(unsigned /*nFlags*/, POINT /*point*/) {}
+    BOOL OnMouseWheel(unsigned /*nFlags*/, short /*zDelta*/, POINT /*point*/) { return FALSE; }
+    void OpenEntryInViewer(int /*row*/, int /*a*/, int /*b*/) {}
+    void RunKeyMacroStep() {}
+    void OnCompareLists() {}
 
     // --- The entry model ---
     int list_capacity = 9000;
@@ -230,6 +229,7 @@ protected:
     int pane_id;
 
 private:
+    void RegisterCommands();
     void AllocateArrays();
     // The frame rectangle of the saved window placement, kept on the desktop.
     RECT SavedFrameRect() const;
@@ -261,6 +261,7 @@ private:
     // A notice of the source (a refused FTP name) that the status pane
     // shows in place of the file count after this rebuild.
     std::string m_sourceNotice;
+    filelist::ListWindow* m_window = nullptr;
     filelist::DocFtpAccess m_docFtp;
     filelist::HostVolumes m_hostVolumes;
 };

@@ -5,6 +5,7 @@
 #include "doc/pkd_doc.h"
 #include "filelist/entry_texts.h"
 #include "filelist/flist_model.h"
+#include "platform/frame_window.h"
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
 #include "platform/sjis.h"
@@ -91,7 +92,7 @@ bool FlistModel::ServeRequests() {
         m_doc.hit_mark = 0;
         if (mark == 40 || mark == 38 || mark == 37) OnKeyDown(static_cast<unsigned>(mark), 1, 0);
         else if (mark == 99) m_doc.list_area_rect = WindowRect();
-        else if (mark == 999) OnLButtonDown(0, POINT{0, 0});
+        else if (mark == 999) OnLButtonDown(0, POINT{m_doc.list_area_rect.right, m_doc.list_area_rect.bottom});
     }
     return true;
 }
@@ -208,7 +209,7 @@ void FlistModel::OnUpdate() {
         new_folder = 1;
         rebuild_count = 1;
     }
-    if (m_doc.doc_state == 0 && m_doc.macro_state == 0) UpdateToolbarButtons(99, 9, 1);
+    if (m_doc.doc_state == 0 && m_doc.macro_state == 0 && g_frame) g_frame->UpdateToolbarButtons(99, 9, 1);
     TakeSortSettings();
     std::string keepName;
     if (!ChooseShownPath(keepName)) return;

@@ -4,6 +4,7 @@
 
 #include "doc/pkd_doc.h"
 #include "filelist/flist_model.h"
+#include "platform/frame_window.h"
 #include "platform/file_find.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
@@ -79,7 +80,7 @@ void FlistModel::OnReload() {
         return;
     }
     m_doc.list_split = m_doc.list_split == 2 ? 1 : m_doc.list_split >= 9 ? 10 : 0;
-    OnListDisplay();
+    if (g_frame) g_frame->OnListDisplay();
     m_doc.f_list_d = 9999;
     m_doc.redraw_cnt = 2;
     m_doc.update_mode = 7;

@@ -2,7 +2,7 @@
 // both layouts, the toolbar shows the button sets, the Esc poll asks before
 // it stops a loop, and commands reach the active pane before the document.
 #include "app/frame_fixture.h"
-#include "filelist/flist_view.h"
+#include "filelist/ui/flist_view.h"
 #include "platform/encoding.h"
 #include "platform/ui/command_router.h"
 #include "platform/ui/menu_bar.h"
@@ -10,7 +10,7 @@
 #include "platform/ui/tool_bar.h"
 #include "platform/vk_codes.h"
 #include "support/run_process.h"
-#include "textview/pkd_view.h"
+#include "textview/ui/pkd_view.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -4,7 +4,7 @@
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
 #include "doc/pkd_doc.h"
-#include "filelist/flist_view.h"
+#include "filelist/ui/flist_view.h"
 #include "support/temp_dir.h"
 
 #include <QMenu>
@@ -48,13 +48,13 @@ TEST_F(AppTest, ListPanesStartFromTheArgumentUnlessTheFrameEmptiedIt) {
     {
         CPkdApp app({"\"C:\\a.txt\""}, "");
         ASSERT_TRUE(app.InitInstance());
-        EXPECT_EQ(app.frame()->ListPane(1)->cur_dir, "C:") << "the list starts at the argument's folder";
+        EXPECT_EQ(app.frame()->ListPane(1)->model().cur_dir, "C:") << "the list starts at the argument's folder";
         EXPECT_EQ(app.document()->list_split, 3) << "a file argument starts with the text alone";
         app.ExitInstance();
     }
     CPkdApp relaunch({"C:\\a.txt$R"}, "");
     ASSERT_TRUE(relaunch.InitInstance());
-    EXPECT_EQ(relaunch.frame()->ListPane(1)->start_argument, "") << "\"$R\": no pane sees an argument";
+    EXPECT_EQ(relaunch.frame()->ListPane(1)->model().start_argument, "") << "\"$R\": no pane sees an argument";
     EXPECT_NE(relaunch.document()->list_split, 3) << "no argument: the lists show";
     relaunch.ExitInstance();
 }

@@ -2,7 +2,9 @@
 #include "doc_fixture.h"
 
 #include "platform/message_box.h"
+#include "res/string_ids.h"
 #include "res/string_table.h"
+#include "support/frame_probe.h"
 
 #include <string>
 #include <vector>
@@ -25,13 +27,11 @@ struct RecordingView : doc::DocView {
 };
 
 struct FakeServices : doc::DocServices {
-    bool shifted = false;
     std::vector<std::pair<std::string, int>> opened;
     int associations = 0;
     void OpenFileByType(const std::string& path, int mode) override { opened.emplace_back(path, mode); }
     void OnAutoAssociations() override { ++associations; }
     void OpenAddress(const std::string&) override {}
-    bool ClockShifted() const override { return shifted; }
 };
 
 using DocCoreTest = DocFixture;
@@ -121,9 +121,8 @@ TEST_F(DocCoreTest, SaveModifiedFollowsTheTextPaneAndTheClockShift) {
         platform::ScriptedUiServices boxes;
         boxes.onUnexpected = [](const auto& box) { ADD_FAILURE() << "unexpected box " << box.text; };
         CPkdDoc doc(&boxes, "");
-        FakeServices services;
-        services.shifted = c.clockShifted;
-        doc.services = &services;
+        test::FrameProbe frame;
+        frame.clock_shift = c.clockShifted ? 1 : 0;
         std::vector<std::string> log;
         RecordingView text(&log, "text");
         text.doc = &doc;
@@ -135,7 +134,7 @@ TEST_F(DocCoreTest, SaveModifiedFollowsTheTextPaneAndTheClockShift) {
         EXPECT_EQ(doc.save_query, 0);
         EXPECT_EQ(boxes.boxes().size(), c.answer ? 1u : 0u);
         if (c.answer) {
-            EXPECT_EQ(boxes.boxes()[0].text, res::LoadStr(244));
+            EXPECT_EQ(boxes.boxes()[0].text, res::LoadStr(res::kStrClockShifted));
         }
     }
 }

@@ -14,7 +14,6 @@ struct CountingServices : doc::DocServices {
     void OpenFileByType(const std::string&, int) override {}
     void OnAutoAssociations() override { ++associations; }
     void OpenAddress(const std::string&) override {}
-    bool ClockShifted() const override { return false; }
 };
 
 class SysSettingsTest : public test::DocFixture {

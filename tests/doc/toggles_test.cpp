@@ -20,7 +20,6 @@ struct RecordingServices : doc::DocServices {
     void OpenFileByType(const std::string& path, int mode) override { opened.emplace_back(path, mode); }
     void OnAutoAssociations() override {}
     void OpenAddress(const std::string&) override {}
-    bool ClockShifted() const override { return false; }
 };
 
 class TogglesTest : public ::testing::Test {

@@ -102,8 +102,7 @@ TEST_F(DriveList, TotalOfADriveUsesTheRowThatHoldsA) {
 
 TEST_F(DriveList, DriveCommandShowsTheDriveRootAndForgetsThePath) {
     file("x.txt");
-    pane1->list_active = 1;
-    doc->focus_side = doc->active_side = 1;
+    pane1->OnActivateView(TRUE);
     doc->cur_path_1 = "C:\\x.txt";
     pane1->rebuild_count = 2;
     pane1->OnDriveC();
@@ -118,8 +117,7 @@ TEST_F(DriveList, NetworkRootListsTheServersOfTheNetworkMounts) {
         "//nas/data /mnt/data cifs rw 0 0\n"
         "nas:/export/docs /mnt/docs nfs4 rw 0 0\n"
         "//box/music /mnt/music cifs rw 0 0\n";
-    pane1->list_active = 1;
-    doc->focus_side = doc->active_side = 1;
+    pane1->OnActivateView(TRUE);
     pane1->rebuild_count = 2;
     pane1->OnNetwork();
     EXPECT_EQ(pane1->cur_dir, "NW:");

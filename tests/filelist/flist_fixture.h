@@ -1,12 +1,13 @@
 #pragma once
 // Two list panes over a real document, with drive C: a fresh temporary
-// home folder and a program folder of their own. The panes record what
-// they ask of their window (frame titles).
+// home folder and a program folder of their own, under a headless frame.
+// The panes record what they ask of their window (frame titles).
 
 #include "doc/pkd_doc.h"
 #include "filelist/flist_model.h"
 #include "platform/drive_table.h"
 #include "platform/scripted_ui_services.h"
+#include "support/frame_probe.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,23 @@
 
 namespace test {
 
+// The window requests of a pane, recorded.
+struct RecordingWindow : filelist::ListWindow {
+    void DrawListFrame(int) override {}
+    void DrawListRows(int) override {}
+    void SetFrameTitle(const std::string& title) override { titles.push_back(title); }
+    void ShowWaitCursor(bool) override {}
+    RECT DesktopRect() const override { return desktop; }
+    RECT WindowRect() const override { return {10, 20, 410, 320}; }
+    std::vector<std::string> titles;
+    RECT desktop{0, 0, 1280, 1024};
+};
+
 class TestPane : public FlistModel {
 public:
-    using FlistModel::FlistModel;
-    void SetFrameTitle(const std::string& title) override { titles.push_back(title); }
-    std::vector<std::string> titles;
+    TestPane(CPkdDoc& doc, int paneId) : FlistModel(doc, paneId) { AttachWindow(&window); }
+    RecordingWindow window;
+    std::vector<std::string>& titles = window.titles;
 
     std::string name(int row) const { return GetNameSlot(name_slots_1, row); }
     // The names of rows 1 to entry_count - 2 (the entries after "..").
@@ -60,6 +73,7 @@ protected:
     ScopedEnv homeEnv{"HOME", home.path()};
     ScopedEnv progEnv{"DUOPAN_HOME", prog.path()};
     platform::ScriptedUiServices ui;
+    FrameProbe frame;
     std::unique_ptr<CPkdDoc> doc;
     std::unique_ptr<TestPane> pane1, pane2;
 
@@ -69,6 +83,8 @@ protected:
             ADD_FAILURE() << "unexpected message box: " << box.text;
         };
         doc = std::make_unique<CPkdDoc>(&ui, "");
+        frame.ui = &ui;
+        frame.escAbort = &doc->esc_abort;
         doc->list1_pane_id = 1;
         doc->list2_pane_id = 2;
     }
@@ -89,14 +105,13 @@ protected:
     }
 
     // Both panes show their folders (system paths), pane 1 focused and
-    // active, as after the initial update.
+    // active (the frame's activation), as after the initial update.
     void start(const std::string& folder1, const std::string& folder2) {
         if (!pane1) makePanes();
         pane1->cur_dir = pane1->cur_file = doc->cur_path_1 = folder1;
         pane2->cur_dir = pane2->cur_file = doc->cur_path_2 = folder2;
-        pane1->list_active = 1;
-        doc->focus_side = 1;
-        doc->active_side = 1;
+        pane2->OnActivateView(FALSE);
+        pane1->OnActivateView(TRUE);
         doc->update_mode = 7;
         doc->UpdateAllViews();
     }

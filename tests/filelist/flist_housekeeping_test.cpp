@@ -121,7 +121,7 @@ TEST_F(Housekeeping, InitialUpdateMakesTheWorkFoldersAndShowsTheStartFolder) {
     ::rmdir(tmp().c_str());
     file("start/x.txt");
     makePanes();
-    pane1->list_active = 1;
+    pane1->OnActivateView(TRUE);
     pane1->OnInitialUpdate();  // loads the settings (their defaults) first
     EXPECT_EQ(doc->settings_loaded, 1);
     doc->sys_val[23] = "C:\\start";  // "dirA" as the settings hold it
@@ -170,17 +170,6 @@ TEST_F(Housekeeping, KeyMacroFileStopsAfter199LinesWithEndInTheLast) {
     EXPECT_EQ(pane.macro_lines[199], "END");
 }
 
-// A pane on a 1920 x 1080 desktop that records what it asks of the frame.
-class FramePane : public TestPane {
-public:
-    using TestPane::TestPane;
-    void OnSideDisplay() override { ++sideDisplays; }
-    RECT DesktopRect() const override { return {0, 0, 1920, 1080}; }
-    void PlaceFrameWindow(const RECT& frame) override { placed.push_back(frame); }
-    int sideDisplays = 0;
-    std::vector<RECT> placed;
-};
-
 TEST_F(Housekeeping, FirstStartPlacesTheFrameOnTheDesktop) {
     struct Case {
         RECT saved;  // win_left, win_top, win_width, win_height
@@ -200,10 +189,12 @@ TEST_F(Housekeeping, FirstStartPlacesTheFrameOnTheDesktop) {
         doc->win_width = c.saved.right, doc->win_height = c.saved.bottom;
         doc->inst_no = c.instance;
         doc->macro_start = c.macroStart;
-        FramePane pane(*doc, 1);
+        frame.placed.clear();
+        TestPane pane(*doc, 1);
+        pane.window.desktop = {0, 0, 1920, 1080};
         pane.OnInitialUpdate();
-        ASSERT_EQ(pane.placed.size(), 1u);
-        const RECT r = pane.placed[0];
+        ASSERT_EQ(frame.placed.size(), 1u);
+        const RECT r = frame.placed[0];
         EXPECT_TRUE(r == c.frame) << c.saved.left << "," << c.saved.top << " -> " << r.left << "," << r.top << ","
                                   << r.right << "," << r.bottom;
     }
@@ -220,10 +211,11 @@ TEST_F(Housekeeping, FirstStartTurnsTheSavedSideViewIntoItsDisplayAndKeepsTheWin
         doc->start_mode = c.startMode;
         doc->norm_rect = {};
         doc->win_left = 10, doc->win_top = 20, doc->win_width = 300, doc->win_height = 200;
-        FramePane pane(*doc, 1);
+        frame.sideSteps = 0;
+        TestPane pane(*doc, 1);
         pane.OnInitialUpdate();
         EXPECT_EQ(doc->side_view, c.sideViewAfter) << c.sideView << "/" << c.startMode;
-        EXPECT_EQ(pane.sideDisplays, c.steps) << c.sideView << "/" << c.startMode;
+        EXPECT_EQ(frame.sideSteps, c.steps) << c.sideView << "/" << c.startMode;
         EXPECT_NE(doc->start_mode, 8);
         if (c.steps == 1) {
             EXPECT_TRUE(doc->norm_rect == (RECT{10, 20, 310, 220}));

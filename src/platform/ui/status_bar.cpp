@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 
+platform::ui::StatusBar* g_status_bar = nullptr;
+
 namespace platform::ui {
 
 StatusBar::StatusBar(const std::vector<std::string>& paneTexts, QWidget* parent) : QStatusBar(parent) {

@@ -29,3 +29,6 @@ private:
 };
 
 }  // namespace platform::ui
+
+// The frame's status bar, set by the frame's constructor.
+extern platform::ui::StatusBar* g_status_bar;

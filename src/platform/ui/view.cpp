@@ -2,6 +2,6 @@
 
 namespace platform::ui {
 
-void View::OnActivateView(BOOL) {}
+View::~View() = default;
 
 }  // namespace platform::ui

@@ -1,9 +1,10 @@
 // The text pane's shell: it joins the document as a view and takes over
 // the list-display and jump commands while it is the active view.
 #include "doc/pkd_doc.h"
-#include "platform/ui/frame_probe.h"
+#include "res/command_ids.h"
+#include "support/frame_probe.h"
 #include "support/temp_dir.h"
-#include "textview/pkd_view.h"
+#include "textview/ui/pkd_view.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST_F(PkdViewTest, ListDisplayTakesTheSideRoadsWithShiftAndLeavesThemWithout) {
     for (const Case& c : cases) {
         doc.list_split = c.from;
         doc.shift_down = c.shift;
-        ASSERT_TRUE(view.commands().dispatch(32827));
+        ASSERT_TRUE(view.Commands().commands().dispatch(res::kCmdListDisplay));
         EXPECT_EQ(doc.list_split, c.to) << c.from << " shift " << c.shift;
     }
     EXPECT_EQ(frame.steps, static_cast<int>(std::size(cases))) << "each command ends in one frame step";
@@ -39,9 +40,9 @@ TEST_F(PkdViewTest, ListDisplayTakesTheSideRoadsWithShiftAndLeavesThemWithout) {
 
 TEST_F(PkdViewTest, JumpsGiveTheFocusBackToTheListOfFocusSide) {
     doc.focus_side = 2;
-    ASSERT_TRUE(view.commands().dispatch(32842));
+    ASSERT_TRUE(view.Commands().commands().dispatch(res::kCmdJump1));
     doc.focus_side = 1;
-    ASSERT_TRUE(view.commands().dispatch(32844));
+    ASSERT_TRUE(view.Commands().commands().dispatch(res::kCmdJump3));
     EXPECT_EQ(frame.activated, (std::vector<int>{1, 0}));
 }
 

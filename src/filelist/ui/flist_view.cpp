@@ -1,9 +1,7 @@
-#include "filelist/flist_view.h"
+#include "filelist/ui/flist_view.h"
 
 #include "doc/pkd_doc.h"
-#include "platform/ui/frame_window.h"
 #include "platform/ui/ui_font.h"
-#include "platform/vk_codes.h"
 
 namespace {
 
@@ -14,17 +12,35 @@ constexpr COLORREF kDefaultTitle = RGB(160, 160, 208);
 }  // namespace
 
 CFlistView::CFlistView(CPkdDoc& doc, int paneId, QWidget* parent)
-    : View(parent), FlistModel(doc, paneId) {
+    : View(parent), m_doc(doc), m_model(doc, paneId) {
+    m_model.AttachWindow(this);
     m_doc.AddView(this);
 }
 
-CFlistView::~CFlistView() { m_doc.RemoveView(this); }
+CFlistView::~CFlistView() {
+    m_doc.RemoveView(this);
+    m_model.AttachWindow(nullptr);
+}
 
-int CFlistView::Side() const { return pane_id == m_doc.list2_pane_id ? 2 : 1; }
+int CFlistView::Side() const { return GetDlgCtrlID() == m_doc.list2_pane_id ? 2 : 1; }
 
 void CFlistView::OnUpdate() {
-    FlistModel::OnUpdate();
+    m_model.OnUpdate();
     if (m_doc.update_mode > 1) Invalidate();
+}
+
+void CFlistView::OnActivateView(BOOL activate) { m_model.OnActivateView(activate); }
+
+void CFlistView::OnSize(unsigned nType, int cx, int cy) { m_model.OnSize(nType, cx, cy); }
+
+void CFlistView::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {
+    m_model.OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CFlistView::OnLButtonDown(unsigned nFlags, POINT point) { m_model.OnLButtonDown(nFlags, point); }
+
+BOOL CFlistView::OnMouseWheel(unsigned nFlags, short zDelta, POINT point) {
+    return m_model.OnMouseWheel(nFlags, zDelta, point);
 }
 
 void CFlistView::OnDraw(platform::ui::DeviceContext& dc) {
@@ -38,8 +54,4 @@ void CFlistView::OnDraw(platform::ui::DeviceContext& dc) {
     dc.SetTextColor(loaded ? m_doc.txchar : RGB(0, 0, 0));
     const std::string& folder = Side() == 1 ? m_doc.cur_dir_1 : m_doc.cur_dir_2;
     dc.TextOut(4, 2, folder);
-}
-
-void CFlistView::OnKeyDown(unsigned nChar, unsigned, unsigned) {
-    if (nChar == platform::VK_F11 && g_frame) g_frame->OnListDisplay();
 }

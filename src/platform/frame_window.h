@@ -1,20 +1,18 @@
 #pragma once
-// What the panes and the rest of the window layer call of the main frame
-// through g_frame: the frame services (Esc poll, pane activation, list area,
-// toolbar buttons), the layout steps and the members the text pane and the
-// list panes read and write. The frame (app/main_frame.h) implements it;
-// the panes' libraries see only this interface, so they build and test
-// without the application.
+// What the panes and the document call of the main frame through g_frame:
+// the frame services (Esc poll, pane activation, list area, toolbar
+// buttons), the layout steps and the members the text pane and the list
+// panes read and write. The frame (app/main_frame.h) implements it; the
+// headless models see only this interface, so they build and test without
+// the application. While no frame exists g_frame is null.
 
 #include "platform/win_types.h"
 
+#include <string_view>
+
 namespace platform {
+
 class UiServices;
-}
-
-namespace platform::ui {
-
-class StatusBar;
 
 class FrameWindow {
 public:
@@ -32,7 +30,7 @@ public:
     virtual void OnSideDisplay() = 0;
     // Moves and sizes the frame (outer rectangle, screen coordinates) and
     // raises it; the position is left to the window system where it sets it.
-    virtual void PlaceWindow(const RECT& /*rect*/) {}
+    virtual void PlaceWindow(const RECT& rect) = 0;
 
     // The navigation-key poll: 27 (Esc), 38 (Up), 40 (Down) or 0; the key
     // taken is dropped either way. Needs no frame; 0 without services.
@@ -47,8 +45,11 @@ public:
     int saved_width = 0;    // ... from this width
 };
 
-}  // namespace platform::ui
+// The Esc poll of long loops: takes one pending key and, when it is Esc,
+// asks `question` with Yes and No. True when the user chose to stop.
+bool EscAbortConfirmed(UiServices* ui, std::string_view question);
 
-// The process's frame and its status bar, set by the frame's constructor.
-extern platform::ui::FrameWindow* g_frame;
-extern platform::ui::StatusBar* g_status_bar;
+}  // namespace platform
+
+// The process's frame, set by the frame's constructor.
+extern platform::FrameWindow* g_frame;

@@ -1,9 +1,7 @@
 // What the list model asks of its window: redraws, the frame's title, the
-// wait cursor, the frame's layout and side-display steps, the toolbar, and
-// the rectangles and placement of the initial update.
-#include "filelist/flist_view.h"
+// wait cursor and the rectangles of the initial update.
+#include "filelist/ui/flist_view.h"
 
-#include "platform/ui/frame_window.h"
 #include "platform/ui/qt_text.h"
 
 #include <QApplication>
@@ -28,25 +26,9 @@ void CFlistView::ShowWaitCursor(bool on) {
     else QApplication::restoreOverrideCursor();
 }
 
-void CFlistView::UpdateToolbarButtons(int kind, int source, int focus) {
-    if (g_frame) g_frame->UpdateToolbarButtons(kind, source, focus);
-}
-
-void CFlistView::OnListDisplay() {
-    if (g_frame) g_frame->OnListDisplay();
-}
-
-void CFlistView::OnSideDisplay() {
-    if (g_frame) g_frame->OnSideDisplay();
-}
-
 RECT CFlistView::DesktopRect() const {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     return s ? toRect(s->availableGeometry()) : RECT{};
-}
-
-void CFlistView::PlaceFrameWindow(const RECT& frame) {
-    if (g_frame) g_frame->PlaceWindow(frame);
 }
 
 RECT CFlistView::WindowRect() const { return toRect(QRect(mapToGlobal(QPoint(0, 0)), size())); }

@@ -1,9 +1,9 @@
-// The list pane's shell: it learns its side from the document's pane ids,
-// and steps the layout on F11.
+// The list pane's window: it learns its side from the document's pane ids
+// and hands its keys to the model, which steps the layout on F11.
 #include "doc/pkd_doc.h"
-#include "filelist/flist_view.h"
-#include "platform/ui/frame_probe.h"
+#include "filelist/ui/flist_view.h"
 #include "platform/vk_codes.h"
+#include "support/frame_probe.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,52 @@
+#pragma once
+// CFlistView: one of the two file-list panes: the window over the list's
+// Qt-free model (FlistModel holds the entries, reading, filters, order,
+// rebuild, the list commands and the input handlers). The window owns the
+// model, forwards its events to it and serves the model's window requests;
+// this form draws the background and folder line, the list's own drawing
+// comes with its work. The window is the document's view: the update
+// reaches the model through it.
+
+#include "filelist/flist_model.h"
+#include "filelist/list_window.h"
+#include "platform/ui/view.h"
+
+class CPkdDoc;
+
+class CFlistView : public platform::ui::View, public doc::DocView, private filelist::ListWindow {
+    Q_OBJECT
+public:
+    // `paneId` is the splitter child id (list1_pane_id or list2_pane_id).
+    CFlistView(CPkdDoc& doc, int paneId, QWidget* parent = nullptr);
+    ~CFlistView() override;
+
+    FlistModel& model() { return m_model; }
+    const FlistModel& model() const { return m_model; }
+    int GetDlgCtrlID() const { return m_model.GetDlgCtrlID(); }
+    // 1 for list pane 1, 2 for list pane 2, by the document's pane ids.
+    int Side() const;
+
+    // The document's view update: the model's rebuild, then a redraw.
+    void OnUpdate() override;
+
+    // --- The window layer's handlers, forwarded to the model ---
+    void OnActivateView(BOOL activate) override;
+    const platform::CommandTarget& Commands() const override { return m_model; }
+    void OnSize(unsigned nType, int cx, int cy) override;
+    void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
+    void OnLButtonDown(unsigned nFlags, POINT point) override;
+    BOOL OnMouseWheel(unsigned nFlags, short zDelta, POINT point) override;
+    void OnDraw(platform::ui::DeviceContext& dc) override;
+
+private:
+    // The model's window requests (flist_view_hooks.cpp).
+    void DrawListFrame(int active) override;
+    void DrawListRows(int active) override;
+    void SetFrameTitle(const std::string& title) override;
+    void ShowWaitCursor(bool on) override;
+    RECT DesktopRect() const override;
+    RECT WindowRect() const override;
+
+    CPkdDoc& m_doc;
+    FlistModel m_model;
+};

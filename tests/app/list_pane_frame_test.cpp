@@ -1,0 +1,103 @@
+// The list panes inside the real frame: the frame's activation, a click and
+// a resize reach the list models, and every list command goes through the
+// router to the active list with its update handler.
+#include "app/frame_fixture.h"
+#include "filelist/ui/flist_view.h"
+#include "platform/ui/box_answerer.h"
+#include "platform/ui/command_router.h"
+#include "res/command_ids.h"
+
+#include <QSplitter>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+using test::FrameFixture;
+
+FlistModel& list(CMainFrame& frame, int side) { return frame.ListPane(side)->model(); }
+
+TEST_F(FrameFixture, ActivationAndClicksMakeAListTheActiveAndFocusedOne) {
+    Start();
+    frame->ActivateListPane(0, 1);
+    EXPECT_EQ(list(*frame, 2).list_active, 1);
+    EXPECT_EQ(list(*frame, 1).list_active, 0);
+    EXPECT_EQ(doc->focus_side, 2);
+    EXPECT_EQ(doc->active_side, 2);
+
+    QTest::mouseClick(frame->ListPane(1), Qt::LeftButton, Qt::NoModifier, QPoint(40, 60));
+    ASSERT_TRUE(test::waitUntil([this] { return list(*frame, 1).list_active == 1; }));
+    EXPECT_EQ(list(*frame, 2).list_active, 0);
+    EXPECT_EQ(doc->focus_side, 1);
+    EXPECT_EQ(frame->GetActiveView(), frame->ListPane(1));
+
+    frame->ActivateTextPane(0);
+    EXPECT_EQ(list(*frame, 1).list_active, 0);
+    EXPECT_EQ(doc->focus_side, 1) << "the text pane keeps the side the lists had";
+}
+
+TEST_F(FrameFixture, AListSqueezedToNothingLeavesTheListLayoutAndComesBack) {
+    Start();
+    doc->text_slot = 1;
+    doc->list_split = 1;
+    frame->outer_split->setSizes({2, 700});
+    ASSERT_TRUE(test::waitUntil([this] { return frame->ListPane(1)->height() < 5; }));
+    EXPECT_EQ(doc->list_split, 3);
+    frame->outer_split->setSizes({300, 400});
+    ASSERT_TRUE(test::waitUntil([this] { return frame->ListPane(1)->height() > 10; }));
+    EXPECT_EQ(doc->list_split, 1);
+}
+
+TEST_F(FrameFixture, EveryListCommandReachesTheActiveListAsItsUpdateHandlerSays) {
+    Start();
+    struct Command {
+        int id;
+        std::function<bool(const FlistModel&)> enabled;  // null: always enabled
+    };
+    const auto folders = [](const FlistModel& m) { return m.OnUpdateFolderCommands(); };
+    const Command commands[] = {
+        {res::kCmdSortBySize, folders},
+        {res::kCmdSortByDate, folders},
+        {res::kCmdSortByName, folders},
+        {res::kCmdSortByExtension, folders},
+        {res::kCmdReload, nullptr},
+        {res::kCmdSyncLists, nullptr},
+        {res::kCmdTotalSize, nullptr},
+        {res::kCmdRegisterStartFolder, nullptr},
+        {res::kCmdDriveA, nullptr},
+        {res::kCmdDriveC, nullptr},
+        {res::kCmdDriveD, [](const FlistModel& m) { return m.OnUpdateDriveD(); }},
+        {res::kCmdDriveE, [](const FlistModel& m) { return m.OnUpdateDriveE(); }},
+        {res::kCmdDriveF, [](const FlistModel& m) { return m.OnUpdateDriveF(); }},
+        {res::kCmdDriveG, [](const FlistModel& m) { return m.OnUpdateDriveG(); }},
+        {res::kCmdDriveH, [](const FlistModel& m) { return m.OnUpdateDriveH(); }},
+        {res::kCmdDriveList, nullptr},
+        {res::kCmdNetwork, nullptr},
+        {res::kCmdFtp1, [](const FlistModel& m) { return m.OnUpdateFtp1(); }},
+        {res::kCmdFtp2, [](const FlistModel& m) { return m.OnUpdateFtp2(); }},
+        {res::kCmdFtp3, [](const FlistModel& m) { return m.OnUpdateFtp3(); }},
+    };
+    for (int side : {1, 2}) {
+        frame->ActivateListPane(0, side - 1);
+        for (const Command& c : commands) {
+            SCOPED_TRACE(testing::Message() << "side " << side << " command " << c.id);
+            const FlistModel& model = list(*frame, side);
+            const platform::CmdUI state = frame->router().update(c.id);
+            EXPECT_TRUE(frame->router().handles(c.id));
+            EXPECT_EQ(state.enabled, c.enabled ? c.enabled(model) : true);
+            if (!state.enabled) continue;
+            // The start-folder command asks whether to keep the current folder.
+            test::BoxAnswerer answerer(QMessageBox::Cancel);
+            EXPECT_TRUE(frame->router().route(c.id));
+            EXPECT_EQ(frame->GetActiveView(), frame->ListPane(side)) << "a list command keeps its list active";
+        }
+    }
+    // The drive list the last commands showed disables the folder commands.
+    frame->ActivateListPane(0, 0);
+    frame->router().route(res::kCmdDriveList);
+    EXPECT_EQ(list(*frame, 1).drive_list_shown, 1);
+    EXPECT_FALSE(frame->router().update(res::kCmdSortByName).enabled);
+}
+
+}  // namespace

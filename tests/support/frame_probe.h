@@ -1,0 +1,46 @@
+#pragma once
+// A headless frame for the models' own tests: it installs itself as
+// g_frame and records the layout steps, list activations, toolbar sets and
+// placements it is asked for. Its Esc poll asks through `ui`, as the real
+// frame's does, and sets *escAbort when the user stops.
+
+#include "platform/frame_window.h"
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct FrameProbe : platform::FrameWindow {
+    FrameProbe() { g_frame = this; }
+    ~FrameProbe() override { g_frame = nullptr; }
+    FrameProbe(const FrameProbe&) = delete;
+    FrameProbe& operator=(const FrameProbe&) = delete;
+
+    int CheckEscAbort() override {
+        if (!platform::EscAbortConfirmed(ui, question)) return 0;
+        if (escAbort) *escAbort = 1;
+        return 1;
+    }
+    void ActivateTextPane(int) override {}
+    // Each activation as a * 10 + b.
+    void ActivateListPane(int a, int b) override { activated.push_back(a * 10 + b); }
+    BOOL StoreListAreaRect() override { return TRUE; }
+    void UpdateToolbarButtons(int kind, int source, int focus) override {
+        toolbars.push_back(kind * 10000 + source * 10 + focus);
+    }
+    void OnListDisplay() override { ++steps; }
+    void OnSideDisplay() override { ++sideSteps; }
+    void PlaceWindow(const RECT& rect) override { placed.push_back(rect); }
+
+    platform::UiServices* ui = nullptr;
+    int* escAbort = nullptr;
+    std::string question = "stop?";
+    int steps = 0;
+    int sideSteps = 0;
+    std::vector<int> activated;
+    std::vector<int> toolbars;  // kind * 10000 + source * 10 + focus
+    std::vector<RECT> placed;
+};
+
+}  // namespace test
