@@ -67,7 +67,7 @@ void FlistModel::CleanWorkFolder() {
             removeFile(path);
             ++removals;
         } else if (find.GetFileName() != "BACKUP") {
-            platform::deleteTree(path);
+            platform::deleteTree(path, platform::ReadOnlyFiles::Remove);
             ++removals;
         }
     }
@@ -101,7 +101,7 @@ void FlistModel::RemoveTempFiles() {
         const std::string& name = find.GetFileName();
         const std::string path = *tmp + "\\" + name;
         if (find.IsDirectory()) {
-            if (name != "BACKUP") platform::deleteTree(path);
+            if (name != "BACKUP") platform::deleteTree(path, platform::ReadOnlyFiles::Remove);
             continue;
         }
         if (m_doc.doc_state == 99 && name == reopened) continue;

@@ -4,12 +4,16 @@
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace platform {
@@ -39,10 +43,64 @@ ssize_t readFull(int fd, char* buf, std::size_t count) {
     return static_cast<ssize_t>(done);
 }
 
-std::string folderOf(const std::string& hostPath) {
-    std::size_t slash = hostPath.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : hostPath.substr(0, slash);
+constexpr std::string_view kTempPrefix = ".~duopan-";
+constexpr std::string_view kTempRandom = "XXXXXX";  // what mkostemp replaces
+
+bool isAsciiAlnum(char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
+
+// The writer's process id in a temporary's name ".~duopan-<pid>-XXXXXX",
+// or 0 when the name is not of exactly that form.
+pid_t writerOfTemporary(std::string_view name) {
+    if (!name.starts_with(kTempPrefix)) return 0;
+    name.remove_prefix(kTempPrefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0 || name[0] == '0') return 0;
+    const std::string_view random = name.substr(dash + 1);
+    if (random.size() != kTempRandom.size()) return 0;
+    for (char c : random)
+        if (!isAsciiAlnum(c)) return 0;
+    pid_t pid = 0;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + dash, pid);
+    return ec == std::errc() && end == name.data() + dash ? pid : 0;
+}
+
+// Whether the process `pid` has the file `file` open; also when its
+// descriptors cannot be read (another user's process), as nothing then
+// tells that it does not.
+bool holdsOpen(pid_t pid, const struct stat& file) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(fds.c_str()), closedir);
+    if (!dir) return true;
+    while (const dirent* e = readdir(dir.get())) {
+        struct stat st;
+        if (e->d_name[0] != '.' && fstatat(dirfd(dir.get()), e->d_name, &st, 0) == 0 &&
+            st.st_dev == file.st_dev && st.st_ino == file.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// Whether the writer of the temporary `file` is gone. A writer holds its
+// temporary open until it is renamed or removed (TempFile), so a process
+// with the writer's id that does not hold it is another one that got the
+// id again.
+bool writerIsGone(pid_t pid, const struct stat& file) {
+    if (kill(pid, 0) != 0) return errno == ESRCH;
+    return !holdsOpen(pid, file);
+}
+
+// Removes the temporaries in the host folder whose writer is gone.
+void removeStaleTemporaries(const std::string& hostFolder) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(hostFolder.c_str()), closedir);
+    if (!dir) return;
+    const uid_t me = geteuid();
+    while (const dirent* e = readdir(dir.get())) {
+        const pid_t pid = writerOfTemporary(e->d_name);
+        struct stat st;
+        if (pid <= 0 || fstatat(dirfd(dir.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode) && st.st_uid == me && writerIsGone(pid, st))
+            unlinkat(dirfd(dir.get()), e->d_name, 0);
+    }
 }
 
 // Makes a finished rename survive a crash.
@@ -82,14 +140,21 @@ int readWholeFile(std::string_view systemPath, std::string& out) {
 int writeFileAtomic(std::string_view systemPath, std::string_view data, unsigned mode) {
     HostPath target = toHostPath(systemPath);
     if (!target) return target.error;
+    removeStaleTemporaries(hostFolderOf(target.path));
     TempFile tmp(target.path);
     if (tmp.error() != kOk) return tmp.error();
     int err = writeAll(tmp.fd(), data);
     if (err == kOk && fchmod(tmp.fd(), mode & 07777) != 0) err = errorFromErrno(errno);
     if (err == kOk && fsync(tmp.fd()) != 0) err = errorFromErrno(errno);
     if (err == kOk) err = tmp.commit(true);
-    if (err == kOk) syncFolder(folderOf(target.path));
+    if (err == kOk) syncFolder(hostFolderOf(target.path));
     return err;
+}
+
+std::string hostFolderOf(const std::string& hostPath) {
+    std::size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
 int writeAll(int fd, std::string_view data) {
@@ -157,7 +222,9 @@ int File::close() {
 }
 
 TempFile::TempFile(const std::string& hostTarget)
-    : m_target(hostTarget), m_path(folderOf(hostTarget) + "/.~duopan-XXXXXX") {
+    : m_target(hostTarget),
+      m_path(hostFolderOf(hostTarget) + "/" + std::string(kTempPrefix) + std::to_string(getpid()) + "-" +
+             std::string(kTempRandom)) {
     m_fd = mkostemp(m_path.data(), O_CLOEXEC);
     if (m_fd < 0) {
         m_error = errorFromErrno(errno, true);
@@ -165,21 +232,27 @@ TempFile::TempFile(const std::string& hostTarget)
     }
 }
 
+// Removed while still open: an unheld temporary counts as a dead writer's.
 TempFile::~TempFile() {
-    if (m_fd >= 0) ::close(m_fd);
     if (!m_path.empty()) unlink(m_path.c_str());
+    if (m_fd >= 0) ::close(m_fd);
 }
 
 int TempFile::commit(bool replace) {
     if (m_error != kOk) return m_error;
+    // Closing reports a delayed write failure before the target is
+    // replaced; a second descriptor keeps the temporary held until it has
+    // its new name, so no other writer takes it for a dead writer's.
+    const int held = fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     int rc = ::close(m_fd);
-    m_fd = -1;
+    m_fd = held;
     if (rc != 0) return m_error = errorFromErrno(errno);
     int err = replace ? (::rename(m_path.c_str(), m_target.c_str()) == 0 ? 0 : errno)
                       : renameNoReplace(m_path, m_target);
     if (err == EEXIST) return m_error = kErrorFileExists;
     if (err != 0) return m_error = errorFromErrno(err);
     m_path.clear();
+    if (m_fd >= 0) ::close(std::exchange(m_fd, -1));
     return kOk;
 }
 

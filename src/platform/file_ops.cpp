@@ -32,20 +32,26 @@ std::string lastComponent(const std::string& hostPath) {
     return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
 }
 
-// The code for an existing target: 80 for a file moved onto it, 183 for a folder.
-int existsError(const struct stat& source) {
+// The code for a move onto the existing host entry `to`: 5 onto a
+// read-only file, else 80 for a file moved onto it, 183 for a folder.
+int existsError(const struct stat& source, const std::string& to) {
+    struct stat target;
+    if (lstat(to.c_str(), &target) == 0 && isReadOnlyEntry(target.st_mode)) return kErrorAccessDenied;
     return S_ISDIR(source.st_mode) ? kErrorAlreadyExists : kErrorFileExists;
 }
 
-// Copy, then remove the source. Should the removal fail, a file's copy is
-// taken back so that nothing is doubled; a folder tree whose removal
-// stopped part way keeps its complete copy, so nothing is lost.
+// Copy, then remove the source, once it is known that the source can be
+// removed. Should the removal fail all the same, a file's copy is taken
+// back so that nothing is doubled; a folder tree whose removal stopped
+// part way keeps its complete copy, so nothing is lost.
 int moveAcrossFileSystems(const std::string& from, const std::string& to, const struct stat& st) {
     struct stat target;
-    if (lstat(to.c_str(), &target) == 0) return existsError(st);
+    if (lstat(to.c_str(), &target) == 0) return existsError(st, to);
+    if (isReadOnlyEntry(st.st_mode)) return kErrorAccessDenied;
+    if (int err = checkHostTreeRemovable(from)) return err;
     int err = copyHostTree(from, to);
     if (err != kOk) {
-        deleteHostTree(to);
+        deleteHostTree(to, ReadOnlyFiles::Remove);
         return err;
     }
     if (!S_ISDIR(st.st_mode)) {
@@ -54,10 +60,14 @@ int moveAcrossFileSystems(const std::string& from, const std::string& to, const 
         unlink(to.c_str());
         return err;
     }
-    return deleteHostTree(from);
+    return deleteHostTree(from, ReadOnlyFiles::Remove);
 }
 
 }  // namespace
+
+bool isReadOnlyEntry(unsigned hostMode) {
+    return !S_ISDIR(hostMode) && !S_ISLNK(hostMode) && !(hostMode & S_IWUSR);
+}
 
 int renameNoReplace(const std::string& from, const std::string& to) {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
@@ -87,7 +97,10 @@ int copyHostFile(const std::string& from, const std::string& to, bool failIfExis
     int err = fstat(in, &st) == 0 ? kOk : lastError();
     if (err == kOk && !S_ISREG(st.st_mode)) err = kErrorAccessDenied;
     struct stat existing;
-    if (err == kOk && failIfExists && lstat(to.c_str(), &existing) == 0) err = kErrorFileExists;
+    if (err == kOk && lstat(to.c_str(), &existing) == 0) {
+        if (failIfExists) err = kErrorFileExists;
+        else if (isReadOnlyEntry(existing.st_mode)) err = kErrorAccessDenied;
+    }
     if (err != kOk) {
         ::close(in);
         return err;
@@ -121,6 +134,8 @@ int createNewFile(std::string_view path) {
 int deleteFile(std::string_view path) {
     std::string host;
     if (int err = mapped(path, host)) return err;
+    struct stat st;
+    if (lstat(host.c_str(), &st) == 0 && isReadOnlyEntry(st.st_mode)) return kErrorAccessDenied;
     return unlink(host.c_str()) == 0 ? kOk : lastError();
 }
 
@@ -132,7 +147,7 @@ int moveFile(std::string_view from, std::string_view to) {
     if (lstat(a.c_str(), &st) != 0) return lastError();
     int rc = renameNoReplace(a, b);
     if (rc == 0) return kOk;
-    if (rc == EEXIST || rc == ENOTEMPTY) return existsError(st);
+    if (rc == EEXIST || rc == ENOTEMPTY) return existsError(st, b);
     if (rc == EXDEV) return moveAcrossFileSystems(a, b, st);
     return errorFromErrno(rc, true);
 }

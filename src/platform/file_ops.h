@@ -5,9 +5,16 @@
 //
 // A rename or move never replaces an existing target: onto an existing
 // file it fails with 80 when a file is moved (as Windows reports it to
-// the overwrite question) and 183 when a folder is moved, and both stay
-// intact. Across file systems a move is a copy, then the removal of the
-// source; a folder is copied as a tree (folder_tree.h).
+// the overwrite question) and 183 when a folder is moved, onto a
+// read-only file with 5, and both stay intact. Across file systems a move
+// is a copy, then the removal of the source; a folder is copied as a tree
+// (folder_tree.h).
+//
+// Read-only is the system's rule, not the host's permission check, so it
+// binds root too: a read-only file (no write bit for its owner) is neither
+// removed nor replaced, the call fails with 5 (access denied) and the
+// caller may clear the attribute on purpose (setFileAttributes) and try
+// again, as it does on Windows.
 
 #include <cstdint>
 #include <string>
@@ -17,14 +24,23 @@ namespace platform {
 
 // A new empty file; 80 when the name exists.
 int createNewFile(std::string_view path);
-// Removes a file (5 for a folder).
+// Removes a file (5 for a folder and for a read-only file; a link is
+// removed, whatever it points to).
 int deleteFile(std::string_view path);
-// Renames or moves a file or a folder, never replacing a target.
+// Renames or moves a file or a folder, never replacing a target. A read-only
+// file is renamed within a file system. Across file systems the move first
+// checks that the source can be removed (its folder writable, the sticky
+// rule, for a folder every folder inside it; a read-only file cannot): when
+// it cannot, nothing is copied and the error (5) is returned. Whatever
+// happens one whole copy is left: should the removal of a file fail after
+// all, its copy is removed again; a folder whose removal stopped part way
+// keeps its complete copy. Read-only files inside a moved folder move with it.
 int moveFile(std::string_view from, std::string_view to);
 // Copies a file, keeping its modification time and permission bits. With
 // `failIfExists` an existing target fails with 80 and stays untouched;
 // otherwise it is replaced whole once the copy is complete, so a failed
-// copy never leaves half a file. Only regular files are copied (5 otherwise).
+// copy never leaves half a file, but a read-only target is not replaced
+// (5). Only regular files are copied (5 otherwise).
 int copyFile(std::string_view from, std::string_view to, bool failIfExists);
 // A new folder; 183 when the name exists, 3 when the parent is missing.
 int createFolder(std::string_view path);
@@ -47,6 +63,10 @@ bool pathExists(std::string_view path);
 bool isFolder(std::string_view path);
 
 // Host forms for the other file services.
+
+// Whether an entry of this host mode is read-only: not a folder nor a
+// link, and no write bit for its owner.
+bool isReadOnlyEntry(unsigned hostMode);
 
 // rename() that fails with EEXIST instead of replacing; 0 or an errno
 // value. Where the file system lacks the flag, a file is moved by link and

@@ -1,6 +1,7 @@
 #include "platform/folder_tree.h"
 
 #include "platform/error_codes.h"
+#include "platform/file.h"
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
 
@@ -113,10 +114,13 @@ private:
 
 // Removes the entry `name` of the folder open as `parentFd`, a folder with
 // all in it, opened without following links.
-int removeAt(int parentFd, const char* name) {
+int removeAt(int parentFd, const char* name, ReadOnlyFiles readOnly) {
     struct stat st;
     if (fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errorFromErrno(errno);
-    if (!S_ISDIR(st.st_mode)) return unlinkat(parentFd, name, 0) == 0 ? kOk : errorFromErrno(errno);
+    if (!S_ISDIR(st.st_mode)) {
+        if (readOnly == ReadOnlyFiles::Keep && isReadOnlyEntry(st.st_mode)) return kErrorAccessDenied;
+        return unlinkat(parentFd, name, 0) == 0 ? kOk : errorFromErrno(errno);
+    }
     int err = kOk;
     int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     DirHandle dir(fd < 0 ? nullptr : fdopendir(fd));
@@ -125,7 +129,7 @@ int removeAt(int parentFd, const char* name) {
         if (fd >= 0) close(fd);
     } else {
         for (const std::string& child : entryNames(dir.get())) {
-            int e = removeAt(dirfd(dir.get()), child.c_str());
+            int e = removeAt(dirfd(dir.get()), child.c_str(), readOnly);
             if (err == kOk) err = e;
         }
     }
@@ -134,11 +138,51 @@ int removeAt(int parentFd, const char* name) {
     return err;
 }
 
+// Whether the sticky bit of a folder lets this process remove `entry`
+// from it: only its owner, the folder's owner or root may.
+bool stickyAllows(const struct stat& folder, const struct stat& entry) {
+    const uid_t me = geteuid();
+    return !(folder.st_mode & S_ISVTX) || me == 0 || me == entry.st_uid || me == folder.st_uid;
+}
+
+// Whether entries can be removed from the folder `path` (with status `st`):
+// writable and searchable, and every entry allowed by the sticky rule and
+// removable in turn.
+int checkEntriesRemovable(const std::string& path, const struct stat& st) {
+    DirHandle dir(opendir(path.c_str()));
+    if (!dir) return errorFromErrno(errno, true);
+    const std::vector<std::string> names = entryNames(dir.get());
+    dir.reset();
+    if (names.empty()) return kOk;
+    if (access(path.c_str(), W_OK | X_OK) != 0) return errorFromErrno(errno, true);
+    for (const std::string& name : names) {
+        const std::string child = path + "/" + name;
+        struct stat entry;
+        if (lstat(child.c_str(), &entry) != 0) return errorFromErrno(errno);
+        if (!stickyAllows(st, entry)) return kErrorAccessDenied;
+        if (S_ISDIR(entry.st_mode))
+            if (int err = checkEntriesRemovable(child, entry)) return err;
+    }
+    return kOk;
+}
+
 }  // namespace
 
 int copyHostTree(const std::string& from, const std::string& to) { return TreeCopy().run(from, to); }
 
-int deleteHostTree(const std::string& path) { return removeAt(AT_FDCWD, path.c_str()); }
+int deleteHostTree(const std::string& path, ReadOnlyFiles readOnly) {
+    return removeAt(AT_FDCWD, path.c_str(), readOnly);
+}
+
+int checkHostTreeRemovable(const std::string& path) {
+    const std::string folder = hostFolderOf(path);
+    struct stat st, parent;
+    if (lstat(path.c_str(), &st) != 0) return errorFromErrno(errno);
+    if (stat(folder.c_str(), &parent) != 0 || access(folder.c_str(), W_OK | X_OK) != 0)
+        return errorFromErrno(errno, true);
+    if (!stickyAllows(parent, st)) return kErrorAccessDenied;
+    return S_ISDIR(st.st_mode) ? checkEntriesRemovable(path, st) : kOk;
+}
 
 int copyTree(std::string_view from, std::string_view to) {
     HostPath a = toHostPath(from), b = toHostPath(to);
@@ -152,10 +196,10 @@ int copyTree(std::string_view from, std::string_view to) {
     return copyHostTree(source.get(), b.path);
 }
 
-int deleteTree(std::string_view path) {
+int deleteTree(std::string_view path, ReadOnlyFiles readOnly) {
     HostPath hp = toHostPath(path);
     if (!hp) return hp.error;
-    return deleteHostTree(hp.path);
+    return deleteHostTree(hp.path, readOnly);
 }
 
 }  // namespace platform

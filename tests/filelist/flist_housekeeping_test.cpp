@@ -48,6 +48,7 @@ TEST_F(Housekeeping, FirstPaneEmptiesWorkFolderAndPrunesBackupsNotFromToday) {
     put("other.bin");
     ::mkdir((tmp() + "/unpacked").c_str(), 0755);
     put("unpacked/inner.xml");
+    ::chmod((tmp() + "/unpacked/inner.xml").c_str(), 0444);  // read-only files in the work folder go too
     const std::string today = "_a" + stamp(0) + "~.txt";
     const std::string otherMonth = "_a" + stamp(1) + "~.txt";
     for (const std::string& n : {today, otherMonth, std::string("_b0000~.doc"), std::string("x~"),

@@ -2,6 +2,8 @@
 #include "platform/file_ops.h"
 #include "file_services_fixture.h"
 
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,58 @@ using namespace platform;
 namespace {
 
 using FileOpsTest = test::DriveC;
+
+// G: on a tmpfs folder, C: on disk: a move between them cannot be a rename.
+class CrossFileSystemTest : public test::DriveC {
+protected:
+    test::ScopedEnv tmpEnv{"TMPDIR", "/dev/shm"};
+    test::TempDir shm;
+
+    void SetUp() override {
+        if (test::hostStat(shm.path()).st_dev == test::hostStat(home.path()).st_dev)
+            GTEST_SKIP() << "/dev/shm is on the same file system as " << home.path();
+        test::writeHostFile(prog / "drives.txt", "G:=" + shm.path() + "\n");
+        reloadDrives();
+    }
+};
+
+// A host file or folder this process cannot change, root included: as
+// root it gets the immutable attribute, otherwise its write bits go (which
+// do not stop root). Undone at the end so the temporary folder can go.
+class Unchangeable {
+public:
+    explicit Unchangeable(std::string path) : m_path(std::move(path)) {
+        m_mode = test::hostStat(m_path).st_mode & 07777;
+        m_immutable = geteuid() == 0;
+        m_done = m_immutable ? setImmutable(true) : chmod(m_path.c_str(), m_mode & ~0222u) == 0;
+    }
+    ~Unchangeable() {
+        if (m_done && m_immutable) setImmutable(false);
+        if (m_done && !m_immutable) chmod(m_path.c_str(), m_mode);
+    }
+    Unchangeable(const Unchangeable&) = delete;
+    Unchangeable& operator=(const Unchangeable&) = delete;
+
+    bool done() const { return m_done; }
+    bool immutable() const { return m_immutable; }
+
+private:
+    bool setImmutable(bool on) {
+        int fd = open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return ok;
+    }
+
+    std::string m_path;
+    unsigned m_mode = 0;
+    bool m_immutable = false;
+    bool m_done = false;
+};
 
 TEST_F(FileOpsTest, RenameOrMoveNeverReplacesAnExistingTarget) {
     test::writeHostFile(home / "a.txt", "A");
@@ -34,15 +88,7 @@ TEST_F(FileOpsTest, RenameOrMoveNeverReplacesAnExistingTarget) {
     EXPECT_EQ(moveFile(sys("missing"), sys("c.txt")), kErrorFileNotFound);
 }
 
-// G: on a tmpfs folder, C: on disk: a move between them cannot be a rename.
-TEST_F(FileOpsTest, MoveAcrossFileSystemsCopiesThenRemovesAndKeepsTimes) {
-    test::ScopedEnv tmp("TMPDIR", "/dev/shm");
-    test::TempDir shm;
-    if (test::hostStat(shm.path()).st_dev == test::hostStat(home.path()).st_dev)
-        GTEST_SKIP() << "/dev/shm is on the same file system as " << home.path();
-    test::writeHostFile(prog / "drives.txt", "G:=" + shm.path() + "\n");
-    reloadDrives();
-
+TEST_F(CrossFileSystemTest, MoveCopiesThenRemovesAndKeepsTimes) {
     test::writeHostFile(shm / "f.txt", "file");
     test::setHostTime(shm / "f.txt", 1'000'000'000);
     mkdir((shm / "tree").c_str(), 0750);
@@ -69,6 +115,87 @@ TEST_F(FileOpsTest, MoveAcrossFileSystemsCopiesThenRemovesAndKeepsTimes) {
     EXPECT_EQ(moveFile("G:\\f.txt", sys("f.txt")), kErrorFileExists);
     EXPECT_EQ(test::readHostFile(shm / "f.txt"), "other");
     EXPECT_EQ(test::readHostFile(home / "f.txt"), "file");
+}
+
+// Read-only files inside a folder move with it, as a rename would take them.
+TEST_F(CrossFileSystemTest, MovedFolderTakesItsReadOnlyFiles) {
+    mkdir((shm / "tree").c_str(), 0755);
+    test::writeHostFile(shm / "tree/ro.txt", "ro");
+    chmod((shm / "tree/ro.txt").c_str(), 0444);
+    ASSERT_EQ(moveFile("G:\\tree", sys("tree")), 0);
+    EXPECT_EQ(test::readHostFile(home / "tree/ro.txt"), "ro");
+    EXPECT_EQ(test::hostStat(home / "tree/ro.txt").st_mode & 0777, 0444u);
+    EXPECT_FALSE(test::hostFileExists(shm / "tree"));
+}
+
+// A source that cannot be removed is refused before anything is copied.
+TEST_F(CrossFileSystemTest, MoveOfASourceThatCannotBeRemovedCopiesNothing) {
+    test::writeHostFile(shm / "ro.txt", "ro");
+    chmod((shm / "ro.txt").c_str(), 0444);
+    mkdir((shm / "locked").c_str(), 0755);
+    test::writeHostFile(shm / "locked/f.txt", "locked");
+    mkdir((shm / "tree").c_str(), 0755);
+    mkdir((shm / "tree/sub").c_str(), 0755);
+    test::writeHostFile(shm / "tree/a.txt", "a");
+    test::writeHostFile(shm / "tree/sub/b.txt", "b");
+    Unchangeable locked(shm / "locked"), sub(shm / "tree/sub");
+    if (!locked.done() || !sub.done()) GTEST_SKIP() << "cannot set the immutable attribute here";
+
+    struct Case { const char* from; const char* to; } cases[] = {
+        {"G:\\ro.txt", "ro.txt"},        // a read-only file, root too
+        {"G:\\locked\\f.txt", "f.txt"},  // its folder does not allow the removal
+        {"G:\\tree", "tree"},            // nor does a folder inside the tree
+    };
+    for (const Case& c : cases) EXPECT_EQ(moveFile(c.from, sys(c.to)), kErrorAccessDenied) << c.from;
+    EXPECT_EQ(test::hostNames(home.path()), std::vector<std::string>{}) << "nothing was copied";
+    EXPECT_EQ(test::readHostFile(shm / "ro.txt"), "ro");
+    EXPECT_EQ(test::readHostFile(shm / "locked/f.txt"), "locked");
+    EXPECT_EQ(test::readHostFile(shm / "tree/a.txt"), "a");
+    EXPECT_EQ(test::readHostFile(shm / "tree/sub/b.txt"), "b");
+}
+
+// The source's removal fails after the copy (nothing told beforehand that
+// it would): the copy goes again, and the source is the one whole copy.
+TEST_F(CrossFileSystemTest, MoveWhoseRemovalFailsAfterTheCopyLeavesOnlyTheSource) {
+    test::writeHostFile(shm / "pinned.txt", "pinned");
+    Unchangeable pinned(shm / "pinned.txt");
+    if (!pinned.immutable()) GTEST_SKIP() << "needs root to make a file that its folder cannot lose";
+    if (!pinned.done()) GTEST_SKIP() << "cannot set the immutable attribute here";
+    EXPECT_EQ(moveFile("G:\\pinned.txt", sys("pinned.txt")), kErrorAccessDenied);
+    EXPECT_EQ(test::readHostFile(shm / "pinned.txt"), "pinned");
+    EXPECT_EQ(test::hostNames(home.path()), std::vector<std::string>{});
+}
+
+// Read-only means no write bit for the owner, for root as well: such a file
+// is neither removed nor replaced until its attribute is cleared.
+TEST_F(FileOpsTest, ReadOnlyFilesAreNeitherRemovedNorReplaced) {
+    test::writeHostFile(home / "ro.txt", "keep");
+    chmod((home / "ro.txt").c_str(), 0444);
+    test::writeHostFile(home / "src.txt", "source");
+    mkdir((home / "dir").c_str(), 0755);
+    struct Case { const char* what; std::function<int()> op; int error; } cases[] = {
+        {"delete", [&] { return deleteFile(sys("ro.txt")); }, kErrorAccessDenied},
+        {"copy over", [&] { return copyFile(sys("src.txt"), sys("ro.txt"), false); }, kErrorAccessDenied},
+        {"copy fail-if-exists", [&] { return copyFile(sys("src.txt"), sys("ro.txt"), true); }, kErrorFileExists},
+        {"move a file onto", [&] { return moveFile(sys("src.txt"), sys("ro.txt")); }, kErrorAccessDenied},
+        {"move a folder onto", [&] { return moveFile(sys("dir"), sys("ro.txt")); }, kErrorAccessDenied},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.op(), c.error) << c.what;
+        EXPECT_EQ(test::readHostFile(home / "ro.txt"), "keep") << c.what;
+        EXPECT_EQ(test::hostStat(home / "ro.txt").st_mode & 0777, 0444u) << c.what;
+    }
+    EXPECT_EQ(test::hostNames(home.path()), (std::vector<std::string>{"dir", "ro.txt", "src.txt"}));
+
+    // A link to it is no read-only file: removing the link leaves the file.
+    symlink((home / "ro.txt").c_str(), (home / "link").c_str());
+    EXPECT_EQ(deleteFile(sys("link")), 0);
+    // Renaming it removes and replaces nothing.
+    ASSERT_EQ(moveFile(sys("ro.txt"), sys("ro2.txt")), 0);
+    // The retry the system makes: clear the attribute, then delete.
+    ASSERT_EQ(setFileAttributes(sys("ro2.txt"), 0), 0);
+    EXPECT_EQ(deleteFile(sys("ro2.txt")), 0);
+    EXPECT_EQ(test::hostNames(home.path()), (std::vector<std::string>{"dir", "src.txt"}));
 }
 
 TEST_F(FileOpsTest, CopyKeepsTimeAndModeAndHonoursFailIfExists) {

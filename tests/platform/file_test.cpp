@@ -1,7 +1,9 @@
 #include "platform/file.h"
 #include "file_services_fixture.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +14,61 @@ using namespace platform;
 namespace {
 
 using FileTest = test::DriveC;
+
+// A child process in the middle of a write: it holds a temporary beside
+// the host target with part of the data in it and waits. Killed, it leaves
+// its temporary behind as a killed save does; otherwise it ends at the
+// end of the test and removes it.
+class WriterProcess {
+public:
+    explicit WriterProcess(const std::string& hostTarget) {
+        int ready[2], release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(ready[0]);
+            close(release[1]);
+            {
+                TempFile part(hostTarget);
+                writeAll(part.fd(), std::string(1 << 20, 'x'));
+                char c = 'r';
+                if (write(ready[1], &c, 1) == 1) (void)!read(release[0], &c, 1);
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        char c;
+        if (m_pid < 0 || read(ready[0], &c, 1) != 1) m_pid = -1;
+        close(ready[0]);
+        m_release = release[1];
+    }
+    ~WriterProcess() {
+        close(m_release);
+        if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+    }
+    WriterProcess(const WriterProcess&) = delete;
+    WriterProcess& operator=(const WriterProcess&) = delete;
+
+    pid_t pid() const { return m_pid; }
+    void kill() {
+        ::kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_release = -1;
+};
+
+// The one name in `names` of a temporary written by `pid`.
+std::string temporaryOf(pid_t pid, const std::vector<std::string>& names) {
+    const std::string prefix = ".~duopan-" + std::to_string(pid) + "-";
+    for (const std::string& n : names)
+        if (n.rfind(prefix, 0) == 0 && n.size() == prefix.size() + 6) return n;
+    return "";
+}
 
 TEST_F(FileTest, AtomicWriteReplacesWholeAndSetsTheMode) {
     test::writeHostFile(home / "settings.ini", "old");
@@ -44,6 +101,43 @@ TEST_F(FileTest, AtomicWriteIntoAReadOnlyFolderKeepsTheOldContent) {
     EXPECT_EQ(writeFileAtomic(sys("ro\\a.txt"), "new"), kErrorAccessDenied);
     EXPECT_EQ(test::readHostFile(home / "ro/a.txt"), "old");
     EXPECT_EQ(test::hostNames(home / "ro").size(), 1u);
+}
+
+TEST_F(FileTest, AtomicWriteRemovesTheTemporariesOfDeadWritersOnly) {
+    WriterProcess killed(home / "a.txt"), running(home / "b.txt");
+    ASSERT_GT(killed.pid(), 0);
+    ASSERT_GT(running.pid(), 0);
+    const pid_t dead = killed.pid();
+    killed.kill();
+    const std::vector<std::string> before = test::hostNames(home.path());
+    const std::string leftover = temporaryOf(dead, before), held = temporaryOf(running.pid(), before);
+    ASSERT_NE(leftover, "");
+    ASSERT_NE(held, "");
+
+    // The running writer's id on a temporary it does not hold: the id of a
+    // dead writer that a new process got again.
+    const std::string reused = ".~duopan-" + std::to_string(running.pid()) + "-Ab3dE9";
+    test::writeHostFile(home / reused, "old");
+    const std::string d = ".~duopan-" + std::to_string(dead);
+    std::vector<std::string> lookAlikes = {d + "-abcde", d + "-abcdefg", d + "-abc_ef", d + "-abcdef.txt",
+                                           "x" + d + "-abcdef", ".~duopan-0" + std::to_string(dead) + "-abcdef",
+                                           ".~duopan--abcdef", d + "-Linked", d + "-Folder"};
+    for (std::size_t i = 0; i + 2 < lookAlikes.size(); ++i) test::writeHostFile(home / lookAlikes[i], "x");
+    ASSERT_EQ(symlink((home / leftover).c_str(), (home / (d + "-Linked")).c_str()), 0);
+    ASSERT_EQ(mkdir((home / (d + "-Folder")).c_str(), 0755), 0);
+    if (geteuid() == 0) {  // another user's temporary is not ours to remove
+        lookAlikes.push_back(d + "-Others");
+        test::writeHostFile(home / (d + "-Others"), "x");
+        ASSERT_EQ(chown((home / (d + "-Others")).c_str(), 65534, 65534), 0);
+    }
+
+    ASSERT_EQ(writeFileAtomic(sys("c.txt"), "new"), 0);
+    std::vector<std::string> expected = lookAlikes;
+    for (const std::string& n : before)
+        if (n != leftover) expected.push_back(n);
+    expected.push_back("c.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(test::hostNames(home.path()), expected);
 }
 
 TEST_F(FileTest, HandleReadsWritesSeeksAndAppends) {

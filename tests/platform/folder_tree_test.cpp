@@ -44,6 +44,26 @@ TEST_F(FolderTreeTest, CopyKeepsFileAndFolderTimesAndModes) {
     EXPECT_EQ(test::readHostFile(home / "dst/a.txt"), "a");
     EXPECT_EQ(test::readHostFile(home / "dst/own.txt"), "own");
     EXPECT_EQ(copyTree(sys("missing"), sys("dst2")), kErrorPathNotFound);
+
+    // A read-only file in the target is not replaced; the rest is copied.
+    test::writeHostFile(home / "dst/a.txt", "read-only");
+    chmod((home / "dst/a.txt").c_str(), 0444);
+    test::writeHostFile(home / "dst/sub/b.txt", "changed");
+    EXPECT_EQ(copyTree(sys("src"), sys("dst")), kErrorAccessDenied);
+    EXPECT_EQ(test::readHostFile(home / "dst/a.txt"), "read-only");
+    EXPECT_EQ(test::readHostFile(home / "dst/sub/b.txt"), "b");
+}
+
+// As on Windows, a tree delete leaves read-only files (root's too), and the
+// folders that hold them; told to, it removes them as well.
+TEST_F(FolderTreeTest, DeleteKeepsReadOnlyFilesUnlessToldToRemoveThem) {
+    makeSource();
+    chmod((home / "src/sub/b.txt").c_str(), 0444);
+    EXPECT_EQ(deleteTree(sys("src")), kErrorAccessDenied);
+    EXPECT_EQ(test::hostNames(home / "src"), std::vector<std::string>{"sub"});
+    EXPECT_EQ(test::readHostFile(home / "src/sub/b.txt"), "b");
+    EXPECT_EQ(deleteTree(sys("src"), ReadOnlyFiles::Remove), 0);
+    EXPECT_FALSE(test::hostFileExists(home / "src"));
 }
 
 TEST_F(FolderTreeTest, CopyAndDeleteNeverFollowALinkOutOfTheTree) {
