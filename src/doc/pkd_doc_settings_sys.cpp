@@ -4,9 +4,9 @@
 // Also the settings loader that reads all three settings files.
 //
 // The file holds the cipher key entry, so it is written owner-only and
-// never shown or logged. It is read whole: a file of many long entries
-// is far above the few thousand bytes a fixed read would take, and a cut
-// read would be written back shortened at exit.
+// never shown or logged. It is read whole and by length: a file of many
+// long entries is far above the few thousand bytes a fixed read would
+// take, and a cut read would be written back shortened at exit.
 #include "doc/pkd_doc.h"
 
 #include "doc/settings_text.h"
@@ -63,15 +63,12 @@ std::string scramble(const std::string& plain) {
     return out;
 }
 
-// The plain text up to the first byte that unscrambles to 255.
+// The whole plain text: every byte a value may hold, 255 included, is
+// data, so no byte value can end the read early.
 std::string unscramble(const std::string& stored) {
-    std::string out;
-    out.reserve(stored.size());
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        auto c = static_cast<unsigned char>(static_cast<unsigned char>(stored[i]) - scrambleKey(i));
-        if (c == 255) break;
-        out += static_cast<char>(c);
-    }
+    std::string out(stored.size(), '\0');
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        out[i] = static_cast<char>(static_cast<unsigned char>(stored[i]) - scrambleKey(i));
     return out;
 }
 

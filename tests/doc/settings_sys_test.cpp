@@ -126,18 +126,22 @@ TEST_F(SysSettingsTest, HandWrittenFileIsReadByLinePositionNotByTag) {
     EXPECT_EQ(doc.SysSettingsText().rfind("sch\tA.sch\nppt\tB.exe\ndoc\tWORD.EXE\nxls\t\n", 0), 0u);
 }
 
-TEST_F(SysSettingsTest, LineEndsInValuesAreDroppedAndKeyCanStayUnsaved) {
+TEST_F(SysSettingsTest, LineEndsInValuesAreDroppedByte255IsKeptAndKeyCanStayUnsaved) {
     CPkdDoc doc(&ui, "");
     doc.LoadSettings();
+    doc.sys_val[1] = "C:\\tools\\\xFF.exe";  // byte 255 is data: the rest is read too
     doc.sys_val[2] = "C:\\word.exe";
     doc.sys_val[21] = "";
     doc.sys_val[23] = "";
     doc.sys_val[29] = "0123456789ABCDEF";
     doc.sys_val[30] = "multi\nline";  // a line end would shift every later entry
+    doc.sys_val[39] = "\xFF\xFF";
     doc.key_nosave = 1;
+    doc.posi[4] = 900;
     doc.SaveSysSettings();
     CPkdDoc back(&ui, "");
     back.LoadSettings();
+    EXPECT_EQ(back.sys_val[1], doc.sys_val[1]);
     EXPECT_EQ(back.sys_val[2], "C:\\word.exe");
     EXPECT_EQ(back.sys_val[21], "C:");
     EXPECT_EQ(back.cur_dir_1, "C:");
@@ -145,6 +149,8 @@ TEST_F(SysSettingsTest, LineEndsInValuesAreDroppedAndKeyCanStayUnsaved) {
     EXPECT_EQ(back.key_nosave, 1);
     EXPECT_EQ(back.sys_val[30], "multiline");
     EXPECT_EQ(back.sys_val[31], "J:/");
+    EXPECT_EQ(back.sys_val[39], "\xFF\xFF");
+    EXPECT_EQ(back.win_width, 900);
 }
 
 TEST_F(SysSettingsTest, StartModesAndTheFirstUseGuard) {
