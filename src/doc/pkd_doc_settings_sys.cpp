@@ -22,6 +22,7 @@ constexpr int kReadEntries = 50;
 constexpr int kNoFixedTag = 10;
 constexpr int kKeyEntry = 29;
 constexpr int kMaxPosiLines = 50;
+constexpr int kPosiDigits = 4;  // the places a posi number is read from
 constexpr unsigned kOwnerOnly = 0600;
 
 constexpr const char* kTags[kWrittenEntries] = {
@@ -170,7 +171,7 @@ void CPkdDoc::LoadSysEntries(std::string_view text) {
         if (line.substr(0, 5) == "#end/") break;
         if (line.size() <= 6 || line.substr(0, 4) != "posi") continue;
         int index = line[4] - '0';
-        int value = doc::readFieldNumber(line, doc::numberEnd(line, " ,/\t"), 4, true);
+        int value = doc::readFieldNumber(line, doc::numberEnd(line, " ,/\t"), kPosiDigits, true);
         if (index >= 1 && index <= 12) posi[index] = value;
         ++counted;
     }
@@ -218,9 +219,11 @@ std::string CPkdDoc::SysSettingsText() {
         text += oneLine(sys_tag[i]) + "\t" + value + "\n";
     }
     text += "\n";
+    // A value beyond the places the loader reads is stored as the nearest
+    // one they hold, so the next write gives the same bytes.
     for (int i = 1; i <= 12; ++i) {
         char line[160];
-        std::snprintf(line, sizeof line, kPosiFormats[i], posi[i]);
+        std::snprintf(line, sizeof line, kPosiFormats[i], doc::nearestFieldValue(posi[i], kPosiDigits, true));
         text += line;
     }
     text += "#end/\n";

@@ -38,6 +38,14 @@ private:
 // first width - 1 places makes the number negative.
 int readFieldNumber(std::string_view line, std::size_t end, int width, bool allowSign = false);
 
+// The value nearest to `value` that readFieldNumber reads back from a
+// number written right-aligned in `width` places (1 to 9): 0 to 10^width - 1,
+// and with `allowSign` down to -(10^(width - 1) - 1), the "-" taking a
+// place. Writers pass their numbers through it, so a value the field
+// cannot hold is stored as the nearest one it can, and reading what was
+// written gives back what was written.
+int nearestFieldValue(long long value, int width, bool allowSign = false);
+
 // The position of the first of `stops` in `line` from `from`, else the
 // line's length.
 std::size_t findAny(std::string_view line, std::size_t from, std::string_view stops);

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -92,7 +93,8 @@ TEST_F(SysSettingsTest, LongEntriesRoundTripWhole) {
     for (int i = 0; i < 44; ++i) EXPECT_EQ(back.sys_val[i], doc.sys_val[i]) << "entry " << i;
     EXPECT_EQ(back.sys_tag[3], "xls");
     EXPECT_EQ(back.sys_tag[43], "ntwU");
-    const int expected[13] = {0, 6651, -8, 2345, 800, 600, 140, 3, 3040, 201, 7, 9, 21};
+    // Values beyond the four places the loader reads are stored as 9999.
+    const int expected[13] = {0, 6651, -8, 9999, 800, 600, 140, 3, 9999, 201, 7, 9, 21};
     for (int i = 1; i <= 12; ++i) EXPECT_EQ(back.posi[i], expected[i]) << "posi" << i;
     EXPECT_EQ(back.cur_dir_1, doc.sys_val[23]);  // dirA wins over dirX
     // Write, read and write again: the same bytes.
@@ -101,12 +103,39 @@ TEST_F(SysSettingsTest, LongEntriesRoundTripWhole) {
     EXPECT_EQ(sysFile(), first);
 }
 
+TEST_F(SysSettingsTest, EveryPosiValueReadsBackAsWhatWasWritten) {
+    // The loader reads four places, a "-" taking one: -999 to 9999. A value
+    // beyond them is written as the nearest of those.
+    const struct {
+        int set, read;
+    } values[] = {
+        {INT_MIN, -999}, {-1200, -999}, {-1000, -999}, {-999, -999}, {-1, -1},
+        {0, 0},          {9999, 9999},  {10240, 9999}, {123456, 9999}, {INT_MAX, 9999},
+    };
+    for (int index = 1; index <= 12; ++index) {
+        for (const auto& v : values) {
+            CPkdDoc doc(&ui, "");
+            doc.LoadSettings();
+            doc.posi[index] = v.set;
+            doc.SaveSysSettings();
+            const std::string first = sysFile();
+            CPkdDoc back(&ui, "");
+            back.LoadSettings();
+            EXPECT_EQ(back.posi[index], v.read) << "posi" << index << " set to " << v.set;
+            back.SaveSysSettings();
+            EXPECT_EQ(sysFile(), first) << "posi" << index << " set to " << v.set;
+        }
+    }
+}
+
 TEST_F(SysSettingsTest, HandWrittenFileIsReadByLinePositionNotByTag) {
     // A file edited by hand: CR LF, tags out of order, an empty value, posi
-    // lines in any order, a posi key outside 1 to 12 and lines after "#end/".
+    // lines in any order, a number of five digits, a posi key outside 1 to
+    // 12 and lines after "#end/".
     const std::string plain =
         "sch\tA.sch\r\nppt\tB.exe\r\npdf\tWORD.EXE\r\nxls\t\r\nrtf\tE.exe\r\n"
-        "posi4  =   900\r\nposi2  =    -8\r\nposi=  =     5\r\n#end/\r\nposi3  =    77\r\n";
+        "posi4  =   900\r\nposi2  =    -8\r\nposi5  = 12345\r\nposi=  =     5\r\n#end/\r\n"
+        "posi3  =    77\r\n";
     std::string stored;
     for (std::size_t i = 0; i < plain.size(); ++i)  // the scramble: + (29 i + 0x5A) mod 256
         stored += static_cast<char>(static_cast<unsigned char>(plain[i]) + (29 * i + 0x5A));
@@ -120,6 +149,7 @@ TEST_F(SysSettingsTest, HandWrittenFileIsReadByLinePositionNotByTag) {
     EXPECT_EQ(doc.sys_val[5], "C:\\Program Files\\Adobe\\Acrobat 5.0\\Reader\\AcroRd32.exe");
     EXPECT_EQ(doc.posi[4], 900);
     EXPECT_EQ(doc.posi[2], -8);
+    EXPECT_EQ(doc.posi[5], 2345);  // the last four digits
     EXPECT_EQ(doc.posi[3], 50);   // after "#end/": not read
     EXPECT_EQ(doc.posi[1], 601);  // a present file without posi1
     EXPECT_EQ(doc.text_browser, 1);
