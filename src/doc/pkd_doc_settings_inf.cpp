@@ -7,7 +7,6 @@
 #include "doc/pkd_doc.h"
 
 #include "doc/settings_text.h"
-#include "platform/error_codes.h"
 #include "platform/file.h"
 #include "res/string_table.h"
 
@@ -318,12 +317,14 @@ std::string CPkdDoc::InfSettingsText() const {
 }
 
 void CPkdDoc::SaveInfSettings() {
-    // A file that cannot be written stays as it was.
-    platform::writeFileAtomic(prog_dir + "\\Pelkad.inf", InfSettingsText());
+    // A file that cannot be written stays as it was; one written here
+    // holds this run's settings, so the exit-time save may replace it.
+    if (platform::writeFileAtomic(prog_dir + doc::kInfFile, InfSettingsText()) == 0) inf_unreadable = false;
 }
 
-// The display-settings step of the settings loader.
-void CPkdDoc::LoadInfSettings() {
+// The display-settings step of the settings loader: 0, or the error of a
+// file that is there but could not be read (the defaults serve this run).
+int CPkdDoc::LoadInfSettings() {
     tblsiz = 4;
     txtsiz = 5;
     std::string defaults;
@@ -332,11 +333,12 @@ void CPkdDoc::LoadInfSettings() {
     english = defaults.size() > 5 && defaults[5] == '*' ? 1 : 0;
     if (english) ascii_fixed = 1;
 
-    const std::string path = prog_dir + "\\Pelkad.inf";
+    const std::string path = prog_dir + doc::kInfFile;
     std::string text;
     int err = doc::readSettingsFile(path, text);
-    if (err == platform::kErrorFileNotFound) {
+    if (doc::isMissingFileError(err)) {
         platform::writeFileAtomic(path, defaults);
+        err = 0;
     } else if (err == 0) {
         ParseInfText(text.data(), static_cast<int>(std::min<std::size_t>(text.size(), 0x7FFFFFFF)));
     }
@@ -346,4 +348,5 @@ void CPkdDoc::LoadInfSettings() {
     if (txtsiz < 0) txtsiz = 0;
     tbl_height = (tblsiz + 3) * 30;
     txt_height = (txtsiz + 3) * 30;
+    return err;
 }

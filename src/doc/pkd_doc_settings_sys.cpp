@@ -6,12 +6,16 @@
 // The file holds the cipher key entry, so it is written owner-only and
 // never shown or logged. It is read whole and by length: a file of many
 // long entries is far above the few thousand bytes a fixed read would
-// take, and a cut read would be written back shortened at exit.
+// take, and a cut read would be written back shortened at exit. A file
+// that is there but cannot be read keeps what it holds: the user is told,
+// and the exit-time save leaves it alone.
 #include "doc/pkd_doc.h"
 
 #include "doc/settings_text.h"
-#include "platform/error_codes.h"
 #include "platform/file.h"
+#include "platform/message_box.h"
+#include "platform/ui_services.h"
+#include "res/string_table.h"
 
 #include <cstdio>
 
@@ -23,6 +27,7 @@ constexpr int kNoFixedTag = 10;
 constexpr int kKeyEntry = 29;
 constexpr int kMaxPosiLines = 50;
 constexpr int kPosiDigits = 4;  // the places a posi number is read from
+constexpr int kStrSettingsUnreadable = 9601;
 constexpr unsigned kOwnerOnly = 0600;
 
 constexpr const char* kTags[kWrittenEntries] = {
@@ -118,23 +123,43 @@ void CPkdDoc::LoadSettings() {
         timer_msg[slot] = "message " + std::to_string(slot);
     }
 
-    const std::string path = prog_dir + "\\Pelkad.sys";
-    std::string stored;
-    int err = doc::readSettingsFile(path, stored);
-    if (err == platform::kErrorFileNotFound) {
-        SaveSysSettings();
-        if (services) services->OnAutoAssociations();
-    } else if (err == 0) {
-        std::string text = unscramble(stored);
-        if (text.size() > 10) LoadSysEntries(text);
-    }
-    // An unreadable file is left alone: the defaults serve this run.
-
+    const int sysError = LoadSysFile();
     if (sys_val[kKeyEntry].size() > 11)
         key_nosave = sys_val[kKeyEntry].compare(sys_val[kKeyEntry].size() - 4, 4, "    ") == 0;
     UnpackLayoutValues();
     LoadTimerFile();
-    LoadInfSettings();
+    const int infError = LoadInfSettings();
+    NoteUnreadableSettings(sysError, infError);
+}
+
+void CPkdDoc::NoteUnreadableSettings(int sysError, int infError) {
+    std::string names;
+    auto note = [&](int error, bool& unreadable, const char* file) {
+        bool now = error != 0 && !doc::isMissingFileError(error);
+        if (now && !unreadable) names += "\n" + prog_dir + file;
+        unreadable = now;
+    };
+    note(sysError, sys_unreadable, doc::kSysFile);
+    note(infError, inf_unreadable, doc::kInfFile);
+    if (!names.empty() && ui) {
+        ui->messageBox(res::LoadString(kStrSettingsUnreadable) + names, "",
+                       platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+}
+
+int CPkdDoc::LoadSysFile() {
+    std::string stored;
+    int err = doc::readSettingsFile(prog_dir + doc::kSysFile, stored);
+    if (doc::isMissingFileError(err)) {
+        SaveSysSettings();
+        if (services) services->OnAutoAssociations();
+        return 0;
+    }
+    // An unreadable file is left alone: the defaults serve this run.
+    if (err != 0) return err;
+    std::string text = unscramble(stored);
+    if (text.size() > 10) LoadSysEntries(text);
+    return 0;
 }
 
 void CPkdDoc::LoadSysEntries(std::string_view text) {
@@ -231,6 +256,8 @@ std::string CPkdDoc::SysSettingsText() {
 }
 
 void CPkdDoc::SaveSysSettings() {
-    // A file that cannot be written stays as it was.
-    platform::writeFileAtomic(prog_dir + "\\Pelkad.sys", scramble(SysSettingsText()), kOwnerOnly);
+    // A file that cannot be written stays as it was; one written here
+    // holds this run's entries, so the exit-time save may replace it.
+    if (platform::writeFileAtomic(prog_dir + doc::kSysFile, scramble(SysSettingsText()), kOwnerOnly) == 0)
+        sys_unreadable = false;
 }

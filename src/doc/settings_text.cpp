@@ -1,5 +1,6 @@
 #include "doc/settings_text.h"
 
+#include "platform/error_codes.h"
 #include "platform/file.h"
 #include "platform/host_path.h"
 
@@ -10,6 +11,10 @@ namespace doc {
 int readSettingsFile(const std::string& systemPath, std::string& out) {
     platform::HostPath host = platform::toHostPath(systemPath);
     return host ? platform::readWholeHostFile(host.path, out) : host.error;
+}
+
+bool isMissingFileError(int error) {
+    return error == platform::kErrorFileNotFound || error == platform::kErrorPathNotFound;
 }
 
 std::string_view LineReader::next() {

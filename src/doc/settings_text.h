@@ -10,9 +10,20 @@
 
 namespace doc {
 
+// The settings files in the program folder, as appended to prog_dir.
+inline constexpr const char* kSysFile = "\\Pelkad.sys";
+inline constexpr const char* kInfFile = "\\Pelkad.inf";
+inline constexpr const char* kTimerFile = "\\Pelkad.tmr";
+
 // Reads a settings file, named by its system path, whole into `out`; 0 or
 // the Windows error code (2 when it is missing).
 int readSettingsFile(const std::string& systemPath, std::string& out);
+
+// A read error that means the file is not there (it, or its folder, is
+// missing): the loader creates such a file with its defaults. Any other
+// error means a file that exists but could not be read, which must be
+// kept as it is.
+bool isMissingFileError(int error);
 
 // Splits a settings text into lines. A line ends at LF, or at CR, which is
 // dropped together with the byte after it; a line longer than `maxLine`
