@@ -57,11 +57,12 @@ CPkdDoc::~CPkdDoc() {
         if (FtpDriveOfPath(cur_dir_2) != 0) cur_dir_2 = "C:";
     }
     NormaliseLayoutForExit();
-    // A start that never read the settings holds only construction values:
+    // A start that never read the settings holds only construction values,
+    // and a file that could not be read was replaced by defaults in memory:
     // saving them would overwrite the user's files with defaults.
     if (settings_loaded != 0 && no_autosave == 0 && win_height > 50) {
-        SaveSysSettings();
-        SaveInfSettings();
+        if (!sys_unreadable) SaveSysSettings();
+        if (!inf_unreadable) SaveInfSettings();
     }
     if (g_doc == this) g_doc = nullptr;
 }

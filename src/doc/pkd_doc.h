@@ -68,7 +68,8 @@ public:
     explicit CPkdDoc(platform::UiServices* ui = nullptr, std::string instanceBlock = kInstanceBlock);
     // Marks the instance slot ended and, under the exit-time save condition
     // (settings loaded, no_autosave 0, window height above 50), writes
-    // "Pelkad.sys" and "Pelkad.inf".
+    // "Pelkad.sys" and "Pelkad.inf", each unless the last load found it
+    // there but unreadable (sys_unreadable, inf_unreadable).
     ~CPkdDoc() override;
     CPkdDoc(const CPkdDoc&) = delete;
     CPkdDoc& operator=(const CPkdDoc&) = delete;
@@ -103,18 +104,24 @@ public:
     //     pkd_doc_timer_file.cpp) ---
 
     // Reads "Pelkad.sys", "Pelkad.tmr" and "Pelkad.inf" (creating missing
-    // ones with their defaults) into the members.
+    // ones with their defaults) into the members. A file that is there but
+    // cannot be read is left as it is and its defaults serve; when that is
+    // newly so for "Pelkad.sys" or "Pelkad.inf", one message box through
+    // `ui` names the files.
     void LoadSettings();
     // Runs LoadSettings on first use only; how 1 also switches list_split
     // to 3 (below 9), how 2 leaves settings_loaded 0.
     void EnsureSettingsLoaded(int how);
-    // Writes "Pelkad.sys" (scrambled, owner-only) from sys_val and posi.
+    // Writes "Pelkad.sys" (scrambled, owner-only) from sys_val and posi; a
+    // posi value beyond what the file holds is written as the nearest one
+    // it holds. A written file clears sys_unreadable.
     void SaveSysSettings();
     // Writes the default "Pelkad.tmr" and sets the thirty timed slots to it.
     void WriteDefaultTimerFile();
     // Parses a display settings text into the members.
     void ParseInfText(const char* text, int len);
-    // Writes "Pelkad.inf" from the members.
+    // Writes "Pelkad.inf" from the members, each number as the nearest
+    // value its field holds. A written file clears inf_unreadable.
     void SaveInfSettings();
     // The display settings text SaveInfSettings writes.
     std::string InfSettingsText() const;
@@ -443,6 +450,11 @@ public:
     int rtf_reload = 0;
     int src_view = 0;          // 1 (or 2) while a file is shown as source
     int settings_loaded = 0;   // 9 once the settings files were read
+    // The file was there but could not be read at the last load: the
+    // defaults in memory must not replace what it holds (the cipher key
+    // entry, the programs, the colours), so the exit-time save skips it.
+    bool sys_unreadable = false;
+    bool inf_unreadable = false;
     BOOL rtf_view = 1;
     BOOL table_rtf = 0;        // rich-text display of comma-separated tables
     int txtsiz = 0;
@@ -626,9 +638,15 @@ private:
     void ZoomImageOut();
     void NormaliseLayoutForExit();
     void RegisterToggleCommands();
-    void LoadInfSettings();
+    // The file steps of LoadSettings: 0, or the error of a file that is
+    // there but could not be read.
+    int LoadSysFile();
+    int LoadInfSettings();
     void LoadTimerFile();
     void LoadSysEntries(std::string_view text);
+    // Sets sys_unreadable and inf_unreadable from the load's errors and
+    // tells the user of the files that became unreadable.
+    void NoteUnreadableSettings(int sysError, int infError);
     void UnpackLayoutValues();
 
     std::unique_ptr<platform::SharedBlock> m_instanceBlock;

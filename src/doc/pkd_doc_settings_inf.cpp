@@ -1,11 +1,12 @@
 // The display settings file "Pelkad.inf": colours, font faces and sizes,
 // memory sizes, the user picture extensions and four flags. Its defaults
 // are the string-table texts 253 to 258, parsed before the file so that
-// every key the file lacks keeps its default.
+// every key the file lacks keeps its default. The writer keeps each number
+// within the places the parser reads it from, so writing what was read
+// gives the same bytes.
 #include "doc/pkd_doc.h"
 
 #include "doc/settings_text.h"
-#include "platform/error_codes.h"
 #include "platform/file.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr int kMaxCountedLines = 100;
 constexpr int kMiB = 1048576;
+constexpr int kSizeDigits = 2;    // places of a font-size number
+constexpr int kMemoryDigits = 4;  // places of a memory-section number
 
 enum class Section { None, Colours, Faces, Sizes, Memory, Picture, Flags };
 
@@ -142,7 +145,7 @@ void InfParser::faceLine(std::string_view line) {
 }
 
 void InfParser::sizeLine(std::string_view line) {
-    int v = doc::readFieldNumber(line, doc::numberEnd(line, " ,/\t"), 2);
+    int v = doc::readFieldNumber(line, doc::numberEnd(line, " ,/\t"), kSizeDigits);
     std::string_view key = line.substr(0, 5);
     if (key == "btitl") doc.btitle_size = v * 10;
     if (key == "stitl") doc.stitle_size = v * 10;
@@ -153,7 +156,7 @@ void InfParser::sizeLine(std::string_view line) {
 }
 
 void InfParser::memoryLine(std::string_view line) {
-    int v = doc::readFieldNumber(line, doc::numberEnd(line, " ,/\t"), 4);
+    int v = doc::readFieldNumber(line, doc::numberEnd(line, " ,/\t"), kMemoryDigits);
     std::string_view key = line.substr(0, 5);
     if (key == "indat") doc.indata = scaled(v, kMiB);
     if (key == "outda") doc.outdata = scaled(v, kMiB);
@@ -248,6 +251,21 @@ std::string padKey(std::string key) {
     return key;
 }
 
+std::string sizeLine(const char* fmt, long long value) {
+    return format(fmt, doc::nearestFieldValue(value, kSizeDigits));
+}
+
+std::string memoryLine(const char* fmt, long long value) {
+    return format(fmt, doc::nearestFieldValue(value, kMemoryDigits));
+}
+
+// The written number of a size index, (index + 3) x 1.5 points; the loader
+// raises a negative index to 0, so 0 is the smallest the file holds.
+long long sizeIndexNumber(int index) { return (std::max(index, 0) + 3LL) * 3 / 2; }
+
+// A flag is read as 1 for "1" and 0 for anything else.
+int flagNumber(BOOL flag) { return std::clamp(flag, 0, 1); }
+
 }  // namespace
 
 std::string CPkdDoc::InfSettingsText() const {
@@ -269,41 +287,43 @@ std::string CPkdDoc::InfSettingsText() const {
     for (int i = 0; i < 12; ++i)
         out += "fnt" + std::string(1, static_cast<char>('A' + i)) + "   = \"" + fnt[i] + "\"\r\n";
     out += "fontsize\r\n";
-    out += format("btitle  = %3d\r\n", btitle_size / 10);
-    out += format("stitle  = %3d\r\n", stitle_size / 10);
-    out += format("bttlht  = %3d\r\n", bttlht);
-    out += format("sttlht  = %3d\r\n", sttlht);
-    out += format("txtsiz  = %3d\r\n", (txtsiz + 3) * 3 / 2);
-    out += format("tblsiz  = %3d\r\n", (tblsiz + 3) * 3 / 2);
+    out += sizeLine("btitle  = %3d\r\n", btitle_size / 10);
+    out += sizeLine("stitle  = %3d\r\n", stitle_size / 10);
+    out += sizeLine("bttlht  = %3d\r\n", bttlht);
+    out += sizeLine("sttlht  = %3d\r\n", sttlht);
+    out += sizeLine("txtsiz  = %3d\r\n", sizeIndexNumber(txtsiz));
+    out += sizeLine("tblsiz  = %3d\r\n", sizeIndexNumber(tblsiz));
     out += "memory volume\r\n";
-    out += format("indata  = %3d\r\n", indata >> 20);
-    out += format("outdata = %3d\r\n", outdata >> 20);
-    out += format("bmpdata = %3d\r\n", bmpdata >> 20);
-    out += format("bmpfile = %3d\r\n", bmpfile >> 20);
-    out += format("n_tbl   = %3d\r\n", n_tbl / 100);
-    out += format("r_tbl   = %3d\r\n", r_tbl / 100);
-    out += format("n_char  = %3d\r\n", n_char);
-    out += format("n_tab   = %3d\r\n", n_tab);
-    out += format("flist   = %3d\r\n", flist / 100);
-    out += format("fhold   = %3d\r\n", fhold / 100);
+    out += memoryLine("indata  = %3d\r\n", indata >> 20);
+    out += memoryLine("outdata = %3d\r\n", outdata >> 20);
+    out += memoryLine("bmpdata = %3d\r\n", bmpdata >> 20);
+    out += memoryLine("bmpfile = %3d\r\n", bmpfile >> 20);
+    out += memoryLine("n_tbl   = %3d\r\n", n_tbl / 100);
+    out += memoryLine("r_tbl   = %3d\r\n", r_tbl / 100);
+    out += memoryLine("n_char  = %3d\r\n", n_char);
+    out += memoryLine("n_tab   = %3d\r\n", std::max(n_tab, 1));  // 0 reads as 8
+    out += memoryLine("flist   = %3d\r\n", flist / 100);
+    out += memoryLine("fhold   = %3d\r\n", fhold / 100);
     out += "picture file\r\n";
     for (const std::string& ext : picture_file) out += ext + "/";
     out += "\r\n\r\nother\r\n";
-    out += format("sclic   = %1d\r\n", sclic);
-    out += format("fdrag   = %1d\r\n", fdrag);
-    out += format("fsover  = %1d\r\n", fsover);
-    out += format("fshell  = %1d\r\n", fshell);
+    out += format("sclic   = %1d\r\n", flagNumber(sclic));
+    out += format("fdrag   = %1d\r\n", flagNumber(fdrag));
+    out += format("fsover  = %1d\r\n", flagNumber(fsover));
+    out += format("fshell  = %1d\r\n", flagNumber(fshell));
     out += "\r\n#end/\r\n";
     return out;
 }
 
 void CPkdDoc::SaveInfSettings() {
-    // A file that cannot be written stays as it was.
-    platform::writeFileAtomic(prog_dir + "\\Pelkad.inf", InfSettingsText());
+    // A file that cannot be written stays as it was; one written here
+    // holds this run's settings, so the exit-time save may replace it.
+    if (platform::writeFileAtomic(prog_dir + doc::kInfFile, InfSettingsText()) == 0) inf_unreadable = false;
 }
 
-// The display-settings step of the settings loader.
-void CPkdDoc::LoadInfSettings() {
+// The display-settings step of the settings loader: 0, or the error of a
+// file that is there but could not be read (the defaults serve this run).
+int CPkdDoc::LoadInfSettings() {
     tblsiz = 4;
     txtsiz = 5;
     std::string defaults;
@@ -312,11 +332,12 @@ void CPkdDoc::LoadInfSettings() {
     english = defaults.size() > 5 && defaults[5] == '*' ? 1 : 0;
     if (english) ascii_fixed = 1;
 
-    const std::string path = prog_dir + "\\Pelkad.inf";
+    const std::string path = prog_dir + doc::kInfFile;
     std::string text;
     int err = doc::readSettingsFile(path, text);
-    if (err == platform::kErrorFileNotFound) {
+    if (doc::isMissingFileError(err)) {
         platform::writeFileAtomic(path, defaults);
+        err = 0;
     } else if (err == 0) {
         ParseInfText(text.data(), static_cast<int>(std::min<std::size_t>(text.size(), 0x7FFFFFFF)));
     }
@@ -326,4 +347,5 @@ void CPkdDoc::LoadInfSettings() {
     if (txtsiz < 0) txtsiz = 0;
     tbl_height = (tblsiz + 3) * 30;
     txt_height = (txtsiz + 3) * 30;
+    return err;
 }

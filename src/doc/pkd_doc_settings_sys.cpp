@@ -4,14 +4,19 @@
 // Also the settings loader that reads all three settings files.
 //
 // The file holds the cipher key entry, so it is written owner-only and
-// never shown or logged. It is read whole: a file of many long entries
-// is far above the few thousand bytes a fixed read would take, and a cut
-// read would be written back shortened at exit.
+// never shown or logged. It is read whole and by length: a file of many
+// long entries is far above the few thousand bytes a fixed read would
+// take, and a cut read would be written back shortened at exit. A file
+// that is there but cannot be read keeps what it holds: the user is told,
+// and the exit-time save leaves it alone.
 #include "doc/pkd_doc.h"
 
 #include "doc/settings_text.h"
-#include "platform/error_codes.h"
 #include "platform/file.h"
+#include "platform/message_box.h"
+#include "platform/ui_services.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
 
 #include <cstdio>
 
@@ -22,6 +27,7 @@ constexpr int kReadEntries = 50;
 constexpr int kNoFixedTag = 10;
 constexpr int kKeyEntry = 29;
 constexpr int kMaxPosiLines = 50;
+constexpr int kPosiDigits = 4;  // the places a posi number is read from
 constexpr unsigned kOwnerOnly = 0600;
 
 constexpr const char* kTags[kWrittenEntries] = {
@@ -63,15 +69,12 @@ std::string scramble(const std::string& plain) {
     return out;
 }
 
-// The plain text up to the first byte that unscrambles to 255.
+// The whole plain text: every byte a value may hold, 255 included, is
+// data, so no byte value can end the read early.
 std::string unscramble(const std::string& stored) {
-    std::string out;
-    out.reserve(stored.size());
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        auto c = static_cast<unsigned char>(static_cast<unsigned char>(stored[i]) - scrambleKey(i));
-        if (c == 255) break;
-        out += static_cast<char>(c);
-    }
+    std::string out(stored.size(), '\0');
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        out[i] = static_cast<char>(static_cast<unsigned char>(stored[i]) - scrambleKey(i));
     return out;
 }
 
@@ -120,23 +123,43 @@ void CPkdDoc::LoadSettings() {
         timer_msg[slot] = "message " + std::to_string(slot);
     }
 
-    const std::string path = prog_dir + "\\Pelkad.sys";
-    std::string stored;
-    int err = doc::readSettingsFile(path, stored);
-    if (err == platform::kErrorFileNotFound) {
-        SaveSysSettings();
-        if (services) services->OnAutoAssociations();
-    } else if (err == 0) {
-        std::string text = unscramble(stored);
-        if (text.size() > 10) LoadSysEntries(text);
-    }
-    // An unreadable file is left alone: the defaults serve this run.
-
+    const int sysError = LoadSysFile();
     if (sys_val[kKeyEntry].size() > 11)
         key_nosave = sys_val[kKeyEntry].compare(sys_val[kKeyEntry].size() - 4, 4, "    ") == 0;
     UnpackLayoutValues();
     LoadTimerFile();
-    LoadInfSettings();
+    const int infError = LoadInfSettings();
+    NoteUnreadableSettings(sysError, infError);
+}
+
+void CPkdDoc::NoteUnreadableSettings(int sysError, int infError) {
+    std::string names;
+    auto note = [&](int error, bool& unreadable, const char* file) {
+        bool now = error != 0 && !doc::isMissingFileError(error);
+        if (now && !unreadable) names += "\n" + prog_dir + file;
+        unreadable = now;
+    };
+    note(sysError, sys_unreadable, doc::kSysFile);
+    note(infError, inf_unreadable, doc::kInfFile);
+    if (!names.empty() && ui) {
+        ui->messageBox(res::LoadString(res::kStrSettingsUnreadable) + names, "",
+                       platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    }
+}
+
+int CPkdDoc::LoadSysFile() {
+    std::string stored;
+    int err = doc::readSettingsFile(prog_dir + doc::kSysFile, stored);
+    if (doc::isMissingFileError(err)) {
+        SaveSysSettings();
+        if (services) services->OnAutoAssociations();
+        return 0;
+    }
+    // An unreadable file is left alone: the defaults serve this run.
+    if (err != 0) return err;
+    std::string text = unscramble(stored);
+    if (text.size() > 10) LoadSysEntries(text);
+    return 0;
 }
 
 void CPkdDoc::LoadSysEntries(std::string_view text) {
@@ -173,7 +196,7 @@ void CPkdDoc::LoadSysEntries(std::string_view text) {
         if (line.substr(0, 5) == "#end/") break;
         if (line.size() <= 6 || line.substr(0, 4) != "posi") continue;
         int index = line[4] - '0';
-        int value = doc::readFieldNumber(line, doc::numberEnd(line, " ,/\t"), 4, true);
+        int value = doc::readFieldNumber(line, doc::numberEnd(line, " ,/\t"), kPosiDigits, true);
         if (index >= 1 && index <= 12) posi[index] = value;
         ++counted;
     }
@@ -221,9 +244,11 @@ std::string CPkdDoc::SysSettingsText() {
         text += oneLine(sys_tag[i]) + "\t" + value + "\n";
     }
     text += "\n";
+    // A value beyond the places the loader reads is stored as the nearest
+    // one they hold, so the next write gives the same bytes.
     for (int i = 1; i <= 12; ++i) {
         char line[160];
-        std::snprintf(line, sizeof line, kPosiFormats[i], posi[i]);
+        std::snprintf(line, sizeof line, kPosiFormats[i], doc::nearestFieldValue(posi[i], kPosiDigits, true));
         text += line;
     }
     text += "#end/\n";
@@ -231,6 +256,8 @@ std::string CPkdDoc::SysSettingsText() {
 }
 
 void CPkdDoc::SaveSysSettings() {
-    // A file that cannot be written stays as it was.
-    platform::writeFileAtomic(prog_dir + "\\Pelkad.sys", scramble(SysSettingsText()), kOwnerOnly);
+    // A file that cannot be written stays as it was; one written here
+    // holds this run's entries, so the exit-time save may replace it.
+    if (platform::writeFileAtomic(prog_dir + doc::kSysFile, scramble(SysSettingsText()), kOwnerOnly) == 0)
+        sys_unreadable = false;
 }

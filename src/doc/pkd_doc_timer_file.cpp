@@ -3,7 +3,6 @@
 #include "doc/pkd_doc.h"
 
 #include "doc/settings_text.h"
-#include "platform/error_codes.h"
 #include "platform/file.h"
 
 #include <cstdio>
@@ -23,7 +22,7 @@ void CPkdDoc::WriteDefaultTimerFile() {
         text += line;
     }
     text += "#end/\r\n";
-    if (platform::writeFileAtomic(prog_dir + "\\Pelkad.tmr", text) != 0) return;
+    if (platform::writeFileAtomic(prog_dir + doc::kTimerFile, text) != 0) return;
     for (int slot = 0; slot < kSlots; ++slot) {
         timer_time[slot] = 9999;
         timer_msg[slot] = "MSG:message";
@@ -34,8 +33,8 @@ void CPkdDoc::WriteDefaultTimerFile() {
 // keys' numbers; the action ends at "/", a TAB or the line's end.
 void CPkdDoc::LoadTimerFile() {
     std::string text;
-    int err = doc::readSettingsFile(prog_dir + "\\Pelkad.tmr", text);
-    if (err == platform::kErrorFileNotFound) {
+    int err = doc::readSettingsFile(prog_dir + doc::kTimerFile, text);
+    if (doc::isMissingFileError(err)) {
         WriteDefaultTimerFile();
         return;
     }

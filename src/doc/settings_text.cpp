@@ -1,13 +1,20 @@
 #include "doc/settings_text.h"
 
+#include "platform/error_codes.h"
 #include "platform/file.h"
 #include "platform/host_path.h"
+
+#include <algorithm>
 
 namespace doc {
 
 int readSettingsFile(const std::string& systemPath, std::string& out) {
     platform::HostPath host = platform::toHostPath(systemPath);
     return host ? platform::readWholeHostFile(host.path, out) : host.error;
+}
+
+bool isMissingFileError(int error) {
+    return error == platform::kErrorFileNotFound || error == platform::kErrorPathNotFound;
 }
 
 std::string_view LineReader::next() {
@@ -41,6 +48,13 @@ int readFieldNumber(std::string_view line, std::size_t end, int width, bool allo
         value += (c - '0') * place;
     }
     return static_cast<int>(negative ? -value : value);
+}
+
+int nearestFieldValue(long long value, int width, bool allowSign) {
+    long long largest = 9;
+    for (int i = 1; i < width; ++i) largest = largest * 10 + 9;
+    long long smallest = allowSign ? -(largest / 10) : 0;
+    return static_cast<int>(std::clamp(value, smallest, largest));
 }
 
 std::size_t findAny(std::string_view line, std::size_t from, std::string_view stops) {

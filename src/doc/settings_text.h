@@ -10,9 +10,20 @@
 
 namespace doc {
 
+// The settings files in the program folder, as appended to prog_dir.
+inline constexpr const char* kSysFile = "\\Pelkad.sys";
+inline constexpr const char* kInfFile = "\\Pelkad.inf";
+inline constexpr const char* kTimerFile = "\\Pelkad.tmr";
+
 // Reads a settings file, named by its system path, whole into `out`; 0 or
 // the Windows error code (2 when it is missing).
 int readSettingsFile(const std::string& systemPath, std::string& out);
+
+// A read error that means the file is not there (it, or its folder, is
+// missing): the loader creates such a file with its defaults. Any other
+// error means a file that exists but could not be read, which must be
+// kept as it is.
+bool isMissingFileError(int error);
 
 // Splits a settings text into lines. A line ends at LF, or at CR, which is
 // dropped together with the byte after it; a line longer than `maxLine`
@@ -37,6 +48,14 @@ private:
 // Places before the line's start are empty. With `allowSign`, a "-" in the
 // first width - 1 places makes the number negative.
 int readFieldNumber(std::string_view line, std::size_t end, int width, bool allowSign = false);
+
+// The value nearest to `value` that readFieldNumber reads back from a
+// number written right-aligned in `width` places (1 to 9): 0 to 10^width - 1,
+// and with `allowSign` down to -(10^(width - 1) - 1), the "-" taking a
+// place. Writers pass their numbers through it, so a value the field
+// cannot hold is stored as the nearest one it can, and reading what was
+// written gives back what was written.
+int nearestFieldValue(long long value, int width, bool allowSign = false);
 
 // The position of the first of `stops` in `line` from `from`, else the
 // line's length.

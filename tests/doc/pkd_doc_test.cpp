@@ -6,6 +6,10 @@
 #include "res/string_table.h"
 #include "support/frame_probe.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -285,5 +289,100 @@ TEST_F(ExitSaveTest, SideViewSavesTheNormalRectangleLessTheSlotOffsets) {
     EXPECT_EQ(reader.cur_dir_1, "C:\\work");
     EXPECT_EQ(reader.cur_dir_2, "D:\\tmp");
 }
+
+// --- Settings files that are there but cannot be read ---
+
+// How a test makes a settings file unreadable. Access bits stop ordinary
+// users only; a link to a folder opens, then fails at the read, for root
+// as well.
+enum class Unreadable { NoAccess, LinkToFolder };
+
+class UnreadableSettingsTest : public DocFixture, public ::testing::WithParamInterface<Unreadable> {
+protected:
+    void SetUp() override {
+        DocFixture::SetUp();
+        if (GetParam() == Unreadable::NoAccess && geteuid() == 0)
+            GTEST_SKIP() << "root reads a file without access bits";
+    }
+
+    // Makes the settings file unreadable; returns what found() must report
+    // while it is left alone.
+    std::string block(const std::string& name) {
+        const std::string path = progFile(name);
+        if (GetParam() == Unreadable::NoAccess) {
+            std::string bytes = test::readHostFile(path);
+            EXPECT_EQ(chmod(path.c_str(), 0), 0);
+            return bytes;
+        }
+        const std::string folder = path + ".d";
+        EXPECT_EQ(mkdir(folder.c_str(), 0700), 0);
+        std::remove(path.c_str());
+        EXPECT_EQ(symlink(folder.c_str(), path.c_str()), 0);
+        return "-> " + folder;
+    }
+
+    // The file's bytes (readable again), or the target of the link.
+    std::string found(const std::string& name) {
+        const std::string path = progFile(name);
+        if (GetParam() == Unreadable::NoAccess) {
+            EXPECT_EQ(chmod(path.c_str(), 0600), 0);
+            return test::readHostFile(path);
+        }
+        char target[4096];
+        ssize_t n = readlink(path.c_str(), target, sizeof target);
+        return n < 0 ? "not a link" : "-> " + std::string(target, static_cast<std::size_t>(n));
+    }
+};
+
+TEST_P(UnreadableSettingsTest, ExitSaveKeepsTheFilesAndTheUserIsToldOnce) {
+    {
+        CPkdDoc writer(&ui, "");
+        writer.LoadSettings();
+        writer.sys_val[2] = "C:\\mine\\word.exe";
+        writer.sys_val[29] = "own-key-entry";
+        writer.ontitle = RGB(1, 2, 3);
+        writer.SaveSysSettings();
+        writer.SaveInfSettings();
+    }
+    const std::string sys = block("Pelkad.sys");
+    const std::string inf = block("Pelkad.inf");
+    ui.answerNext(platform::IDOK);
+    {
+        CPkdDoc doc(&ui, "");
+        doc.EnsureSettingsLoaded(0);
+        EXPECT_EQ(doc.sys_val[29], "TOMBALUX");  // the defaults serve this run
+        doc.LoadSettings();                      // a reload tells nothing new
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_NE(ui.boxes()[0].text.find(doc.prog_dir + "\\Pelkad.sys"), std::string::npos);
+        EXPECT_NE(ui.boxes()[0].text.find(doc.prog_dir + "\\Pelkad.inf"), std::string::npos);
+        EXPECT_GT(doc.win_height, 50);  // the exit-time save condition holds
+    }
+    EXPECT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(found("Pelkad.sys"), sys);
+    EXPECT_EQ(found("Pelkad.inf"), inf);
+}
+
+TEST_P(UnreadableSettingsTest, AFileACommandWroteIsSavedAgainAtExit) {
+    test::writeHostFile(progFile("Pelkad.sys"), "stored");
+    block("Pelkad.sys");
+    ui.answerNext(platform::IDOK);
+    {
+        CPkdDoc doc(&ui, "");
+        doc.EnsureSettingsLoaded(0);
+        doc.sys_val[2] = "C:\\new\\word.exe";
+        doc.SaveSysSettings();  // a list command that changes an entry
+        doc.cur_dir_1 = "C:\\later";
+    }
+    CPkdDoc reader(&ui, "");
+    reader.LoadSettings();
+    EXPECT_EQ(reader.sys_val[2], "C:\\new\\word.exe");
+    EXPECT_EQ(reader.cur_dir_1, "C:\\later");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, UnreadableSettingsTest,
+                         ::testing::Values(Unreadable::NoAccess, Unreadable::LinkToFolder),
+                         [](const ::testing::TestParamInfo<Unreadable>& way) {
+                             return way.param == Unreadable::NoAccess ? "NoAccess" : "LinkToFolder";
+                         });
 
 }  // namespace

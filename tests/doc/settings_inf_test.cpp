@@ -5,6 +5,8 @@
 
 #include "platform/encoding.h"
 
+#include <climits>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -120,6 +122,65 @@ TEST_F(InfSettingsTest, WriteParseWriteGivesIdenticalBytes) {
     EXPECT_EQ(again.fshell, 0);
     again.SaveInfSettings();
     EXPECT_EQ(test::readHostFile(progFile("Pelkad.inf")), first);
+}
+
+TEST_F(InfSettingsTest, EveryNumberReadsBackAsWhatWasWritten) {
+    // The parser reads two places for a font size, four for the memory
+    // section and "1" or anything else for a flag; a value beyond its field
+    // is written as the nearest one the field holds. The loader raises a
+    // negative size index to 0 and reads a tab width of 0 as 8. (indata,
+    // outdata, bmpdata, bmpfile, flist and fhold are fixed by the parser
+    // whatever the file says.)
+    const struct {
+        const char* name;
+        int CPkdDoc::*member;
+        int set, read;
+    } cases[] = {
+        {"btitle_size", &CPkdDoc::btitle_size, INT_MIN, 0},
+        {"btitle_size", &CPkdDoc::btitle_size, 1000, 990},
+        {"btitle_size", &CPkdDoc::btitle_size, INT_MAX, 990},
+        {"stitle_size", &CPkdDoc::stitle_size, -10, 0},
+        {"stitle_size", &CPkdDoc::stitle_size, INT_MAX, 990},
+        {"bttlht", &CPkdDoc::bttlht, -1, 0},
+        {"bttlht", &CPkdDoc::bttlht, 100, 99},
+        {"sttlht", &CPkdDoc::sttlht, INT_MIN, 0},
+        {"sttlht", &CPkdDoc::sttlht, INT_MAX, 99},
+        {"txtsiz", &CPkdDoc::txtsiz, INT_MIN, 0},
+        {"txtsiz", &CPkdDoc::txtsiz, -4, 0},
+        {"txtsiz", &CPkdDoc::txtsiz, 63, 63},
+        {"txtsiz", &CPkdDoc::txtsiz, 64, 63},
+        {"txtsiz", &CPkdDoc::txtsiz, INT_MAX, 63},
+        {"tblsiz", &CPkdDoc::tblsiz, -1, 0},
+        {"tblsiz", &CPkdDoc::tblsiz, INT_MAX, 63},
+        {"n_tbl", &CPkdDoc::n_tbl, INT_MIN, 0},
+        {"n_tbl", &CPkdDoc::n_tbl, INT_MAX, 999900},
+        {"r_tbl", &CPkdDoc::r_tbl, -100, 0},
+        {"r_tbl", &CPkdDoc::r_tbl, 1000000, 999900},
+        {"n_char", &CPkdDoc::n_char, -1, 0},
+        {"n_char", &CPkdDoc::n_char, 10000, 9999},
+        {"n_char", &CPkdDoc::n_char, INT_MAX, 9999},
+        {"n_tab", &CPkdDoc::n_tab, INT_MIN, 1},
+        {"n_tab", &CPkdDoc::n_tab, -4, 1},
+        {"n_tab", &CPkdDoc::n_tab, 0, 1},
+        {"n_tab", &CPkdDoc::n_tab, 10240, 9999},
+        {"sclic", &CPkdDoc::sclic, 2, 1},
+        {"fdrag", &CPkdDoc::fdrag, -1, 0},
+        {"fsover", &CPkdDoc::fsover, INT_MAX, 1},
+        {"fshell", &CPkdDoc::fshell, INT_MIN, 0},
+    };
+    for (const auto& c : cases) {
+        std::remove(progFile("Pelkad.inf").c_str());
+        CPkdDoc doc(&ui, "");
+        doc.LoadSettings();
+        doc.*c.member = c.set;
+        doc.SaveInfSettings();
+        const std::string first = test::readHostFile(progFile("Pelkad.inf"));
+        CPkdDoc back(&ui, "");
+        back.LoadSettings();
+        EXPECT_EQ(back.*c.member, c.read) << c.name << " set to " << c.set;
+        back.SaveInfSettings();
+        EXPECT_EQ(test::readHostFile(progFile("Pelkad.inf")), first) << c.name << " set to " << c.set;
+    }
 }
 
 TEST_F(InfSettingsTest, ParserRulesByLine) {

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -91,7 +92,8 @@ TEST_F(SysSettingsTest, LongEntriesRoundTripWhole) {
     for (int i = 0; i < 44; ++i) EXPECT_EQ(back.sys_val[i], doc.sys_val[i]) << "entry " << i;
     EXPECT_EQ(back.sys_tag[3], "xls");
     EXPECT_EQ(back.sys_tag[43], "ntwU");
-    const int expected[13] = {0, 6651, -8, 2345, 800, 600, 140, 3, 3040, 201, 7, 9, 21};
+    // Values beyond the four places the loader reads are stored as 9999.
+    const int expected[13] = {0, 6651, -8, 9999, 800, 600, 140, 3, 9999, 201, 7, 9, 21};
     for (int i = 1; i <= 12; ++i) EXPECT_EQ(back.posi[i], expected[i]) << "posi" << i;
     EXPECT_EQ(back.cur_dir_1, doc.sys_val[23]);  // dirA wins over dirX
     // Write, read and write again: the same bytes.
@@ -100,12 +102,39 @@ TEST_F(SysSettingsTest, LongEntriesRoundTripWhole) {
     EXPECT_EQ(sysFile(), first);
 }
 
+TEST_F(SysSettingsTest, EveryPosiValueReadsBackAsWhatWasWritten) {
+    // The loader reads four places, a "-" taking one: -999 to 9999. A value
+    // beyond them is written as the nearest of those.
+    const struct {
+        int set, read;
+    } values[] = {
+        {INT_MIN, -999}, {-1200, -999}, {-1000, -999}, {-999, -999}, {-1, -1},
+        {0, 0},          {9999, 9999},  {10240, 9999}, {123456, 9999}, {INT_MAX, 9999},
+    };
+    for (int index = 1; index <= 12; ++index) {
+        for (const auto& v : values) {
+            CPkdDoc doc(&ui, "");
+            doc.LoadSettings();
+            doc.posi[index] = v.set;
+            doc.SaveSysSettings();
+            const std::string first = sysFile();
+            CPkdDoc back(&ui, "");
+            back.LoadSettings();
+            EXPECT_EQ(back.posi[index], v.read) << "posi" << index << " set to " << v.set;
+            back.SaveSysSettings();
+            EXPECT_EQ(sysFile(), first) << "posi" << index << " set to " << v.set;
+        }
+    }
+}
+
 TEST_F(SysSettingsTest, HandWrittenFileIsReadByLinePositionNotByTag) {
     // A file edited by hand: CR LF, tags out of order, an empty value, posi
-    // lines in any order, a posi key outside 1 to 12 and lines after "#end/".
+    // lines in any order, a number of five digits, a posi key outside 1 to
+    // 12 and lines after "#end/".
     const std::string plain =
         "sch\tA.sch\r\nppt\tB.exe\r\npdf\tWORD.EXE\r\nxls\t\r\nrtf\tE.exe\r\n"
-        "posi4  =   900\r\nposi2  =    -8\r\nposi=  =     5\r\n#end/\r\nposi3  =    77\r\n";
+        "posi4  =   900\r\nposi2  =    -8\r\nposi5  = 12345\r\nposi=  =     5\r\n#end/\r\n"
+        "posi3  =    77\r\n";
     std::string stored;
     for (std::size_t i = 0; i < plain.size(); ++i)  // the scramble: + (29 i + 0x5A) mod 256
         stored += static_cast<char>(static_cast<unsigned char>(plain[i]) + (29 * i + 0x5A));
@@ -119,24 +148,29 @@ TEST_F(SysSettingsTest, HandWrittenFileIsReadByLinePositionNotByTag) {
     EXPECT_EQ(doc.sys_val[5], "C:\\Program Files\\Adobe\\Acrobat 5.0\\Reader\\AcroRd32.exe");
     EXPECT_EQ(doc.posi[4], 900);
     EXPECT_EQ(doc.posi[2], -8);
+    EXPECT_EQ(doc.posi[5], 2345);  // the last four digits
     EXPECT_EQ(doc.posi[3], 50);   // after "#end/": not read
     EXPECT_EQ(doc.posi[1], 601);  // a present file without posi1
     EXPECT_EQ(doc.text_browser, 1);
     EXPECT_EQ(doc.SysSettingsText().rfind("sch\tA.sch\nppt\tB.exe\ndoc\tWORD.EXE\nxls\t\n", 0), 0u);
 }
 
-TEST_F(SysSettingsTest, LineEndsInValuesAreDroppedAndKeyCanStayUnsaved) {
+TEST_F(SysSettingsTest, LineEndsInValuesAreDroppedByte255IsKeptAndKeyCanStayUnsaved) {
     CPkdDoc doc(&ui, "");
     doc.LoadSettings();
+    doc.sys_val[1] = "C:\\tools\\\xFF.exe";  // byte 255 is data: the rest is read too
     doc.sys_val[2] = "C:\\word.exe";
     doc.sys_val[21] = "";
     doc.sys_val[23] = "";
     doc.sys_val[29] = "0123456789ABCDEF";
     doc.sys_val[30] = "multi\nline";  // a line end would shift every later entry
+    doc.sys_val[39] = "\xFF\xFF";
     doc.key_nosave = 1;
+    doc.posi[4] = 900;
     doc.SaveSysSettings();
     CPkdDoc back(&ui, "");
     back.LoadSettings();
+    EXPECT_EQ(back.sys_val[1], doc.sys_val[1]);
     EXPECT_EQ(back.sys_val[2], "C:\\word.exe");
     EXPECT_EQ(back.sys_val[21], "C:");
     EXPECT_EQ(back.cur_dir_1, "C:");
@@ -144,6 +178,8 @@ TEST_F(SysSettingsTest, LineEndsInValuesAreDroppedAndKeyCanStayUnsaved) {
     EXPECT_EQ(back.key_nosave, 1);
     EXPECT_EQ(back.sys_val[30], "multiline");
     EXPECT_EQ(back.sys_val[31], "J:/");
+    EXPECT_EQ(back.sys_val[39], "\xFF\xFF");
+    EXPECT_EQ(back.win_width, 900);
 }
 
 TEST_F(SysSettingsTest, StartModesAndTheFirstUseGuard) {
