@@ -1,12 +1,15 @@
 #include "platform/shown_name.h"
 
 #include "platform/encoding.h"
+#include "platform/sjis.h"
 
 #include <dirent.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace platform {
@@ -20,6 +23,78 @@ std::uint32_t fnv1a(std::string_view s) {
         h *= 16777619u;
     }
     return h;
+}
+
+// A single byte that the path rules read as more than a character of a
+// name: a separator, a wildcard, a drive or stream colon, a redirection or
+// quote character, or a control byte.
+bool isReservedByte(unsigned char c) {
+    return c < 0x20 || c == 0x7F || std::strchr("\\/:*?\"<>|", c) != nullptr;
+}
+
+bool isBlankOrDot(char c) { return c == ' ' || c == '.'; }
+
+bool holdsReservedByte(std::string_view sjis) {
+    for (std::size_t i = 0; i < sjis.size(); i += charLength(sjis, i))
+        if (charLength(sjis, i) == 1 && isReservedByte(static_cast<unsigned char>(sjis[i]))) return true;
+    return false;
+}
+
+// Whether the system's path rules read a CP932 name as one name, the
+// same whatever follows or precedes it. ("." and ".." end in a dot.)
+bool readsAsOneName(std::string_view sjis) {
+    return !holdsReservedByte(sjis) && (sjis.empty() || !isBlankOrDot(sjis.back()));
+}
+
+// CP932 forms of UTF-8 text that the system turns back into exactly that
+// text; the two conversions are opened once for a whole name.
+class ExactCp932 {
+public:
+    std::optional<std::string> operator()(std::string_view utf8) {
+        if (isAscii(utf8)) return std::string(utf8);
+        std::string sjis = m_toSjis.convert(utf8);
+        if (!m_toSjis.lossless() || m_toUtf8.convert(sjis) != utf8) return std::nullopt;
+        return sjis;
+    }
+
+private:
+    Iconv m_toSjis{"CP932", "UTF-8"};
+    Iconv m_toUtf8{"UTF-8", "CP932"};
+};
+
+// Bytes of the UTF-8 character at `i`; 1 for a byte that starts none, so
+// that each stray byte becomes one '?', as the converter counts them.
+std::size_t utf8Length(std::string_view s, std::size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (n > s.size() - i) return 1;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+    return n;
+}
+
+// The host name in CP932 with '?' for each character that does not come
+// back as itself or is a reserved byte, and for the trailing blanks and
+// dots.
+std::string safeCharacters(std::string_view hostName, ExactCp932& exact) {
+    std::string out;
+    for (std::size_t i = 0; i < hostName.size();) {
+        const std::size_t n = utf8Length(hostName, i);
+        const std::optional<std::string> sjis = exact(hostName.substr(i, n));
+        i += n;
+        out += sjis && !holdsReservedByte(*sjis) ? *sjis : "?";
+    }
+    // A trail byte is 0x40 or above, so these bytes are whole characters.
+    for (std::size_t end = out.size(); end > 0 && isBlankOrDot(out[end - 1]); --end) out[end - 1] = '?';
+    return out;
+}
+
+// The suffix that tells replacement forms apart: "~" and six hex digits
+// of a hash of the host name.
+std::string hashSuffix(std::string_view hostName) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "~%06x", static_cast<unsigned>(fnv1a(hostName) & 0xFFFFFF));
+    return suffix;
 }
 
 // Where the suffix goes: before a short ASCII extension, so the file type
@@ -43,14 +118,13 @@ std::unordered_map<std::string, std::string>& shownForms() {
 }  // namespace
 
 std::string shownName(std::string_view hostName) {
-    bool lossless = false;
-    std::string sjis = utf8ToSjis(hostName, &lossless);
-    if (lossless && !isReplacementForm(sjis)) return sjis;
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "~%06x", static_cast<unsigned>(fnv1a(hostName) & 0xFFFFFF));
-    sjis.insert(suffixPosition(sjis), suffix);
-    shownForms().emplace(sjis, std::string(hostName));
-    return sjis;
+    if (isAscii(hostName) && readsAsOneName(hostName)) return std::string(hostName);
+    ExactCp932 exact;
+    if (std::optional<std::string> sjis = exact(hostName); sjis && readsAsOneName(*sjis)) return *sjis;
+    std::string shown = safeCharacters(hostName, exact);
+    shown.insert(suffixPosition(shown), hashSuffix(hostName));
+    shownForms().emplace(shown, std::string(hostName));
+    return shown;
 }
 
 std::optional<std::string> rememberedHostName(std::string_view shown) {
@@ -66,7 +140,8 @@ std::optional<std::string> findShownEntry(const std::string& hostDir, std::strin
     while (dirent* e = readdir(dir.get())) {
         std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
-        if (shownName(name) != shown) continue;
+        // The suffix sorts out nearly every other entry without a conversion.
+        if (shown.find(hashSuffix(name)) == std::string_view::npos || shownName(name) != shown) continue;
         if (found) return std::nullopt;  // ambiguous: reach neither
         found = std::string(name);
     }

@@ -1,10 +1,21 @@
 #pragma once
-// Host file names are UTF-8; the system sees them in CP932. A name that
-// CP932 holds exactly is shown as it is. Any other name (a character CP932
-// lacks, bytes that are not UTF-8, or a '?' of its own) is shown with '?'
-// for what cannot be shown and a suffix "~" + six hex digits of a hash of
+// Host file names are UTF-8; the system sees them in CP932. A name whose
+// CP932 form the system reads as exactly that one host name is shown as it
+// is. Any other name gets a replacement form: '?' for each character that
+// cannot be shown safely, and a suffix "~" + six hex digits of a hash of
 // the host name, before the extension, so that neighbours that differ only
-// in unshowable characters get different shown names.
+// in those characters get different shown names. A name needs that form
+// when its CP932 form
+//   - lacks a character (CP932 cannot hold it, or the bytes are not UTF-8),
+//   - holds a single-byte '\' or '/', one of : * ? " < > |, or a control
+//     byte, which the system's path code would take as a separator or a
+//     wildcard ("..\..", or "..¥.." since CP932 turns '¥' into 0x5C),
+//   - is "." or "..", or ends in a blank or a dot, which Windows drops,
+//   - converts back to another host name (CP932 holds '¢', '—', '〜' and a
+//     few more only as the forms of other characters).
+// Trailing blanks and dots become '?' as a run, so a replacement form never
+// ends in one and is never "." or "..". The same host name always gets the
+// same shown name.
 //
 // Windows forbids '?' in file names, so a shown name contains '?' exactly
 // when it is such a shown form: the path layer then finds the host entry
@@ -12,6 +23,9 @@
 // shown form handed out is also remembered with its host name, so a path
 // naming a file that does not exist yet under a shown name (the target of
 // a copy into another folder) gets the original host name back.
+//
+// "." and ".." as the folder links that a listing or a path holds are no
+// names: the callers keep them as they are.
 
 #include <optional>
 #include <string>

@@ -1,6 +1,8 @@
 #include "flist_fixture.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -89,6 +91,67 @@ TEST_F(Housekeeping, NeverDeletesWithoutAnAbsoluteProgramFolder) {
         pane.CleanWorkFolder();
     }
     EXPECT_TRUE(test::hostFileExists(cwd / "TMP/precious.txt"));
+}
+
+// The program folder where it is by default, in the home folder that is
+// drive C:, so that a path climbing out of "TMP" reaches the user's files.
+class HousekeepingInHome : public ListFixture {
+protected:
+    test::ScopedEnv progInHome{"DUOPAN_HOME", home / ".duopan"};
+    std::string work() const { return home / ".duopan/TMP"; }
+    const std::string outsideFile = home / "readonly.txt";
+
+    // The user's files around the work folder, with the settings file.
+    void makeUsersFiles() {
+        test::writeHostFile(home / ".duopan/Pelkad.sys", "settings");
+        test::writeHostFile(home / "precious.txt", "mine");
+        ::mkdir((home / "docs").c_str(), 0755);
+        test::writeHostFile(home / "docs/a.txt", "a");
+        test::writeHostFile(outsideFile, "kept");
+        ::chmod(outsideFile.c_str(), 0444);
+        ::mkdir((home / "backups").c_str(), 0755);
+        test::writeHostFile(home / "backups/_a" + stamp(1) + "~.txt", "old");
+        ::mkdir(work().c_str(), 0755);
+        ASSERT_EQ(::symlink((home / "backups").c_str(), (work() + "/BACKUP").c_str()), 0);
+    }
+    // Names that would climb out of the work folder if the path code split
+    // them, and links that lead out of it.
+    void plantEscapes() {
+        for (const char* folder : {"..\\..", "..\xC2\xA5..", "Pelkad\\..\\.."}) {
+            ::mkdir((work() + "/" + folder).c_str(), 0755);
+            test::writeHostFile(work() + "/" + folder + "/inner", "");
+        }
+        for (const char* file :
+             {"..\\Pelkad.sys", "Pelkad\\..\\..\\precious.txt", "Pelkad\xC2\xA5..\xC2\xA5..\xC2\xA5" "docs"})
+            test::writeHostFile(work() + "/" + file, "");
+        ASSERT_EQ(::symlink(outsideFile.c_str(), (work() + "/PelkadLink.txt").c_str()), 0);
+        ASSERT_EQ(::symlink((home / "docs").c_str(), (work() + "/docsLink").c_str()), 0);
+    }
+    void expectUsersFilesUntouched() {
+        EXPECT_EQ(namesIn(home.path()),
+                  (std::vector<std::string>{".duopan", "backups", "docs", "precious.txt", "readonly.txt"}));
+        EXPECT_EQ(test::readHostFile(home / ".duopan/Pelkad.sys"), "settings");
+        EXPECT_EQ(test::readHostFile(home / "precious.txt"), "mine");
+        EXPECT_EQ(namesIn(home / "docs"), std::vector<std::string>{"a.txt"});
+        EXPECT_EQ(namesIn(home / "backups"), std::vector<std::string>{"_a" + stamp(1) + "~.txt"});
+        struct stat st {};
+        ASSERT_EQ(::stat(outsideFile.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(test::readHostFile(outsideFile), "kept");
+    }
+};
+
+TEST_F(HousekeepingInHome, NamesAndLinksInTheWorkFolderNeverReachOutsideIt) {
+    makeUsersFiles();
+    plantEscapes();
+    makePanes();  // the first pane empties the work folder
+    expectUsersFilesUntouched();
+    EXPECT_EQ(namesIn(work()), std::vector<std::string>{"BACKUP"});
+
+    plantEscapes();
+    pane1->RemoveTempFiles();
+    expectUsersFilesUntouched();
+    EXPECT_EQ(namesIn(work()), (std::vector<std::string>{"..\\Pelkad.sys", "BACKUP"}));
 }
 
 TEST_F(Housekeeping, ExitRemovesTheSystemsTemporaryFilesOnly) {

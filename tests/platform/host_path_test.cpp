@@ -6,6 +6,8 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -23,7 +25,11 @@ protected:
         test::writeHostFile(prog / "drives.txt", "G:=" + extra.path() + "\n");
         reloadDrives();
     }
-    void TearDown() override { reloadDrives(); }
+    void TearDown() override {
+        // Tests that change the working folder leave the temporary folders.
+        EXPECT_EQ(chdir("/"), 0);
+        reloadDrives();
+    }
 };
 
 TEST_F(HostPathTest, DrivesMapBothWays) {
@@ -53,9 +59,59 @@ TEST_F(HostPathTest, PseudoAndUnknownDrivesFailAsMissingDrives) {
     }
 }
 
-TEST_F(HostPathTest, DotDotNeverLeavesTheDriveRoot) {
-    EXPECT_EQ(toHostPath("C:\\..\\..\\etc").path, home / "etc");
-    EXPECT_EQ(toHostPath("C:\\a\\..\\b").path, home / "b");
+TEST_F(HostPathTest, DotsAreReadFromTheTextAndNeverLeaveTheDrive) {
+    test::writeHostFile(home / "user-dirs.dirs",
+                        "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    test::ScopedEnv config("XDG_CONFIG_HOME", home.path());
+    ASSERT_EQ(::mkdir((home / "x").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((home / "x/y").c_str(), 0755), 0);
+    ASSERT_EQ(setCurrentDirectory("C:\\x\\y"), 0);
+    const std::string user = "C:\\Users\\" + userName();
+    struct Case { std::string sys, host; } cases[] = {
+        {"C:\\..\\..\\etc", home / "etc"},
+        {"C:\\a\\..\\b", home / "b"},
+        {"C:\\a\\.\\.\\b\\.", home / "a/b"},
+        {"C:..\\a", home / "a"},
+        // Relative paths start at the working folder, and stop at its drive's root.
+        {"a\\..\\b", home / "x/y/b"},
+        {".", home / "x/y"},
+        {"..\\q", home / "x/q"},
+        {"..\\..\\..\\..\\etc\\passwd", home / "etc/passwd"},
+        {"\\..\\m", home / "m"},
+        // ".." leaves a user folder as it leaves any folder of drive C:.
+        {user + "\\Desktop\\..\\Documents\\f", home / "Dokumente/f"},
+        {user + "\\Desktop\\x\\..\\a", home / "Schreibtisch/a"},
+        {user + "\\Documents\\..\\Desktop", home / "Schreibtisch"},
+        {user + "\\Desktop\\..", home / ("Users/" + userName())},
+        {user + "\\Desktop\\..\\..\\..\\..\\a", home / "a"},
+        {"..\\..\\Users\\" + userName() + "\\Desktop", home / "Schreibtisch"},
+        // A trail byte 0x5C is no separator: "―.." is a name (0x815C ―).
+        {"C:\\\x81\\..", home / "\xE2\x80\x95.."},
+    };
+    for (const Case& c : cases) {
+        const HostPath hp = toHostPath(c.sys);
+        EXPECT_TRUE(hp) << c.sys;
+        EXPECT_EQ(hp.path, c.host) << c.sys;
+    }
+}
+
+TEST_F(HostPathTest, PathsThatCouldReachAnotherFileAreRefused) {
+    using namespace std::string_literals;
+    struct Case { std::string sys; int error; } cases[] = {
+        {"C:\\a\0\\..\\..\\b"s, 123},   // the host would stop reading at the NUL
+        {"C:\\a.txt\0"s, 123},
+        {"C:\\\x81/..\\..\\b", 123},    // a lead byte hides the '/' from the splitter
+        {"C:\\a\\\x81/b", 123},
+        {"C:\\\x81", 123},               // a lead byte without its trail
+        {"C:\\\x80x", 123},              // no CP932 character
+        {"C:\\\xA0", 123},
+        {"C:\\what?.txt", 123},           // '?' that is no shown name
+    };
+    for (const Case& c : cases) {
+        const HostPath hp = toHostPath(c.sys);
+        EXPECT_EQ(hp.error, c.error) << c.sys;
+        EXPECT_TRUE(hp.path.empty()) << c.sys;
+    }
 }
 
 TEST_F(HostPathTest, TrailByteBackslashStaysInsideItsCharacter) {
@@ -91,10 +147,6 @@ TEST_F(HostPathTest, AShownNameKeepsItsHostNameInAnotherFolder) {
     test::writeHostFile(home / "caf\xC3\xA9.txt", "");
     std::string shown = toSystemPath(home / "caf\xC3\xA9.txt").substr(3);
     EXPECT_EQ(toHostPath("C:\\sub\\" + shown).path, home / "sub/caf\xC3\xA9.txt");
-}
-
-TEST_F(HostPathTest, AQuestionMarkThatIsNoShownNameIsAnInvalidName) {
-    EXPECT_EQ(toHostPath("C:\\what?.txt").error, 123);
 }
 
 TEST_F(HostPathTest, UserFoldersAreTheXdgFolders) {
