@@ -11,12 +11,11 @@
 // doc::DocServices (`services`). Both pointers are set by whoever creates
 // the document; while one is null its calls are skipped.
 
-#include "doc/bitmap_info.h"
-#include "doc/cipher_codec.h"
+#include "codecs/cipher/cipher_codec.h"
 #include "doc/cipher_key_prompt.h"
 #include "doc/doc_services.h"
 #include "doc/doc_view.h"
-#include "doc/zip_service.h"
+#include "platform/bitmap_types.h"
 #include "platform/command_target.h"
 #include "platform/dynamic_library.h"
 #include "platform/win_types.h"
@@ -138,7 +137,7 @@ public:
     // --- Option toggles (pkd_doc_toggles.cpp) ---
     // Each command flips or steps its member; the update handlers set the
     // enable and check state. All are registered in the command map under
-    // their command ids (doc/doc_command_ids.h).
+    // their command ids (res/command_ids.h).
 
     void OnKeepFileDate();
     void OnUpdateKeepFileDate(platform::CmdUI& ui);
@@ -298,12 +297,11 @@ public:
                           int* text_pos, int* out_pos, int text_end, int out_cap, int* options,
                           int* hit_pos, int* hit_len, int max_hits, int scan_mode);
 
-    doc::ZipService* zip_service = nullptr;        // the ZIP codec, when attached
     doc::CipherKeyPrompt* key_prompt = nullptr;    // asks for a key code not stored
     // The parameter set of cipher modes 6 and 7, in the form of a key
     // entry; the same in every installation that exchanges such files.
     // Read from "Pelkad.fxk" in the program folder when present.
-    std::string cipher_fixed_key{doc::kFixedKeyEntry};
+    std::string cipher_fixed_key{codecs::cipher::kFixedKeyEntry};
     int cipher_submode = 0;   // mode - 10 of the last compress-only call above 10
 
     // --- Members (Shift-JIS strings; construction values as given) ---

@@ -1,8 +1,9 @@
 // The file cipher of the document: the name forms of enciphered files and
 // the content operation that turns a marked file ('+' enciphered, '-'
 // compressed and enciphered, '=' compressed, ".rtz"/".bmz" compressed) into
-// its plain work file and back. The cipher itself is doc/cipher_codec.h;
-// the ZIP stage goes through doc::ZipService.
+// its plain work file and back. The cipher itself is
+// codecs/cipher/cipher_codec.h; the ZIP stage is codecs/archive's: a
+// one-entry archive of stored data, and its extraction.
 //
 // Every output is written whole to a temporary beside it and renamed into
 // place, so a failure never leaves half a file; work files that hold
@@ -13,8 +14,11 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "codecs/archive/zip_extract.h"
+#include "codecs/archive/zip_store_writer.h"
 #include "platform/file.h"
 #include "platform/file_find.h"
 #include "platform/file_ops.h"
@@ -23,6 +27,8 @@
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
+
+namespace cipher = codecs::cipher;
 
 namespace {
 
@@ -82,12 +88,12 @@ std::optional<MarkedForm> markedFormOf(const std::string& path, std::size_t dot)
 }  // namespace
 
 std::string CPkdDoc::CipherFileName(std::string name, int direction) {
-    std::optional<doc::CipherKey> key = doc::cipherKeyFromEntry(sys_val[kKeyEntry]);
+    std::optional<cipher::CipherKey> key = cipher::cipherKeyFromEntry(sys_val[kKeyEntry]);
     if (!key) return std::string(kStoredMark) + name;
     if (direction == 0) {
-        return doc::isCipherableName(name) ? doc::encipherName(name, *key) : name;
+        return cipher::isCipherableName(name) ? cipher::encipherName(name, *key) : name;
     }
-    std::optional<std::string> plain = doc::decipherName(name, *key);
+    std::optional<std::string> plain = cipher::decipherName(name, *key);
     if (!plain) return std::string(kStoredMark) + name;
     return *plain + std::string(kShownMark);
 }
@@ -112,7 +118,7 @@ std::string CPkdDoc::SwitchCipheredName(std::string name, int direction) {
     std::string plain = name.substr(from, at - from);
     // No key, or a name too long to encipher: a stored name that could
     // never be shown again must not be made.
-    if (!doc::cipherKeyFromEntry(sys_val[kKeyEntry]) || !doc::isCipherableName(plain)) return name;
+    if (!cipher::cipherKeyFromEntry(sys_val[kKeyEntry]) || !cipher::isCipherableName(plain)) return name;
     return name.substr(0, from) + std::string(kStoredMark) + CipherFileName(plain, 0) +
            name.substr(dot);
 }
@@ -132,7 +138,7 @@ public:
     // Makes sure a usable key is known: asks for a code that was not
     // stored. 0, or -2 without a key.
     int needKey(bool fixed);
-    const doc::CipherKey& key() const { return *m_key; }
+    const cipher::CipherKey& key() const { return *m_key; }
     bool keyEntered() const { return m_keyEntered; }
 
     // 0 when `path` may be written (asking before an overwrite when
@@ -143,12 +149,12 @@ public:
     int writeOutput(const std::string& path, std::string_view data, unsigned mode = 0644);
     // A work file removed when the call ends.
     void scratch(const std::string& path) { m_scratch.push_back(path); }
-    // The message of a missing ZIP stage; -1.
-    int zipUnavailable(bool packing);
+    // The message of a failed ZIP stage; -1.
+    int zipFailed(bool packing);
 
 private:
     CPkdDoc& m_doc;
-    std::optional<doc::CipherKey> m_key;
+    std::optional<cipher::CipherKey> m_key;
     bool m_keyEntered = false;
     std::vector<std::string> m_scratch;
 };
@@ -158,20 +164,20 @@ int CipherRun::needKey(bool fixed) {
         std::string setting;
         if (platform::readWholeFile(m_doc.prog_dir + std::string(kFixedKeyFile), setting) == 0) {
             setting = setting.substr(0, setting.find_first_of("\r\n"));
-            if (doc::cipherKeyFromEntry(setting)) m_doc.cipher_fixed_key = setting;
+            if (cipher::cipherKeyFromEntry(setting)) m_doc.cipher_fixed_key = setting;
         }
-        m_key = doc::cipherKeyFromEntry(m_doc.cipher_fixed_key);
+        m_key = cipher::cipherKeyFromEntry(m_doc.cipher_fixed_key);
         return m_key ? 0 : -2;
     }
     std::string& entry = m_doc.sys_val[kKeyEntry];
-    if (entry.size() >= doc::kKeyEntryMinLength && entry.substr(entry.size() - 4) == "    ") {
+    if (entry.size() >= cipher::kKeyEntryMinLength && entry.substr(entry.size() - 4) == "    ") {
         std::string code;
         if (m_doc.key_prompt && m_doc.key_prompt->AskKeyCode(code)) {
             entry = entry.substr(0, 8) + code;
             m_keyEntered = true;
         }
     }
-    m_key = doc::cipherKeyFromEntry(entry);
+    m_key = cipher::cipherKeyFromEntry(entry);
     return m_key ? 0 : -2;
 }
 
@@ -199,7 +205,7 @@ int CipherRun::writeOutput(const std::string& path, std::string_view data, unsig
     return -1;
 }
 
-int CipherRun::zipUnavailable(bool packing) {
+int CipherRun::zipFailed(bool packing) {
     if (m_doc.ui) {
         std::string text = packing ? std::string(res::LoadStr(res::kStrZipFailed))
                                    : std::string(res::LoadStr(res::kStrMemory)) + " 026";
@@ -239,20 +245,14 @@ int CPkdDoc::CipherFileContents(int mode, std::string path, std::string target) 
         std::int64_t mtime = 0;
         platform::getModificationTime(path, mtime);
         open_mtime = mtime;
-        if (form->enciphered) doc::cipherBytes(data.data(), data.size(), 0, run.key(), false);
+        if (form->enciphered) cipher::cipherBytes(data.data(), data.size(), 0, run.key(), false);
         std::string output = mode == 5 ? target : workStem + "." + form->plainExt;
         if (form->zipped) {
-            if (!zip_service) return run.zipUnavailable(false);
-            std::string archive = workStem + ".zip";
-            run.scratch(archive);
-            if (run.writeOutput(archive, data, 0600) != 0) return -1;
-            std::string entry = zip_service->ExtractSingle(archive, tmpDir + "\\PelkadEZ");
-            if (entry.empty()) return run.zipUnavailable(false);
-            if (mode == 0) {
-                std::size_t entryDot = extensionDot(entry);
-                output = workStem + entry.substr(entryDot);
-            }
-            run.scratch(entry);
+            codecs::archive::ZipExtraction unpacked = codecs::archive::extractZip(data, tmpDir + "\\PelkadEZ", 0600);
+            for (const std::string& written : unpacked.written) run.scratch(written);
+            if (!unpacked.error.empty() || unpacked.written.empty()) return run.zipFailed(false);
+            const std::string& entry = unpacked.written.front();
+            if (mode == 0) output = workStem + entry.substr(extensionDot(entry));
             if (platform::readWholeFile(entry, data) != 0) return -1;
         }
         if (run.writeOutput(output, data, 0600) != 0) return -1;
@@ -313,13 +313,11 @@ int CPkdDoc::CipherFileContents(int mode, std::string path, std::string target) 
     platform::getModificationTime(input, mtime);
     if (mode != 2) open_mtime = mtime;
     if (zips) {
-        if (!zip_service) return run.zipUnavailable(true);
-        std::string archive = workStem + ".zip";
-        run.scratch(archive);
-        if (!zip_service->CompressFile(input, archive)) return run.zipUnavailable(true);
-        if (platform::readWholeFile(archive, data) != 0) return -1;
+        codecs::archive::ZipArchive packed = codecs::archive::writeStoredZip(SplitPath(input, 1), data, mtime);
+        if (!packed.error.empty()) return run.zipFailed(true);
+        data = std::move(packed.bytes);
     }
-    if (enciphers) doc::cipherBytes(data.data(), data.size(), 0, run.key(), true);
+    if (enciphers) cipher::cipherBytes(data.data(), data.size(), 0, run.key(), true);
     if (run.mayWrite(output, true) != 0) return -1;
     if (run.writeOutput(output, data) != 0) return -1;
     if (mode != 2) platform::setModificationTime(output, mtime);

@@ -22,7 +22,6 @@
 // entry_size; 0 no valid time, -1 none in entry_extra).
 
 #include "doc/doc_view.h"
-#include "filelist/archive_listing.h"
 #include "filelist/drive_list.h"
 #include "filelist/entry_collection.h"
 #include "filelist/entry_texts.h"
@@ -219,8 +218,6 @@ public:
     filelist::FtpAccess* ftp_access = nullptr;
     // The drives' volumes (defaults to the host's); not owned when set.
     const filelist::VolumeSource* volumes = nullptr;
-    // The archive codecs' member listing; null until the codecs attach one.
-    filelist::ArchiveLister* archive_lister = nullptr;
     // The mount table text for the network shares; unset reads /proc/mounts.
     std::optional<std::string> mounts_text;
 

@@ -2,6 +2,8 @@
 // the path to show and of the cursor name, the source (network level, FTP
 // folder, archive, local folder), the ordering and the presentation.
 
+#include "codecs/archive/zip_directory.h"
+#include "codecs/archive/zip_time.h"
 #include "doc/pkd_doc.h"
 #include "filelist/entry_texts.h"
 #include "filelist/flist_model.h"
@@ -185,16 +187,19 @@ FlistModel::SourceResult FlistModel::CheckLocalFolder(filelist::EntryCollection&
 }
 
 void FlistModel::ReadArchiveFolder(filelist::EntryCollection& coll) {
-    std::vector<filelist::ArchiveMember> members;
-    if (!archive_lister || !archive_lister->listMembers(cur_dir, members)) {
+    const codecs::archive::ZipDirectory archive = codecs::archive::readZipDirectoryFile(cur_dir);
+    if (!archive.error.empty()) {
         SetFrameTitle(res::LoadString(res::kStrCannotOpenFolder));
         return;
     }
-    for (const filelist::ArchiveMember& m : members) {
-        if (!filelist::isSafeFtpName(m.name)) continue;
+    // Entry names are outside input: only single names are listed, a
+    // folder entry without its closing separator.
+    for (const codecs::archive::ZipMember& m : archive.members) {
+        const std::string name = m.isFolder ? m.name.substr(0, m.name.size() - 1) : m.name;
+        if (!filelist::isSafeFtpName(name)) continue;
         const std::int64_t size = m.isFolder ? -1 : static_cast<std::int64_t>(m.size);
-        if (!coll.store({m.name, "", m.isFolder ? "*" : filelist::extensionOf(m.name), m.isFolder ? 16 : 32, size,
-                         m.time}))
+        if (!coll.store({name, "", m.isFolder ? "*" : filelist::extensionOf(name), m.isFolder ? 16 : 32, size,
+                         codecs::archive::dosTimeToSeconds(m.dosTime)}))
             break;
         if (!m.isFolder) {
             ++coll.files;

@@ -1,4 +1,4 @@
-#include "doc/cipher_codec.h"
+#include "codecs/archive/zip_directory.h"
 #include "doc/doc_fixture.h"
 #include "doc/pkd_doc.h"
 #include "platform/encoding.h"
@@ -7,6 +7,7 @@
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
+#include "support/zip_oracle.h"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +16,6 @@
 namespace {
 
 constexpr const char* kKey = "TOMBALUXqW3e1234";
-
-// Stands in for the ZIP codec, which is not part of this library: an
-// "archive" is a header, the entry's extension and the entry's bytes.
-class StoreOnlyZip : public doc::ZipService {
-public:
-    bool CompressFile(const std::string& source, const std::string& archive) override {
-        std::string data;
-        if (platform::readWholeFile(source, data) != 0) return false;
-        std::string ext = source.substr(source.rfind('.') + 1);
-        return platform::writeFileAtomic(archive, "STUB\n" + ext + "\n" + data) == 0;
-    }
-    std::string ExtractSingle(const std::string& archive, const std::string& folder) override {
-        std::string data;
-        if (platform::readWholeFile(archive, data) != 0 || data.compare(0, 5, "STUB\n") != 0) return "";
-        std::size_t eol = data.find('\n', 5);
-        platform::createFolder(folder);
-        std::string entry = folder + "\\entry." + data.substr(5, eol - 5);
-        return platform::writeFileAtomic(entry, data.substr(eol + 1)) == 0 ? entry : "";
-    }
-};
 
 class ScriptedKeyPrompt : public doc::CipherKeyPrompt {
 public:
@@ -94,23 +75,6 @@ TEST_F(CipherTest, StoredNameStaysAsItIsWithAWrongKeyOrNone) {
     EXPECT_EQ(doc.CipherFileName("abc", 1), "#~$_abc");
 }
 
-// Flipped and cut stored names: none deciphers to a name with a separator
-// or a control byte, and none is read out of bounds.
-TEST_F(CipherTest, CorruptedStoredNamesAreRefusedOrStayNames) {
-    auto key = doc::cipherKeyFromEntry(kKey);
-    const std::string text = doc::encipherName("report 2026", *key);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        for (char c : {'0', 'z', '~', '#', '\\', '\x81'}) {
-            std::string bad = text;
-            bad[i] = c;
-            if (auto plain = doc::decipherName(bad, *key)) {
-                EXPECT_EQ(plain->find_first_of("\\/:"), std::string::npos);
-            }
-        }
-        EXPECT_FALSE(doc::decipherName(text.substr(0, i), *key)) << i;
-    }
-}
-
 TEST_F(CipherTest, NamesWithoutTheFormOrTooLongStayAsTheyAre) {
     const std::string long256(256, 'x');
     const std::string cases[] = {
@@ -153,31 +117,6 @@ TEST_F(CipherTest, EncipheredTextRoundTripsIntoTheWorkFileWithItsTime) {
     doc.sys_val[29] = "TOMBALUXqW3e1299";
     ASSERT_EQ(doc.CipherFileContents(0, marked, ""), 0);
     EXPECT_NE(read(doc.src_path), plain);
-}
-
-TEST_F(CipherTest, CipherIsBlockIndependentAndKeyed) {
-    // Processing in pieces gives the same bytes as one pass, and every
-    // parameter of the key changes the result.
-    std::string data(1000, '\0');
-    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7);
-    auto key = doc::cipherKeyFromEntry(kKey);
-    ASSERT_TRUE(key);
-    std::string whole = data;
-    doc::cipherBytes(whole.data(), whole.size(), 0, *key, true);
-    std::string pieces = data;
-    for (std::size_t at = 0; at < pieces.size(); at += 256) {
-        doc::cipherBytes(pieces.data() + at, std::min<std::size_t>(256, pieces.size() - at), at, *key, true);
-    }
-    EXPECT_EQ(whole, pieces);
-    for (std::size_t k = 8; k < 16; ++k) {
-        std::string other = kKey;
-        other[k] = other[k] == '9' ? '8' : static_cast<char>(other[k] + 1);
-        std::string changed = data;
-        doc::cipherBytes(changed.data(), changed.size(), 0, *doc::cipherKeyFromEntry(other), true);
-        EXPECT_NE(changed, whole) << k;
-    }
-    EXPECT_FALSE(doc::cipherKeyFromEntry("TOMBALUXabc"));
-    EXPECT_FALSE(doc::cipherKeyFromEntry("TOMBALUXab12    "));
 }
 
 TEST_F(CipherTest, NoKeyOrUnqualifiedNameWritesNothing) {
@@ -269,18 +208,7 @@ TEST_F(CipherTest, FixedParameterSetNeedsNoUserKeyAndIsASetting) {
     EXPECT_EQ(doc.cipher_fixed_key, "TOMBALUXzzzz9999");
 }
 
-TEST_F(CipherTest, CompressedFormsWaitForTheZipCodec) {
-    const std::string source = makeFile("c.txt", "zip me");
-    ui.answerNext(platform::IDOK);
-    EXPECT_EQ(doc.CipherFileContents(3, source, ""), -1);
-    ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].text.substr(0, 3), "ZIP");
-    EXPECT_FALSE(test::hostFileExists(files / "c.-txt"));
-}
-
-TEST_F(CipherTest, RtzAndCompressedFormsRoundTripThroughTheZipService) {
-    StoreOnlyZip zip;
-    doc.zip_service = &zip;
+TEST_F(CipherTest, RtzAndCompressedFormsRoundTripThroughARealZip) {
     doc.text_slot = 4;
     const std::string rtf = makeFile("r.rtf", "{\\rtf1 x}");
     ASSERT_EQ(doc.CipherFileContents(8, rtf, ""), 0);
@@ -296,8 +224,31 @@ TEST_F(CipherTest, RtzAndCompressedFormsRoundTripThroughTheZipService) {
         ASSERT_EQ(doc.CipherFileContents(0, marked, ""), 0) << mode;
         EXPECT_EQ(read(doc.src_path), "packed") << mode;
     }
-    // The compressed stage leaves no work archive behind.
+    // The compress-only form is a plain ZIP archive holding the file
+    // under its name; no work file of the stage is left behind.
+    const codecs::archive::ZipDirectory zip = codecs::archive::readZipDirectory(read(dir + "\\t.=txt"));
+    ASSERT_EQ(zip.error, "");
+    ASSERT_EQ(zip.members.size(), 1u);
+    EXPECT_EQ(zip.members[0].name, "t.txt");
+    EXPECT_FALSE(test::hostFileExists(prog / "TMP/PelkadEZ/t.txt"));
     EXPECT_FALSE(test::hostFileExists(prog / "TMP/PelkadE4.zip"));
+}
+
+// A compressed form whose entry the codec cannot decode (deflated, or no
+// archive at all) is refused with the memory message of the stage and
+// leaves no work file.
+TEST_F(CipherTest, UndecodableCompressedFormGetsTheStageMessage) {
+    const std::string deflated = files / "d.=txt";
+    ASSERT_TRUE(test::writeOracleZip(deflated, {{test::OracleEntry::Kind::deflated, "d.txt", std::string(500, 'd')}}));
+    const std::string notZip = makeFile("n.=txt", "not an archive");
+    for (const std::string& marked : {dir + "\\d.=txt", notZip}) {
+        ui.answerNext(platform::IDOK);
+        EXPECT_EQ(doc.CipherFileContents(0, marked, ""), -1) << marked;
+        ASSERT_FALSE(ui.boxes().empty());
+        EXPECT_EQ(ui.boxes().back().text.substr(ui.boxes().back().text.size() - 4), " 026");
+    }
+    EXPECT_FALSE(test::hostFileExists(prog / "TMP/PelkadE0.txt"));
+    EXPECT_FALSE(test::hostFileExists(prog / "TMP/PelkadEZ/d.txt"));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "doc/doc_fixture.h"
 #include "doc/pkd_doc.h"
-#include "platform/encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -33,37 +32,20 @@ protected:
     }
 };
 
+// The decodings themselves are tested in tests/codecs/text; here each
+// form reaches its decoding, and the plain copy tidies by kind and view.
 TEST_F(DecodeTest, FormTable) {
     const std::string esc = "\x1b";
     struct Case { std::string input; int form; int kind; int srcView; std::string text; } cases[] = {
-        // UTF-8: always two bytes a character; zero as '?'; four bytes as one '?'.
-        {"\xC1\x81", 1, 9, 0, "A "},
-        {"\xCE\xB1", 1, 9, 0, "\x83\xBF"},
         {"\xE3\x81\x82", 1, 9, 0, "\x82\xA0"},
-        {std::string("a\0b", 3), 1, 9, 0, "a?b"},
-        {"\xF0\x9F\x98\x80x", 1, 9, 0, "? x"},
-        {"\xE3\x81", 1, 9, 0, "? "},
-        {"charset=Shift_JIS \xE0\x40", 1, 9, 0, "charset=Shift_JIS \xE0\x40"},
-        {"UTF JIS \xC3\xA9", 1, 9, 0, "UTF JIS \xC3\xA9"},
-        // Base64.
         {"QUJD", 2, 9, 0, "ABC"},
-        {"QQ==", 2, 9, 0, "A  "},
-        {"QU\r\nJD", 2, 9, 0, "ABC"},
-        {"QQBCAA==", 12, 9, 0, "AB "},
-        // EUC.
         {"\xB0\xA1", 3, 9, 0, "\x88\x9F"},
-        {"\x8E\xB1", 3, 9, 0, "\xB1"},
-        {"\x8E\x9F", 3, 9, 0, "\xDD"},
-        {"\x8F\xA1\xA1z", 3, 9, 0, "\x81\xA5z"},
-        {std::string("a\0", 2), 3, 9, 0, "a "},
-        {"\xB0", 3, 9, 0, "\xB0"},
-        // JIS.
         {esc + "$B\x30\x21" + esc + "(B", 4, 9, 0, "\x88\x9F"},
-        {"x" + esc + "(Jy", 4, 9, 0, "xy"},
-        // UTF-16 on top of the plain form.
+        // UTF-16 on top of the plain form and of Base64.
         {std::string("A\0B\0", 4), 10, 9, 0, "AB"},
-        {std::string("\0A\0B\0", 5), 10, 9, 0, "AB"},
-        {std::string("\xFF\xFE" "A\0", 4), 10, 9, 0, "A"},
+        {"QQBCAA==", 12, 9, 0, "AB "},
+        // XML shown as source takes the UTF-8 decoding with no form set.
+        {"\xE3\x81\x82", 0, 34, 2, "\x82\xA0"},
         // Plain copy: form feeds and zeros by kind and view.
         {"a\fb", 0, 9, 0, "a b"},
         {std::string("a\0b", 3), 0, 9, 0, "a b"},
@@ -94,24 +76,7 @@ TEST_F(DecodeTest, XmlSourceIsLaidOutByNestingLevel) {
     EXPECT_EQ(decode("<r><a/></r>", 0, 34, 2), "<r><a/></r>");
 }
 
-// Each line of a deeply nested document grows by up to 100 tabs: the
-// output is cut at the capacity, never written past it (the address
-// sanitizer watches the exact-size buffer).
-TEST_F(DecodeTest, DeeplyNestedXmlStaysInsideTextCap) {
-    doc.vrule = 1;
-    std::string xml;
-    for (int i = 0; i < 150; ++i) xml += "<a>";
-    for (int i = 0; i < 150; ++i) xml += "</a>";
-    std::string full = decode(xml, 0, 34, 2, 100000);
-    EXPECT_NE(full.find(std::string(100, '\t') + "<a>"), std::string::npos);
-    EXPECT_EQ(full.find(std::string(101, '\t')), std::string::npos);
-    for (std::size_t cap : {std::size_t{150}, std::size_t{1000}, xml.size() * 3}) {
-        std::string cut = decode(xml, 0, 34, 2, cap);
-        EXPECT_LT(cut.size(), cap);
-        EXPECT_EQ(full.compare(0, cut.size(), cut), 0);
-    }
-}
-
+// Each decoding followed by the UTF-16 step, over corrupted inputs.
 TEST_F(DecodeTest, CorruptionSweepStaysInsideTheBuffer) {
     const std::string base = "\xE3\x81\x82\xC3\xA9\xB0\xA1\x8E\xB1\x8F\xA1\xA1QUJD\x1b$B\x30\x21\xF0\x9F";
     for (int form : {1, 2, 3, 4, 10, 11, 13, 14}) {

@@ -1,7 +1,12 @@
 #include "flist_fixture.h"
 
 #include "filelist/entry_texts.h"
+#include "res/string_ids.h"
+#include "platform/clock.h"
 #include "res/string_table.h"
+#include "support/zip_oracle.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -127,6 +132,45 @@ TEST_F(ListRebuild, SubFolderViewListsTheEntriesOfEverySubFolder) {
     pane1->OnUpdate();
     EXPECT_EQ(pane1->names(), (Names{"sub", "b.txt", "c.txt", "y.txt", "x.txt"}));
     EXPECT_EQ(pane1->GetNameSlot(pane1->name_slots_2, pane1->rowOf("x.txt")), "sub\\deep");
+}
+
+// An archive shown as a folder lists its members from the ZIP directory:
+// files with their sizes and times, a folder entry as a folder; names that
+// are no single name (nested or hostile) are left out.
+TEST_F(ListRebuild, ArchiveFolderListsTheZipMembers) {
+    using Kind = test::OracleEntry::Kind;
+    ASSERT_TRUE(test::writeOracleZip(home / "a.zip", {
+        {Kind::stored, "a.txt", "abc"},
+        {Kind::folder, "sub/", ""},
+        {Kind::deflated, "big.txt", std::string(3000, 'b')},
+        {Kind::stored, "sub/inner.txt", "i"},
+        {Kind::stored, "../x", "1"},
+        {Kind::stored, "/etc/x", "2"},
+        {Kind::stored, "a\\..\\..\\b", "3"},
+    }));
+    pane1->cur_dir = doc->cur_path_1 = "C:\\a.zip";
+    doc->update_mode = 3;
+    pane1->OnUpdate();
+    EXPECT_EQ(pane1->names(), (Names{"sub", "a.txt", "big.txt"}));
+    platform::SYSTEMTIME stamp{2024, 5, 0, 6, 7, 8, 10, 0};
+    const std::int64_t time = *platform::timeOfLocal(stamp);
+    struct Row { std::string name; std::int64_t size; } rows[] = {{"sub", -2}, {"a.txt", 3}, {"big.txt", 3000}};
+    for (const Row& r : rows) {
+        const int row = pane1->rowOf(r.name);
+        ASSERT_GT(row, 0) << r.name;
+        EXPECT_EQ(pane1->entry_size[row], r.size) << r.name;
+        EXPECT_EQ(pane1->entry_extra[row], time) << r.name;
+    }
+}
+
+TEST_F(ListRebuild, ArchiveThatIsNoZipSaysTheFolderCannotBeOpened) {
+    file("broken.zip", "PK\x03\x04 not really");
+    pane1->cur_dir = doc->cur_path_1 = "C:\\broken.zip";
+    doc->update_mode = 3;
+    pane1->OnUpdate();
+    const auto& titles = pane1->titles;
+    EXPECT_NE(std::find(titles.begin(), titles.end(), res::LoadString(res::kStrCannotOpenFolder)), titles.end());
+    EXPECT_EQ(pane1->names(), Names{});
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "doc/cipher_codec.h"
+#include "codecs/cipher/cipher_codec.h"
 
 #include <cstdint>
 
 #include "platform/sjis.h"
 
-namespace doc {
+namespace codecs::cipher {
 namespace {
 
 // Offsets that turn the four key characters into parameters.
@@ -150,4 +150,4 @@ std::optional<std::string> decipherName(std::string_view text, const CipherKey& 
     return plain;
 }
 
-}  // namespace doc
+}  // namespace codecs::cipher

@@ -1,7 +1,7 @@
 #pragma once
-// The bitmap information of the document image: the Windows
-// BITMAPINFOHEADER layout followed by up to 256 palette entries, as the
-// image codecs fill it and the BMP writer stores it.
+// The Windows bitmap header and palette types: BITMAPINFOHEADER followed
+// by up to 256 palette entries, as the image codecs fill them for the
+// document image and the BMP writer stores them.
 
 #include "platform/win_types.h"
 

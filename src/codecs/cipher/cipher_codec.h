@@ -8,11 +8,13 @@
 // This is an obfuscation of the system's own design, not cryptography: a
 // byte-wise position shift keyed by eight small parameters.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace doc {
+namespace codecs::cipher {
 
 // The key entry "PWRD": eight characters of prefix, four key characters,
 // up to four digits.
@@ -48,4 +50,4 @@ std::string encipherName(std::string_view plain, const CipherKey& key);
 // the alphabet or the check value does not match (a wrong key).
 std::optional<std::string> decipherName(std::string_view text, const CipherKey& key);
 
-}  // namespace doc
+}  // namespace codecs::cipher

@@ -1,0 +1,68 @@
+#include "support/zip_oracle.h"
+
+#include "support/run_process.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace test {
+namespace {
+
+std::string scriptPath() { return (std::filesystem::path(__FILE__).parent_path() / "zip_oracle.py").string(); }
+
+std::string toHex(const std::string& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : bytes) {
+        hex += kDigits[c >> 4];
+        hex += kDigits[c & 15];
+    }
+    return hex;
+}
+
+std::string fromHex(const std::string& hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    }
+    return bytes;
+}
+
+const char* kindName(OracleEntry::Kind kind) {
+    switch (kind) {
+    case OracleEntry::Kind::stored: return "stored";
+    case OracleEntry::Kind::deflated: return "deflated";
+    case OracleEntry::Kind::folder: return "folder";
+    }
+    return "";
+}
+
+}  // namespace
+
+bool writeOracleZip(const std::string& hostPath, const std::vector<OracleEntry>& entries) {
+    std::vector<std::string> argv = {"/usr/bin/python3", scriptPath(), "write", hostPath};
+    for (const OracleEntry& e : entries) {
+        argv.push_back(kindName(e.kind));
+        argv.push_back(toHex(e.name));
+        argv.push_back(toHex(e.data));
+    }
+    return runProcess(argv).exitCode == 0;
+}
+
+std::optional<std::vector<OracleMember>> readOracleZip(const std::string& hostPath) {
+    ProcessResult r = runProcess({"/usr/bin/python3", scriptPath(), "read", hostPath});
+    if (r.exitCode != 0) return std::nullopt;
+    std::vector<OracleMember> members;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string name, data, time;
+        std::getline(fields, name, '\t');
+        std::getline(fields, data, '\t');
+        std::getline(fields, time);
+        members.push_back({fromHex(name), fromHex(data), time});
+    }
+    return members;
+}
+
+}  // namespace test
