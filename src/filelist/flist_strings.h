@@ -29,6 +29,8 @@ inline constexpr int kStrFolderDesc = 357;
 inline constexpr int kStrFolderAsc = 358;
 inline constexpr int kStrCompareLegend = 380;
 inline constexpr int kStrFtpNameRefused = 9701;   // a server name refused as unsafe
+inline constexpr int kStrFtpListingCut = 9709;     // a server listing cut at its size bound
+inline constexpr int kStrFtpListingStopped = 9710; // a server listing stopped with Esc
 // The user folders of the drive list.
 inline constexpr int kStrDesktop = 9702;
 inline constexpr int kStrOneDrive = 9703;
