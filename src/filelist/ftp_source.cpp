@@ -9,6 +9,7 @@
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -19,6 +20,46 @@ namespace {
 constexpr std::size_t kMaxName = 255;
 constexpr int kFolderAttr = 16;
 constexpr int kFileAttr = 32;
+// Listing text allowed per row kept: an MLSD line with every fact and a
+// 255-byte name stays under 400 bytes, so a real listing is never cut
+// before its rows run out. The floor serves a tiny row limit.
+constexpr std::size_t kListingBytesPerRow = 512;
+constexpr std::size_t kMinListingBytes = 64 * 1024;
+constexpr std::size_t kShownNameBytes = 80;
+
+std::size_t listingByteCap(int rowLimit) {
+    return std::max(static_cast<std::size_t>(std::max(rowLimit, 0)) * kListingBytesPerRow, kMinListingBytes);
+}
+
+bool isControlByte(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
+// A refused name as the status text may show it: control bytes as "?" and
+// at most kShownNameBytes bytes, never half a character.
+std::string shownName(std::string_view name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t n = platform::charLength(name, i);
+        if (out.size() + n > kShownNameBytes) break;
+        for (std::size_t k = i; k < i + n; ++k) out += isControlByte(name[k]) ? '?' : name[k];
+        i += n;
+    }
+    return out;
+}
+
+// The status text of a listing: how it ended early, then the first name
+// refused; "" when there is nothing to say.
+std::string listingNotice(platform::FtpListing::End end, const std::vector<std::string>& refused) {
+    std::string notice;
+    if (end == platform::FtpListing::End::Cut) notice = res::LoadString(res::kStrFtpListingCut);
+    if (end == platform::FtpListing::End::Stopped) notice = res::LoadString(res::kStrFtpListingStopped);
+    if (!refused.empty()) {
+        char text[400];
+        std::snprintf(text, sizeof text, res::LoadString(res::kStrFtpNameRefused).c_str(),
+                      shownName(refused.front()).c_str());
+        notice += notice.empty() ? text : std::string("  ") + text;
+    }
+    return notice;
+}
 
 std::size_t findFrom(std::string_view s, std::string_view what, std::size_t from = 0) {
     return from > s.size() ? std::string_view::npos : s.find(what, from);
@@ -138,12 +179,12 @@ int DocFtpAccess::ConnectFtp(const std::string& path) {
     }
 }
 
-std::vector<platform::FtpEntry> DocFtpAccess::ListFolder(const std::string& path) {
+platform::FtpListing DocFtpAccess::ListFolder(const std::string& path, const platform::FtpListLimits& limits) {
     const std::string* slot = slotOf(path);
     if (!slot || !m_doc.ftp_conn) throw platform::InternetError("no FTP connection");
     const std::string folder = ftpServerPath(ftpSlotField(*slot, 3), path);
     m_doc.ftp_conn->SetCurrentDirectory(folder);
-    return m_doc.ftp_conn->List();
+    return m_doc.ftp_conn->List("", limits);
 }
 
 void DocFtpAccess::CloseInternet() {
@@ -154,6 +195,8 @@ void DocFtpAccess::CloseInternet() {
 
 bool isSafeFtpName(std::string_view name) {
     if (name.empty() || name.size() > kMaxName || name == "." || name == "..") return false;
+    // No CP932 trail byte is a control byte, so a byte-wise look is exact.
+    if (std::find_if(name.begin(), name.end(), isControlByte) != name.end()) return false;
     return name.find('/') == std::string_view::npos && platform::findChar(name, '\\') == platform::npos;
 }
 
@@ -198,18 +241,18 @@ FlistModel::SourceResult FlistModel::ReadFtpFolder(filelist::EntryCollection& co
     ShowWaitCursor(true);
     if (m_doc.ui) m_doc.ui->setStatusText(0, res::LoadStr(res::kStrFetchingInfo));
     const bool localTimes = slot.size() > 3 && (slot[3] - '0') % 2 != 0;
-    filelist::FtpListingResult listed;
+    platform::FtpListLimits limits;
+    limits.maxBytes = filelist::listingByteCap(coll.limit());
+    limits.maxEntries = static_cast<std::size_t>(coll.limit() - coll.rows);
+    limits.stopRequested = [this] { return CheckEscAbort() != 0; };
     try {
-        listed = filelist::collectFtpListing(Ftp().ListFolder(cur_dir), localTimes, std::time(nullptr), coll);
+        const platform::FtpListing listing = Ftp().ListFolder(cur_dir, limits);
+        const filelist::FtpListingResult listed =
+            filelist::collectFtpListing(listing.entries, localTimes, std::time(nullptr), coll);
+        m_sourceNotice = filelist::listingNotice(listing.end, listed.refused);
     } catch (const platform::InternetError&) {
         coll.reset();
         SetFrameTitle(res::LoadString(res::kStrCannotOpenFolder));
-    }
-    if (!listed.refused.empty()) {
-        char text[400];
-        std::snprintf(text, sizeof text, res::LoadString(res::kStrFtpNameRefused).c_str(),
-                      listed.refused.front().substr(0, 80).c_str());
-        m_sourceNotice = text;
     }
     if (m_doc.ui) m_doc.ui->setStatusText(0, "");
     ShowWaitCursor(false);

@@ -8,9 +8,16 @@
 // and the document's ftp_conn / ftp_connected.
 //
 // collectFtpListing turns the entries into collection rows. Names are
-// outside input: a name longer than a slot (255 bytes), holding "/" or "\"
-// or being ".." (or empty) is refused here, with a status text, so it can
-// never become a path outside the destination later.
+// outside input: a name longer than a slot (255 bytes), holding "/" or "\",
+// a control byte (below 0x20, or 0x7F: a NUL would cut the slot short and
+// make "..", "." or nothing of the name) or being ".." (or empty) is
+// refused here, with a status text, so it can never become a path outside
+// the destination later.
+//
+// The listing itself is bounded by the collection's row limit (the
+// document's fhold): at most 512 bytes of listing text a row, and 64 KiB
+// at least; a longer listing is cut and the list says so. Esc stops the
+// transfer (after the usual question) and the list shows what was read.
 
 #include "filelist/entry_collection.h"
 #include "platform/internet.h"
@@ -31,8 +38,9 @@ public:
     // 0 connected, -1 no slot or no host, else a failed connection.
     virtual int ConnectFtp(const std::string& path) = 0;
     // The entries of the folder a pseudo-drive path names ("X:\dir" maps
-    // to the slot's base folder + "/dir"); throws platform::InternetError.
-    virtual std::vector<platform::FtpEntry> ListFolder(const std::string& path) = 0;
+    // to the slot's base folder + "/dir"), within `limits`; throws
+    // platform::InternetError.
+    virtual platform::FtpListing ListFolder(const std::string& path, const platform::FtpListLimits& limits) = 0;
     virtual void CloseInternet() = 0;
 };
 
@@ -46,7 +54,7 @@ class DocFtpAccess : public FtpAccess {
 public:
     explicit DocFtpAccess(CPkdDoc& doc) : m_doc(doc) {}
     int ConnectFtp(const std::string& path) override;
-    std::vector<platform::FtpEntry> ListFolder(const std::string& path) override;
+    platform::FtpListing ListFolder(const std::string& path, const platform::FtpListLimits& limits) override;
     void CloseInternet() override;
 
 private:

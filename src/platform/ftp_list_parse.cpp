@@ -57,16 +57,19 @@ int yearOf(std::int64_t utc) {
 
 bool isDotName(string_view name) { return name.empty() || name == "." || name == ".."; }
 
-template <typename Fn>
-void forEachLine(string_view text, Fn fn) {
-    while (!text.empty()) {
+// The entries `parseLine` makes of the lines of `text`, at most `maxEntries`.
+template <typename ParseLine>
+std::vector<FtpEntry> entriesOf(string_view text, std::size_t maxEntries, ParseLine parseLine) {
+    std::vector<FtpEntry> entries;
+    while (!text.empty() && entries.size() < maxEntries) {
         std::size_t nl = text.find('\n');
         string_view line = text.substr(0, nl);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        fn(line);
+        if (std::optional<FtpEntry> e = parseLine(line)) entries.push_back(std::move(*e));
         if (nl == string_view::npos) break;
         text.remove_prefix(nl + 1);
     }
+    return entries;
 }
 
 // ---- MLSD ----
@@ -253,22 +256,15 @@ std::optional<FtpEntry> parseDosLine(string_view line) {
 
 }  // namespace
 
-std::vector<FtpEntry> parseMlsdListing(string_view text) {
-    std::vector<FtpEntry> entries;
-    forEachLine(text, [&](string_view line) {
-        if (std::optional<FtpEntry> e = parseMlsdLine(line)) entries.push_back(std::move(*e));
-    });
-    return entries;
+std::vector<FtpEntry> parseMlsdListing(string_view text, std::size_t maxEntries) {
+    return entriesOf(text, maxEntries, parseMlsdLine);
 }
 
-std::vector<FtpEntry> parseListListing(string_view text, std::int64_t nowUtc) {
-    std::vector<FtpEntry> entries;
-    forEachLine(text, [&](string_view line) {
+std::vector<FtpEntry> parseListListing(string_view text, std::int64_t nowUtc, std::size_t maxEntries) {
+    return entriesOf(text, maxEntries, [nowUtc](string_view line) {
         std::optional<FtpEntry> e = parseUnixLine(line, nowUtc);
-        if (!e) e = parseDosLine(line);
-        if (e) entries.push_back(std::move(*e));
+        return e ? e : parseDosLine(line);
     });
-    return entries;
 }
 
 }  // namespace platform

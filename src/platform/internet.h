@@ -9,6 +9,8 @@
 // within the login's time-out.
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -35,6 +37,23 @@ struct FtpEntry {
     bool isDirectory = false;
     std::int64_t size = 0;   // 0 for a folder
     std::int64_t mtime = 0;  // seconds since 1970, UTC as the server reports it; 0 unknown
+};
+
+// Bounds of one folder listing, which a server may make huge or endless.
+struct FtpListLimits {
+    // The listing text read at most; a longer listing is cut there, and
+    // only its complete lines are read, so no name is ever cut short.
+    std::size_t maxBytes = std::numeric_limits<std::size_t>::max();
+    // The entries kept at most; the lines after them are dropped unread.
+    std::size_t maxEntries = std::numeric_limits<std::size_t>::max();
+    // Polled while the listing is requested and arrives (the user's Esc);
+    // true stops it, and the complete lines read so far are kept.
+    std::function<bool()> stopRequested;
+};
+
+struct FtpListing {
+    std::vector<FtpEntry> entries;
+    enum class End { Complete, Cut, Stopped } end = End::Complete;  // Cut: maxBytes reached
 };
 
 struct FtpLogin {
@@ -67,6 +86,9 @@ public:
     // The entries of a folder ("" = the current folder), "." and ".." left
     // out: MLSD when the server has it, else LIST (Unix and DOS forms).
     std::vector<FtpEntry> List(const std::string& folder = "");
+    // The same within `limits`; throws only as List does, never for a cut
+    // or a stop.
+    FtpListing List(const std::string& folder, const FtpListLimits& limits);
 
     // Reads a whole remote file into memory (binary).
     std::string ReadFile(const std::string& remotePath);

@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -100,6 +102,47 @@ std::size_t readFromFile(char* buffer, std::size_t size, std::size_t count, void
 
 bool isReplyRefusingCommand(long code) { return code >= 500 && code <= 504; }
 
+void refuseIfOutOfMemory(const StringSink& sink, const std::string& what) {
+    if (sink.outOfMemory) throw InternetError("Not enough memory for " + what, kErrorNotEnoughMemory);
+}
+
+// The stop poll of one listing; once it said stop it says so again
+// without asking, as libcurl may call it once more while it ends.
+struct StopPoll {
+    const std::function<bool()>& stopRequested;
+    bool stopped = false;
+};
+
+// The CURLOPT_XFERINFOFUNCTION of a listing that may be stopped: libcurl
+// calls it as data arrives and about once a second while it waits; non-zero
+// ends the transfer. No exception may cross libcurl: one stops it too.
+int pollStop(void* target, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* poll = static_cast<StopPoll*>(target);
+    try {
+        if (!poll->stopped) poll->stopped = poll->stopRequested();
+    } catch (...) {
+        poll->stopped = true;
+    }
+    return poll->stopped ? 1 : 0;
+}
+
+// A listing's text as received and how its transfer ended; no end: it
+// failed with `rc`.
+struct ReceivedListing {
+    StringSink sink;
+    CURLcode rc = CURLE_OK;
+    std::optional<FtpListing::End> end;
+
+    // What may be read: a listing that ended early loses its partial last
+    // line, which could name another file than the one the server has.
+    std::string_view text() const {
+        std::string_view all = sink.data;
+        if (end == FtpListing::End::Complete) return all;
+        std::size_t nl = all.rfind('\n');
+        return nl == std::string_view::npos ? std::string_view() : all.substr(0, nl + 1);
+    }
+};
+
 }  // namespace
 
 struct FtpConnection::Impl {
@@ -144,13 +187,28 @@ struct FtpConnection::Impl {
         curl.run();
     }
 
-    // A folder listing with `request` (MLSD or LIST) as text; libcurl's result.
-    CURLcode listing(const std::string& folder, const char* request, StringSink& sink) {
+    // A folder listing with `request` (MLSD or LIST) as text, within `limits`.
+    ReceivedListing listing(const std::string& folder, const char* request, const FtpListLimits& limits) {
+        ReceivedListing got;
+        got.sink.limit = limits.maxBytes;
+        StopPoll poll{limits.stopRequested};
         prepare(folderUrl(folder));
         curl.set(CURLOPT_CUSTOMREQUEST, request);
         curl.set(CURLOPT_WRITEFUNCTION, &writeToSink);
-        curl.set(CURLOPT_WRITEDATA, &sink);
-        return curl.perform();
+        curl.set(CURLOPT_WRITEDATA, &got.sink);
+        if (limits.stopRequested) {
+            curl.set(CURLOPT_XFERINFOFUNCTION, &pollStop);
+            curl.set(CURLOPT_XFERINFODATA, &poll);
+            curl.set(CURLOPT_NOPROGRESS, 0L);
+        }
+        got.rc = curl.perform();
+        refuseIfOutOfMemory(got.sink, "the listing of " + folder);
+        // A stop asked for while a refusal of MLSD ends the transfer still
+        // stops: the user said so, and no LIST may follow.
+        if (got.rc == CURLE_OK) got.end = FtpListing::End::Complete;
+        else if (got.sink.truncated) got.end = FtpListing::End::Cut;
+        else if (poll.stopped) got.end = FtpListing::End::Stopped;
+        return got;
     }
 };
 
@@ -175,24 +233,25 @@ void FtpConnection::SetCurrentDirectory(const std::string& folder) {
     m_impl->cwd = target;
 }
 
-std::vector<FtpEntry> FtpConnection::List(const std::string& folder) {
+std::vector<FtpEntry> FtpConnection::List(const std::string& folder) { return List(folder, FtpListLimits{}).entries; }
+
+FtpListing FtpConnection::List(const std::string& folder, const FtpListLimits& limits) {
     Impl& d = *m_impl;
     std::string target = d.resolved(folder);
     if (d.mlsd != Impl::Mlsd::No) {
-        StringSink sink;
-        CURLcode rc = d.listing(target, "MLSD", sink);
-        if (rc == CURLE_OK) {
-            d.mlsd = Impl::Mlsd::Yes;
-            return parseMlsdListing(sink.data);
+        ReceivedListing got = d.listing(target, "MLSD", limits);
+        if (got.end) {
+            // A stop before any data says nothing of whether MLSD is known.
+            if (got.end != FtpListing::End::Stopped || !got.sink.data.empty()) d.mlsd = Impl::Mlsd::Yes;
+            return {parseMlsdListing(got.text(), limits.maxEntries), *got.end};
         }
         if (d.mlsd == Impl::Mlsd::Yes || !isReplyRefusingCommand(d.curl.responseCode()))
-            throw InternetError(d.curl.message(rc));
+            throw InternetError(d.curl.message(got.rc));
         d.mlsd = Impl::Mlsd::No;
     }
-    StringSink sink;
-    CURLcode rc = d.listing(target, "LIST", sink);
-    if (rc != CURLE_OK) throw InternetError(d.curl.message(rc));
-    return parseListListing(sink.data, static_cast<std::int64_t>(std::time(nullptr)));
+    ReceivedListing got = d.listing(target, "LIST", limits);
+    if (!got.end) throw InternetError(d.curl.message(got.rc));
+    return {parseListListing(got.text(), static_cast<std::int64_t>(std::time(nullptr)), limits.maxEntries), *got.end};
 }
 
 std::string FtpConnection::ReadFile(const std::string& remotePath) {
@@ -201,7 +260,7 @@ std::string FtpConnection::ReadFile(const std::string& remotePath) {
     m_impl->curl.set(CURLOPT_WRITEFUNCTION, &writeToSink);
     m_impl->curl.set(CURLOPT_WRITEDATA, &sink);
     if (CURLcode rc = m_impl->curl.perform(); rc != CURLE_OK) {
-        if (sink.outOfMemory) throw InternetError("Not enough memory for " + remotePath, kErrorNotEnoughMemory);
+        refuseIfOutOfMemory(sink, remotePath);
         throw InternetError(m_impl->curl.message(rc));
     }
     return std::move(sink.data);

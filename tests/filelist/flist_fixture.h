@@ -7,6 +7,8 @@
 #include "filelist/flist_model.h"
 #include "platform/drive_table.h"
 #include "platform/scripted_ui_services.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
 #include "support/frame_probe.h"
 #include "support/temp_dir.h"
 
@@ -85,6 +87,7 @@ protected:
         doc = std::make_unique<CPkdDoc>(&ui, "");
         frame.ui = &ui;
         frame.escAbort = &doc->esc_abort;
+        frame.question = res::LoadString(res::kStrAbortQuestion);
         doc->list1_pane_id = 1;
         doc->list2_pane_id = 2;
     }

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -131,6 +132,93 @@ TEST_F(FtpTest, ListOfAMissingFolderFailsInsteadOfFallingBackOrGivingNothing) {
         EXPECT_TRUE(ftp.List("/").empty());  // the connection still serves
     }
 }
+
+// ---- hostile listings ----
+
+// `count` entry lines "f00000", "f00001", ... in the server's listing form.
+// Lines end in LF alone: libcurl turns CR LF into LF in a listing, and the
+// byte bound counts what it hands on.
+std::string cannedListing(bool mlsd, int count) {
+    std::string text;
+    char line[80];
+    for (int i = 0; i < count; ++i) {
+        if (mlsd) std::snprintf(line, sizeof line, "type=file;size=%d;modify=20200105000000; f%05d\n", i, i);
+        else std::snprintf(line, sizeof line, "-rw-r--r-- 1 ftp ftp %d Jan 05  2020 f%05d\n", i, i);
+        text += line;
+    }
+    return text;
+}
+
+std::vector<std::string> namesOf(const std::vector<FtpEntry>& entries) {
+    std::vector<std::string> names;
+    for (const FtpEntry& e : entries) names.push_back(e.name);
+    return names;
+}
+
+// The first `count` names: "f00000", "f00001", ...
+std::vector<std::string> firstNames(std::size_t count) {
+    std::vector<std::string> names;
+    char name[32];
+    for (std::size_t i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, "f%05zu", i);
+        names.push_back(name);
+    }
+    return names;
+}
+
+class FtpHostileListTest : public FtpTest, public ::testing::WithParamInterface<bool> {
+protected:
+    test::FtpServerOptions cannedServer(const std::string& text) {
+        test::writeHostFile(local / "listing.txt", text);
+        test::writeHostFile(root / "real.txt", "real");
+        return {.root = root.path(), .mlsd = GetParam(), .listing = local / "listing.txt"};
+    }
+};
+
+TEST_P(FtpHostileListTest, ListingCutAtTheByteBoundKeepsOnlyItsCompleteLines) {
+    const std::string text = cannedListing(GetParam(), 3000);
+    test::FtpServer server(cannedServer(text));
+    FtpConnection ftp(loginFor(server));
+    // Inside a name: the partial line would list "f00" for "f00363".
+    const std::size_t cap = text.find(" f00363") + 4;
+    const auto completeLines = static_cast<std::size_t>(std::count(text.begin(), text.begin() + cap, '\n'));
+
+    platform::FtpListing cut = ftp.List("", {.maxBytes = cap});
+    EXPECT_EQ(cut.end, platform::FtpListing::End::Cut);
+    EXPECT_EQ(namesOf(cut.entries), firstNames(completeLines));
+
+    // The cut transfer leaves the connection usable.
+    EXPECT_EQ(ftp.ReadFile("real.txt"), "real");
+    platform::FtpListing whole = ftp.List("", {.maxBytes = text.size()});
+    EXPECT_EQ(whole.end, platform::FtpListing::End::Complete);
+    EXPECT_EQ(whole.entries.size(), 3000u);
+    platform::FtpListing few = ftp.List("", {.maxEntries = 5});
+    EXPECT_EQ(few.end, platform::FtpListing::End::Complete);
+    EXPECT_EQ(namesOf(few.entries), firstNames(5));
+}
+
+TEST_P(FtpHostileListTest, StopRequestEndsAnEndlessListingWithTheLinesReadSoFar) {
+    const int lines = 50;
+    test::FtpServerOptions options = cannedServer(cannedListing(GetParam(), lines));
+    options.endlessListing = true;
+    test::FtpServer server(options);
+    FtpConnection ftp(loginFor(server));
+    // The first twenty or so polls come before the data; by the fortieth
+    // the listing flows.
+    int polls = 0;
+    platform::FtpListing stopped = ftp.List("", {.stopRequested = [&] { return ++polls >= 40; }});
+    EXPECT_EQ(stopped.end, platform::FtpListing::End::Stopped);
+    EXPECT_EQ(polls, 40) << "asked again after it said stop";
+    ASSERT_FALSE(stopped.entries.empty());
+    // The endless listing repeats its lines: what was read is that sequence.
+    const std::vector<std::string> cycle = firstNames(lines);
+    for (std::size_t i = 0; i < stopped.entries.size(); ++i)
+        ASSERT_EQ(stopped.entries[i].name, cycle[i % lines]) << "entry " << i;
+    EXPECT_EQ(ftp.ReadFile("real.txt"), "real");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FtpHostileListTest, ::testing::Values(true, false),
+                         [](const auto& p) { return std::string(p.param ? "Mlsd" : "List"); });
 
 // ---- transfers ----
 

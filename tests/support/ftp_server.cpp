@@ -13,6 +13,9 @@ std::vector<std::string> argumentsOf(const FtpServerOptions& o) {
     if (o.anonymous) args.push_back("--anonymous");
     if (!o.utf8Names) args.push_back("--cp932");
     if (!o.mlsd) args.push_back("--no-mlsd");
+    if (!o.listing.empty()) args.insert(args.end(), {"--listing", o.listing});
+    if (o.endlessListing) args.push_back("--endless-listing");
+    if (o.rate > 0) args.insert(args.end(), {"--rate", std::to_string(o.rate)});
     return args;
 }
 

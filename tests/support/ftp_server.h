@@ -16,6 +16,9 @@ struct FtpServerOptions {
     bool anonymous = false;              // also an anonymous, read-only login on root
     bool utf8Names = true;               // false: names travel as CP932 bytes
     bool mlsd = true;                    // false: MLSD refused as an unknown command
+    std::string listing;                 // a host file whose bytes answer every LIST and MLSD
+    bool endlessListing = false;         // those bytes repeated without end
+    int rate = 0;                        // bytes a second of every data transfer; 0 no limit
 };
 
 class FtpServer {

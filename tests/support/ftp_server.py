@@ -9,12 +9,18 @@ folder. Failed log-ins answer at once and idle clients are dropped soon, so
 tests do not wait. --cp932 makes the names on the wire CP932 bytes (the
 files on disk keep their UTF-8 names), as an old Japanese server sends
 them; --no-mlsd refuses MLSD and MLST as unknown commands, as servers
-without RFC 3659 do. Stops on SIGTERM.
+without RFC 3659 do. --listing FILE answers every LIST and MLSD with the
+bytes of FILE instead of the folder's entries, so a test can serve names
+no file system holds (NUL bytes, control bytes) or a listing of any size;
+--endless-listing repeats those bytes without end, and --rate limits every
+data transfer to that many bytes a second (passive only: pyftpdlib's
+throttled data channel fails in active mode). Stops on SIGTERM.
 """
 import argparse
 import logging
 
 from pyftpdlib import handlers
+from pyftpdlib.handlers import ThrottledDTPHandler
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.servers import FTPServer
@@ -34,6 +40,28 @@ class Cp932FS(AbstractedFS):
     def format_mlsx(self, *args, **kwargs):
         for line in super().format_mlsx(*args, **kwargs):
             yield recode(line)
+
+
+def canned_fs(base, path, endless):
+    """A file system whose listings are the bytes of `path`, in chunks."""
+    with open(path, "rb") as f:
+        data = f.read()
+    chunks = [data[at:at + 4096] for at in range(0, len(data), 4096)]
+
+    def listing():
+        while chunks:
+            yield from chunks
+            if not endless:
+                return
+
+    class CannedFS(base):
+        def format_list(self, *args, **kwargs):
+            return listing()
+
+        def format_mlsx(self, *args, **kwargs):
+            return listing()
+
+    return CannedFS
 
 
 class Cp932Handler(handlers.FTPHandler):
@@ -56,6 +84,9 @@ def main():
     parser.add_argument("--cp932", action="store_true")
     parser.add_argument("--no-mlsd", action="store_true")
     parser.add_argument("--idle-timeout", type=float, default=30)
+    parser.add_argument("--listing")
+    parser.add_argument("--endless-listing", action="store_true")
+    parser.add_argument("--rate", type=int, default=0)
     args = parser.parse_args()
     server_process.die_with_parent(args.parent_pid)
 
@@ -75,6 +106,13 @@ def main():
     Handler.auth_failed_timeout = 0.05
     Handler.timeout = args.idle_timeout
     Handler.banner = "test server ready"
+    if args.listing:
+        Handler.abstracted_fs = canned_fs(base.abstracted_fs, args.listing, args.endless_listing)
+    if args.rate:
+        class Throttled(ThrottledDTPHandler):
+            write_limit = args.rate
+
+        Handler.dtp_handler = Throttled
     if args.no_mlsd:
         Handler.proto_cmds = {k: v for k, v in base.proto_cmds.items() if k not in ("MLSD", "MLST")}
 
