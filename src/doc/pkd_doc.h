@@ -199,8 +199,8 @@ public:
     void StepImageRotation();
 
     // --- Services of the image and archive codecs and of the converters ---
-    // Declared here for their callers; the codec and converter issues
-    // define them (each in its own pkd_doc_*.cpp).
+    // Short entries into the codecs/ and convert/ libraries, each in its own
+    // pkd_doc_*.cpp; the ones not defined yet come with their codecs.
 
     // Reads a picture file into img_bits and img_info; 0, -1 failure, -3 a
     // file that is not a BMP above the bmpfile limit.

@@ -238,19 +238,19 @@ private:
     void ClearPaneRows(int from, int to);
     // The end of a sort command: marks cleared, this pane rebuilt.
     void Resort(int endCompare);
-    // Rebuild steps (list_rebuild.cpp); false ends the update.
+    // Rebuild steps (flist_model_rebuild.cpp); false ends the update.
     bool ServeRequests();
     bool ChooseShownPath(std::string& keepName);
     void PlaceCursorAndTitle(const std::string& keepName, const filelist::EntryCollection& coll,
                              bool filtered, int placed, std::uint64_t placedBytes);
-    // Sources (list_rebuild.cpp, ftp_source.cpp, network_source.cpp).
+    // Sources (flist_model_rebuild.cpp, flist_model_ftp.cpp, flist_model_network.cpp).
     enum class SourceResult { read, end, skip };
     SourceResult ReadNetworkLevel(filelist::EntryCollection& coll);
     SourceResult CheckLocalFolder(filelist::EntryCollection& coll);
     SourceResult ReadFtpFolder(filelist::EntryCollection& coll, const std::string& slot);
     void ReadArchiveFolder(filelist::EntryCollection& coll);
     std::vector<filelist::NetResource> NetworkShares() const;
-    // The totals walk of the total-size command (list_refresh.cpp).
+    // The totals walk of the total-size command (flist_model_refresh.cpp).
     int WalkTree(const std::string& folder, int depth);
     filelist::FtpAccess& Ftp();
     const filelist::VolumeSource& Volumes() const;

@@ -68,6 +68,9 @@ struct FtpListingResult {
     std::vector<std::string> refused;  // names refused as unsafe
 };
 
+// A byte below 0x20 or DEL: never part of a name the lists keep.
+bool isControlByte(char c);
+
 // Whether a server name may become a list entry (see above).
 bool isSafeFtpName(std::string_view name);
 
