@@ -1,6 +1,7 @@
 #include "platform/ui/rtf_reader.h"
 
 #include "platform/encoding.h"
+#include "platform/twips.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/rich_edit_format_map.h"
 #include "platform/ui/rich_edit_picture.h"
@@ -28,6 +29,8 @@ using rich_edit::PictureKind;
 
 constexpr int kNoColor = 0;
 constexpr std::size_t kMaxDepth = 1000;
+// Font sizes and offsets are in half points, 10 twips each.
+constexpr int kMaxHalfPoints = twips::kMaxFontHeight / 10;
 
 struct CharState {
     int font = -1;
@@ -389,11 +392,11 @@ void Reader::charWord(std::string_view word, bool hasParam, int param, bool& han
     else if (word == "ulnone") s.underline = false;
     else if (word == "strike") s.strike = on;
     else if (word == "f") s.font = param;
-    else if (word == "fs") s.halfPoints = hasParam && param > 0 ? std::min(param, 3276) : 24;
+    else if (word == "fs") s.halfPoints = hasParam && param > 0 ? std::min(param, kMaxHalfPoints) : 24;
     else if (word == "cf") s.color = std::max(param, 0);
     else if (word == "cb" || word == "highlight") s.background = std::max(param, 0);
-    else if (word == "up") s.offsetHalfPoints = hasParam ? std::clamp(param, -1000, 1000) : 6;
-    else if (word == "dn") s.offsetHalfPoints = -(hasParam ? std::clamp(param, -1000, 1000) : 6);
+    else if (word == "up") s.offsetHalfPoints = hasParam ? std::clamp(param, -kMaxHalfPoints, kMaxHalfPoints) : 6;
+    else if (word == "dn") s.offsetHalfPoints = -(hasParam ? std::clamp(param, -kMaxHalfPoints, kMaxHalfPoints) : 6);
     else if (word == "super") s.script = 1;
     else if (word == "sub") s.script = 2;
     else if (word == "nosupersub") s.script = 0;
@@ -412,24 +415,24 @@ void Reader::paraWord(std::string_view word, bool hasParam, int param, bool& han
     handled = true;
     if (word == "par") endParagraph(p);
     else if (word == "pard") p = ParaState{};
-    else if (word == "li") p.left = param;
-    else if (word == "ri") p.right = param;
-    else if (word == "fi") p.first = param;
-    else if (word == "sb") p.before = param;
-    else if (word == "sa") p.after = param;
-    else if (word == "sl") p.lineSpacing = param;
+    else if (word == "li") p.left = twips::clampLength(param);
+    else if (word == "ri") p.right = twips::clampLength(param);
+    else if (word == "fi") p.first = twips::clampLength(param);
+    else if (word == "sb") p.before = twips::clampExtent(param);
+    else if (word == "sa") p.after = twips::clampExtent(param);
+    else if (word == "sl") p.lineSpacing = twips::clampLength(param);
     else if (word == "slmult") p.multiple = param != 0;
     else if (word == "ql") p.align = PFA_LEFT;
     else if (word == "qr") p.align = PFA_RIGHT;
     else if (word == "qc") p.align = PFA_CENTER;
     else if (word == "qj") p.align = PFA_JUSTIFY;
     else if (word == "tx" || word == "tb") {
-        if (p.tabs.size() < MAX_TAB_STOPS) p.tabs.push_back(param);
+        if (p.tabs.size() < MAX_TAB_STOPS) p.tabs.push_back(twips::clampLength(param));
     } else if (word == "line") addChar(0x2028);
     else if (word == "tab") addChar(u'\t');
     else if (word == "trowd") m_cellEdges.clear(), m_pendingTabs = 0;
     else if (word == "cellx") {
-        if (m_cellEdges.size() < MAX_TAB_STOPS) m_cellEdges.push_back(param);
+        if (m_cellEdges.size() < MAX_TAB_STOPS) m_cellEdges.push_back(twips::clampLength(param));
     } else if (word == "cell") ++m_pendingTabs;
     else if (word == "row") {
         ParaState row = p;
@@ -472,20 +475,21 @@ void Reader::pictureWord(std::string_view word, bool hasParam, int param) {
     if (word == "pngblip") m_picture.kind = PictureKind::Png, m_picKnown = true;
     else if (word == "jpegblip") m_picture.kind = PictureKind::Jpeg, m_picKnown = true;
     else if (word == "dibitmap") m_picture.kind = PictureKind::Dib, m_picKnown = true;
-    else if (word == "picw") m_picPixelsW = param;
-    else if (word == "pich") m_picPixelsH = param;
-    else if (word == "picwgoal") m_picture.goalWidth = param;
-    else if (word == "pichgoal") m_picture.goalHeight = param;
-    else if (word == "picscalex") m_scaleX = param;
-    else if (word == "picscaley") m_scaleY = param;
+    else if (word == "picw") m_picPixelsW = twips::clampExtent(param);
+    else if (word == "pich") m_picPixelsH = twips::clampExtent(param);
+    else if (word == "picwgoal") m_picture.goalWidth = twips::clampExtent(param);
+    else if (word == "pichgoal") m_picture.goalHeight = twips::clampExtent(param);
+    else if (word == "picscalex") m_scaleX = twips::clampScale(param);
+    else if (word == "picscaley") m_scaleY = twips::clampScale(param);
     else if (word == "wmetafile" || word == "emfblip" || word == "macpict" || word == "wbitmap") m_picKnown = false;
 }
 
 void Reader::finishPicture() {
     if (!m_picKnown || m_picture.data.isEmpty()) return;
+    // Pixels count 15 twips each (96 dpi).
     auto scaled = [](int goal, int pixels, int scale) {
-        int twips = goal > 0 ? goal : pixels * 15;
-        return static_cast<int>(static_cast<long long>(twips) * std::clamp(scale, 1, 10000) / 100);
+        long long size = goal > 0 ? goal : 15LL * pixels;
+        return twips::clampExtent(size * scale / 100);
     };
     m_picture.goalWidth = scaled(m_picture.goalWidth, m_picPixelsW, m_scaleX);
     m_picture.goalHeight = scaled(m_picture.goalHeight, m_picPixelsH, m_scaleY);

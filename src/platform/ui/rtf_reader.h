@@ -15,7 +15,8 @@
 //
 // Outside input: the reader never fails. Truncated input (a control word
 // running into the end is dropped), stray closing braces and missing ones
-// read as far as they go; undecodable bytes become "?".
+// read as far as they go; undecodable bytes become "?". Sizes are clamped
+// to the ranges of platform/twips.h.
 
 #include <QTextCharFormat>
 
