@@ -136,7 +136,7 @@ private:
     int m_picPixelsW = 0, m_picPixelsH = 0, m_scaleX = 100, m_scaleY = 100;
     int m_nibble = -1;
 
-    std::map<std::string, std::unique_ptr<Iconv>> m_decoders;
+    std::map<std::string, std::unique_ptr<Iconv>> m_decoders;  // null: a page iconv lacks
 };
 
 void Parser::run() {
@@ -514,13 +514,16 @@ int Parser::charsetOf(int font) const {
     return it == m_charsets.end() ? 1 : it->second;
 }
 
+// A code page iconv does not know (\ansicpg takes any number) reads as
+// CP1252, through the one decoder of that page.
 Iconv& Parser::decoder(const std::string& codePage) {
-    auto& slot = m_decoders[codePage];
-    if (!slot) {
-        slot = std::make_unique<Iconv>("UTF-16LE", codePage.c_str(), std::string_view("?\0", 2));
-        if (!slot->valid()) slot = std::make_unique<Iconv>("UTF-16LE", "CP1252", std::string_view("?\0", 2));
+    static constexpr const char* kFallback = "CP1252";
+    auto [it, added] = m_decoders.try_emplace(codePage);
+    if (added) {
+        auto made = std::make_unique<Iconv>("UTF-16LE", codePage.c_str(), std::string_view("?\0", 2));
+        if (made->valid() || codePage == kFallback) it->second = std::move(made);
     }
-    return *slot;
+    return it->second ? *it->second : decoder(kFallback);
 }
 
 void Parser::flushBytes() {

@@ -120,6 +120,8 @@ TEST(RtfParser, SmallInputsGiveTheirEvents) {
          "{\\rtf1{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset128 \\'82\\'6c\\'82\\'72 Gothic;}{\\f1\\fswiss Arial;}}"
          "\\f0 \\'82\\'a0\\f1 x}",
          {"font 0 cs128 pf49 ＭＳ Gothic", "font 1 cs1 pf32 Arial", "text あ [f0]", "text x [f1]", "end"}},
+        {"a code page iconv lacks reads as CP1252",
+         "{\\rtf1\\ansicpg99999{\\fonttbl{\\f0\\fcharset7 X;}}\\f0 caf\\'e9}", {"font 0 cs7 pf0 X", "text café [f0]", "end"}},
         {"colour table when it ends", "{\\rtf1{\\colortbl ;\\red255\\green0\\blue9;}\\cf1\\highlight2 r}",
          {"colors 0,0,0 255,0,9", "text r [cf1 cb2]", "end"}},
         {"tabs, breaks and paragraphs", "{\\rtf1 a\\tab b\\line c\\par d\tz}",
