@@ -3,10 +3,13 @@
 #   ./build.sh run [ARG]   build Release and start the program
 #   ./build.sh test        build with warnings as errors and the sanitizers, run all tests
 #   ./build.sh bench       build Release and list the benchmark programs
+#   ./build.sh fuzz [SECONDS]  build the fuzz targets with clang and the
+#                          sanitizers, run each for SECONDS (60); fails on a find
 # Missing Debian packages are installed first (apt-get update only when one is missing).
 set -euo pipefail
 cd "$(dirname "$0")"
 
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libbenchmark-dev
@@ -19,9 +22,9 @@ PACKAGES=(
   poppler-utils
 )
 
-install_packages() {
+install_packages() {  # extra packages...
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
@@ -64,8 +67,29 @@ case "${1:-}" in
     cmake --build build/release -j "$jobs"
     ls build/release/bench/bench_* 2>/dev/null || echo "no benchmarks yet"
     ;;
+  fuzz)
+    seconds=${2:-60}
+    install_packages "${FUZZ_PACKAGES[@]}"
+    # clang's warnings differ from g++'s, so this build does not make them errors.
+    CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUOPAN_SANITIZE=ON \
+      -DDUOPAN_FUZZ=ON -DDUOPAN_TESTS=OFF -DDUOPAN_BENCH=OFF
+    cmake --build build/fuzz -j "$jobs"
+    status=0
+    for source in tests/fuzz/*.cpp; do
+      name=$(basename "$source" .cpp)
+      corpus=build/fuzz/corpus/$name
+      mkdir -p "$corpus" build/fuzz/crashes
+      echo "== $name for ${seconds}s"
+      # New inputs go to the corpus under build/fuzz; a failing one is kept
+      # as build/fuzz/crashes/<target>-crash-<hash>.
+      QT_QPA_PLATFORM=offscreen "build/fuzz/tests/fuzz/$name" -max_total_time="$seconds" -timeout=30 \
+        -artifact_prefix="build/fuzz/crashes/$name-" -print_final_stats=1 "$corpus" "tests/fuzz/corpus/$name" \
+        || status=1
+    done
+    exit $status
+    ;;
   *)
-    echo "usage: $0 run [ARG] | test | bench" >&2
+    echo "usage: $0 run [ARG] | test | bench | fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

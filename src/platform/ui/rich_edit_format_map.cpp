@@ -1,5 +1,6 @@
 #include "platform/ui/rich_edit_format_map.h"
 
+#include "platform/twips.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/rich_edit_text.h"
 
@@ -58,11 +59,17 @@ void applyLineSpacing(QTextBlockFormat& fmt, int rule, int spacing) {
     }
 }
 
-void applyIndents(QTextBlockFormat& fmt) {
-    int start = intProperty(fmt, kStartIndent, 0);
-    int offset = intProperty(fmt, kOffsetIndent, 0);
-    fmt.setLeftMargin(toPixels(start + offset));
-    fmt.setTextIndent(toPixels(-offset));
+// The left edge of the lines after the first (start + offset) and the
+// first line's indent from it (-offset) are each kept within
+// twips::kMaxLength, as RTF's \li and \fi are, so both read back from RTF
+// as set; the start itself may reach twice that.
+void setIndents(QTextBlockFormat& fmt, long long start, long long offset) {
+    int clampedOffset = twips::clampLength(offset);
+    int left = twips::clampLength(start + clampedOffset);
+    fmt.setProperty(kStartIndent, left - clampedOffset);
+    fmt.setProperty(kOffsetIndent, clampedOffset);
+    fmt.setLeftMargin(toPixels(left));
+    fmt.setTextIndent(toPixels(-clampedOffset));
 }
 
 }  // namespace
@@ -73,7 +80,8 @@ QTextCharFormat toQt(const CHARFORMAT& cf, DWORD mask) {
     if (mask & CFM_ITALIC) fmt.setFontItalic((cf.dwEffects & CFE_ITALIC) != 0);
     if (mask & CFM_UNDERLINE) fmt.setFontUnderline((cf.dwEffects & CFE_UNDERLINE) != 0);
     if (mask & CFM_STRIKEOUT) fmt.setFontStrikeOut((cf.dwEffects & CFE_STRIKEOUT) != 0);
-    if ((mask & CFM_SIZE) && cf.yHeight != 0) fmt.setFontPointSize(std::abs(cf.yHeight) / 20.0);
+    int height = twips::clampFontHeight(std::llabs(cf.yHeight));
+    if ((mask & CFM_SIZE) && height != 0) fmt.setFontPointSize(height / 20.0);
     if (mask & CFM_COLOR) {
         fmt.setForeground((cf.dwEffects & CFE_AUTOCOLOR) ? QBrush() : QBrush(toColor(cf.crTextColor)));
     }
@@ -83,9 +91,9 @@ QTextCharFormat toQt(const CHARFORMAT& cf, DWORD mask) {
         fmt.setProperty(kPitchAndFamily, static_cast<int>(cf.bPitchAndFamily));
     }
     if (mask & CFM_OFFSET) {
-        fmt.setProperty(kOffsetTwips, static_cast<int>(cf.yOffset));
-        int height = (mask & CFM_SIZE) && cf.yHeight != 0 ? std::abs(cf.yHeight) : 200;
-        fmt.setBaselineOffset(100.0 * cf.yOffset / height);
+        int offset = twips::clampFontOffset(cf.yOffset);
+        fmt.setProperty(kOffsetTwips, offset);
+        fmt.setBaselineOffset(100.0 * offset / ((mask & CFM_SIZE) && height != 0 ? height : 200));
     }
     if (mask & CFM_SUBSCRIPT) {
         if (cf.dwEffects & CFE_SUPERSCRIPT) fmt.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
@@ -108,7 +116,7 @@ void fromQt(const QTextCharFormat& fmt, CHARFORMAT& cf) {
     if (fmt.fontStrikeOut()) cf.dwEffects |= CFE_STRIKEOUT;
     if (fmt.verticalAlignment() == QTextCharFormat::AlignSuperScript) cf.dwEffects |= CFE_SUPERSCRIPT;
     if (fmt.verticalAlignment() == QTextCharFormat::AlignSubScript) cf.dwEffects |= CFE_SUBSCRIPT;
-    cf.yHeight = static_cast<std::int32_t>(fmt.fontPointSize() * 20.0 + 0.5);
+    cf.yHeight = static_cast<std::int32_t>(std::clamp(fmt.fontPointSize() * 20.0 + 0.5, 0.0, double(twips::kMaxFontHeight)));
     cf.yOffset = intProperty(fmt, kOffsetTwips, 0);
     readBrush(fmt.foreground(), CFE_AUTOCOLOR, cf.dwEffects, cf.crTextColor);
     cf.bCharSet = static_cast<BYTE>(intProperty(fmt, kCharSet, 128));
@@ -136,14 +144,18 @@ DWORD charDifference(const CHARFORMAT2& a, const CHARFORMAT2& b) {
     return diff;
 }
 
+// Every size is clamped on the way in, so the sums and negations made of
+// them here and by the RTF writer stay far from the int range.
 void mergeInto(QTextBlockFormat& fmt, const PARAFORMAT& pf) {
     DWORD mask = pf.dwMask;
-    if (mask & PFM_STARTINDENT) fmt.setProperty(kStartIndent, static_cast<int>(pf.dxStartIndent));
-    if (mask & PFM_OFFSET) fmt.setProperty(kOffsetIndent, static_cast<int>(pf.dxOffset));
-    if (mask & (PFM_STARTINDENT | PFM_OFFSET)) applyIndents(fmt);
+    if (mask & (PFM_STARTINDENT | PFM_OFFSET)) {
+        setIndents(fmt, (mask & PFM_STARTINDENT) ? pf.dxStartIndent : intProperty(fmt, kStartIndent, 0),
+                   (mask & PFM_OFFSET) ? pf.dxOffset : intProperty(fmt, kOffsetIndent, 0));
+    }
     if (mask & PFM_RIGHTINDENT) {
-        fmt.setProperty(kRightIndent, static_cast<int>(pf.dxRightIndent));
-        fmt.setRightMargin(toPixels(pf.dxRightIndent));
+        int right = twips::clampLength(pf.dxRightIndent);
+        fmt.setProperty(kRightIndent, right);
+        fmt.setRightMargin(toPixels(right));
     }
     if (mask & PFM_ALIGNMENT) {
         switch (pf.wAlignment) {
@@ -154,31 +166,38 @@ void mergeInto(QTextBlockFormat& fmt, const PARAFORMAT& pf) {
         }
     }
     if (mask & PFM_TABSTOPS) {
-        QList<int> twips;
+        QList<int> stops;
         QList<QTextOption::Tab> tabs;
         int count = std::clamp<int>(pf.cTabCount, 0, MAX_TAB_STOPS);
         int left = intProperty(fmt, kStartIndent, 0) + intProperty(fmt, kOffsetIndent, 0);
         for (int i = 0; i < count; ++i) {
-            twips.append(pf.rgxTabs[i]);
-            tabs.append(QTextOption::Tab(std::max(0.0, toPixels(pf.rgxTabs[i] - left)), QTextOption::LeftTab));
+            int stop = twips::clampLength(pf.rgxTabs[i]);
+            stops.append(stop);
+            tabs.append(QTextOption::Tab(std::max(0.0, toPixels(stop - left)), QTextOption::LeftTab));
         }
-        fmt.setProperty(kTabTwips, QVariant::fromValue(twips));
+        fmt.setProperty(kTabTwips, QVariant::fromValue(stops));
         fmt.setTabPositions(tabs);
     }
     if (pf.cbSize >= sizeof(PARAFORMAT2)) {
         const auto& pf2 = static_cast<const PARAFORMAT2&>(pf);
         if (mask & PFM_LINESPACING) {
+            // Rule 5 counts twentieths of a line: 2640 is as tall as 22
+            // inches of 12-point lines, what RTF's \sl can say.
+            int spacing = twips::clampExtent(pf2.dyLineSpacing);
+            if (pf2.bLineSpacingRule == 5) spacing = std::min(spacing, twips::kMaxLength / 12);
             fmt.setProperty(kLineRule, static_cast<int>(pf2.bLineSpacingRule));
-            fmt.setProperty(kLineSpacing, static_cast<int>(pf2.dyLineSpacing));
-            applyLineSpacing(fmt, pf2.bLineSpacingRule, pf2.dyLineSpacing);
+            fmt.setProperty(kLineSpacing, spacing);
+            applyLineSpacing(fmt, pf2.bLineSpacingRule, spacing);
         }
         if (mask & PFM_SPACEBEFORE) {
-            fmt.setProperty(kSpaceBefore, static_cast<int>(pf2.dySpaceBefore));
-            fmt.setTopMargin(toPixels(pf2.dySpaceBefore));
+            int before = twips::clampExtent(pf2.dySpaceBefore);
+            fmt.setProperty(kSpaceBefore, before);
+            fmt.setTopMargin(toPixels(before));
         }
         if (mask & PFM_SPACEAFTER) {
-            fmt.setProperty(kSpaceAfter, static_cast<int>(pf2.dySpaceAfter));
-            fmt.setBottomMargin(toPixels(pf2.dySpaceAfter));
+            int after = twips::clampExtent(pf2.dySpaceAfter);
+            fmt.setProperty(kSpaceAfter, after);
+            fmt.setBottomMargin(toPixels(after));
         }
     }
 }

@@ -2,7 +2,8 @@
 // Between the control's format records (twips, COLORREF, Shift-JIS face
 // names, mask bits) and Qt's text formats. Values Qt has no exact slot for
 // (character set, pitch and family, offsets, indents and spacing in twips)
-// ride along as user properties, so they read back exactly as set.
+// ride along as user properties, so they read back exactly as set within
+// the ranges of platform/twips.h, to which every size is clamped.
 
 #include "platform/ui/rich_edit_formats.h"
 

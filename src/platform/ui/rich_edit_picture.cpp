@@ -1,5 +1,6 @@
 #include "platform/ui/rich_edit_picture.h"
 
+#include "platform/twips.h"
 #include "platform/ui/rich_edit_format_map.h"
 
 #include <QBuffer>
@@ -10,6 +11,7 @@
 #include <QTextImageFormat>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -81,8 +83,9 @@ bool insertPicture(QTextCursor& cursor, const Picture& picture) {
     QTextImageFormat fmt;
     fmt.merge(cursor.charFormat());
     fmt.setName(name);
-    int goalW = picture.goalWidth > 0 ? picture.goalWidth : image.width() * 15;
-    int goalH = picture.goalHeight > 0 ? picture.goalHeight : image.height() * 15;
+    // A goal of 0 is the image at 96 dpi, 15 twips a pixel.
+    int goalW = twips::clampExtent(picture.goalWidth > 0 ? picture.goalWidth : 15LL * image.width());
+    int goalH = twips::clampExtent(picture.goalHeight > 0 ? picture.goalHeight : 15LL * image.height());
     fmt.setWidth(toPixels(goalW));
     fmt.setHeight(toPixels(goalH));
     fmt.setProperty(kPictureKind, static_cast<int>(picture.kind));
@@ -97,8 +100,9 @@ std::optional<Picture> pictureOf(const QTextCharFormat& fmt) {
     Picture picture;
     picture.kind = static_cast<PictureKind>(fmt.intProperty(kPictureKind));
     picture.data = fmt.property(kPictureData).toByteArray();
-    picture.goalWidth = toTwips(image.width());
-    picture.goalHeight = toTwips(image.height());
+    constexpr double kMaxPixels = toPixels(twips::kMaxLength);
+    picture.goalWidth = toTwips(std::clamp(image.width(), 0.0, kMaxPixels));
+    picture.goalHeight = toTwips(std::clamp(image.height(), 0.0, kMaxPixels));
     return picture;
 }
 

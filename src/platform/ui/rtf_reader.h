@@ -1,21 +1,16 @@
 #pragma once
-// Our RTF reader: puts an RTF stream into a QTextDocument at a cursor.
+// Our RTF reader: puts an RTF stream into a QTextDocument at a cursor,
+// building it from what platform/rtf_parser.h reports (which says what is
+// read, and how hostile input is met).
 //
-// Read: fonts with their character sets (the bytes of a run are decoded in
-// its font's code page; \u with \uc), colours, bold, italic, underline,
-// strike-out, sizes, text and background colours, raised and lowered text,
-// sub- and superscript, paragraphs with indents, alignment, tab stops,
-// spacing and line spacing, soft line breaks, tabs, and pictures (PNG,
-// JPEG, DIB) as picture positions. A table row becomes one paragraph, its
-// cells separated by tabs with tab stops at the cell edges. Objects,
-// document information, style sheets and unknown destinations are skipped.
-// Line spacing as a multiple of 1, 1.5 or 2 lines (\sl240, \sl360,
-// \sl480 with \slmult1) reads as the single, one-and-a-half and double
-// rules; other multiples as rule 5.
-//
-// Outside input: the reader never fails. Truncated input (a control word
-// running into the end is dropped), stray closing braces and missing ones
-// read as far as they go; undecodable bytes become "?".
+// A table row becomes one paragraph, its cells separated by tabs with tab
+// stops at the cell edges. Pictures of the kinds Qt shows (PNG, JPEG, DIB)
+// become picture positions; others are left out. Line spacing as a
+// multiple of 1, 1.5 or 2 lines (\sl240, \sl360, \sl480 with \slmult1)
+// reads as the single, one-and-a-half and double rules; other multiples as
+// rule 5.
+
+#include "platform/rtf_parser.h"
 
 #include <QTextCharFormat>
 
@@ -25,8 +20,7 @@ class QTextCursor;
 
 namespace platform::ui::rtf {
 
-// Whether `data` starts as RTF ("{\rtf" after white space).
-bool looksLikeRtf(std::string_view data);
+using platform::rtf::looksLikeRtf;
 
 // Reads `data` at the cursor, which ends after what was read. Text with no
 // attributes of its own takes `base`. The paragraph the input ends in keeps

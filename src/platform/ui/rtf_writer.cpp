@@ -157,12 +157,15 @@ void Writer::writeHeader(std::string& out) const {
     out += "\\viewkind4\\uc1";
 }
 
+// Sums and negations are made in long, so that no record value can
+// overflow them.
 void Writer::writePara(const QTextBlockFormat& fmt, std::string& out) const {
     PARAFORMAT2 pf;
     rich_edit::fromQt(fmt, pf);
     out += "\\pard";
-    if (pf.dxStartIndent + pf.dxOffset != 0) appendWord(out, "li", pf.dxStartIndent + pf.dxOffset);
-    if (pf.dxOffset != 0) appendWord(out, "fi", -pf.dxOffset);
+    long left = static_cast<long>(pf.dxStartIndent) + pf.dxOffset;
+    if (left != 0) appendWord(out, "li", left);
+    if (pf.dxOffset != 0) appendWord(out, "fi", -static_cast<long>(pf.dxOffset));
     if (pf.dxRightIndent != 0) appendWord(out, "ri", pf.dxRightIndent);
     if (pf.wAlignment == PFA_RIGHT) out += "\\qr";
     if (pf.wAlignment == PFA_CENTER) out += "\\qc";
@@ -174,7 +177,7 @@ void Writer::writePara(const QTextBlockFormat& fmt, std::string& out) const {
     case 1: out += "\\sl360\\slmult1"; break;
     case 2: out += "\\sl480\\slmult1"; break;
     case 3: appendWord(out, "sl", pf.dyLineSpacing); out += "\\slmult0"; break;
-    case 4: appendWord(out, "sl", -pf.dyLineSpacing); out += "\\slmult0"; break;
+    case 4: appendWord(out, "sl", -static_cast<long>(pf.dyLineSpacing)); out += "\\slmult0"; break;
     case 5: appendWord(out, "sl", pf.dyLineSpacing * 12L); out += "\\slmult1"; break;
     default: break;
     }
@@ -183,7 +186,7 @@ void Writer::writePara(const QTextBlockFormat& fmt, std::string& out) const {
 void Writer::writeChars(const CHARFORMAT2& cf, std::string& out) {
     out += "\\plain";
     appendWord(out, "f", fontIndex(cf));
-    appendWord(out, "fs", (cf.yHeight + 5) / 10);
+    appendWord(out, "fs", (static_cast<long>(cf.yHeight) + 5) / 10);
     if (cf.dwEffects & CFE_BOLD) out += "\\b";
     if (cf.dwEffects & CFE_ITALIC) out += "\\i";
     if (cf.dwEffects & CFE_UNDERLINE) out += "\\ul";
@@ -191,7 +194,7 @@ void Writer::writeChars(const CHARFORMAT2& cf, std::string& out) {
     if (!(cf.dwEffects & CFE_AUTOCOLOR)) appendWord(out, "cf", colorIndex(cf.crTextColor));
     if (!(cf.dwEffects & CFE_AUTOBACKCOLOR)) appendWord(out, "highlight", colorIndex(cf.crBackColor));
     if (cf.yOffset > 0) appendWord(out, "up", cf.yOffset / 10);
-    if (cf.yOffset < 0) appendWord(out, "dn", -cf.yOffset / 10);
+    if (cf.yOffset < 0) appendWord(out, "dn", -static_cast<long>(cf.yOffset) / 10);
     if (cf.dwEffects & CFE_SUPERSCRIPT) out += "\\super";
     if (cf.dwEffects & CFE_SUBSCRIPT) out += "\\sub";
     out += " ";

@@ -3,12 +3,17 @@
 // (character sets, \u, destinations, tables).
 #include "rich_edit_test_support.h"
 
+#include "platform/twips.h"
+#include "platform/ui/rich_edit_picture.h"
 #include "platform/ui/rtf_reader.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -161,6 +166,124 @@ TEST(RtfReader, DialectOfForeignFiles) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(readAlone(kHeader + c.body + "}"), c.text) << c.name;
+    }
+}
+
+TEST(RtfReader, HugeLineSpacingLoadsAndTheLineQueriesAnswer) {
+    // Stored unclamped, this spacing made the layout run for minutes.
+    auto ctrl = test::makeRichEdit();
+    test::streamIn(*ctrl, SF_RTF, "{\\rtf1\\sl39999999 a\\par\\par\\par}");
+    ASSERT_EQ(ctrl->GetWindowText(), "a\r\r\r");
+    EXPECT_EQ(ctrl->GetLineCount(), 4);
+    const int starts[] = {0, 2, 3, 4};
+    for (int line = 0; line < 4; ++line) {
+        EXPECT_EQ(ctrl->LineIndex(line), starts[line]) << line;
+        EXPECT_EQ(ctrl->LineFromChar(starts[line]), line) << line;
+        EXPECT_EQ(ctrl->LineLength(starts[line]), line == 0 ? 1 : 0) << line;
+    }
+    EXPECT_GT(ctrl->PosFromChar(4).y, ctrl->PosFromChar(0).y);
+    PARAFORMAT2 pf;
+    ctrl->SetSel(0, 0);
+    ctrl->GetParaFormat(pf);
+    EXPECT_EQ(pf.bLineSpacingRule, 3);
+    EXPECT_EQ(pf.dyLineSpacing, platform::twips::kMaxLength);
+}
+
+// A paragraph, row or picture parameter of the RTF at values no document
+// has, and what it reads back as.
+struct ClampCase {
+    const char* word;
+    const char* value;
+    int expected;
+};
+
+// The RTF of one case, and the value the control reports for it.
+struct ClampedParameter {
+    std::string (*rtf)(const std::string& word, const std::string& value);
+    int (*read)(CRichEditCtrl& ctrl);
+};
+
+std::string paragraphWith(const std::string& word, const std::string& value) {
+    return "{\\rtf1\\pard\\" + word + value + " a\\par b}";
+}
+
+PARAFORMAT2 firstParagraph(CRichEditCtrl& ctrl) {
+    PARAFORMAT2 pf;
+    ctrl.SetSel(0, 0);
+    ctrl.GetParaFormat(pf);
+    return pf;
+}
+
+const std::map<std::string, ClampedParameter> kClampedParameters = {
+    {"li", {paragraphWith, [](CRichEditCtrl& c) { return firstParagraph(c).dxStartIndent; }}},
+    {"fi", {paragraphWith, [](CRichEditCtrl& c) { return -firstParagraph(c).dxOffset; }}},
+    {"ri", {paragraphWith, [](CRichEditCtrl& c) { return firstParagraph(c).dxRightIndent; }}},
+    {"sb", {paragraphWith, [](CRichEditCtrl& c) { return firstParagraph(c).dySpaceBefore; }}},
+    {"sa", {paragraphWith, [](CRichEditCtrl& c) { return firstParagraph(c).dySpaceAfter; }}},
+    {"sl", {paragraphWith, [](CRichEditCtrl& c) {
+         PARAFORMAT2 pf = firstParagraph(c);
+         return pf.bLineSpacingRule == 4 ? -pf.dyLineSpacing : pf.dyLineSpacing;
+     }}},
+    {"tx", {paragraphWith, [](CRichEditCtrl& c) { return firstParagraph(c).rgxTabs[0]; }}},
+    {"cellx",
+     {[](const std::string&, const std::string& value) {
+          return "{\\rtf1\\trowd\\cellx" + value + "\\cellx9000 a\\cell b\\cell\\row}";
+      },
+      [](CRichEditCtrl& c) { return firstParagraph(c).rgxTabs[0]; }}},
+};
+
+TEST(RtfReader, ParagraphAndRowSizesAreClampedToTwentyTwoInches) {
+    constexpr int kMax = platform::twips::kMaxLength;
+    const ClampCase cases[] = {
+        {"li", "39999999", kMax}, {"li", "-39999999", -kMax}, {"li", "2147483647", kMax},
+        {"li", "-2147483648", -kMax}, {"li", "99999999999999999", kMax}, {"li", "720", 720},
+        {"fi", "2147483647", kMax}, {"fi", "-2147483648", -kMax}, {"fi", "-360", -360},
+        {"ri", "2147483647", kMax}, {"ri", "-2147483648", -kMax},
+        {"sb", "2147483647", kMax}, {"sb", "-2147483648", 0}, {"sb", "-100", 0}, {"sb", "120", 120},
+        {"sa", "39999999", kMax}, {"sa", "-39999999", 0},
+        {"sl", "39999999", kMax}, {"sl", "-2147483648", -kMax}, {"sl", "-280", -280},
+        {"tx", "2147483647", kMax}, {"tx", "-2147483648", -kMax}, {"tx", "1440", 1440},
+        {"cellx", "2147483647", kMax}, {"cellx", "-2147483648", -kMax}, {"cellx", "1000", 1000},
+    };
+    auto ctrl = test::makeRichEdit();
+    for (const ClampCase& c : cases) {
+        const ClampedParameter& parameter = kClampedParameters.at(c.word);
+        test::streamIn(*ctrl, SF_RTF, parameter.rtf(c.word, c.value));
+        EXPECT_EQ(parameter.read(*ctrl), c.expected) << c.word << c.value;
+        // Written out and read again, the clamped value stays as it is.
+        auto again = test::makeRichEdit();
+        test::streamIn(*again, SF_RTF, test::streamOut(*ctrl, SF_RTF));
+        EXPECT_EQ(parameter.read(*again), c.expected) << c.word << c.value << " written back";
+    }
+}
+
+TEST(RtfReader, PictureSizesAndScalesAreClamped) {
+    constexpr int kMax = platform::twips::kMaxLength;
+    // A 1x1 PNG.
+    const std::string png =
+        "89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c489"
+        "0000000d49444154789c63f8cfc0f01f00050001ff89993d1d0000000049454e44ae426082";
+    struct Case {
+        const char* words;
+        int width, height;  // twips read back
+    };
+    const Case cases[] = {
+        {"\\picwgoal2147483647\\pichgoal-2147483648", kMax, 15},
+        {"\\picwgoal39999999\\pichgoal600", kMax, 600},
+        {"\\picw2147483647\\pich2147483647", kMax, kMax},
+        {"\\picwgoal600\\pichgoal600\\picscalex2147483647\\picscaley-2147483648", 6000, 6},
+        {"\\picw2147483647\\picscalex2147483647\\pichgoal300\\picscaley200", kMax, 600},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        platform::ui::rtf::readRtf(std::string("{\\rtf1{\\pict\\pngblip") + c.words + " " + png + "}}", cursor,
+                                   QTextCharFormat(), true);
+        cursor.setPosition(1);
+        auto picture = platform::ui::rich_edit::pictureOf(cursor.charFormat());
+        ASSERT_TRUE(picture) << c.words;
+        EXPECT_EQ(picture->goalWidth, c.width) << c.words;
+        EXPECT_EQ(picture->goalHeight, c.height) << c.words;
     }
 }
 

@@ -3,6 +3,7 @@
 // the same bytes.
 #include "rich_edit_test_support.h"
 
+#include "platform/twips.h"
 #include "platform/ui/rich_edit_format_map.h"
 #include "platform/ui/rich_edit_picture.h"
 
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -158,6 +161,60 @@ TEST(RtfRoundTrip, EveryFeatureReadsBackAsWrittenAndRewritesIdentically) {
     }
     EXPECT_EQ(pictures, 3);
     EXPECT_EQ(test::streamOut(*b, SF_RTF), rtf);
+}
+
+TEST(RtfRoundTrip, FormatsAtTheIntLimitsAreClampedAndWrittenWithoutOverflow) {
+    constexpr int kMax = platform::twips::kMaxLength;
+    constexpr int kMaxFont = platform::twips::kMaxFontHeight;
+    for (std::int32_t extreme : {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+        const int sign = extreme < 0 ? -1 : 1;
+        auto ctrl = test::makeRichEdit();
+        ctrl->SetWindowText("ab\r\ncd");
+        ctrl->SetSel(0, 2);
+        PARAFORMAT2 pf;
+        pf.dwMask = PFM_STARTINDENT | PFM_OFFSET | PFM_RIGHTINDENT | PFM_TABSTOPS | PFM_SPACEBEFORE | PFM_SPACEAFTER |
+                    PFM_LINESPACING;
+        pf.dxStartIndent = pf.dxOffset = pf.dxRightIndent = extreme;
+        pf.cTabCount = 1;
+        pf.rgxTabs[0] = extreme;
+        pf.dySpaceBefore = pf.dySpaceAfter = extreme;
+        // An exact spacing clamped to 0 would read back as single spacing,
+        // as RTF's \\sl0 means.
+        pf.dyLineSpacing = std::numeric_limits<std::int32_t>::max();
+        pf.bLineSpacingRule = 4;
+        ctrl->SetParaFormat(pf);
+        CHARFORMAT2 cf;
+        cf.dwMask = CFM_SIZE | CFM_OFFSET;
+        cf.yHeight = cf.yOffset = extreme;
+        ctrl->SetSelectionCharFormat(cf);
+
+        PARAFORMAT2 para;
+        ctrl->GetParaFormat(para);
+        // The other lines' left edge and the first line's indent from it
+        // are each within the range.
+        EXPECT_EQ(para.dxStartIndent + para.dxOffset, sign * kMax);
+        EXPECT_EQ(para.dxOffset, sign * kMax);
+        EXPECT_EQ(para.dxRightIndent, sign * kMax);
+        EXPECT_EQ(para.rgxTabs[0], sign * kMax);
+        EXPECT_EQ(para.dySpaceBefore, extreme < 0 ? 0 : kMax);
+        EXPECT_EQ(para.dyLineSpacing, kMax);
+        CHARFORMAT2 chars;
+        ctrl->GetSelectionCharFormat(chars);
+        EXPECT_EQ(chars.yHeight, kMaxFont);
+        EXPECT_EQ(chars.yOffset, sign * kMaxFont);
+
+        std::string rtf = test::streamOut(*ctrl, SF_RTF);
+        auto back = test::makeRichEdit();
+        test::streamIn(*back, SF_RTF, rtf);
+        back->SetSel(0, 2);
+        PARAFORMAT2 paraBack;
+        back->GetParaFormat(paraBack);
+        EXPECT_EQ(re::paraDifference(para, paraBack), 0u) << rtf;
+        CHARFORMAT2 charsBack;
+        back->GetSelectionCharFormat(charsBack);
+        EXPECT_EQ(re::charDifference(chars, charsBack), 0u) << rtf;
+        EXPECT_EQ(test::streamOut(*back, SF_RTF), rtf);
+    }
 }
 
 TEST(RtfRoundTrip, WriterMarksParagraphsSoftBreaksAndExactSpacingAsForeignReadersScan) {
