@@ -1,5 +1,7 @@
 #include "app/frame_layout.h"
 
+#include "res/command_ids.h"
+
 #include <algorithm>
 
 namespace app {
@@ -73,12 +75,14 @@ bool ToolbarButtonShown(int id, bool listFocus, int group) {
     const bool L = listFocus;
     const bool viewerGroup = group == 1 || group == 2 || group == 3;
     switch (id) {
-    case 32789: case 32883: case 32854: case 32910: case 33003: case 33002: return L;
-    case 33032: case 33034: case 32782: case 32786: return !L;
-    case 33038: case 33039: return !L && group != 0;
-    case 32787: case 32788: return !L && group == 0;
-    case 32966: return !L && !viewerGroup;
-    case 33052: return L && !viewerGroup;
+    case res::kCmdGoBack: case res::kCmdGoForward: case res::kCmdReload: case res::kCmdSyncLists:
+    case res::kCmdSaveSourceCompressed: case res::kCmdSaveSourceCompressedCiphered:
+        return L;
+    case res::kCmdPageDown: case res::kCmdPageUp: case res::kCmdWrap: case res::kCmdFontToggle: return !L;
+    case res::kCmdBackUndo: case res::kCmdForwardRedo: return !L && group != 0;
+    case res::kCmdUndoAction: case res::kCmdRedoAction: return !L && group == 0;
+    case res::kCmdReplace: return !L && !viewerGroup;
+    case res::kCmdSearch: return L && !viewerGroup;
     default: return true;
     }
 }
