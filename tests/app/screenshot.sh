@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the real window under Xvfb, taken by the program's own grab
 # (DUOPAN_SCREENSHOT): build/screenshot-normal.png shows the normal layout
-# stepped to both lists above the text, build/screenshot-vertical.png the
+# as it starts, both lists above the text, build/screenshot-vertical.png the
 # vertical layout ("$$" start) with the text left of the stacked lists.
 #   tests/app/screenshot.sh [PROGRAM]   (default: build/release/src/duopan)
 set -euo pipefail
@@ -19,6 +19,6 @@ shoot() {  # output, steps, arguments...
   [ -s "$out" ] || { echo "no screenshot written to $out" >&2; exit 1; }
   echo "wrote $out"
 }
-# The normal layout starts in state 2 (lists only); two steps give 3, then 1.
-shoot build/screenshot-normal.png 2
-shoot build/screenshot-vertical.png 0 '$$'
+# The program changes its working folder as the lists read folders: absolute targets.
+shoot "$PWD/build/screenshot-normal.png" 0
+shoot "$PWD/build/screenshot-vertical.png" 0 '$$'
