@@ -22,6 +22,10 @@ class CPkdDoc;
 class CMainFrame;
 class QPrinter;
 
+namespace app {
+class DocServicesImpl;
+}
+
 class CPkdApp : public platform::CommandTarget {
 public:
     // `hostArgs` are the program's arguments (argv[1...]); `instanceBlock`
@@ -59,5 +63,6 @@ private:
     app::RecentFileList m_recent;
     std::unique_ptr<CPkdDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<app::DocServicesImpl> m_services;
     std::unique_ptr<QPrinter> m_printer;
 };
