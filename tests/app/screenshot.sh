@@ -2,7 +2,9 @@
 # Screenshots of the real window under Xvfb, taken by the program's own grab
 # (DUOPAN_SCREENSHOT): build/screenshot-normal.png shows the normal layout
 # stepped to both lists above the text, build/screenshot-vertical.png the
-# vertical layout ("$$" start) with the text left of the stacked lists.
+# vertical layout ("$$" start) with the text left of the stacked lists,
+# build/screenshot-text.png the program started on a Shift-JIS text file,
+# shown in the text pane.
 #   tests/app/screenshot.sh [PROGRAM]   (default: build/release/src/duopan)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -12,7 +14,8 @@ mkdir -p build
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 shoot() {  # output, steps, arguments...
-  local out=$1 steps=$2; shift 2
+  # Absolute: the program changes its working folder as the lists move.
+  local out=$PWD/$1 steps=$2; shift 2
   rm -f "$out"
   DUOPAN_HOME="$home" DUOPAN_SCREENSHOT="$out" DUOPAN_SCREENSHOT_STEPS="$steps" \
     timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' "$program" "$@"
@@ -22,3 +25,6 @@ shoot() {  # output, steps, arguments...
 # The normal layout starts in state 2 (lists only); two steps give 3, then 1.
 shoot build/screenshot-normal.png 2
 shoot build/screenshot-vertical.png 0 '$$'
+text="$home/日本語.txt"
+printf '日本語のテキストファイル\r\n二行目：かな、カナ、漢字\r\n' | iconv -f UTF-8 -t CP932 > "$text"
+shoot build/screenshot-text.png 0 "$text"
