@@ -59,4 +59,28 @@ TEST_F(OpenArgumentTest, AnEucFileGivenByItsHostPathShowsDecoded) {
     app.ExitInstance();
 }
 
+TEST_F(OpenArgumentTest, TimerTwoOpensTheFirstListsFileOnce) {
+    const std::string first = files / "first.txt";
+    const std::string later = files / "later.txt";
+    test::writeHostFile(first, "first");
+    test::writeHostFile(later, "later");
+    CPkdApp app({first}, "");
+    ASSERT_TRUE(app.InitInstance());
+    CPkdDoc& doc = *app.document();
+    doc.cur_path_1 = platform::toSystemPath(later);
+    app.frame()->SetFrameTimer(2, 60000);
+    app.frame()->StartFrameTimer(2);
+    EXPECT_FALSE(app.frame()->IsTimerRunning(2)) << "a one-shot";
+    EXPECT_EQ(std::string(doc.text_buf.data(), doc.text_len), "later");
+    EXPECT_EQ(doc.scroll_req, 0) << "the schedule is read on this tick";
+    app.ExitInstance();
+}
+
+TEST_F(OpenArgumentTest, AStartWithoutArgumentLeavesTheHintFileToTheFirstList) {
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(test::readHostFile(home / "DUdumy.txt"), "Please double click the address, or click the file name");
+    app.ExitInstance();
+}
+
 }  // namespace
