@@ -262,6 +262,20 @@ TEST_F(OpenTest, ACommaSeparatedTableKeepsItsConversionBufferUntilTheNextCall) {
     EXPECT_EQ(doc.aux_buf_own, 0);
 }
 
+TEST_F(OpenTest, AnFtpFileThatCannotBeFetchedClosesTheConnectionAndReturnsZero) {
+    doc.sys_val[kSysFtp1] = "X:~0server~/127.0.0.1;BASE=/;USER=u;PWRD=p";
+    doc.ftp_connected = 1;
+    ASSERT_EQ(doc.OpenFileByType(makeFile("shown.txt", "shown"), 0), 1);
+    view.seen.clear();
+    EXPECT_EQ(doc.OpenFileByType("X:\\dir\\a.txt", 0), 0);
+    EXPECT_EQ(doc.ftp_connected, 0);
+    ASSERT_EQ(view.seen.size(), 1u);
+    EXPECT_EQ(view.seen[0].update_mode, 3) << "the lists redisplay";
+    EXPECT_EQ(text(), "shown") << "the text stays";
+    EXPECT_EQ(ui.statusTexts(0).back(), res::LoadString(res::kStrCannotConnect));
+    EXPECT_EQ(doc.open_busy, 0);
+}
+
 TEST_F(OpenTest, KindsWithoutAConverterSayTheFormatIsNotSupported) {
     ASSERT_EQ(doc.OpenFileByType(makeFile("a.doc", "word"), 0), 1);
     EXPECT_EQ(text(), res::LoadString(res::kStrUnsupportedFormat) + "\r\n");
