@@ -29,6 +29,8 @@ CPkdApp::CPkdApp(std::vector<std::string> hostArgs, std::string instanceBlock)
     m_commands.add(res::kCmdAppAbout, [this] { OnAppAbout(); });
     m_commands.add(res::kCmdFileNew, [this] { OnFileNew(); });
     m_commands.add(res::kCmdFilePrintSetup, [this] { OnFilePrintSetup(); });
+    for (int i = 0; i < res::kRecentFileCount; ++i)
+        m_commands.add(res::kCmdRecentFileFirst + i, [this, i] { OnOpenRecentFile(static_cast<std::size_t>(i)); });
 }
 
 CPkdApp::~CPkdApp() {
@@ -96,6 +98,13 @@ void CPkdApp::OnAppAbout() {
 
 void CPkdApp::OnFileNew() {
     if (m_doc->SaveModified()) m_doc->OnNewDocument();
+}
+
+void CPkdApp::OnOpenRecentFile(std::size_t index) {
+    if (index >= m_recent.entries().size() || !m_doc->SaveModified()) return;
+    const std::string path = m_recent.entries()[index];
+    m_doc->OnOpenDocument(path);
+    AddToRecentFileList(path);
 }
 
 void CPkdApp::OnFilePrintSetup() {

@@ -54,6 +54,9 @@ public:
 private:
     std::string RecentListPath() const;
     void OnFileNew();
+    // The framework's open of a recent-file entry: the document's
+    // OnOpenDocument with the entry, which then goes first in the list.
+    void OnOpenRecentFile(std::size_t index);
     void OnFilePrintSetup();
 
     std::string m_commandLine;

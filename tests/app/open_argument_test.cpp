@@ -76,6 +76,22 @@ TEST_F(OpenArgumentTest, TimerTwoOpensTheFirstListsFileOnce) {
     app.ExitInstance();
 }
 
+TEST_F(OpenArgumentTest, ARecentFileEntryOpensThroughTheDocument) {
+    const std::string first = files / "first.txt";
+    const std::string later = files / "later.txt";
+    test::writeHostFile(first, "first");
+    test::writeHostFile(later, "later");
+    CPkdApp app({first}, "");
+    ASSERT_TRUE(app.InitInstance());
+    app.AddToRecentFileList(platform::toSystemPath(later));
+    ASSERT_TRUE(app.frame()->router().route(res::kCmdRecentFileFirst));
+    CPkdDoc& doc = *app.document();
+    EXPECT_EQ(doc.cur_path_1, platform::toSystemPath(later));
+    EXPECT_EQ(std::string(doc.text_buf.data(), doc.text_len), "later");
+    EXPECT_EQ(app.recentFiles().entries().front(), platform::toSystemPath(later));
+    app.ExitInstance();
+}
+
 TEST_F(OpenArgumentTest, AStartWithoutArgumentLeavesTheHintFileToTheFirstList) {
     CPkdApp app({}, "");
     ASSERT_TRUE(app.InitInstance());
