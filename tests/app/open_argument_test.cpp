@@ -37,6 +37,13 @@ protected:
     test::TempDir home;
     test::ScopedEnv env{"DUOPAN_HOME", home.path()};
     test::TempDir files;
+    // The program is started on the first, the second is opened later.
+    const std::string later = files / "later.txt";
+
+    void SetUp() override {
+        test::writeHostFile(files / "first.txt", "first");
+        test::writeHostFile(later, "later");
+    }
 };
 
 TEST_F(OpenArgumentTest, AnEucFileGivenByItsHostPathShowsDecoded) {
@@ -60,11 +67,7 @@ TEST_F(OpenArgumentTest, AnEucFileGivenByItsHostPathShowsDecoded) {
 }
 
 TEST_F(OpenArgumentTest, TimerTwoOpensTheFirstListsFileOnce) {
-    const std::string first = files / "first.txt";
-    const std::string later = files / "later.txt";
-    test::writeHostFile(first, "first");
-    test::writeHostFile(later, "later");
-    CPkdApp app({first}, "");
+    CPkdApp app({files / "first.txt"}, "");
     ASSERT_TRUE(app.InitInstance());
     CPkdDoc& doc = *app.document();
     doc.cur_path_1 = platform::toSystemPath(later);
@@ -77,11 +80,7 @@ TEST_F(OpenArgumentTest, TimerTwoOpensTheFirstListsFileOnce) {
 }
 
 TEST_F(OpenArgumentTest, ARecentFileEntryOpensThroughTheDocument) {
-    const std::string first = files / "first.txt";
-    const std::string later = files / "later.txt";
-    test::writeHostFile(first, "first");
-    test::writeHostFile(later, "later");
-    CPkdApp app({first}, "");
+    CPkdApp app({files / "first.txt"}, "");
     ASSERT_TRUE(app.InitInstance());
     app.AddToRecentFileList(platform::toSystemPath(later));
     ASSERT_TRUE(app.frame()->router().route(res::kCmdRecentFileFirst));
