@@ -216,10 +216,13 @@ TEST_F(OpenTest, AFileThatCannotBeReadNeverShowsTheLastText) {
 }
 
 TEST_F(OpenTest, TextFormsDecodeTheFile) {
-    // "日本" in EUC-JP, and the same in UTF-8.
+    // "日本" in each form the menu offers, and in Shift-JIS as it stands.
     struct Case { const char* name; std::string bytes; int form; } cases[] = {
+        {"sjis.txt", "\x93\xFA\x96\x7B", 0},
         {"euc.txt", "\xC6\xFC\xCB\xDC", 3},
+        {"jis.txt", "\x1B$BF|K\\\x1B(B", 4},
         {"utf8.txt", "\xE6\x97\xA5\xE6\x9C\xAC", 1},
+        {"utf16.txt", std::string("\xE5\x65\x2C\x67", 4), 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
