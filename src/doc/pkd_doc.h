@@ -663,6 +663,9 @@ public:
 private:
     // Steps of OpenFileByType (pkd_doc_open*.cpp).
     struct OpenCall;
+    void ReadTimeStamp(const std::string& path, bool downloaded, OpenCall& call);
+    void ClassifyAndReadTag(const std::string& path, OpenCall& call);
+    void ShowOpenedFile(const std::string& path, const OpenCall& call);
     void ReadNameTag(const std::string& path);
     void ScanNameTags(const std::string& path, std::size_t from, std::size_t dot);
     void AllocateConversionBuffer(OpenCall& call);

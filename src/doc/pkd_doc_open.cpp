@@ -70,7 +70,6 @@ int CPkdDoc::OpenFileByType(std::string path, int mode) {
         ActivePath() = path;
     }
     call.shown = path;
-
     bool downloaded = false;
     if (ftp_connected == 1 && FtpDriveOfPath(path) != 0 && ((no_display == 0 && !listsAlone(*this)) || mode == 12)) {
         path = DownloadFtpFile(path);
@@ -84,31 +83,8 @@ int CPkdDoc::OpenFileByType(std::string path, int mode) {
         downloaded = true;
         open_mtime = 0;
     }
-    // Mode 13 counts as 0 also for a downloaded copy, which would otherwise
-    // end like the collecting modes, unseen.
-    if (call.mode == 13) {
-        call.mode = 0;
-        open_mtime = 0;
-    } else if (!downloaded) {
-        std::int64_t modified = 0;
-        open_mtime = platform::getModificationTime(path, modified) == 0 && modified > 0 ? modified : 0;
-        std::uint64_t size = 0;
-        if (FileTypeOfName(path) == doc::kKindPdf && platform::getFileSize(path, size) == 0 &&
-            size > static_cast<std::uint64_t>(std::max<std::int64_t>(std::int64_t{indata} - 200, kPdfSizeFloor)))
-            SetMessageText(call, doc::fileTooLargeText(indata));
-    }
-
-    doc_kind = FileTypeOfName(path);
-    if (media_state == -2 && doc_kind == 9) media_state = -1;
-    call.rememberedZoom = img_zoom + (img_zoom_fine != 0 ? 10 * img_zoom_fine : 0);
-    ReadNameTag(path);
-
-    if (path.size() > 4 && src_view != 1) {
-        const std::string key = platform::makeLower(path.substr(path.size() - 4));
-        call.rtfWithPictures = key == "rtzx";
-        call.compressedRtf = key == ".rtz" || call.rtfWithPictures;
-        if (call.rtfWithPictures) doc_kind = doc::kKindRichText;
-    }
+    ReadTimeStamp(path, downloaded, call);
+    ClassifyAndReadTag(path, call);
 
     AllocateConversionBuffer(call);
     if (path.size() < 2) {
@@ -117,7 +93,6 @@ int CPkdDoc::OpenFileByType(std::string path, int mode) {
         return 1;
     }
     ApplyKindSettings(call);
-
     const bool shown = no_display == 0 && !listsAlone(*this) && (call.mode != 10 || doc_kind == doc::kKindArchive);
     if (shown || call.mode == 12) {
         path = PrepareMarkedFile(path, call);
@@ -134,13 +109,50 @@ int CPkdDoc::OpenFileByType(std::string path, int mode) {
         open_busy = 0;
         return 1;
     }
+    ShowOpenedFile(path, call);
+    return 1;
+}
 
+void CPkdDoc::ReadTimeStamp(const std::string& path, bool downloaded, OpenCall& call) {
+    // Mode 13 counts as 0 also for a downloaded copy, which would otherwise
+    // end like the collecting modes, unseen.
+    if (call.mode == 13) {
+        call.mode = 0;
+        open_mtime = 0;
+        return;
+    }
+    if (downloaded) return;
+    std::int64_t modified = 0;
+    open_mtime = platform::getModificationTime(path, modified) == 0 && modified > 0 ? modified : 0;
+    std::uint64_t size = 0;
+    const std::int64_t limit = std::max<std::int64_t>(std::int64_t{indata} - 200, kPdfSizeFloor);
+    if (FileTypeOfName(path) == doc::kKindPdf && platform::getFileSize(path, size) == 0 &&
+        size > static_cast<std::uint64_t>(limit))
+        SetMessageText(call, doc::fileTooLargeText(indata));
+}
+
+void CPkdDoc::ClassifyAndReadTag(const std::string& path, OpenCall& call) {
+    doc_kind = FileTypeOfName(path);
+    if (media_state == -2 && doc_kind == 9) media_state = -1;
+    call.rememberedZoom = img_zoom + (img_zoom_fine != 0 ? 10 * img_zoom_fine : 0);
+    ReadNameTag(path);
+    if (path.size() > 4 && src_view != 1) {
+        const std::string key = platform::makeLower(path.substr(path.size() - 4));
+        call.rtfWithPictures = key == "rtzx";
+        call.compressedRtf = key == ".rtz" || call.rtfWithPictures;
+        if (call.rtfWithPictures) doc_kind = doc::kKindRichText;
+    }
+}
+
+// The end of a call that shows the file: the font and sizes, the view
+// update (modes other than 1) and the shown path and zoom given back.
+void CPkdDoc::ShowOpenedFile(const std::string& path, const OpenCall& call) {
     if (no_display != 0 || listsAlone(*this)) {
         update_mode = 7;
         open_busy = 0;
         list_img_state = 0;
         img_zoom = call.rememberedZoom % 10;
-        return 1;
+        return;
     }
     ApplyFontAndSizes(call);
     if (call.mode != 1) {
@@ -155,7 +167,6 @@ int CPkdDoc::OpenFileByType(std::string path, int mode) {
     img_zoom = call.rememberedZoom % 10;
     img_zoom_fine = call.rememberedZoom / 10;
     open_busy = 0;
-    return 1;
 }
 
 void CPkdDoc::SetMessageText(OpenCall& call, std::string_view text) {
