@@ -158,6 +158,14 @@ TEST_F(OpenTest, APdfGivesTheInputLimitBack) {
     }
 }
 
+TEST_F(OpenTest, APdfIsConvertedWithTheRaisedLimit) {
+    // 300,000 bytes: over the default 204,800, within the raised 512,000.
+    doc.indata = 204800;
+    ASSERT_EQ(doc.OpenFileByType(makeFile("mid.pdf", "%PDF-1.4\n" + std::string(300000, 'p')), 0), 1);
+    EXPECT_NE(text(), platform::utf8ToSjis("ファイル容量オーバーです(>500KB)"));
+    EXPECT_EQ(doc.indata, 204800);
+}
+
 TEST_F(OpenTest, APdfOverTheLimitIsRefusedWithTheSizeMessage) {
     doc.indata = 512000;
     ASSERT_EQ(doc.OpenFileByType(makeFile("big.pdf", std::string(600000, 'p')), 0), 1);
