@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the real window under Xvfb, taken by the program's own grab
 # (DUOPAN_SCREENSHOT): build/screenshot-normal.png shows the normal layout
-# stepped to both lists above the text, build/screenshot-vertical.png the
+# as it starts, both lists above the text, build/screenshot-vertical.png the
 # vertical layout ("$$" start) with the text left of the stacked lists,
 # build/screenshot-text.png the program started on a Shift-JIS text file,
 # shown in the text pane.
@@ -14,17 +14,16 @@ mkdir -p build
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 shoot() {  # output, steps, arguments...
-  # Absolute: the program changes its working folder as the lists move.
-  local out=$PWD/$1 steps=$2; shift 2
+  local out=$1 steps=$2; shift 2
   rm -f "$out"
   DUOPAN_HOME="$home" DUOPAN_SCREENSHOT="$out" DUOPAN_SCREENSHOT_STEPS="$steps" \
     timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' "$program" "$@"
   [ -s "$out" ] || { echo "no screenshot written to $out" >&2; exit 1; }
   echo "wrote $out"
 }
-# The normal layout starts in state 2 (lists only); two steps give 3, then 1.
-shoot build/screenshot-normal.png 2
-shoot build/screenshot-vertical.png 0 '$$'
+# The program changes its working folder as the lists read folders: absolute targets.
+shoot "$PWD/build/screenshot-normal.png" 0
+shoot "$PWD/build/screenshot-vertical.png" 0 '$$'
 text="$home/日本語.txt"
 printf '日本語のテキストファイル\r\n二行目：かな、カナ、漢字\r\n' | iconv -f UTF-8 -t CP932 > "$text"
-shoot build/screenshot-text.png 0 "$text"
+shoot "$PWD/build/screenshot-text.png" 0 "$text"
