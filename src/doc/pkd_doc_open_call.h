@@ -2,6 +2,7 @@
 // The state one call of CPkdDoc::OpenFileByType carries from step to step
 // (pkd_doc_open*.cpp only).
 
+#include "doc/doc_kinds.h"
 #include "doc/pkd_doc.h"
 
 #include <string>
@@ -27,7 +28,6 @@ constexpr int kKindArchive = 5;
 constexpr int kKindPdf = 11;
 constexpr int kKindCsv = 33;
 constexpr int kKindXml = 34;
-constexpr bool isImageKind(int kind) { return kind >= 12 && kind <= 28; }
 
 // The input limit of the converter while a PDF is converted: the default
 // limit is raised for it and given back afterwards.

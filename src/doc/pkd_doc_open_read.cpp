@@ -32,8 +32,6 @@ constexpr std::int64_t kTextSpare = 100000;
 constexpr std::size_t kTitleWidth = 80;
 constexpr const char* kTitleMark = "\x81\xA1";
 
-bool isMediaKind(int kind) { return kind >= 51 && kind <= 59; }
-
 // The extension mark of a file of the system's own: the character after
 // the name's last dot, or '+' for a name whose dot follows "++".
 char extensionMark(const std::string& name) {
@@ -58,7 +56,7 @@ std::string CPkdDoc::PrepareMarkedFile(std::string path, OpenCall& call) {
     const char mark = extensionMark(name);
     if (mark == 0 && !call.compressedRtf) return path;
     const std::string key = path.size() > 4 ? platform::makeLower(path.substr(path.size() - 4)) : std::string();
-    if (isMediaKind(doc_kind) && src_view == 0 && media_state > 0) {
+    if (doc::isMediaKind(doc_kind) && src_view == 0 && media_state > 0) {
         // The text pane closes the open medium first.
         update_mode = 1;
         view_cmd = 89;
