@@ -79,9 +79,15 @@ public:
     void OnNewWindow();
     void OnListVertical();
 
-    // --- Clock (main_frame_status.cpp) ---
+    // --- Clock and timers (main_frame_status.cpp) ---
+    // Timer 1 the clock; timer 2 the one-shot that opens an FTP start file
+    // (the document's cur_path_1) once the lists have connected.
     void OnTimer(int nIDEvent);
     void UpdateClockPane();
+    // Runs a timer's handler at once; starts a timer.
+    void StartFrameTimer(int id) { OnTimer(id); }
+    void SetFrameTimer(int id, int elapseMs) { m_timers.SetTimer(id, elapseMs); }
+    bool IsTimerRunning(int id) const { return m_timers.IsRunning(id); }
 
     // The recent-file list the File menu shows (Shift-JIS paths).
     void SetRecentFileSource(std::function<std::vector<std::string>()> source) {

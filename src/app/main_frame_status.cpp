@@ -1,5 +1,7 @@
-// The frame's status bar and timer 1's clock pane.
+// The frame's status bar, timer 1's clock pane and timer 2's open of an
+// FTP start file.
 #include "app/main_frame.h"
+#include "doc/pkd_doc.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/tool_bar.h"
 #include "res/string_ids.h"
@@ -30,7 +32,13 @@ void CMainFrame::CreateStatusBar() {
 }
 
 void CMainFrame::OnTimer(int nIDEvent) {
-    if (nIDEvent != 1) return;
+    if (nIDEvent == 2) {
+        m_timers.KillTimer(2);
+        m_doc.update_mode = 0;
+        m_doc.OpenFileByType(m_doc.cur_path_1, 0);
+        m_doc.scroll_req = 0;
+    }
+    if (nIDEvent != 1 && nIDEvent != 2) return;
     UpdateClockPane();
     tool_bar->refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "app/about_dlg.h"
 #include "app/command_line.h"
+#include "app/doc_services_impl.h"
 #include "app/main_frame.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
@@ -28,10 +29,15 @@ CPkdApp::CPkdApp(std::vector<std::string> hostArgs, std::string instanceBlock)
     m_commands.add(res::kCmdAppAbout, [this] { OnAppAbout(); });
     m_commands.add(res::kCmdFileNew, [this] { OnFileNew(); });
     m_commands.add(res::kCmdFilePrintSetup, [this] { OnFilePrintSetup(); });
+    for (int i = 0; i < res::kRecentFileCount; ++i)
+        m_commands.add(res::kCmdRecentFileFirst + i, [this, i] { OnOpenRecentFile(static_cast<std::size_t>(i)); });
 }
 
 CPkdApp::~CPkdApp() {
-    // The panes use the document: the frame goes first.
+    // The panes use the document: the frame goes first, and the services
+    // that reach it before.
+    if (m_doc) m_doc->services = nullptr;
+    m_services.reset();
     m_frame.reset();
     m_doc.reset();
 }
@@ -49,10 +55,15 @@ BOOL CPkdApp::InitInstance() {
     m_frame->SetRecentFileSource([this] { return m_recent.entries(); });
     m_ui.setParent(m_frame.get());
     m_ui.setStatusBar(m_frame->status_bar);
-    // Opening the argument is the document's start-up handling; the
-    // framework's part is the new document and the recent-file entry.
-    m_doc->OnNewDocument();
-    if (!m_fileName.empty()) AddToRecentFileList(m_fileName);
+    m_services = std::make_unique<app::DocServicesImpl>(*m_doc, *m_frame);
+    m_doc->services = m_services.get();
+    // The framework opens the document on a file argument, else makes it new.
+    if (!m_fileName.empty()) {
+        m_doc->OnOpenDocument(m_fileName);
+        AddToRecentFileList(m_fileName);
+    } else {
+        m_doc->OnNewDocument();
+    }
     // Last, each pane's initial update: the first list reads the settings
     // and both fill themselves from their start folders. Each list starts
     // from the command line as the frame left it (emptied for "$R") and
@@ -87,6 +98,13 @@ void CPkdApp::OnAppAbout() {
 
 void CPkdApp::OnFileNew() {
     if (m_doc->SaveModified()) m_doc->OnNewDocument();
+}
+
+void CPkdApp::OnOpenRecentFile(std::size_t index) {
+    if (index >= m_recent.entries().size() || !m_doc->SaveModified()) return;
+    const std::string path = m_recent.entries()[index];
+    m_doc->OnOpenDocument(path);
+    AddToRecentFileList(path);
 }
 
 void CPkdApp::OnFilePrintSetup() {

@@ -22,6 +22,10 @@ class CPkdDoc;
 class CMainFrame;
 class QPrinter;
 
+namespace app {
+class DocServicesImpl;
+}
+
 class CPkdApp : public platform::CommandTarget {
 public:
     // `hostArgs` are the program's arguments (argv[1...]); `instanceBlock`
@@ -50,6 +54,9 @@ public:
 private:
     std::string RecentListPath() const;
     void OnFileNew();
+    // The framework's open of a recent-file entry: the document's
+    // OnOpenDocument with the entry, which then goes first in the list.
+    void OnOpenRecentFile(std::size_t index);
     void OnFilePrintSetup();
 
     std::string m_commandLine;
@@ -59,5 +66,6 @@ private:
     app::RecentFileList m_recent;
     std::unique_ptr<CPkdDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<app::DocServicesImpl> m_services;
     std::unique_ptr<QPrinter> m_printer;
 };

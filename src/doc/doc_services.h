@@ -1,8 +1,8 @@
 #pragma once
 // What the document core calls of its neighbours: the file-open dispatcher,
-// the program launcher and the address opener. Their own subsystems
-// implement this interface and hand it to the document (CPkdDoc::services);
-// while none is set, these calls do nothing.
+// the program launcher, the address opener and the frame's timers. The
+// application implements this interface and hands it to the document
+// (CPkdDoc::services); while none is set, these calls do nothing.
 
 #include <string>
 
@@ -18,6 +18,11 @@ public:
     virtual void OnAutoAssociations() = 0;
     // Opens an address in the text pane or the browser.
     virtual void OpenAddress(const std::string& address) = 0;
+    // The frame's timers: runs the handler of a timer at once, and starts a
+    // timer (2: the one-shot that opens an FTP start file). Nothing without
+    // a frame.
+    virtual void StartFrameTimer(int /*id*/) {}
+    virtual void SetFrameTimer(int /*id*/, int /*milliseconds*/) {}
 };
 
 }  // namespace doc

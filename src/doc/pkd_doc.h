@@ -625,7 +625,63 @@ public:
     // the application read them; the frame empties it for a "$R" start.
     std::string cmd_line;
 
+    // --- File-open dispatcher and the command-line argument
+    //     (pkd_doc_open*.cpp; FTP pieces in pkd_doc_ftp.cpp, the address
+    //     history in pkd_doc_web.cpp) ---
+
+    // The one road by which a file is shown or its text obtained. Modes: 0
+    // and 3 to 8 show the file; 1 loads it without the final view update;
+    // 2 shows it with the lists redisplayed; 9 and 10 collect its text for
+    // the search in files (10 converts archives only); 12 gives the screen
+    // text with a title line; 13 is 0 without reading the time stamp.
+    // Returns 0 while an earlier call runs (nothing is changed) or when an
+    // FTP download failed; else 1, also when nothing could be shown: the
+    // reason is then the text. Problems with a file's content are written
+    // into the text, never shown in a box.
+    int OpenFileByType(std::string path, int mode);
+    // The framework's open of the program's argument (and of a recent-file
+    // entry once the settings are loaded): the start marks, an address, a
+    // schedule or key-macro start file, a relative name taken from the
+    // program folder, a file on an FTP pseudo-drive (frame timer 2).
+    // Always TRUE.
+    BOOL OnOpenDocument(const std::string& pathName);
+    // Creates the hint file prog_dir + "\DUdumy.txt" when it is missing;
+    // mode 2 does nothing while web_hist_line[0] is 0.
+    void EnsureHintFile(int mode);
+    // The hexadecimal-string pass over a PDF shown as source: rewrites the
+    // text_len bytes of aux_buf in place, each "<hex>" string's byte pairs
+    // as Shift-JIS characters (CidToSjis); text_len is the new length.
+    void ConvertPdfHexStrings();
+    // The local copy (work folder) of a file on an FTP pseudo-drive, or ""
+    // when nothing was downloaded.
+    std::string DownloadFtpFile(std::string path);
+    // Releases the FTP connection and the internet session.
+    void CloseInternet();
+    // Appends an address to the browse history (30 entries, oldest dropped).
+    void AddToHistory(std::string entry);
+
 private:
+    // Steps of OpenFileByType (pkd_doc_open*.cpp).
+    struct OpenCall;
+    void ReadTimeStamp(const std::string& path, bool downloaded, OpenCall& call);
+    void ClassifyAndReadTag(const std::string& path, OpenCall& call);
+    void ShowOpenedFile(const std::string& path, const OpenCall& call);
+    void ReadNameTag(const std::string& path);
+    void ScanNameTags(const std::string& path, std::size_t from, std::size_t dot);
+    void AllocateConversionBuffer(OpenCall& call);
+    void FreeConversionBuffer();
+    void SetMessageText(OpenCall& call, std::string_view text);
+    void ApplyKindSettings(OpenCall& call);
+    std::string PrepareMarkedFile(std::string path, OpenCall& call);
+    void UnpackRichTextWithPictures(const std::string& path);
+    bool ReadRichTextDirect(const std::string& path, OpenCall& call);
+    void ReadByKind(const std::string& path, OpenCall& call);
+    void AppendCapacityNote(const OpenCall& call);
+    void AppendCollectTail(const std::string& path, const OpenCall& call);
+    void CopyIntoTextBuffer(const std::string& path, OpenCall& call);
+    void ApplyFontAndSizes(const OpenCall& call);
+    void RunOpenViewUpdate(int mode);
+
     void ClaimInstanceSlot(const std::string& blockName);
     // Media (kinds 51 to 59) and images (12 to 28, or PDF pages shown as
     // pictures) while not shown as source.

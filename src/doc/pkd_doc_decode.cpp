@@ -6,6 +6,11 @@
 // capacity, so a text that grows (XML laid out with up to 100 tabs a line)
 // is cut at text_cap, never written past it.
 //
+// The PDF hex-string pass turns the "<...>" strings of a PDF shown as
+// source into Shift-JIS text, in place: each four hex digits (one
+// character identifier) become at most two bytes, so the output never
+// overtakes the input.
+//
 // Left out on purpose: the Western-character folding of the plain copy
 // (`ascii_fixed`) waits for FoldWesternChar of the converters.
 
@@ -68,7 +73,54 @@ void copyPlain(std::string_view in, TextSink& out, const PlainCopyRules& rules) 
     }
 }
 
+// A hex digit's value; anything but 0-9 and a-f counts as 0.
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return 0;
+}
+
 }  // namespace
+
+void CPkdDoc::ConvertPdfHexStrings() {
+    shift_down = 0;
+    BuildCidToSjisTable();
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(text_len, 0)), aux_buf.size());
+    char* buf = aux_buf.data();
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < n;) {
+        if (buf[i] == '<' && i + 1 < n && buf[i + 1] == '<') {
+            buf[out++] = buf[i++];
+            buf[out++] = buf[i++];
+            continue;
+        }
+        if (buf[i] != '<' || i + 1 >= n || buf[i + 1] < '0' || buf[i + 1] > 'f') {
+            buf[out++] = buf[i++];
+            continue;
+        }
+        ++i;
+        unsigned char pair[2];
+        int bytes = 0, digits = 0, value = 0;
+        for (; i < n && buf[i] != '>'; ++i) {
+            if (buf[i] == '\r' || buf[i] == '\n') {
+                buf[out++] = buf[i];
+                continue;
+            }
+            value = value * 16 + hexValue(buf[i]);
+            if (++digits < 2) continue;
+            pair[bytes++] = static_cast<unsigned char>(value);
+            digits = value = 0;
+            if (bytes < 2) continue;
+            CidToSjis(&pair[0], &pair[1]);
+            for (unsigned char b : pair)
+                if (b != 0) buf[out++] = static_cast<char>(b);
+            bytes = 0;
+        }
+        if (i < n) ++i;  // the closing '>'
+    }
+    if (out < aux_buf.size()) aux_buf[out] = 0;
+    text_len = static_cast<int>(out);
+}
 
 int CPkdDoc::CopyConvertedText(int start) {
     const std::size_t cap = std::min<std::size_t>(static_cast<std::size_t>(std::max(text_cap, 0)), text_buf.size());

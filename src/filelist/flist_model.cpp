@@ -204,6 +204,7 @@ void FlistModel::OnInitialUpdate() {
     // fullStart: this pane loads the settings and places the window;
     // takeStart: it takes the start folder (not once both panes started).
     bool fullStart = false, takeStart = false;
+    const bool firstLoad = m_doc.settings_loaded == 0;
     if (m_doc.settings_loaded == 1) {
         m_doc.settings_loaded = 2;
         takeStart = true;
@@ -245,6 +246,7 @@ void FlistModel::OnInitialUpdate() {
         } else if (m_doc.list_split == 13) {
             m_doc.list_split = 11;
         }
+        if (firstLoad) m_doc.EnsureHintFile(0);
         if (g_frame) g_frame->PlaceWindow(SavedFrameRect());
         m_doc.list_split -= 1;
         if (m_doc.list_split < 0) m_doc.list_split = 3;

@@ -2,7 +2,9 @@
 # Screenshots of the real window under Xvfb, taken by the program's own grab
 # (DUOPAN_SCREENSHOT): build/screenshot-normal.png shows the normal layout
 # as it starts, both lists above the text, build/screenshot-vertical.png the
-# vertical layout ("$$" start) with the text left of the stacked lists.
+# vertical layout ("$$" start) with the text left of the stacked lists,
+# build/screenshot-text.png the program started on a Shift-JIS text file,
+# shown in the text pane.
 #   tests/app/screenshot.sh [PROGRAM]   (default: build/release/src/duopan)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -22,3 +24,6 @@ shoot() {  # output, steps, arguments...
 # The program changes its working folder as the lists read folders: absolute targets.
 shoot "$PWD/build/screenshot-normal.png" 0
 shoot "$PWD/build/screenshot-vertical.png" 0 '$$'
+text="$home/日本語.txt"
+printf '日本語のテキストファイル\r\n二行目：かな、カナ、漢字\r\n' | iconv -f UTF-8 -t CP932 > "$text"
+shoot "$PWD/build/screenshot-text.png" 0 "$text"
