@@ -6,7 +6,6 @@
 
 #include "doc/pkd_doc.h"
 #include "platform/file_ops.h"
-#include "platform/frame_window.h"
 #include "platform/sjis.h"
 
 #include <algorithm>

@@ -4,12 +4,8 @@
 #include "filelist/flist_model.h"
 
 #include "doc/pkd_doc.h"
-#include "platform/file.h"
-#include "platform/file_ops.h"
 #include "platform/frame_window.h"
 #include "platform/host_path.h"
-#include "platform/message_box.h"
-#include "platform/sjis.h"
 #include "platform/ui_services.h"
 #include "platform/user_folders.h"
 #include "res/string_ids.h"

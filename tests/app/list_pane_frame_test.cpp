@@ -63,7 +63,7 @@ TEST_F(FrameFixture, EveryListCommandReachesTheActiveListAsItsUpdateHandlerSays)
         {res::kCmdSortByExtension, folders},
         {res::kCmdReload, nullptr},
         {res::kCmdSyncLists, nullptr},
-        {res::kCmdTotalSize, nullptr},
+        {res::kCmdTotalSize, [](const FlistModel&) { return false; }},
         {res::kCmdRegisterStartFolder, nullptr},
         {res::kCmdDriveA, nullptr},
         {res::kCmdDriveC, nullptr},

@@ -240,10 +240,16 @@ TEST_F(ListMouse, DraggingOutOffersTheMarkedEntriesUpToTheCursorOnlyWithTheOptio
     EXPECT_EQ(pane1->window.drags[0], (std::vector<std::string>{"C:\\d\\a.txt", "C:\\d\\c.txt"}));
 }
 
-TEST_F(ListMouse, ADropOntoTheInactiveListActivatesIt) {
-    const std::string dropped = file("elsewhere/n.txt", "n");
+TEST_F(ListMouse, ADropOntoTheInactiveListActivatesItAndAReadOnlyFolderStaysAFolder) {
+    file("elsewhere/n.txt", "n");
+    folder("elsewhere/locked");
+    ::chmod((home / "elsewhere/locked").c_str(), 0555);
     pane2->OnDropFiles({"C:\\elsewhere\\n.txt"});
     EXPECT_EQ(frame.activated, (std::vector<int>{1})) << "list pane 2 made active";
+    EXPECT_EQ(pane2->all_confirmed, 2) << "a file asks per file";
+    pane2->OnDropFiles({"C:\\elsewhere\\locked"});
+    EXPECT_EQ(pane2->all_confirmed, 0) << "a read-only folder is copied as a folder";
+    ::chmod((home / "elsewhere/locked").c_str(), 0755);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "doc/pkd_doc.h"
 #include "platform/frame_window.h"
 
+#include <QPainter>
+
 CFlistView::CFlistView(CPkdDoc& doc, int paneId, QWidget* parent)
     : View(parent), m_doc(doc), m_model(doc, paneId) {
     m_model.AttachWindow(this);
@@ -51,8 +53,10 @@ BOOL CFlistView::OnMouseWheel(unsigned nFlags, short zDelta, POINT point) {
 }
 
 void CFlistView::paintEvent(QPaintEvent* event) {
+    // A skipped paint draws nothing anew; the window keeps showing its image.
     if (g_frame && g_frame->paint_skip > 0) {
         --g_frame->paint_skip;
+        QPainter(this).drawImage(0, 0, backingImage());
         return;
     }
     View::paintEvent(event);
