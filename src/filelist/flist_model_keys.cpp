@@ -171,7 +171,6 @@ void FlistModel::OnKeyDown(unsigned nChar, unsigned, unsigned) {
     case 'D': OnSortByDate(); return;
     case 'E': OnSortByExtension(); return;
     case 'F': OnEditFind(); return;
-    case 'I': m_doc.OnVerticalRules(); return;
     case 'J': OnSyncLists(); return;
     case 'K':
         m_doc.pane_switch = 2;

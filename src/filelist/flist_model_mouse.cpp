@@ -93,7 +93,9 @@ void FlistModel::OnLButtonDown(unsigned nFlags, POINT point) {
         TitleRowClick(point.x);
         return;
     }
-    EntryRowClick(nFlags, r);
+    // A click below the entries lands on the empty last row, never on the
+    // summary row after it.
+    EntryRowClick(nFlags, std::min(r, std::max(entry_count - 1, 0)));
 }
 
 void FlistModel::PathBarClick(int x) {
