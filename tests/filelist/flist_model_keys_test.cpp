@@ -131,6 +131,19 @@ TEST_F(ListKeys, EnterOnAFolderEntersItAndSelectAllSkipsTheEnds) {
     EXPECT_EQ(pane1->cursor_index, 1);
 }
 
+TEST_F(ListKeys, EnterOnADriveRowOfTheDriveListShowsThatDrive) {
+    press('L');
+    ASSERT_EQ(pane1->drive_list_shown, 1);
+    pane1->cursor_index = -1;
+    for (int row = 1; row < pane1->entry_count; ++row)
+        if (pane1->name(row).rfind("C:", 0) == 0) pane1->cursor_index = row;  // "C: <label>"
+    ASSERT_GT(pane1->cursor_index, 0);
+    press(VK_RETURN);
+    EXPECT_EQ(pane1->drive_list_shown, 0);
+    EXPECT_EQ(pane1->cur_dir, "C:");
+    EXPECT_GE(pane1->rowOf("d"), 1);
+}
+
 TEST_F(ListKeys, AFileWithoutAValidTimeOpensInMode13AndTheStatusBarSaysItOnce) {
     pane1->entry_extra[2] = 0;
     press(VK_DOWN);
