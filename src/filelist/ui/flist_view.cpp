@@ -5,12 +5,15 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 CFlistView::CFlistView(CPkdDoc& doc, int paneId, QWidget* parent)
     : View(parent), m_doc(doc), m_model(doc, paneId) {
     m_model.AttachWindow(this);
     m_doc.AddView(this);
     setMouseTracking(true);
     setAcceptDrops(true);
+    CreateScrollBar();
 }
 
 CFlistView::~CFlistView() {
@@ -22,12 +25,16 @@ int CFlistView::Side() const { return GetDlgCtrlID() == m_doc.list2_pane_id ? 2 
 
 void CFlistView::OnUpdate() {
     m_model.OnUpdate();
+    SyncScrollBar();
     if (m_doc.update_mode > 1) Invalidate();
 }
 
 void CFlistView::OnActivateView(BOOL activate) { m_model.OnActivateView(activate); }
 
-void CFlistView::OnSize(unsigned nType, int cx, int cy) { m_model.OnSize(nType, cx, cy); }
+void CFlistView::OnSize(unsigned nType, int cx, int cy) {
+    PlaceScrollBar(cx, cy);
+    m_model.OnSize(nType, std::max(cx - ScrollBarWidth(), 0), cy);
+}
 
 void CFlistView::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {
     m_model.OnKeyDown(nChar, nRepCnt, nFlags);

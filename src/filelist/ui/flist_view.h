@@ -13,6 +13,7 @@
 #include "platform/ui/view.h"
 
 class CPkdDoc;
+class QScrollBar;
 
 class CFlistView : public platform::ui::View, public doc::DocView, private filelist::ListWindow {
     Q_OBJECT
@@ -51,8 +52,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Wheel turns over the scroll bar go the focused list's way.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The scroll bar (flist_view_scroll_bar.cpp) and the area left of it
+    // that the list draws in.
+    void CreateScrollBar();
+    int ScrollBarWidth() const;
+    RECT ListClientRect() const;
+    void PlaceScrollBar(int cx, int cy);
+    void SyncScrollBar();
     void PaintFrame(platform::ui::DeviceContext& dc, int active);
     void PaintRows(platform::ui::DeviceContext& dc, int active);
     // The model's window requests (flist_view_hooks.cpp).
@@ -69,4 +79,5 @@ private:
 
     CPkdDoc& m_doc;
     FlistModel m_model;
+    QScrollBar* m_scrollBar = nullptr;
 };

@@ -72,6 +72,7 @@ void CFlistView::DrawListFrame(int active) {
 void CFlistView::DrawListRows(int active) {
     const std::unique_ptr<DeviceContext> dc = GetDC();
     PaintRows(*dc, active);
+    SyncScrollBar();
 }
 
 void CFlistView::OnDraw(DeviceContext& dc) {
@@ -84,7 +85,7 @@ void CFlistView::OnDraw(DeviceContext& dc) {
 void CFlistView::PaintFrame(DeviceContext& dc, int active) {
     FlistModel& m = m_model;
     std::fill(std::begin(m.seg_end), std::end(m.seg_end), 0);
-    const RECT client = GetClientRect();
+    const RECT client = ListClientRect();
     const int w = client.right - client.left;
     m.LayOutColumns(w);
     const int h = m.row_height;

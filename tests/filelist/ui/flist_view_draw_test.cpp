@@ -10,8 +10,7 @@
 #include "support/temp_dir.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QPaintEvent>
+#include <QScrollBar>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -38,7 +37,10 @@ protected:
         doc.bttlht = 18;
         doc.btitle_size = doc.stitle_size = 100;
         view = std::make_unique<CFlistView>(doc, 1);
-        view->resize(500, 300);
+        // The list draws in 500 pixels left of its scroll bar.
+        scrollBar = view->findChild<QScrollBar*>();
+        ASSERT_NE(scrollBar, nullptr);
+        view->resize(500 + scrollBar->sizeHint().width(), 300);
         view->show();
         FlistModel& m = view->model();
         m.IdentifyPaneSide(1);
@@ -62,6 +64,7 @@ protected:
     test::FrameProbe frame;
     CPkdDoc doc{&ui, ""};
     std::unique_ptr<CFlistView> view;
+    QScrollBar* scrollBar = nullptr;
 };
 
 TEST_F(FlistViewDraw, TheTitleRowShowsTheReLaidColumns) {
@@ -95,23 +98,38 @@ TEST_F(FlistViewDraw, TheCursorRowShowsTheSelectionColourOfTheListsState) {
     FlistModel& m = view->model();
     const int cursorRowY = 2 * 18 + 4 + 1 * 18 + 9;  // the row of entry 2
     m.DrawListRows(1);
-    EXPECT_EQ(pixel(490, cursorRowY), rgb(kOnSel));
+    EXPECT_EQ(pixel(495, cursorRowY), rgb(kOnSel));
     EXPECT_EQ(m.entry_marked[2], 1) << "the active list's cursor entry is part of the selection";
-    EXPECT_EQ(pixel(490, cursorRowY - 18), rgb(kBack));
+    EXPECT_EQ(pixel(495, cursorRowY - 18), rgb(kBack));
     m.entry_marked[2] = 0;
     m.DrawListRows(0);
-    EXPECT_EQ(pixel(490, cursorRowY), rgb(kOffSel));
+    EXPECT_EQ(pixel(495, cursorRowY), rgb(kOffSel));
     EXPECT_EQ(m.entry_marked[2], 0) << "the inactive list marks nothing";
     // Rows from entry_count + 2 on are filled with the background.
     const int belowY = 2 * 18 + 4 + 6 * 18 + 9;
     EXPECT_EQ(pixel(10, belowY), rgb(kBack));
 }
 
+TEST_F(FlistViewDraw, TheScrollBarShowsAndMovesTheScrollPosition) {
+    FlistModel& m = view->model();
+    m.scroll_max = 40;
+    m.scroll_pos = 12;
+    m.DrawListRows(1);
+    EXPECT_EQ(scrollBar->maximum(), 40);
+    EXPECT_EQ(scrollBar->value(), 12);
+    scrollBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(m.scroll_pos, 13);
+    scrollBar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(m.scroll_pos, 40) << "the bottom is row 100, within the range";
+    EXPECT_EQ(scrollBar->value(), 40);
+}
+
 TEST_F(FlistViewDraw, PaintsTheFrameSkipsAreCountedDown) {
     frame.paint_skip = 2;
-    QPaintEvent paint(view->rect());
-    QApplication::sendEvent(view.get(), &paint);
-    QApplication::sendEvent(view.get(), &paint);
+    view->grab();
+    view->grab();
+    EXPECT_EQ(frame.paint_skip, 0);
+    view->grab();
     EXPECT_EQ(frame.paint_skip, 0);
 }
 
