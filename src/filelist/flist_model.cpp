@@ -8,7 +8,6 @@
 #include "platform/message_box.h"
 #include "platform/sjis.h"
 #include "platform/ui_services.h"
-#include "platform/vk_codes.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
@@ -95,6 +94,11 @@ void FlistModel::DrawListFrame(int active) {
 }
 
 void FlistModel::DrawListRows(int active) {
+    // In the active list the cursor entry is always part of the selection
+    // (unless Ctrl holds it apart); this is the model's, not the paint's.
+    if (active && ctrl_held == 0 && cursor_index > 0 && cursor_index <= entry_count &&
+        GetNameSlot(name_slots_1, cursor_index) != "..")
+        entry_marked[static_cast<std::size_t>(cursor_index)] = 1;
     if (m_window) m_window->DrawListRows(active);
 }
 
@@ -111,10 +115,6 @@ RECT FlistModel::DesktopRect() const { return m_window ? m_window->DesktopRect()
 RECT FlistModel::WindowRect() const { return m_window ? m_window->WindowRect() : RECT{}; }
 
 int FlistModel::CheckEscAbort() { return g_frame ? g_frame->CheckEscAbort() : 0; }
-
-void FlistModel::OnKeyDown(unsigned nChar, unsigned, unsigned) {
-    if (nChar == platform::VK_F11 && g_frame) g_frame->OnListDisplay();
-}
 
 int FlistModel::StoreNameSlot(std::vector<char>& buffer, int row, const std::string& name) {
     if (row < 0) return 0;
@@ -178,7 +178,9 @@ void FlistModel::OnActivateView(BOOL activate) {
         g_frame->UpdateToolbarButtons(m_doc.FileTypeOfName(m_doc.ActivePath()), m_doc.src_view, 1);
 }
 
-void FlistModel::OnSize(unsigned, int, int cy) {
+void FlistModel::OnSize(unsigned, int cx, int cy) {
+    client_width = cx;
+    client_height = cy;
     if (m_doc.text_slot <= 0) return;
     if (cy > 10 && m_doc.list_split == 3) m_doc.list_split = 1;
     else if (cy < 5 && m_doc.list_split == 1) m_doc.list_split = 3;

@@ -146,22 +146,88 @@ public:
     void OnNetwork();
     void OnDriveList();
 
-    // --- Input handlers, with the window layer's arguments ---
-    // The window forwards its keys, clicks and wheel turns here; the
-    // rebuild forwards the key-macro keys, clicks and turns the same way.
-    // F11 is the frame's layout step; the other keys come with the list's
-    // keyboard work.
+    // --- Drawing and scrolling (flist_model_scroll.cpp) ---
+    // The column guard and, while redraw_cnt is above 0, the re-layout of
+    // the columns for a client `width`; DrawListFrame's column steps.
+    void LayOutColumns(int width);
+    // Moves scroll_pos so that the cursor entry shows, then redraws.
+    void ScrollToCursor();
+    void SetScrollRange(int max) { scroll_max = max; }
+    void OnVScroll(unsigned code, unsigned pos);
+    // `point` in screen coordinates; always TRUE.
+    BOOL OnMouseWheel(unsigned nFlags, short zDelta, POINT point);
+
+    // --- Keyboard and folder navigation (flist_model_keys.cpp, flist_model_navigation.cpp) ---
+    // The window forwards its keys here; the rebuild forwards the key-macro
+    // keys the same way.
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags);
+    void OnKeyUp(unsigned nChar, unsigned nRepCnt, unsigned nFlags);
+    // The double-click action on the cursor entry.
+    void OnListForward();
+    void GoToParentFolder();
+    // Mode 0 the parent of the current folder, 1 the given path, 2 the drive list.
+    void EnterFolder(std::string path, int mode);
+
+    // --- Mouse clicks and opening an entry (flist_model_mouse.cpp, flist_model_open.cpp) ---
+    void OnLButtonDown(unsigned nFlags, POINT point);
+    void OnLButtonDblClk(unsigned nFlags, POINT point);
+    // Shows entry `index` in the text pane through the open dispatcher.
+    void OpenEntryInViewer(int index, int mode, int no_redraw);
+
+    // --- Context menu and select-all (flist_model_context_menu.cpp) ---
+    // The context menu of the cursor entry.
+    std::vector<filelist::MenuRow> ContextMenuItems() const;
+    void OnRButtonDown(unsigned nFlags, POINT point);
+    void OnSelectAllEntries();
+
+    // --- Column dragging, dragging out and dropped files (flist_model_drag.cpp) ---
+    void OnMouseMove(unsigned nFlags, POINT point);
+    void OnLButtonUp(unsigned nFlags, POINT point);
+    // The paths a drag out of this list offers: the marked entries up to
+    // the cursor entry, within the drop block's 2500 bytes.
+    std::vector<std::string> DragOutPaths() const;
+    // Copies the dropped system paths into this list's folder.
+    void OnDropFiles(const std::vector<std::string>& paths);
+
+    // --- Other list commands (flist_model_list_commands.cpp) ---
+    void OnEditCopy();
+    void OnEditSelectAll();
+    // The text pane prints (1), previews (2) or opens the print settings (3).
+    void OnFilePrint() { RequestPrint(1); }
+    void OnFilePrintPreview() { RequestPrint(2); }
+    void OnPrintSettings() { RequestPrint(3); }
+    void OnTextLayout() {}
+    bool OnUpdateTextLayout() const;
+    void OnSingleClick();
+    void OnUtf8Names();
+    // The units digit of folder_sort_mode: 3 newest, 4 oldest, 5 name
+    // descending, 6 name ascending.
+    void SetFolderOrder(int units);
+    void OnFoldersAtBottom();
+    void OnClearFilters();
+    void EditFilter(int which);
+    void OnListBack() { GoToParentFolder(); }
+    void AdjustLayoutAfterOpen();
 
     // --- Members of the later list work: they do nothing until it fills them ---
-    void GoToParentFolder() {}
-    void ScrollToCursor() {}
-    void SetScrollRange(int /*max*/) {}
-    void OnLButtonDown(unsigned /*nFlags*/, POINT /*point*/) {}
-    BOOL OnMouseWheel(unsigned /*nFlags*/, short /*zDelta*/, POINT /*point*/) { return FALSE; }
-    void OpenEntryInViewer(int /*row*/, int /*a*/, int /*b*/) {}
     void RunKeyMacroStep() {}
     void OnCompareLists() {}
+    void OnRun() {}
+    void OnCopyFiles() {}
+    void OnMoveFiles() {}
+    void OnDelete() {}
+    void OnRename() {}
+    void OnNewFile() {}
+    void OnNewFolder() {}
+    void OnEditFind() {}
+    void OnRotationRight() {}
+    void OnRotationLeft() {}
+    // Extracts the cursor archive next to itself through the document's
+    // codec members and shows the result.
+    void ArchiveAction(bool /*markedArchive*/) {}
+    // Copies (mode 0) or moves one entry; the copy engine's work.
+    void TransferEntry(const std::string& /*source*/, const std::string& /*target*/, int /*mode*/,
+                       int /*isFolder*/) {}
 
     // --- The entry model ---
     int list_capacity = 9000;
@@ -174,6 +240,7 @@ public:
     int cursor_index = 0;
     int top_index = 0;
     int click_count = 0;
+    int click_order[99] = {};
 
     // --- Navigation and source state ---
     // The command-line argument the initial update starts from ("" none).
@@ -211,6 +278,12 @@ public:
     int col_folder_x = 250, col_kind_x = 445, col_size_x = 485, col_date_x = 585;
     int client_width = 0, col_drag = 0, row_height = 18, big_rows = 1;
     int scroll_pos = 0, scroll_max = 500, line_step = 0, over_col_edge = 0;
+    int client_height = 0;  // the client height of the last OnSize
+    int ctrl_held = 0;
+    int seg_end[20] = {};
+    std::string rtzx_name;
+    int zip_as_archive = 0;
+    int all_confirmed = 0;
     std::string head_name, head_kind, head_size, head_date, head_folder;
 
     // --- Sources the tests or the window may replace ---
@@ -227,6 +300,36 @@ protected:
 
 private:
     void RegisterCommands();
+    // Makes the list that is not the active side the active pane (the
+    // frame's pane switch).
+    void SwitchPane();
+    // The end of a key move: selection, range, opening, scrolling.
+    void CursorTail(unsigned key, int oldCursor);
+    void RemoveFromClickOrder(int index);
+    void AppendToClickOrder(int index);
+    // Scrolls the text pane by a navigation code and takes the focus back.
+    void ScrollTextPane(int code);
+    // cur_dir + ("\" + sub-folder) + "\" + the entry's name.
+    std::string EntryPath(int row) const;
+    // The path-bar segment under x: the first whose end reaches it.
+    int SegmentAt(int x) const;
+    void PathBarClick(int x);
+    void TitleRowClick(int x);
+    void EntryRowClick(unsigned nFlags, int row);
+    void OpenTail(int row);
+    void FolderAction(int row, int x);
+    // Empties the document's text and shows it (unless `quiet`).
+    void EmptyText(bool quiet);
+    void ClearShownComparison();
+    // Folds this side's folder order into the document's dir_sort.
+    void SaveFolderOrder();
+    // The number of "\\" characters (trail bytes skipped).
+    static int CountBackslashes(const std::string& s);
+    void RequestPrint(int job);
+    void RefreshWithMode6();
+    bool DriveListAction(int row, std::string name);
+    // "File Time Eror" goes to the status bar once per entry.
+    std::string m_timeErrorPath;
     void AllocateArrays();
     // The frame rectangle of the saved window placement, kept on the desktop.
     RECT SavedFrameRect() const;

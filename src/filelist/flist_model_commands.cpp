@@ -1,8 +1,11 @@
-// The list pane's command map: the sort, refresh and list-wide commands and
-// the drive, FTP and network buttons, with their update handlers. The
+// The list pane's command map: the sort, refresh and list-wide commands,
+// the drive, FTP and network buttons, navigation, select-all, the clipboard
+// copy, print requests, the list switches, folder orders and filters, with
+// their update handlers. The
 // router offers these to the active list pane first.
 #include "filelist/flist_model.h"
 
+#include "doc/pkd_doc.h"
 #include "res/command_ids.h"
 
 void FlistModel::RegisterCommands() {
@@ -15,7 +18,8 @@ void FlistModel::RegisterCommands() {
 
     m_commands.add(res::kCmdReload, [this] { OnReload(); });
     m_commands.add(res::kCmdSyncLists, [this] { OnSyncLists(); });
-    m_commands.add(res::kCmdTotalSize, [this] { OnTotalSize(); });
+    // The total size is the folder walk's; the list's menu shows it disabled.
+    m_commands.add(res::kCmdTotalSize, [this] { OnTotalSize(); }, [](CmdUI& ui) { ui.Enable(false); });
     m_commands.add(res::kCmdRegisterStartFolder, [this] { OnRegisterStartFolder(); });
 
     m_commands.add(res::kCmdDriveA, [this] { OnDriveA(); });
@@ -30,4 +34,28 @@ void FlistModel::RegisterCommands() {
     m_commands.add(res::kCmdFtp1, [this] { OnFtp1(); }, [this](CmdUI& ui) { ui.Enable(OnUpdateFtp1()); });
     m_commands.add(res::kCmdFtp2, [this] { OnFtp2(); }, [this](CmdUI& ui) { ui.Enable(OnUpdateFtp2()); });
     m_commands.add(res::kCmdFtp3, [this] { OnFtp3(); }, [this](CmdUI& ui) { ui.Enable(OnUpdateFtp3()); });
+
+    m_commands.add(res::kCmdGoBack, [this] { OnListBack(); });
+    m_commands.add(res::kCmdGoForward, [this] { OnListForward(); });
+    m_commands.add(res::kCmdSelectAllEntries, [this] { OnSelectAllEntries(); });
+    m_commands.add(res::kCmdEditCopy, [this] { OnEditCopy(); });
+    m_commands.add(res::kCmdEditSelectAll, [this] { OnEditSelectAll(); });
+    m_commands.add(res::kCmdFilePrint, [this] { OnFilePrint(); });
+    m_commands.add(res::kCmdFilePrintPreview, [this] { OnFilePrintPreview(); });
+    m_commands.add(res::kCmdPrintMargins, [this] { OnPrintSettings(); });
+    m_commands.add(res::kCmdTextLayout, [this] { OnTextLayout(); },
+                   [this](CmdUI& ui) { ui.Enable(OnUpdateTextLayout()); });
+    m_commands.add(res::kCmdSingleClick, [this] { OnSingleClick(); },
+                   [this](CmdUI& ui) { ui.SetCheck(m_doc.sclic != 0 ? 1 : 0); });
+    m_commands.add(res::kCmdListUtf8, [this] { OnUtf8Names(); },
+                   [this](CmdUI& ui) { ui.SetCheck(m_doc.list_utf8 != 0 ? 1 : 0); });
+    m_commands.add(res::kCmdFolderSortNameAsc, [this] { SetFolderOrder(6); });
+    m_commands.add(res::kCmdFolderSortNameDesc, [this] { SetFolderOrder(5); });
+    m_commands.add(res::kCmdFolderSortNewest, [this] { SetFolderOrder(3); });
+    m_commands.add(res::kCmdFolderSortOldest, [this] { SetFolderOrder(4); });
+    m_commands.add(res::kCmdFoldersAtBottom, [this] { OnFoldersAtBottom(); });
+    m_commands.add(res::kCmdClearFilters, [this] { OnClearFilters(); });
+    m_commands.add(res::kCmdFilter1, [this] { EditFilter(1); });
+    m_commands.add(res::kCmdFilter2, [this] { EditFilter(2); });
+    m_commands.add(res::kCmdFilter3, [this] { EditFilter(3); });
 }

@@ -52,10 +52,14 @@ int FlistModel::WalkTree(const std::string& folder, int depth) {
     return 0;
 }
 
-void FlistModel::RefreshList() {
+void FlistModel::SaveFolderOrder() {
     const int digits = m_doc.dir_sort;
     if (side == 1) m_doc.dir_sort = digits / 1000 * 1000 + digits / 10 % 10 * 10 + folder_sort_mode;
     else m_doc.dir_sort = digits / 100 % 10 * 100 + digits % 10 + 10 * folder_sort_mode;
+}
+
+void FlistModel::RefreshList() {
+    SaveFolderOrder();
     if (m_doc.ftp_connected == 1) Ftp().CloseInternet();
     if (net_browse == 0) m_doc.ActivePath() = cur_file;
     if (drive_list_shown && m_doc.list_sync <= 0) {

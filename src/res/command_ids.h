@@ -176,6 +176,21 @@ enum CommandId : int {
     kCmdHelp = 32850,
     kCmdSystemInfo = 32932,
     kCmdReleaseNotes = 33012,
+
+    // The list's context menu and its other list commands.
+    kCmdFolderSortNameAsc = 33171,
+    kCmdFolderSortNameDesc = 33172,
+    kCmdFolderSortNewest = 33173,
+    kCmdFolderSortOldest = 33174,
+    kCmdFoldersAtBottom = 33176,
+    kCmdFilter1 = 33166,
+    kCmdFilter2 = 33168,
+    kCmdFilter3 = 33169,
+    kCmdClearFilters = 33167,
+    kCmdRotationRight = 33088,
+    kCmdRotationLeft = 33089,
+    kCmdSearchInFiles = 32964,
+    kCmdTextLayout = 32856,
 };
 
 // The recent-file entries take kCmdRecentFileFirst and the ids after it.

@@ -54,6 +54,7 @@ TEST_F(FrameFixture, EveryListCommandReachesTheActiveListAsItsUpdateHandlerSays)
     struct Command {
         int id;
         std::function<bool(const FlistModel&)> enabled;  // null: always enabled
+        std::function<bool(const CPkdDoc&)> checked;      // null: never checked
     };
     const auto folders = [](const FlistModel& m) { return m.OnUpdateFolderCommands(); };
     const Command commands[] = {
@@ -63,7 +64,7 @@ TEST_F(FrameFixture, EveryListCommandReachesTheActiveListAsItsUpdateHandlerSays)
         {res::kCmdSortByExtension, folders},
         {res::kCmdReload, nullptr},
         {res::kCmdSyncLists, nullptr},
-        {res::kCmdTotalSize, nullptr},
+        {res::kCmdTotalSize, [](const FlistModel&) { return false; }},
         {res::kCmdRegisterStartFolder, nullptr},
         {res::kCmdDriveA, nullptr},
         {res::kCmdDriveC, nullptr},
@@ -77,6 +78,23 @@ TEST_F(FrameFixture, EveryListCommandReachesTheActiveListAsItsUpdateHandlerSays)
         {res::kCmdFtp1, [](const FlistModel& m) { return m.OnUpdateFtp1(); }},
         {res::kCmdFtp2, [](const FlistModel& m) { return m.OnUpdateFtp2(); }},
         {res::kCmdFtp3, [](const FlistModel& m) { return m.OnUpdateFtp3(); }},
+        {res::kCmdGoBack, nullptr},
+        {res::kCmdGoForward, nullptr},
+        {res::kCmdSelectAllEntries, nullptr},
+        {res::kCmdEditCopy, nullptr},
+        {res::kCmdEditSelectAll, nullptr},
+        {res::kCmdFilePrint, nullptr},
+        {res::kCmdFilePrintPreview, nullptr},
+        {res::kCmdPrintMargins, nullptr},
+        {res::kCmdTextLayout, [](const FlistModel& m) { return m.OnUpdateTextLayout(); }},
+        {res::kCmdSingleClick, nullptr, [](const CPkdDoc& d) { return d.sclic != 0; }},
+        {res::kCmdListUtf8, nullptr, [](const CPkdDoc& d) { return d.list_utf8 != 0; }},
+        {res::kCmdFolderSortNameAsc, nullptr},
+        {res::kCmdFolderSortNameDesc, nullptr},
+        {res::kCmdFolderSortNewest, nullptr},
+        {res::kCmdFolderSortOldest, nullptr},
+        {res::kCmdFoldersAtBottom, nullptr},
+        {res::kCmdClearFilters, nullptr},
     };
     for (int side : {1, 2}) {
         frame->ActivateListPane(0, side - 1);
@@ -86,6 +104,7 @@ TEST_F(FrameFixture, EveryListCommandReachesTheActiveListAsItsUpdateHandlerSays)
             const platform::CmdUI state = frame->router().update(c.id);
             EXPECT_TRUE(frame->router().handles(c.id));
             EXPECT_EQ(state.enabled, c.enabled ? c.enabled(model) : true);
+            EXPECT_EQ(state.checked, c.checked && c.checked(*doc) ? 1 : 0);
             if (!state.enabled) continue;
             // The start-folder command asks whether to keep the current folder.
             test::BoxAnswerer answerer(QMessageBox::Cancel);
@@ -98,6 +117,12 @@ TEST_F(FrameFixture, EveryListCommandReachesTheActiveListAsItsUpdateHandlerSays)
     frame->router().route(res::kCmdDriveList);
     EXPECT_EQ(list(*frame, 1).drive_list_shown, 1);
     EXPECT_FALSE(frame->router().update(res::kCmdSortByName).enabled);
+    // The switches flip their document settings; print requests go to the text pane.
+    const BOOL single = doc->sclic;
+    frame->router().route(res::kCmdSingleClick);
+    EXPECT_NE(doc->sclic, single);
+    frame->router().route(res::kCmdFilePrintPreview);
+    EXPECT_EQ(doc->prn_job, 2);
 }
 
 }  // namespace

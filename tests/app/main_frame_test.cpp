@@ -215,10 +215,13 @@ TEST_F(FrameFixture, MinimisedFrameCutsItsTitleAndKeepsTheWindowValues) {
     const int width = doc->win_width;
     frame->showMinimized();
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("a.txt"));
+    frame->paint_skip = -1;  // below 0 the lists skip nothing
     frame->resize(640, 480);
     QCoreApplication::processEvents();
     EXPECT_EQ(doc->win_width, width) << "a resize while minimised stores nothing";
-    EXPECT_EQ(frame->paint_skip, 2);
+    // The resize asks the lists to skip two paints; their paints may have taken them.
+    EXPECT_GE(frame->paint_skip, 0);
+    EXPECT_LE(frame->paint_skip, 2);
 }
 
 TEST_F(FrameFixture, SideDisplayLeftHalfThenBackRestoresTheLayout) {

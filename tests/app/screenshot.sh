@@ -12,11 +12,16 @@ program=${1:-build/release/src/duopan}
 [ -x "$program" ] || { echo "no program at $program: run ./build.sh run first or pass its path" >&2; exit 1; }
 mkdir -p build
 home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+# Drive C: (the home folder) holds Japanese names for the lists to show.
+fixture=$(mktemp -d)
+trap 'rm -rf "$home" "$fixture"' EXIT
+mkdir -p "$fixture/資料" "$fixture/写真"
+printf 'こんにちは、世界\r\n' | iconv -f UTF-8 -t CP932 > "$fixture/日本語.txt"
+printf 'memo\r\n' > "$fixture/メモ.txt"
 shoot() {  # output, steps, arguments...
   local out=$1 steps=$2; shift 2
   rm -f "$out"
-  DUOPAN_HOME="$home" DUOPAN_SCREENSHOT="$out" DUOPAN_SCREENSHOT_STEPS="$steps" \
+  HOME="$fixture" DUOPAN_HOME="$home" DUOPAN_SCREENSHOT="$out" DUOPAN_SCREENSHOT_STEPS="$steps" \
     timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' "$program" "$@"
   [ -s "$out" ] || { echo "no screenshot written to $out" >&2; exit 1; }
   echo "wrote $out"

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,27 @@ struct RecordingWindow : filelist::ListWindow {
     void ShowWaitCursor(bool) override {}
     RECT DesktopRect() const override { return desktop; }
     RECT WindowRect() const override { return {10, 20, 410, 320}; }
+    int TrackPopupMenu(const std::vector<filelist::MenuRow>& rows, POINT at) override {
+        menus.push_back(rows);
+        menuPoints.push_back(at);
+        return menuChoice;
+    }
+    void SetClipboardText(const std::string& sjis) override { clipboard = sjis; }
+    bool AskText(const std::string& prompt, std::string& text) override {
+        prompts.push_back(prompt);
+        if (!answer) return false;
+        text = *answer;
+        return true;
+    }
+    void StartFileDrag(const std::vector<std::string>& paths) override { drags.push_back(paths); }
     std::vector<std::string> titles;
+    std::vector<std::vector<filelist::MenuRow>> menus;
+    std::vector<POINT> menuPoints;
+    int menuChoice = 0;
+    std::string clipboard;
+    std::vector<std::string> prompts;
+    std::optional<std::string> answer;  // unset: the box is cancelled
+    std::vector<std::vector<std::string>> drags;
     RECT desktop{0, 0, 1280, 1024};
 };
 

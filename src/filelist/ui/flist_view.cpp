@@ -1,20 +1,19 @@
 #include "filelist/ui/flist_view.h"
 
 #include "doc/pkd_doc.h"
-#include "platform/ui/ui_font.h"
+#include "platform/frame_window.h"
 
-namespace {
+#include <QPainter>
 
-// Colours while the display settings are not read yet.
-constexpr COLORREF kDefaultBack = RGB(216, 216, 216);
-constexpr COLORREF kDefaultTitle = RGB(160, 160, 208);
-
-}  // namespace
+#include <algorithm>
 
 CFlistView::CFlistView(CPkdDoc& doc, int paneId, QWidget* parent)
     : View(parent), m_doc(doc), m_model(doc, paneId) {
     m_model.AttachWindow(this);
     m_doc.AddView(this);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    CreateScrollBar();
 }
 
 CFlistView::~CFlistView() {
@@ -26,32 +25,46 @@ int CFlistView::Side() const { return GetDlgCtrlID() == m_doc.list2_pane_id ? 2 
 
 void CFlistView::OnUpdate() {
     m_model.OnUpdate();
+    SyncScrollBar();
     if (m_doc.update_mode > 1) Invalidate();
 }
 
 void CFlistView::OnActivateView(BOOL activate) { m_model.OnActivateView(activate); }
 
-void CFlistView::OnSize(unsigned nType, int cx, int cy) { m_model.OnSize(nType, cx, cy); }
+void CFlistView::OnSize(unsigned nType, int cx, int cy) {
+    PlaceScrollBar(cx, cy);
+    m_model.OnSize(nType, std::max(cx - ScrollBarWidth(), 0), cy);
+}
 
 void CFlistView::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {
     m_model.OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
+void CFlistView::OnKeyUp(unsigned nChar, unsigned nRepCnt, unsigned nFlags) { m_model.OnKeyUp(nChar, nRepCnt, nFlags); }
+
 void CFlistView::OnLButtonDown(unsigned nFlags, POINT point) { m_model.OnLButtonDown(nFlags, point); }
+
+void CFlistView::OnLButtonUp(unsigned nFlags, POINT point) { m_model.OnLButtonUp(nFlags, point); }
+
+void CFlistView::OnLButtonDblClk(unsigned nFlags, POINT point) { m_model.OnLButtonDblClk(nFlags, point); }
+
+void CFlistView::OnRButtonDown(unsigned nFlags, POINT point) { m_model.OnRButtonDown(nFlags, point); }
+
+void CFlistView::OnMouseMove(unsigned nFlags, POINT point) {
+    m_model.OnMouseMove(nFlags, point);
+    setCursor(m_model.over_col_edge == 1 ? Qt::SplitHCursor : Qt::ArrowCursor);
+}
 
 BOOL CFlistView::OnMouseWheel(unsigned nFlags, short zDelta, POINT point) {
     return m_model.OnMouseWheel(nFlags, zDelta, point);
 }
 
-void CFlistView::OnDraw(platform::ui::DeviceContext& dc) {
-    const bool loaded = m_doc.settings_loaded != 0;
-    const RECT client = GetClientRect();
-    dc.FillSolidRect(client, loaded ? m_doc.flback : kDefaultBack);
-    const int titleHeight = m_doc.sttlht > 0 ? m_doc.sttlht + 4 : 16;
-    dc.FillSolidRect({0, 0, client.right, titleHeight}, loaded ? m_doc.ontitle : kDefaultTitle);
-    dc.SelectFont(platform::ui::japaneseUiFont(9));
-    dc.SetBkMode(platform::ui::TRANSPARENT);
-    dc.SetTextColor(loaded ? m_doc.txchar : RGB(0, 0, 0));
-    const std::string& folder = Side() == 1 ? m_doc.cur_dir_1 : m_doc.cur_dir_2;
-    dc.TextOut(4, 2, folder);
+void CFlistView::paintEvent(QPaintEvent* event) {
+    // A skipped paint draws nothing anew; the window keeps showing its image.
+    if (g_frame && g_frame->paint_skip > 0) {
+        --g_frame->paint_skip;
+        QPainter(this).drawImage(0, 0, backingImage());
+        return;
+    }
+    View::paintEvent(event);
 }

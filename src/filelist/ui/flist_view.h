@@ -2,16 +2,18 @@
 // CFlistView: one of the two file-list panes: the window over the list's
 // Qt-free model (FlistModel holds the entries, reading, filters, order,
 // rebuild, the list commands and the input handlers). The window owns the
-// model, forwards its events to it and serves the model's window requests;
-// this form draws the background and folder line, the list's own drawing
-// comes with its work. The window is the document's view: the update
-// reaches the model through it.
+// model, forwards its events to it and serves the model's window requests:
+// the drawing of the path bar, title row and entry rows into the backing
+// image (flist_view_draw.cpp), the context menu, the clipboard, the input
+// box and dragging files out and in as text/uri-list (flist_view_hooks.cpp).
+// The window is the document's view: the update reaches the model through it.
 
 #include "filelist/flist_model.h"
 #include "filelist/list_window.h"
 #include "platform/ui/view.h"
 
 class CPkdDoc;
+class QScrollBar;
 
 class CFlistView : public platform::ui::View, public doc::DocView, private filelist::ListWindow {
     Q_OBJECT
@@ -34,11 +36,35 @@ public:
     const platform::CommandTarget& Commands() const override { return m_model; }
     void OnSize(unsigned nType, int cx, int cy) override;
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
+    void OnKeyUp(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     void OnLButtonDown(unsigned nFlags, POINT point) override;
+    void OnLButtonUp(unsigned nFlags, POINT point) override;
+    void OnLButtonDblClk(unsigned nFlags, POINT point) override;
+    void OnRButtonDown(unsigned nFlags, POINT point) override;
+    // Column dragging and edge tracking; the pointer over a draggable
+    // column edge takes the resize shape.
+    void OnMouseMove(unsigned nFlags, POINT point) override;
     BOOL OnMouseWheel(unsigned nFlags, short zDelta, POINT point) override;
     void OnDraw(platform::ui::DeviceContext& dc) override;
 
+protected:
+    // Skips the paints the frame asks to skip after a resize (paint_skip).
+    void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // Wheel turns over the scroll bar go the focused list's way.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The scroll bar (flist_view_scroll_bar.cpp) and the area left of it
+    // that the list draws in.
+    void CreateScrollBar();
+    int ScrollBarWidth() const;
+    RECT ListClientRect() const;
+    void PlaceScrollBar(int cx, int cy);
+    void SyncScrollBar();
+    void PaintFrame(platform::ui::DeviceContext& dc, int active);
+    void PaintRows(platform::ui::DeviceContext& dc, int active);
     // The model's window requests (flist_view_hooks.cpp).
     void DrawListFrame(int active) override;
     void DrawListRows(int active) override;
@@ -46,7 +72,12 @@ private:
     void ShowWaitCursor(bool on) override;
     RECT DesktopRect() const override;
     RECT WindowRect() const override;
+    int TrackPopupMenu(const std::vector<filelist::MenuRow>& rows, POINT screen) override;
+    void SetClipboardText(const std::string& sjis) override;
+    bool AskText(const std::string& prompt, std::string& text) override;
+    void StartFileDrag(const std::vector<std::string>& paths) override;
 
     CPkdDoc& m_doc;
     FlistModel m_model;
+    QScrollBar* m_scrollBar = nullptr;
 };

@@ -1,0 +1,296 @@
+// The list's keyboard: the media keys of a medium this list opened, the
+// cursor keys with their selection and the click order, and the letter and
+// function keys of the list's commands. Keys are virtual-key codes.
+#include "filelist/flist_model.h"
+
+#include "doc/pkd_doc.h"
+#include "platform/frame_window.h"
+#include "platform/vk_codes.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace platform;
+
+constexpr int kClickSlots = 99;
+
+// The media operation code of a key while this list's medium plays or
+// records; 0 when the key has none.
+int mediaCode(unsigned key, bool recording, bool ctrl) {
+    if (recording) {
+        if (key == VK_SPACE || key == 'R') return 31;
+        return key == 'B' ? 32 : 0;
+    }
+    switch (key) {
+    case 'I': return 9;
+    case VK_SPACE: return 4;
+    case 'B':
+    case VK_SHIFT: return 3;
+    case VK_OEM_COMMA: return 41;
+    case VK_OEM_PERIOD: return 42;
+    case VK_LEFT: return ctrl ? 7 : 1;
+    case VK_RIGHT: return ctrl ? 8 : 2;
+    default: return 0;
+    }
+}
+
+bool isCursorKey(unsigned key) {
+    return key == VK_DOWN || key == VK_UP || key == VK_NEXT || key == VK_PRIOR || key == VK_HOME ||
+           key == VK_END;
+}
+
+}  // namespace
+
+void FlistModel::OnKeyDown(unsigned nChar, unsigned, unsigned) {
+    // Step 1: a medium opened from this list takes its keys first.
+    const bool ownMedium = list_active == 1 && (m_doc.media_state > 0 || m_doc.recording > 0) &&
+                           cur_file == m_doc.media_path;
+    if (ownMedium) {
+        const bool recording = m_doc.recording > 0;
+        if (!recording && nChar == 'O') {
+            m_doc.ToggleMediaRepeat();
+            return;
+        }
+        const int code = mediaCode(nChar, recording, ctrl_held != 0);
+        if (code != 0 && macro_line <= 0) {
+            m_doc.view_cmd = code;
+            m_doc.update_mode = 1;
+            m_doc.UpdateAllViews();
+            return;
+        }
+        if (recording) return;
+    }
+    // Step 2: Left and Right seek while a key macro runs.
+    if ((nChar == VK_LEFT || nChar == VK_RIGHT) && macro_line > 0 && macro_line != 200) {
+        const bool left = nChar == VK_LEFT;
+        if (m_doc.macro_state != 0) {
+            if (m_doc.play_unit <= 0) m_doc.play_unit = 200;
+            int step = 10000 / m_doc.play_unit;
+            if (static_cast<long long>(m_doc.play_len) * m_doc.play_unit < 30000) step /= 5;
+            if (ctrl_held) step *= 6;
+            m_doc.play_pos = std::max(m_doc.play_pos + (left ? -step : step), 0);
+            cursor_index = m_doc.play_pos;
+            OpenEntryInViewer(cursor_index, 0, 0);
+        }
+        m_doc.view_cmd = left ? 21 : 22;
+        m_doc.doc_state = 99;
+        m_doc.update_mode = 1;
+        m_doc.media_state = macro_line > 1000 ? 2 : 1;
+        m_doc.UpdateAllViews();
+        m_doc.doc_state = 0;
+        m_doc.media_state = 1;
+        return;
+    }
+    // Step 3: the common start.
+    int page = row_height > 0 ? client_height / row_height - 1 : 0;
+    if (page < 3) page = 5;
+    const int oldCursor = cursor_index;
+    // Step 4: the keys of a running key macro.
+    if (macro_line > 0) {
+        if (nChar == VK_SHIFT && (m_doc.media_state >= 0 || (macro_line > 1000 && macro_line < 1200))) {
+            m_doc.view_cmd = macro_line < 200 ? 53 : 54;
+            m_doc.media_state = macro_line < 200 ? 2 : 1;
+            m_doc.doc_state = 99;
+            m_doc.update_mode = 1;
+            m_doc.UpdateAllViews();
+            m_doc.doc_state = 0;
+            if (macro_line < 200) {
+                macro_line += 1000;
+                OpenEntryInViewer(cursor_index, 0, 0);
+            } else if (macro_line > 1000 && macro_line < 1200) {
+                macro_line -= 1000;
+                RunKeyMacroStep();
+            }
+            m_doc.shift_down = 1;
+            return;
+        }
+        if (nChar == VK_DOWN && macro_line > 2000 && macro_line < 2200) {
+            macro_line -= 2000;
+            RunKeyMacroStep();
+            return;
+        }
+    }
+    // Step 5: the key table.
+    switch (nChar) {
+    case VK_DOWN:
+        if (cursor_index > entry_count - 2) return;
+        ++cursor_index;
+        line_step = 1;
+        break;
+    case VK_UP:
+        if (cursor_index == 0) return;
+        --cursor_index;
+        line_step = 1;
+        break;
+    case VK_NEXT:
+        if (cursor_index > entry_count - 2) return;
+        cursor_index = std::min(cursor_index + page, entry_count - 1);
+        break;
+    case VK_PRIOR:
+        if (cursor_index == 0) return;
+        cursor_index = std::max(cursor_index - page, 0);
+        break;
+    case VK_HOME: cursor_index = 0; break;
+    case VK_END: cursor_index = entry_count - 2; break;
+    case 'H': m_doc.auto_view = m_doc.auto_view ? 0 : 1; break;
+    case VK_ESCAPE:
+    case VK_LEFT:
+    case VK_BACK: GoToParentFolder(); return;
+    case VK_RIGHT: OnListForward(); return;
+    case VK_RETURN: OnLButtonDblClk(0, POINT{0, 0}); return;
+    case VK_SHIFT: m_doc.shift_down = 1; return;
+    case VK_CONTROL:
+        m_doc.ctrl_down = 1;
+        ctrl_held = 1;
+        return;
+    case VK_DELETE: OnDelete(); return;
+    case VK_SPACE: OnLButtonDown(0, POINT{0, 0}); return;
+    case VK_F4:
+        if (g_frame) g_frame->ActivateTextPane(0);
+        return;
+    case VK_F5: OnEditCopy(); return;
+    case VK_F8: SwitchPane(); return;
+    case VK_F9:
+        if (macro_line > 0 && macro_line < 200) macro_line = 200;
+        else RunKeyMacroStep();
+        return;
+    case VK_F11: {
+        int& split = m_doc.list_split;
+        if ((split >= 4 && split <= 8) || split == 2) split = 0;
+        else if (split > 13) split = 10;
+        if (g_frame) g_frame->OnListDisplay();
+        return;
+    }
+    case VK_F12: OnTextLayout(); return;
+    case 'A': OnSelectAllEntries(); return;
+    case 'B':
+        if (m_doc.doc_kind >= 12 && m_doc.doc_kind <= 28 && m_doc.src_view == 0) m_doc.OnVerticalRules();
+        return;
+    case 'C': OnCopyFiles(); return;
+    case 'D': OnSortByDate(); return;
+    case 'E': OnSortByExtension(); return;
+    case 'F': OnEditFind(); return;
+    case 'J': OnSyncLists(); return;
+    case 'K':
+        m_doc.pane_switch = 2;
+        SwitchPane();
+        return;
+    case 'L': OnDriveList(); return;
+    case 'M': OnNewFolder(); return;
+    case 'N': OnSortByName(); return;
+    case 'O':
+        if (m_doc.doc_kind >= 12 && m_doc.doc_kind <= 28 && m_doc.src_view == 0) m_doc.ToggleImageOption();
+        else m_doc.OnWrap();
+        return;
+    case 'P': m_doc.OnFontToggle(); return;
+    case 'Q':
+        if (g_frame) g_frame->OnListDisplay();
+        return;
+    case 'R': OnRename(); return;
+    case 'S': OnSortBySize(); return;
+    case 'T': OnMoveFiles(); return;
+    case 'U': OnReload(); return;
+    case 'V': OnTotalSize(); return;
+    case 'W':
+        if (!ctrl_held) OnTextLayout();
+        return;
+    case 'X': OnRun(); return;
+    case 'Y':
+        if (g_frame) g_frame->OnSideDisplay();
+        return;
+    case VK_OEM_COMMA: m_doc.OnZoomOut(); return;
+    case VK_OEM_PERIOD: m_doc.OnZoomIn(); return;
+    case VK_OEM_2:
+        if (!m_doc.shift_down) ScrollTextPane(5);
+        return;
+    case VK_OEM_1: ScrollTextPane(6); return;
+    case VK_OEM_6: ScrollTextPane(7); return;
+    case VK_OEM_4: ScrollTextPane(8); return;
+    default: return;
+    }
+    CursorTail(nChar, oldCursor);
+}
+
+void FlistModel::OnKeyUp(unsigned nChar, unsigned, unsigned) {
+    if (nChar == VK_SHIFT) m_doc.shift_down = 0;
+    if (nChar == VK_CONTROL) {
+        ctrl_held = 0;
+        m_doc.ctrl_down = 0;
+    }
+}
+
+void FlistModel::OnListForward() { OnLButtonDblClk(0, POINT{0, 0}); }
+
+void FlistModel::CursorTail(unsigned key, int oldCursor) {
+    const int now = cursor_index;
+    auto markRange = [this](int from, int to, unsigned char value) {
+        for (int i = std::max(from, 0); i <= to && i < list_capacity; ++i) entry_marked[i] = value;
+    };
+    auto marked = [this](int row) { return row >= 0 && row < list_capacity && entry_marked[row] == 1; };
+    if (!m_doc.shift_down && !ctrl_held) {
+        ClearSelection(0);
+        if (now >= 0 && now < list_capacity) entry_marked[now] = 1;
+        click_count = 1;
+        click_order[0] = now;
+    } else if (isCursorKey(key)) {
+        switch (key) {
+        case VK_NEXT:
+        case VK_END: markRange(oldCursor, now - 1, marked(now) ? 0 : 1); break;
+        case VK_PRIOR:
+        case VK_HOME:
+            if (marked(now)) markRange(now, oldCursor, 0);
+            else markRange(now, oldCursor - 1, 1);
+            break;
+        case VK_DOWN:
+        case VK_UP: {
+            const int neighbour = key == VK_DOWN ? now - 1 : now + 1;
+            if (marked(now)) {
+                if (marked(neighbour)) {
+                    entry_marked[neighbour] = 0;
+                    RemoveFromClickOrder(neighbour);
+                }
+            } else if (now >= 0 && now < list_capacity) {
+                entry_marked[now] = 1;
+                AppendToClickOrder(now);
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    // The cursor stays off ".." and the empty last row.
+    if (cursor_index == 0) cursor_index = 1;
+    entry_marked[0] = 0;
+    if (cursor_index == entry_count - 1) cursor_index = entry_count - 2;
+    if (entry_count >= 1) entry_marked[static_cast<std::size_t>(entry_count - 1)] = 0;
+    if (!ctrl_held) {
+        const bool listOnly = m_doc.list_split == 2 || m_doc.list_split == 12;
+        OpenEntryInViewer(cursor_index, listOnly ? 2 : m_doc.shift_down, 1);
+    }
+    ScrollToCursor();
+}
+
+void FlistModel::AppendToClickOrder(int index) {
+    click_count = std::min(click_count + 1, kClickSlots);
+    click_order[click_count - 1] = index;
+}
+
+void FlistModel::RemoveFromClickOrder(int index) {
+    // Slot 0 is kept: it holds where the selection started.
+    for (int slot = 1; slot < kClickSlots; ++slot) {
+        if (click_order[slot] == index) {
+            click_order[slot] = 0;
+            return;
+        }
+    }
+}
+
+void FlistModel::ScrollTextPane(int code) {
+    ++m_doc.redraw_lock;
+    m_doc.nav_code = code;
+    if (g_frame) g_frame->ActivateTextPane(0);
+    m_doc.nav_code = 0;
+    if (g_frame) g_frame->ActivateListPane(0, side == 2 ? 1 : 0);
+    --m_doc.redraw_lock;
+}

@@ -1,0 +1,67 @@
+// The list inside the real program: Down keys on a real folder bring the
+// cursor file to the document's open request.
+#include "app/main_frame.h"
+#include "app/pkd_app.h"
+#include "doc/pkd_doc.h"
+#include "filelist/open_recorder.h"
+#include "filelist/ui/flist_view.h"
+#include "platform/drive_table.h"
+#include "platform/encoding.h"
+#include "support/temp_dir.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+class ListEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override { platform::reloadDrives(); }
+    void TearDown() override {
+        // The rebuild changes into the folders it reads; they go with the test.
+        EXPECT_EQ(::chdir("/"), 0);
+    }
+    // Destroyed last: the drives follow the restored home folder again.
+    struct DrivesAfterwards {
+        ~DrivesAfterwards() { platform::reloadDrives(); }
+    } drivesAfterwards;
+    test::TempDir home, prog;
+    test::ScopedEnv homeEnv{"HOME", home.path()};
+    test::ScopedEnv progEnv{"DUOPAN_HOME", prog.path()};
+};
+
+TEST_F(ListEndToEnd, DownKeysBringAShiftJisTextFileToTheOpenRequest) {
+    // A fixture folder: a sub-folder, a picture and a Shift-JIS text whose
+    // name is Japanese, in name order.
+    const std::string name = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt";  // 日本語.txt
+    ::mkdir((home / "fixture").c_str(), 0755);
+    ::mkdir((home / "fixture/a_sub").c_str(), 0755);
+    test::writeHostFile(home / "fixture/b.png", "x");
+    test::writeHostFile(home / ("fixture/" + name), platform::utf8ToSjis("こんにちは、世界\r\n"));
+
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    test::OpenRecorder requests;  // the file-open dispatcher's place
+    app.document()->services = &requests;
+    CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    FlistModel& model = frame.ListPane(1)->model();
+    model.EnterFolder("C:\\fixture", 1);
+    ASSERT_EQ(model.cur_dir, "C:\\fixture");
+    const std::string sjisName = platform::utf8ToSjis(name);
+    model.cursor_index = 0;
+    for (int i = 0; i < 5 && FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index) != sjisName; ++i)
+        QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
+    ASSERT_EQ(FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index), sjisName);
+    ASSERT_FALSE(requests.opens.empty());
+    EXPECT_EQ(requests.opens.back().path, "C:\\fixture\\" + sjisName);
+    EXPECT_EQ(requests.opens.back().mode, 0);
+    EXPECT_EQ(app.document()->cur_path_1, "C:\\fixture\\" + sjisName);
+    app.document()->services = nullptr;
+    app.ExitInstance();
+}
+
+}  // namespace
