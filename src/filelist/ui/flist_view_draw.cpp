@@ -233,7 +233,7 @@ void CFlistView::PaintRows(DeviceContext& dc, int active) {
                    : ext == "exe" || ext == "EXE" || ext == "dll" || ext == "DLL" ? m_doc.exefile
                                                                                    : m_doc.normal;
         }
-        if (i == m.entry_count && m.entry_count > m.list_capacity - 1) name = res::LoadString(res::kStrListCut);
+        if (i == m.entry_count && m.entry_count > m.list_capacity - 1) name = res::LoadString(res::kStrDataOmitted);
         const int sizeMode = i == m.entry_count ? 2 : m.drive_list_shown;
         const std::string sizeText = FlistModel::FormatSizeText(size, sizeMode);
         const std::string dateText = FlistModel::FormatDateText(m.entry_extra[row], m.drive_list_shown);
