@@ -1,9 +1,8 @@
 // The list inside the real program: Down keys on a real folder bring the
-// cursor file to the document's open request.
+// cursor file through the file-open dispatcher into the document.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
 #include "doc/pkd_doc.h"
-#include "filelist/open_recorder.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/drive_table.h"
 #include "platform/encoding.h"
@@ -33,7 +32,7 @@ protected:
     test::ScopedEnv progEnv{"DUOPAN_HOME", prog.path()};
 };
 
-TEST_F(ListEndToEnd, DownKeysBringAShiftJisTextFileToTheOpenRequest) {
+TEST_F(ListEndToEnd, DownKeysOpenAShiftJisTextFileUnderTheCursor) {
     // A fixture folder: a sub-folder, a picture and a Shift-JIS text whose
     // name is Japanese, in name order.
     const std::string name = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt";  // 日本語.txt
@@ -44,8 +43,6 @@ TEST_F(ListEndToEnd, DownKeysBringAShiftJisTextFileToTheOpenRequest) {
 
     CPkdApp app({}, "");
     ASSERT_TRUE(app.InitInstance());
-    test::OpenRecorder requests;  // the file-open dispatcher's place
-    app.document()->services = &requests;
     CMainFrame& frame = *app.frame();
     frame.ActivateListPane(0, 0);
     FlistModel& model = frame.ListPane(1)->model();
@@ -56,11 +53,10 @@ TEST_F(ListEndToEnd, DownKeysBringAShiftJisTextFileToTheOpenRequest) {
     for (int i = 0; i < 5 && FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index) != sjisName; ++i)
         QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
     ASSERT_EQ(FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index), sjisName);
-    ASSERT_FALSE(requests.opens.empty());
-    EXPECT_EQ(requests.opens.back().path, "C:\\fixture\\" + sjisName);
-    EXPECT_EQ(requests.opens.back().mode, 0);
-    EXPECT_EQ(app.document()->cur_path_1, "C:\\fixture\\" + sjisName);
-    app.document()->services = nullptr;
+    const CPkdDoc& doc = *app.document();
+    EXPECT_EQ(doc.cur_path_1, "C:\\fixture\\" + sjisName);
+    const std::string shown(doc.text_buf.data(), static_cast<std::size_t>(doc.text_len));
+    EXPECT_NE(shown.find(platform::utf8ToSjis("こんにちは、世界")), std::string::npos);
     app.ExitInstance();
 }
 
