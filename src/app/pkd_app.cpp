@@ -49,6 +49,10 @@ BOOL CPkdApp::InitInstance() {
     m_frame->SetRecentFileSource([this] { return m_recent.entries(); });
     m_ui.setParent(m_frame.get());
     m_ui.setStatusBar(m_frame->status_bar);
+    m_keyPrompt.setParent(m_frame.get());
+    m_doc->key_prompt = &m_keyPrompt;
+    m_settingsUi = std::make_unique<DialogSettingsUi>(*m_doc, m_frame.get());
+    m_doc->settings_ui = m_settingsUi.get();
     // Opening the argument is the document's start-up handling; the
     // framework's part is the new document and the recent-file entry.
     m_doc->OnNewDocument();

@@ -12,6 +12,8 @@
 #include "platform/command_target.h"
 #include "platform/ui/qt_ui_services.h"
 #include "platform/win_types.h"
+#include "app/dialog_settings_ui.h"
+#include "app/key_code_dlg.h"
 #include "app/recent_file_list.h"
 
 #include <memory>
@@ -60,4 +62,8 @@ private:
     std::unique_ptr<CPkdDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<QPrinter> m_printer;
+    // The document's dialogs: the key code of the file cipher, the
+    // settings and remote-drive dialogs.
+    CKeyCodePrompt m_keyPrompt;
+    std::unique_ptr<DialogSettingsUi> m_settingsUi;
 };
