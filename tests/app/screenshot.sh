@@ -14,7 +14,7 @@ trap 'rm -rf "$home"' EXIT
 shoot() {  # output, steps, arguments...
   local out=$1 steps=$2; shift 2
   rm -f "$out"
-  DUOPAN_HOME="$home" DUOPAN_SCREENSHOT="$out" DUOPAN_SCREENSHOT_STEPS="$steps" \
+  DUOPAN_HOME="$home" DUOPAN_SCREENSHOT="$PWD/$out" DUOPAN_SCREENSHOT_STEPS="$steps" DUOPAN_SCREENSHOT_COMMAND="${command:-}" \
     timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' "$program" "$@"
   [ -s "$out" ] || { echo "no screenshot written to $out" >&2; exit 1; }
   echo "wrote $out"
@@ -22,3 +22,4 @@ shoot() {  # output, steps, arguments...
 # The normal layout starts in state 2 (lists only); two steps give 3, then 1.
 shoot build/screenshot-normal.png 2
 shoot build/screenshot-vertical.png 0 '$$'
+command=32837 shoot build/screenshot-settings.png 0
