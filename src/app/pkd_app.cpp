@@ -51,6 +51,8 @@ BOOL CPkdApp::InitInstance() {
     m_ui.setStatusBar(m_frame->status_bar);
     m_keyPrompt.setParent(m_frame.get());
     m_doc->key_prompt = &m_keyPrompt;
+    m_loginPrompt.setParent(m_frame.get());
+    m_doc->login_prompt = &m_loginPrompt;
     m_settingsUi = std::make_unique<DialogSettingsUi>(*m_doc, m_frame.get());
     m_doc->settings_ui = m_settingsUi.get();
     // Opening the argument is the document's start-up handling; the

@@ -14,6 +14,7 @@
 #include "platform/win_types.h"
 #include "app/dialog_settings_ui.h"
 #include "app/key_code_dlg.h"
+#include "app/net_login_dlg.h"
 #include "app/recent_file_list.h"
 
 #include <memory>
@@ -63,7 +64,8 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<QPrinter> m_printer;
     // The document's dialogs: the key code of the file cipher, the
-    // settings and remote-drive dialogs.
+    // network login, the settings and remote-drive dialogs.
     CKeyCodePrompt m_keyPrompt;
+    CNetLoginPrompt m_loginPrompt;
     std::unique_ptr<DialogSettingsUi> m_settingsUi;
 };

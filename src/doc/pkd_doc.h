@@ -15,6 +15,7 @@
 #include "doc/cipher_key_prompt.h"
 #include "doc/doc_services.h"
 #include "doc/doc_view.h"
+#include "doc/net_login_prompt.h"
 #include "doc/settings_ui.h"
 #include "platform/bitmap_types.h"
 #include "platform/command_target.h"
@@ -331,6 +332,8 @@ public:
     static std::string ParseFtpAddress(std::string_view slot, int field);
 
     doc::SettingsUi* settings_ui = nullptr;
+    // Asks for the user and password of a network share (the list rebuild).
+    doc::NetLoginPrompt* login_prompt = nullptr;
 
     // --- Members (Shift-JIS strings; construction values as given) ---
 

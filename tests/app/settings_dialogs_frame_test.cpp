@@ -154,4 +154,19 @@ TEST_F(SettingsDialogsFrameTest, CancelledKeyPromptGivesNoCode) {
     EXPECT_EQ(code, "kept");
 }
 
+TEST_F(SettingsDialogsFrameTest, LoginPromptAsksWithTheUserPresetAndAHiddenPassword) {
+    ASSERT_NE(doc->login_prompt, nullptr);
+    driver.then<TemplateDialog>([](TemplateDialog& dlg) {
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("ネットワーク設定"));
+        EXPECT_EQ(dlg.GetDlgItemText(1011), "guest");
+        EXPECT_EQ(dlg.GetDlgItemText(1090), "");
+        dlg.SetDlgItemText(1090, "pw");
+        clickLater(dlg, platform::IDOK);
+    });
+    std::string user = "guest", password;
+    EXPECT_TRUE(doc->login_prompt->AskLogin(user, password));
+    EXPECT_EQ(user, "guest");
+    EXPECT_EQ(password, "pw");
+}
+
 }  // namespace
