@@ -60,7 +60,6 @@ std::string CSettingsDlg::PickFont(const std::string& face, int points, int mode
     platform::ui::FontChoice font;
     font.face = FaceWithoutCode(face);
     font.points = points;
-    font.fixedPitchOnly = mode == 1;
     if (!platform::ui::ChooseFont(parent, font)) return face;
     if (mode == 9) return font.face;
     return font.face + CPkdDoc::LogFontToFontCode(font.charset, font.pitchAndFamily);

@@ -19,8 +19,9 @@ public:
     // on OK, the start value on Cancel; a result below 3 becomes 2.
     static COLORREF PickColour(COLORREF colour, QWidget* parent = nullptr);
     // The font dialog on a face (its code "#" or "[pcf]" removed) at
-    // `points`: mode 9 names only, 1 fixed-pitch fonts with the code, 2
-    // any font with the code. The chosen face, or `face` on Cancel.
+    // `points`, of which only the face can change: mode 9 gives the name
+    // only, 1 (the fixed-pitch text font) and 2 the name with its code.
+    // The chosen face, or `face` on Cancel.
     static std::string PickFont(const std::string& face, int points, int mode, QWidget* parent = nullptr);
     // A face name less its code suffix, at most 31 bytes.
     static std::string FaceWithoutCode(const std::string& face);

@@ -6,7 +6,7 @@
 #include "app/pkd_app.h"
 #include "app/settings_dlg.h"
 #include "doc/pkd_doc.h"
-#include "modal_driver.h"
+#include "platform/ui/modal_driver.h"
 #include "platform/message_box.h"
 #include "platform/ui/command_router.h"
 #include "platform/ui/font_substitutes.h"

@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
 
 namespace platform::ui {
 namespace {
@@ -22,9 +23,18 @@ constexpr int kFamilyRoman = 0x10;
 constexpr int kFamilySwiss = 0x20;
 constexpr int kFamilyModern = 0x30;
 
+// Fixed pitch as Windows counts it: every half-width letter equally wide.
+// Qt calls the Japanese gothic faces proportional (their full-width
+// letters are twice as wide), Windows calls them fixed.
+bool isFixedPitch(const QFont& font) {
+    const QFontMetrics metrics(font);
+    return QFontInfo(font).fixedPitch() ||
+           metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W'));
+}
+
 int pitchAndFamilyOf(const QFont& font) {
     const QFontInfo info(font);
-    if (info.fixedPitch()) return kFixedPitch | kFamilyModern;
+    if (isFixedPitch(font)) return kFixedPitch | kFamilyModern;
     const bool serif = font.styleHint() == QFont::Serif || info.styleHint() == QFont::Serif ||
                        info.family().contains(QStringLiteral("Mincho"), Qt::CaseInsensitive) ||
                        info.family().contains(QStringLiteral("Serif"), Qt::CaseInsensitive);
@@ -66,10 +76,10 @@ bool ChooseFont(QWidget* parent, FontChoice& font) {
     QFont start(host.isEmpty() ? windowsFace : host);
     start.setPointSize(font.points > 0 ? font.points : 12);
     QFontDialog dialog(start, parent);
-    QFontDialog::FontDialogOptions options = QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts |
-                                             QFontDialog::NonScalableFonts;
-    if (font.fixedPitchOnly) options |= QFontDialog::MonospacedFonts;
-    dialog.setOptions(options);
+    // Qt's own filter of monospaced fonts would drop the Japanese fixed
+    // faces (see isFixedPitch), so the fixed-pitch choice offers all fonts
+    // and only starts on a fixed one.
+    dialog.setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts | QFontDialog::NonScalableFonts);
     if (dialog.exec() != QDialog::Accepted) return false;
     const QFont chosen = dialog.selectedFont();
     const QString family = chosen.family();

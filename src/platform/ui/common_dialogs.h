@@ -20,7 +20,6 @@ bool ChooseColour(QWidget* parent, COLORREF& colour);
 struct FontChoice {
     std::string face;  // Shift-JIS face name (a Windows name or an installed family)
     int points = 12;
-    bool fixedPitchOnly = false;  // offer monospaced fonts only
     // Set by the dialog on OK: the Windows character set and the pitch and
     // family byte of the chosen font.
     BYTE charset = 1;

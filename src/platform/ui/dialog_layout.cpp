@@ -1,5 +1,7 @@
 #include "platform/ui/dialog_layout.h"
 
+#include "platform/ui/font_substitutes.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontMetrics>
@@ -42,7 +44,11 @@ QWidget* makeEdit(QDialog& dialog, const DialogItem& item) {
 }  // namespace
 
 QFont dialogFont() {
-    QFont font(fromUtf8(kDialogFontFace));
+    // The face's substitute stands behind it, also where the table of
+    // substitutes was not filled (tests that build a dialog alone).
+    const QString face = fromUtf8(kDialogFontFace);
+    QFont font;
+    font.setFamilies({face, hostFamilyOf(face)});
     font.setPointSize(kDialogFontPoints);
     return font;
 }
