@@ -1,5 +1,8 @@
 #include "app/print_layout_dlg.h"
 
+#include "app/main_frame.h"
+#include "platform/ui/command_router.h"
+#include "res/command_ids.h"
 #include "res/dialog_table.h"
 
 #include <QPageLayout>
@@ -86,7 +89,7 @@ void CPrintLayoutDlg::OnCommand(int id) {
         SetDlgItemText(1190, "0");
         break;
     case 1184:
-        if (m_printerSetup) m_printerSetup();
+        if (auto* frame = qobject_cast<CMainFrame*>(parentWidget())) frame->router().route(res::kCmdFilePrintSetup);
         m_paper = GetPaperText();
         SetDlgItemText(1030, m_paper);
         break;

@@ -1,15 +1,12 @@
 #pragma once
 // CPrintLayoutDlg (template 149 "印刷設定"): margins, header and footer
 // texts, the page choice, the origin shift and the printer's paper. The
-// step buttons change a number and rewrite its edit; "ﾌﾟﾘﾝﾀ設定" runs the
-// printer setup and shows the new paper. Each data exchange refreshes the
-// paper text.
+// step buttons change a number and rewrite its edit; "ﾌﾟﾘﾝﾀ設定" sends
+// the printer-setup command to the main frame (the dialog's parent) and
+// shows the paper again. Each data exchange refreshes the paper text.
 
 #include "app/template_dialog.h"
 
-#include <functional>
-
-class QPrinter;
 
 class CPrintLayoutDlg : public TemplateDialog {
     Q_OBJECT
@@ -39,10 +36,6 @@ public:
     int m_shiftY = 0;            // 1190
     int m_pageY = 0;             // 1191
     std::string m_paper;         // 1030, read-only
-
-    // The printer setup (the framework's command 57606 to the main frame);
-    // the caller sets it, the printer button runs it.
-    std::function<void()> m_printerSetup;
 
 protected:
     void DoDataExchange(DataExchange& dx) override;

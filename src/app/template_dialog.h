@@ -75,6 +75,8 @@ public:
 
     virtual void OnOK();
     virtual void OnCancel();
+    // Esc and the close box cancel as Cancel does.
+    void reject() override { OnCancel(); }
 
 protected:
     TemplateDialog(int templateId, QWidget* parent);
@@ -94,8 +96,6 @@ protected:
     void RefreshColours();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Esc and the close box cancel as Cancel does.
-    void reject() override { OnCancel(); }
 
 private:
     platform::ui::DialogLayout m_layout;

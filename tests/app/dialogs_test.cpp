@@ -10,6 +10,7 @@
 #include "app/rename_dlg.h"
 #include "app/search_replace_dlg.h"
 #include "app/settings_dlg.h"
+#include "doc/pkd_doc.h"
 #include "platform/message_box.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/font_substitutes.h"
@@ -297,6 +298,20 @@ TEST(PrintLayoutDlgTest, ShiftOutsideItsRangeRefusesOk) {
     EXPECT_TRUE(box.answered());
     EXPECT_TRUE(box.text().contains(QStringLiteral("-49999 から 49999"))) << box.text().toStdString();
     EXPECT_NE(dlg.result(), QDialog::Accepted);
+}
+
+TEST(SettingsDlgTest, SamplesShowTheirColoursAndSelectionsWhiteText) {
+    CPkdDoc doc(nullptr, "");
+    doc.onselct = RGB(0, 0, 0xFF);
+    doc.normal = RGB(0x12, 0x34, 0x56);
+    doc.flback = RGB(0xEE, 0xEE, 0xDD);
+    CSettingsDlg dlg(doc);
+    dlg.InitDialog();
+    const auto colourOf = [&](int id, QPalette::ColorRole role) { return dlg.GetDlgItem(id)->palette().color(role); };
+    EXPECT_EQ(colourOf(1058, QPalette::Base), QColor(0, 0, 0xFF));
+    EXPECT_EQ(colourOf(1058, QPalette::Text), QColor(Qt::white));
+    EXPECT_EQ(colourOf(1060, QPalette::Text), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(colourOf(1066, QPalette::Base), QColor(0xEE, 0xEE, 0xDD));
 }
 
 TEST(FontTest, WindowsFacesDrawWithTheirSubstitutes) {

@@ -4,6 +4,7 @@
 // document's key prompt.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
+#include "app/print_layout_dlg.h"
 #include "app/settings_dlg.h"
 #include "doc/pkd_doc.h"
 #include "platform/ui/modal_driver.h"
@@ -17,6 +18,7 @@
 
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QPageSetupDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -167,6 +169,19 @@ TEST_F(SettingsDialogsFrameTest, LoginPromptAsksWithTheUserPresetAndAHiddenPassw
     EXPECT_TRUE(doc->login_prompt->AskLogin(user, password));
     EXPECT_EQ(user, "guest");
     EXPECT_EQ(password, "pw");
+}
+
+TEST_F(SettingsDialogsFrameTest, PrinterButtonRunsThePrinterSetupOfTheFrame) {
+    CPrintLayoutDlg dlg(app.frame());
+    dlg.InitDialog();
+    bool setupShown = false;
+    driver.then<QPageSetupDialog>([&](QPageSetupDialog& setup) {
+        setupShown = true;
+        setup.reject();
+    });
+    qobject_cast<QPushButton*>(dlg.GetDlgItem(1184))->click();
+    EXPECT_TRUE(setupShown);
+    EXPECT_EQ(dlg.GetDlgItemText(1030), CPrintLayoutDlg::GetPaperText());
 }
 
 }  // namespace
