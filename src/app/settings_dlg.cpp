@@ -2,6 +2,7 @@
 
 #include "doc/pkd_doc.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/window.h"
 #include "res/dialog_table.h"
 
 namespace {
@@ -92,6 +93,7 @@ void CSettingsDlg::OnCommand(int id) {
         COLORREF& colour = ColourOfItem(i);
         colour = PickColour(colour, this);
         RefreshColours();
+        RepaintPanes();
         return;
     }
     for (const FontButton& b : kFontButtons) {
@@ -102,6 +104,11 @@ void CSettingsDlg::OnCommand(int id) {
         SetDlgItemText(b.edit, face);
         return;
     }
+}
+
+void CSettingsDlg::RepaintPanes() const {
+    if (!parentWidget()) return;
+    for (platform::ui::Window* pane : parentWidget()->findChildren<platform::ui::Window*>()) pane->Invalidate();
 }
 
 ControlColours CSettingsDlg::CtlColor(int id) const {

@@ -35,6 +35,9 @@ protected:
 
 private:
     COLORREF& ColourOfItem(int index) const;
+    // The panes of the parent window draw again, so the lists show a
+    // colour while the dialog is still open.
+    void RepaintPanes() const;
 
     CPkdDoc& m_doc;
 };

@@ -7,6 +7,7 @@
 #include "app/print_layout_dlg.h"
 #include "app/settings_dlg.h"
 #include "doc/pkd_doc.h"
+#include "filelist/ui/flist_view.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/message_box.h"
 #include "platform/ui/command_router.h"
@@ -64,20 +65,31 @@ TEST_F(SettingsDialogsFrameTest, SettingsCommandsAreInTheMapsAndEnabled) {
 }
 
 TEST_F(SettingsDialogsFrameTest, CancelAfterPickingBlackRestoresTheColour) {
-    const COLORREF before = doc->normal;
+    const COLORREF before = doc->normal, beforeBack = doc->flback;
     COLORREF whileOpen = 0;
+    QColor listBackWhileOpen;
+    CFlistView* list = app.frame()->ListPane(1);
     driver.then<CSettingsDlg>([](CSettingsDlg& dlg) { clickLater(dlg, 1124); })
         .then<QColorDialog>([](QColorDialog& colours) {
             colours.setCurrentColor(Qt::black);
             colours.accept();
         })
+        .then<CSettingsDlg>([](CSettingsDlg& dlg) { clickLater(dlg, 1130); })
+        .then<QColorDialog>([](QColorDialog& colours) {
+            colours.setCurrentColor(QColor(0x20, 0x40, 0x60));
+            colours.accept();
+        })
         .then<CSettingsDlg>([&](CSettingsDlg& dlg) {
             whileOpen = doc->normal;
+            list->RenderIfInvalid();
+            listBackWhileOpen = list->backingImage().pixelColor(list->width() - 2, list->height() - 2);
             clickLater(dlg, platform::IDCANCEL);
         });
     route(res::kCmdSettings);
     EXPECT_EQ(whileOpen, 2u) << "pure black is stored as 2, at once";
+    EXPECT_EQ(listBackWhileOpen, QColor(0x20, 0x40, 0x60)) << "the list shows the new background while the dialog is open";
     EXPECT_EQ(doc->normal, before) << "Cancel gives the lists their old colour back";
+    EXPECT_EQ(doc->flback, beforeBack);
 }
 
 TEST_F(SettingsDialogsFrameTest, OkTakesTheTextSizeAndWritesTheDisplaySettings) {
