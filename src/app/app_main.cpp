@@ -2,6 +2,8 @@
 
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
+#include "platform/ui/command_router.h"
+#include "platform/ui/font_substitutes.h"
 #include "platform/ui/ui_font.h"
 
 #include <QApplication>
@@ -13,20 +15,26 @@ namespace {
 
 // DUOPAN_SCREENSHOT=<file.png>: once the window has settled, run
 // DUOPAN_SCREENSHOT_STEPS layout steps (default none), save a grab of the
-// window to the file and end. The project's screenshot script uses it under
-// Xvfb.
+// window to the file and end. With DUOPAN_SCREENSHOT_COMMAND=<command id>
+// the command runs instead and the grab is of the dialog it opens. The
+// project's screenshot script uses it under Xvfb.
 void ScheduleScreenshot(CMainFrame& frame) {
     const char* target = std::getenv("DUOPAN_SCREENSHOT");
     if (!target || !*target) return;
     const QString path = QString::fromLocal8Bit(target);
     const char* stepsText = std::getenv("DUOPAN_SCREENSHOT_STEPS");
     const int steps = stepsText ? std::atoi(stepsText) : 0;
-    QTimer::singleShot(1500, &frame, [&frame, path, steps] {
+    const char* commandText = std::getenv("DUOPAN_SCREENSHOT_COMMAND");
+    const int command = commandText ? std::atoi(commandText) : 0;
+    QTimer::singleShot(1500, &frame, [&frame, path, steps, command] {
         for (int i = 0; i < steps; ++i) frame.OnListDisplay();
-        QTimer::singleShot(300, &frame, [&frame, path] {
-            frame.grab().save(path, "PNG");
+        QTimer::singleShot(command ? 800 : 300, &frame, [&frame, path] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            (dialog ? dialog : &frame)->grab().save(path, "PNG");
+            if (dialog) dialog->close();
             frame.close();
         });
+        if (command) frame.router().route(command);
     });
 }
 
@@ -34,6 +42,7 @@ void ScheduleScreenshot(CMainFrame& frame) {
 
 int RunDuopan(int argc, char** argv) {
     QApplication qtApp(argc, argv);
+    platform::ui::installWindowsFontSubstitutes();
     QApplication::setFont(platform::ui::japaneseUiFont());
     CPkdApp theApp(std::vector<std::string>(argv + 1, argv + argc));
     if (!theApp.InitInstance()) return 1;

@@ -57,6 +57,12 @@ BOOL CPkdApp::InitInstance() {
     m_ui.setStatusBar(m_frame->status_bar);
     m_services = std::make_unique<app::DocServicesImpl>(*m_doc, *m_frame);
     m_doc->services = m_services.get();
+    m_keyPrompt.setParent(m_frame.get());
+    m_doc->key_prompt = &m_keyPrompt;
+    m_loginPrompt.setParent(m_frame.get());
+    m_doc->login_prompt = &m_loginPrompt;
+    m_settingsUi = std::make_unique<DialogSettingsUi>(*m_doc, m_frame.get());
+    m_doc->settings_ui = m_settingsUi.get();
     // The framework opens the document on a file argument, else makes it new.
     if (!m_fileName.empty()) {
         m_doc->OnOpenDocument(m_fileName);

@@ -12,6 +12,9 @@
 #include "platform/command_target.h"
 #include "platform/ui/qt_ui_services.h"
 #include "platform/win_types.h"
+#include "app/dialog_settings_ui.h"
+#include "app/key_code_dlg.h"
+#include "app/net_login_dlg.h"
 #include "app/recent_file_list.h"
 
 #include <memory>
@@ -68,4 +71,9 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<app::DocServicesImpl> m_services;
     std::unique_ptr<QPrinter> m_printer;
+    // The document's dialogs: the key code of the file cipher, the
+    // network login, the settings and remote-drive dialogs.
+    CKeyCodePrompt m_keyPrompt;
+    CNetLoginPrompt m_loginPrompt;
+    std::unique_ptr<DialogSettingsUi> m_settingsUi;
 };

@@ -15,6 +15,8 @@
 #include "doc/cipher_key_prompt.h"
 #include "doc/doc_services.h"
 #include "doc/doc_view.h"
+#include "doc/net_login_prompt.h"
+#include "doc/settings_ui.h"
 #include "platform/bitmap_types.h"
 #include "platform/command_target.h"
 #include "platform/dynamic_library.h"
@@ -303,6 +305,35 @@ public:
     // Read from "Pelkad.fxk" in the program folder when present.
     std::string cipher_fixed_key{codecs::cipher::kFixedKeyEntry};
     int cipher_submode = 0;   // mode - 10 of the last compress-only call above 10
+
+    // --- Settings commands (pkd_doc_settings_commands.cpp,
+    //     pkd_doc_remote_settings.cpp) ---
+    // Registered in the command map under their command ids; all are
+    // always enabled. The dialogs come through settings_ui, which the
+    // application sets; while it is null the dialog commands do nothing.
+
+    // The settings dialog: OK writes the fonts, sizes and memory limits
+    // back and saves "Pelkad.inf"; Cancel restores every colour the
+    // dialog's buttons changed.
+    void OnSettings();
+    // The per-type programs (entries 1 to 9) and the jump records (11 to
+    // 25, then the schedule file) in a message box.
+    void OnShowAssociations();
+    void OnShowJumps();
+    // Opens "Pelkad.tmr" in the text pane for editing.
+    void OnTimerSettings();
+    // Starts a second copy of the program on the schedule ("#R").
+    void OnEditSchedule();
+    // The FTP and network pseudo-drive slots and the key code in the
+    // remote-drive dialog; OK rebuilds the slots and saves "Pelkad.sys".
+    void OnRemoteSettings();
+    // A field of a pseudo-drive slot: 0 host, 1 user, 2 password, 3 base
+    // folder; "" for any other field.
+    static std::string ParseFtpAddress(std::string_view slot, int field);
+
+    doc::SettingsUi* settings_ui = nullptr;
+    // Asks for the user and password of a network share (the list rebuild).
+    doc::NetLoginPrompt* login_prompt = nullptr;
 
     // --- Members (Shift-JIS strings; construction values as given) ---
 
@@ -692,6 +723,7 @@ private:
     void ZoomImageOut();
     void NormaliseLayoutForExit();
     void RegisterToggleCommands();
+    void RegisterSettingsCommands();
     // The file steps of LoadSettings: 0, or the error of a file that is
     // there but could not be read.
     int LoadSysFile();

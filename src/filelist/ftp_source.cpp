@@ -21,10 +21,6 @@ constexpr std::size_t kMaxName = 255;
 constexpr int kFolderAttr = 16;
 constexpr int kFileAttr = 32;
 
-std::size_t findFrom(std::string_view s, std::string_view what, std::size_t from = 0) {
-    return from > s.size() ? std::string_view::npos : s.find(what, from);
-}
-
 // Every "\" at a character start as "/".
 std::string forwardSlashes(std::string_view s) {
     std::string out(s);
@@ -68,35 +64,7 @@ std::int64_t correctYear(std::int64_t t, std::int64_t now, std::int64_t offset) 
 
 }  // namespace
 
-std::string ftpSlotField(std::string_view slot, int field) {
-    if (field < 0 || field > 3) return "";
-    std::string s(slot);
-    const std::size_t slash = s.find('/');
-    const std::size_t tilde = findFrom(s, "~", 3);
-    if (tilde != std::string::npos && slash != std::string::npos && tilde < slash) s.erase(2, slash - 2);
-    if (s.size() >= 3 && s[1] == ':' && (s[2] == '/' || s[2] == '\\')) s.erase(0, 3);
-    if (s.rfind("ftp:", 0) == 0 || s.rfind("FTP:", 0) == 0) s.erase(0, std::min<std::size_t>(6, s.size()));
-    std::string host, user, password, base;
-    const std::size_t b = s.find(";BASE=");
-    const std::size_t u = s.find(";USER=");
-    if (b != std::string::npos) {
-        host = s.substr(0, b);
-        if (u != std::string::npos && u > b) base = s.substr(b + 6, u - b - 6);
-    }
-    if (u != std::string::npos) {
-        user = s.substr(u + 6);
-        if (host.empty() && s.rfind(";BASE=", 0) != 0) host = s.substr(0, u);
-        const std::size_t p = user.find(";PWRD=");
-        if (p != std::string::npos) {
-            password = user.substr(p + 6);
-            user.erase(p);
-        }
-    } else {
-        host = s;
-    }
-    const std::string* fields[] = {&host, &user, &password, &base};
-    return *fields[field];
-}
+std::string ftpSlotField(std::string_view slot, int field) { return CPkdDoc::ParseFtpAddress(slot, field); }
 
 std::string ftpServerPath(std::string_view base, std::string_view path) {
     std::string b = forwardSlashes(base);

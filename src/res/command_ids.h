@@ -152,6 +152,7 @@ enum CommandId : int {
     kCmdEditSchedule = 32928,
     kCmdAccountControl = 33177,
     kCmdLoadSettings = 32852,  // "設定の確定": re-reads the three settings files
+    kCmdTimerSettings = 32877,  // opens the timed entries for editing (no menu item)
 
     // Drive menu.
     kCmdDriveList = 32806,

@@ -22,6 +22,7 @@ shoot() {  # output, steps, arguments...
   local out=$1 steps=$2; shift 2
   rm -f "$out"
   HOME="$fixture" DUOPAN_HOME="$home" DUOPAN_SCREENSHOT="$out" DUOPAN_SCREENSHOT_STEPS="$steps" \
+    DUOPAN_SCREENSHOT_COMMAND="${command:-}" \
     timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' "$program" "$@"
   [ -s "$out" ] || { echo "no screenshot written to $out" >&2; exit 1; }
   echo "wrote $out"
@@ -32,3 +33,4 @@ shoot "$PWD/build/screenshot-vertical.png" 0 '$$'
 text="$home/日本語.txt"
 printf '日本語のテキストファイル\r\n二行目：かな、カナ、漢字\r\n' | iconv -f UTF-8 -t CP932 > "$text"
 shoot "$PWD/build/screenshot-text.png" 0 "$text"
+command=32837 shoot "$PWD/build/screenshot-settings.png" 0

@@ -1,0 +1,63 @@
+#pragma once
+// CSearchReplaceDlg (template 166 "検索・置換"): the text pane's modeless
+// find and replace. AttachView gives it the pane's find-and-replace call;
+// without replace mode it hides the replacement and the replace buttons.
+// Each operation reads the controls and calls the pane with the operation
+// (1 find, 2 replace and find next, 3 replace all), the flags (1 match
+// case, 2 whole words, 4 downward), the find text and the replacement.
+//
+// A token button inserts its token into the field the user last put the
+// focus in (by click or key); before the user chose a field, or after a
+// data exchange, it inserts nothing.
+
+#include "app/template_dialog.h"
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class CSearchReplaceDlg : public TemplateDialog {
+    Q_OBJECT
+public:
+    using FindReplaceCall = std::function<void(int operation, int flags, const std::string& find,
+                                               const std::string& replacement)>;
+
+    explicit CSearchReplaceDlg(QWidget* parent = nullptr);
+
+    // Stores the pane's call and hides what replace mode alone shows.
+    void AttachView(FindReplaceCall view);
+
+    QWidget* m_replaceLabel;        // static 1194
+    QLineEdit* m_replaceEdit;       // edit 1037
+    QLineEdit* m_findEdit;          // edit 1102
+    QPushButton* m_replaceAllButton;   // 4
+    QPushButton* m_replaceNextButton;  // 3
+    QPushButton* m_findDownButton;     // 33089
+    QPushButton* m_findUpButton;       // 33088
+    QRadioButton* m_upRadio;        // 1100
+    QRadioButton* m_downRadio;      // 1088
+    std::string m_findText;         // at most 255 characters
+    std::string m_replaceText;      // at most 255 characters
+    int m_up = 0;     // 0 while upward is selected, -1 otherwise
+    int m_down = 1;   // 0 while downward is selected
+    int m_wholeWords = 0;
+    int m_matchCase = 0;
+    int m_replaceMode = 0;
+    int m_lastOp = 0;     // edit 1038
+    int m_lastFocus = 0;  // 1 find, 2 replacement, 0 none
+
+protected:
+    void DoDataExchange(DataExchange& dx) override;
+    void OnInitDialog() override;
+    void OnCommand(int id) override;
+    void OnSetFocusItem(int id) override;
+
+private:
+    void SelectDirection(bool downward);
+    void RunOperation(int operation);
+    void InsertToken(const char* token);
+
+    FindReplaceCall m_view;
+};
