@@ -178,12 +178,15 @@ void TextPaneModel::CopyTableText() {
     shown_path = m_doc.src_path;
     view_kind = m_doc.FileTypeOfName(shown_path);
     if (view_kind == 33) view_vrule = 1;
+    // The text and the zero byte after it, up to the first zero byte (which
+    // the count includes); a line end just before it is dropped.
     const int len = std::clamp(m_doc.text_len, 0, static_cast<int>(m_doc.text_buf.size()));
+    const int span = std::min(len + 1, static_cast<int>(m_doc.text_buf.size()));
     std::vector<char> copy(static_cast<std::size_t>(len) + 1000, 0);
     const char* src = m_doc.text_buf.data();
-    const void* nul = std::memchr(src, 0, static_cast<std::size_t>(len));
-    int count = nul ? static_cast<int>(static_cast<const char*>(nul) - src) + 1 : len;
-    std::memcpy(copy.data(), src, static_cast<std::size_t>(std::min(count, len)));
+    const void* nul = std::memchr(src, 0, static_cast<std::size_t>(span));
+    int count = nul ? static_cast<int>(static_cast<const char*>(nul) - src) + 1 : span;
+    std::memcpy(copy.data(), src, static_cast<std::size_t>(count));
     if (count >= 2 && (copy[static_cast<std::size_t>(count) - 2] == '\r' || copy[static_cast<std::size_t>(count) - 2] == '\n')) {
         copy[static_cast<std::size_t>(count) - 2] = 0;
         --count;

@@ -16,6 +16,8 @@
 #include "textview/ui/pkd_view.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +302,94 @@ TEST_F(PkdViewTest, WideBlankMarksComeOffAgainButABoxOfTheTextStays) {
     view.control().SetSel(0, 0);
     view.model().ShowWideSpaces(0);
     EXPECT_EQ(ControlText(), text);
+}
+
+TEST_F(PkdViewTest, TheFaceTextGivesTheCharacterSet) {
+    struct Case {
+        std::string font;
+        std::string face;
+        int charSet;
+    };
+    const Case cases[] = {
+        {"Gothic#", "Gothic", 0x80},            // a trailing "#": Shift-JIS
+        {"Arial[pA2]", "Arial", 0},              // the code's character set
+        {"Courier New", "Courier New", 1},       // the default set
+        {Sjis("ＭＳ"), Sjis("ＭＳ"), 0x80},     // a double-byte face of four bytes
+        {"AB", "AB", 1},                         // shorter than five bytes
+        {"", "", 1},
+    };
+    for (const Case& c : cases) {
+        doc.tblfnt = c.font;
+        Show("text", 9);
+        view.control().SetSel(0, 1);
+        CHARFORMAT2 cf;
+        view.control().GetSelectionCharFormat(cf);
+        EXPECT_EQ(std::string(cf.szFaceName), c.face) << c.font;
+        EXPECT_EQ(view.model().char_format.charSet, c.charSet) << c.font;
+        EXPECT_EQ(cf.yHeight, (doc.txtsiz + 3) * 30) << c.font;
+    }
+}
+
+TEST_F(PkdViewTest, AJumpRequestSelectsTheLineUpTo90Characters) {
+    Show("one\r\ntwo\r\n" + std::string(100, 'x') + "\r\nfour", 9);
+    doc.scroll_req = -3;
+    Show("one\r\ntwo\r\n" + std::string(100, 'x') + "\r\nfour", 9);
+    long a = 0;
+    long b = 0;
+    view.control().GetSel(a, b);
+    EXPECT_EQ(a, 8);
+    EXPECT_EQ(b - a, 90);
+    EXPECT_EQ(doc.scroll_req, 1);
+}
+
+TEST_F(PkdViewTest, AnArrowKeyDuringTheInsertionGoesToTheListAfterwards) {
+    Show(RtfOfSize(700000), 4, "C:\\docs\\a.rtf");
+    ui.pushKey(platform::VK_DOWN);
+    view.OnTimer(kTimerLongText);
+    EXPECT_EQ(doc.hit_mark, platform::VK_DOWN);
+    ASSERT_TRUE(view.IsTimerRunning(kTimerKeyHandOver));
+    view.OnTimer(kTimerKeyHandOver);
+    EXPECT_FALSE(view.IsTimerRunning(kTimerKeyHandOver));
+    EXPECT_EQ(doc.update_mode, 6) << "the lists' redisplay acts on the key";
+    EXPECT_EQ(doc.hit_mark, 0);
+}
+
+TEST_F(PkdViewTest, TheRelayoutOfLongTextsKeepsEveryClipboardFormat) {
+    doc.outdata = 5000000;
+    doc.line_sp_lead = 1;
+    auto* held = new QMimeData;
+    held->setText(QStringLiteral("kept text"));
+    held->setData(QStringLiteral("application/x-duopan-probe"), QByteArray("\x01\x02picture"));
+    QGuiApplication::clipboard()->setMimeData(held);
+    std::string text;
+    while (text.size() < 60000) text += "  indented line of the text\r\n";
+    Show(text, 9);
+    EXPECT_EQ(AsControlText(text), ControlText());
+    const QMimeData* now = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->text(), QStringLiteral("kept text"));
+    EXPECT_EQ(now->data(QStringLiteral("application/x-duopan-probe")), QByteArray("\x01\x02picture"));
+}
+
+TEST_F(PkdViewTest, UpdateMode65CopiesTheTableAndShowsNothingMore) {
+    doc.src_path = "C:\\docs\\t.csv";
+    Show("a,b\r\nc,d\r\n", 33);
+    doc.update_mode = 65;
+    doc.UpdateAllViews();
+    EXPECT_EQ(doc.update_mode, 33);
+    EXPECT_EQ(view.model().view_kind, 33);
+    EXPECT_EQ(std::string(view.model().text_copy.data()), "a,b\r\nc,d\r");
+    EXPECT_EQ(view.model().text_copy_len, 10);
+    EXPECT_EQ(view.control().GetTextLength(), 0) << "new content empties the control; nothing is shown";
+}
+
+TEST_F(PkdViewTest, MacroDisplayRequestMarksAPercentPath) {
+    Show("text", 9, "C:\\docs\\%macro.txt");
+    doc.view_req = 35;
+    doc.update_mode = 6;
+    doc.UpdateAllViews();
+    EXPECT_EQ(view.model().macro_view, 2);
+    EXPECT_EQ(doc.view_req, 0);
 }
 
 TEST_F(PkdViewTest, ListDisplayTakesTheSideRoadsWithShiftAndLeavesThemWithout) {
