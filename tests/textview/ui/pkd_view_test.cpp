@@ -392,6 +392,38 @@ TEST_F(PkdViewTest, MacroDisplayRequestMarksAPercentPath) {
     EXPECT_EQ(doc.view_req, 0);
 }
 
+TEST_F(PkdViewTest, APictureLoadTakesThePixelsOverAndReleasesTheDocumentsBlock) {
+    doc.img_bits.assign(3000, 0x5A);
+    doc.img_bits_size = 3000;
+    doc.img_alloc_size = 3000;
+    doc.img_bits_owner = 1;
+    doc.img_info.bmiHeader.biWidth = 40;
+    doc.img_refresh = 1;
+    doc.img_turn = 1;
+    Show("", 12, "C:\\docs\\p.bmp");
+    const TextPaneModel& pane = view.model();
+    EXPECT_EQ(pane.dib_bits_cap, 3000);
+    EXPECT_EQ(pane.dib_bits[2999], 0x5A);
+    BitmapInfo header;
+    std::memcpy(&header, pane.dib_info.data(), std::min(sizeof header, pane.dib_info.size()));
+    EXPECT_EQ(header.bmiHeader.biWidth, 40);
+    EXPECT_EQ(pane.rotation_step, 1) << "a turn code of 1 adds a quarter turn";
+    EXPECT_EQ(doc.img_bits_owner, 0);
+    EXPECT_EQ(doc.img_alloc_size, 0);
+    EXPECT_EQ(doc.img_bits_size, 3000) << "the size stays";
+    EXPECT_EQ(doc.img_info.bmiHeader.biWidth, 40) << "the header stays";
+}
+
+TEST_F(PkdViewTest, TheRichTextSwitchTakesTheShownTextAsRichText) {
+    Show("text", 9, "C:\\docs\\notes.txt");
+    doc.view_req = 45;
+    doc.UpdateAllViews();
+    EXPECT_EQ(view.model().view_kind, 4);
+    EXPECT_EQ(view.model().shown_path, "notes.rtf");
+    EXPECT_EQ(frame.toolbars.back(), 4 * 10000);
+    EXPECT_EQ(ControlText(), "text") << "the text itself stays";
+}
+
 TEST_F(PkdViewTest, ListDisplayTakesTheSideRoadsWithShiftAndLeavesThemWithout) {
     struct Case {
         int from;
