@@ -84,6 +84,8 @@ public:
     // The character height in twips at position pos.
     virtual int CharHeightAt(long pos) const = 0;
     virtual void SetBackgroundColor(COLORREF color) = 0;
+    // The text colour of [from, to).
+    virtual void SetRangeColor(long from, long to, COLORREF color) = 0;
     // Lays the whole text out again through a cut and paste, keeping what
     // the clipboard held.
     virtual void RelayoutWholeText() = 0;

@@ -1,9 +1,9 @@
 // The pane's members that the update, the loads and the timers call on
 // behalf of work still to come: picture display and operations, metafile
-// rendering, printing, saving, paging, tables, formatted-text markup, HTML
-// source colouring, media and block editing. Each keeps its place in the
-// dispatch and does nothing visible until its own work fills it; the ones
-// with a result report what lets the caller go on safely.
+// rendering, printing, saving, paging, tables, formatted-text markup,
+// media and block editing. Each keeps its place in the dispatch and does
+// nothing visible until its own work fills it; the ones with a result
+// report what lets the caller go on safely.
 #include "textview/text_pane_model.h"
 
 void TextPaneModel::ShownImageOperation(int, int) {}
@@ -24,7 +24,6 @@ bool TextPaneModel::BuildPageIndexText(int) { return false; }
 void TextPaneModel::ApplyBackgroundPreset() {}
 void TextPaneModel::ShowFontStatus() {}
 void TextPaneModel::ApplyTxfMarkup() {}
-void TextPaneModel::ColourHtmlSource() {}
 void TextPaneModel::WriteTxfMarkup() {}
 // -1: a table page cannot be read back yet, so nothing is saved from it.
 int TextPaneModel::ReadBackTablePage(int) { return -1; }

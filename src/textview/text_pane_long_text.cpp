@@ -7,6 +7,7 @@
 #include "platform/vk_codes.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
+#include "textview/html_source_colours.h"
 #include "textview/rtf_parts.h"
 #include "textview/text_pane_model.h"
 
@@ -80,6 +81,13 @@ void TextPaneModel::ShowDocumentText() {
         m_control.SetSel(0, 0);
     }
     if (view_sub_mode == 2 && view_kind == 6 && view_vrule == 1 && m_doc.text_len > 0) ColourHtmlSource();
+}
+
+void TextPaneModel::ColourHtmlSource() {
+    const std::size_t len = std::strlen(m_doc.text_buf.data());
+    for (const textview::ColouredRange& r : textview::HtmlSourceRanges(std::string_view(m_doc.text_buf.data(), len)))
+        m_control.SetRangeColor(r.from, r.to, r.colour);
+    m_control.SetSel(0, 0);
 }
 
 void TextPaneModel::InsertPart(const std::string& part) {

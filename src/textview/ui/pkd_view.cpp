@@ -156,6 +156,14 @@ int CPkdView::CharHeightAt(long pos) const {
 
 void CPkdView::SetBackgroundColor(COLORREF color) { m_edit->SetBackgroundColor(FALSE, color); }
 
+void CPkdView::SetRangeColor(long from, long to, COLORREF color) {
+    CHARFORMAT cf;
+    cf.dwMask = CFM_COLOR;
+    cf.crTextColor = color;
+    m_edit->SetSel(from, to);
+    m_edit->SetSelectionCharFormat(cf);
+}
+
 void CPkdView::RelayoutWholeText() {
     // Every format the clipboard holds is kept, not only its text.
     QClipboard* clipboard = QGuiApplication::clipboard();

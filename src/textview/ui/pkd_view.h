@@ -58,6 +58,7 @@ public:
     std::vector<int> TabStopsAt(long pos, bool* defaultTabs) const override;
     int CharHeightAt(long pos) const override;
     void SetBackgroundColor(COLORREF color) override;
+    void SetRangeColor(long from, long to, COLORREF color) override;
     void RelayoutWholeText() override;
     void MarkWideBlanks(long from, long to, bool show, bool singleByte) override;
     void SetTimer(int id, int elapseMs) override { Window::SetTimer(id, elapseMs); }

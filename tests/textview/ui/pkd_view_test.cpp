@@ -424,6 +424,23 @@ TEST_F(PkdViewTest, TheRichTextSwitchTakesTheShownTextAsRichText) {
     EXPECT_EQ(ControlText(), "text") << "the text itself stays";
 }
 
+TEST_F(PkdViewTest, AnHtmlSourceShowsItsCommentsInOrange) {
+    doc.src_view = 2;
+    doc.vrule = 1;
+    Show("<p>a<!-- note -->b", 6, "C:\\docs\\a.htm");
+    ASSERT_EQ(ControlText(), "<p>a<!-- note -->b");
+    struct Probe {
+        long pos;
+        COLORREF colour;
+    };
+    for (const Probe& p : {Probe{5, 0x00A0FF}, Probe{16, 0x00A0FF}, Probe{1, doc.txchar}, Probe{17, doc.txchar}}) {
+        view.control().SetSel(p.pos, p.pos + 1);
+        CHARFORMAT2 cf;
+        view.control().GetSelectionCharFormat(cf);
+        EXPECT_EQ(cf.crTextColor, p.colour) << "at " << p.pos;
+    }
+}
+
 TEST_F(PkdViewTest, ListDisplayTakesTheSideRoadsWithShiftAndLeavesThemWithout) {
     struct Case {
         int from;
