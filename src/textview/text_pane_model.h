@@ -78,6 +78,9 @@ public:
     void OnCreate();
     void OnWindowEvent();  // focus, move, show
     void OnSize();
+    // A scroll bar of the control moved: `code` is the Windows scroll code
+    // (0 line up ... 5 thumb track ... 8 end scroll), pos the position.
+    void OnScroll(bool vertical, int code, int pos);
 
     // --- columns and tab conversions (text_pane_columns.cpp)
     long LineEndChar(int line) const;
@@ -155,6 +158,10 @@ public:
     std::string media_device;
     int refresh_pending = 0;
     int video_size_step = 0;
+    int video_scroll_x = 0;
+    int video_scroll_y = 0;
+    int scroll_h = 0;
+    int scroll_v = 0;
     int rec_seconds = 0;
     int preview_page = 1;
     ImageDisplayState image_twin;
@@ -168,6 +175,9 @@ public:
     int style_step = 0;
     int font_step = 0;
     int load_counter = 0;
+
+    // The search text find-next looks for; the find command empties it.
+    std::string find_text;
 
     // The table view's fields the column walks read.
     int field_index = 0;
@@ -248,6 +258,8 @@ private:
     void MoveFrameForRepaint();
     void ReopenPrintSettings();
     void BlockCommand(char key);
+    void OnKeyDown(unsigned vk, unsigned repeat, unsigned flags);
+    void FindNext();
     void ToggleRecording();
     void RecordWave(int mode);
     // Step D4, the media kinds: true when the update ends there.

@@ -3,6 +3,7 @@
 // and the loading of new content.
 #include "doc/pkd_doc.h"
 #include "platform/frame_window.h"
+#include "platform/framework_ids.h"
 #include "res/command_ids.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -27,6 +28,11 @@ std::string LastFour(const std::string& path) { return path.size() > 4 ? path.su
 TextPaneModel::TextPaneModel(CPkdDoc& doc, textview::TextControl& control) : m_doc(doc), m_control(control) {
     m_commands.add(res::kCmdListDisplay, [this] { OnListDisplay(); });
     for (int id : {res::kCmdJump1, res::kCmdJump2, res::kCmdJump3}) m_commands.add(id, [this] { OnJumpBack(); });
+    m_commands.add(platform::kIdEditRepeat, [this] { FindNext(); });
+    m_commands.add(platform::kIdEditFind, [this] {
+        find_text.clear();
+        FindNext();
+    });
 }
 
 void TextPaneModel::OnListDisplay() {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -28,6 +29,20 @@ DWORD ReadStreamSource(std::uintptr_t cookie, BYTE* buf, long cb, long* pcb) {
     return 0;
 }
 
+// The Windows scroll code of a scroll bar action; -1 for none.
+int ScrollCode(int action) {
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return 0;
+    case QAbstractSlider::SliderSingleStepAdd: return 1;
+    case QAbstractSlider::SliderPageStepSub: return 2;
+    case QAbstractSlider::SliderPageStepAdd: return 3;
+    case QAbstractSlider::SliderMove: return 5;
+    case QAbstractSlider::SliderToMinimum: return 6;
+    case QAbstractSlider::SliderToMaximum: return 7;
+    default: return -1;
+    }
+}
+
 }  // namespace
 
 CPkdView::CPkdView(CPkdDoc& doc, QWidget* parent)
@@ -36,6 +51,8 @@ CPkdView::CPkdView(CPkdDoc& doc, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_edit);
     setFocusProxy(m_edit);
+    WatchScrollBar(m_edit->horizontalScrollBar(), false);
+    WatchScrollBar(m_edit->verticalScrollBar(), true);
     m_doc.AddView(this);
     m_model.OnCreate();
 }
@@ -43,6 +60,17 @@ CPkdView::CPkdView(CPkdDoc& doc, QWidget* parent)
 CPkdView::~CPkdView() {
     m_doc.RemoveView(this);
     while (m_waitCursors > 0) ShowWaitCursor(false);
+}
+
+void CPkdView::WatchScrollBar(QScrollBar* bar, bool vertical) {
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, vertical](int action) {
+        const int code = ScrollCode(action);
+        if (code >= 0) m_model.OnScroll(vertical, code, code == 5 ? bar->sliderPosition() : bar->value());
+    });
+    connect(bar, &QAbstractSlider::sliderReleased, this, [this, bar, vertical] {
+        m_model.OnScroll(vertical, 4, bar->value());
+        m_model.OnScroll(vertical, 8, bar->value());
+    });
 }
 
 void CPkdView::OnTimer(int nIDEvent) {

@@ -12,6 +12,8 @@
 
 class CPkdDoc;
 
+class QScrollBar;
+
 namespace platform::ui {
 class CRichEditCtrl;
 }
@@ -71,6 +73,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Scroll bar actions of the control reach the model as the pane's
+    // scroll handlers, with the Windows scroll codes.
+    void WatchScrollBar(QScrollBar* bar, bool vertical);
+
     CPkdDoc& m_doc;
     platform::ui::CRichEditCtrl* m_edit;  // owned by this widget
     TextPaneModel m_model;
