@@ -71,6 +71,7 @@ public:
     virtual void SetWrapToWindow(bool wrap) = 0;
     virtual bool IsWrapToWindow() const = 0;
     virtual void SetRedraw(bool redraw) = 0;
+    virtual void SetAutoWordSelection(bool on) = 0;
 
     // --- formats
     // Applies the font to all text and makes it the format of text set next.
@@ -81,6 +82,8 @@ public:
     // The paragraph's tab stops at position pos (32 entries, twips), and
     // whether it has none of its own (default tabs).
     virtual std::vector<int> TabStopsAt(long pos, bool* defaultTabs) const = 0;
+    // The line spacing of the paragraph at pos (twips and rule).
+    virtual ParagraphFormat LineSpacingAt(long pos) const = 0;
     // The character height in twips at position pos.
     virtual int CharHeightAt(long pos) const = 0;
     virtual void SetBackgroundColor(COLORREF color) = 0;

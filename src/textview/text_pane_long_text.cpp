@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kHeadOnlyBytes = 8000;
 constexpr int kRelayoutMin = 49152;
+constexpr int kBannerSpacingTwips = 240;
 
 // Source-view kinds the pane shows as their text; the others go through
 // the page index.
@@ -153,6 +154,14 @@ void TextPaneModel::InsertLongText() {
 }
 
 void TextPaneModel::InsertCanceledBanner(long at) {
+    // The banner stands in single spacing whatever the text around it uses.
+    textview::ParagraphFormat former = m_control.LineSpacingAt(at);
+    former.setTabs = false;
+    textview::ParagraphFormat single = former;
+    single.lineSpacingTwips = kBannerSpacingTwips;
+    single.lineSpacingRule = 4;
     m_control.SetSel(at, at);
+    m_control.SetParagraphFormat(single);
     m_control.ReplaceSel(CanceledBanner(), false);
+    m_control.SetParagraphFormat(former);
 }

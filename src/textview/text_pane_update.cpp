@@ -168,6 +168,8 @@ bool TextPaneModel::CommonSteps(bool* restoreCaret) {
         return false;
     }
     m_control.EmptyUndoBuffer();
+    m_control.SetAutoWordSelection(true);
+    m_control.SetAutoWordSelection(false);
     if (reload_pending) {
         *restoreCaret = true;
         return true;

@@ -79,6 +79,10 @@ void CPkdView::OnTimer(int nIDEvent) {
 
 void CPkdView::OnSize(unsigned nType, int cx, int cy) {
     View::OnSize(nType, cx, cy);
+    // The formatting rectangle reaches past the window so the control never
+    // breaks lines at its edge while it does not wrap.
+    const int extra = 2000;
+    m_edit->SetRect(RECT{0, 0, cx + (m_edit->IsWrapToWindow() ? 0 : extra), cy + extra});
     m_model.OnSize();
 }
 
@@ -132,6 +136,10 @@ void CPkdView::SetWrapToWindow(bool wrap) { m_edit->SetTargetDevice(nullptr, wra
 bool CPkdView::IsWrapToWindow() const { return m_edit->IsWrapToWindow(); }
 void CPkdView::SetRedraw(bool redraw) { m_edit->SetRedraw(redraw ? TRUE : FALSE); }
 
+void CPkdView::SetAutoWordSelection(bool on) {
+    m_edit->SetOptions(on ? ECOOP_OR : ECOOP_AND, on ? ECO_AUTOWORDSELECTION : ~ECO_AUTOWORDSELECTION);
+}
+
 void CPkdView::SetTextFont(const textview::TextFont& font) {
     CHARFORMAT cf;
     cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_SIZE | CFM_COLOR | CFM_FACE | CFM_OFFSET | CFM_CHARSET;
@@ -169,6 +177,20 @@ std::vector<int> CPkdView::TabStopsAt(long pos, bool* defaultTabs) const {
     m_edit->SetSel(a, b);
     if (defaultTabs) *defaultTabs = pf.cTabCount == 0;
     return std::vector<int>(std::begin(pf.rgxTabs), std::end(pf.rgxTabs));
+}
+
+textview::ParagraphFormat CPkdView::LineSpacingAt(long pos) const {
+    long a = 0;
+    long b = 0;
+    m_edit->GetSel(a, b);
+    m_edit->SetSel(pos, pos);
+    PARAFORMAT2 pf;
+    m_edit->GetParaFormat(pf);
+    m_edit->SetSel(a, b);
+    textview::ParagraphFormat format;
+    format.lineSpacingTwips = pf.dyLineSpacing;
+    format.lineSpacingRule = pf.bLineSpacingRule;
+    return format;
 }
 
 int CPkdView::CharHeightAt(long pos) const {

@@ -55,9 +55,11 @@ public:
     void SetWrapToWindow(bool wrap) override;
     bool IsWrapToWindow() const override;
     void SetRedraw(bool redraw) override;
+    void SetAutoWordSelection(bool on) override;
     void SetTextFont(const textview::TextFont& font) override;
     void SetParagraphFormat(const textview::ParagraphFormat& format) override;
     std::vector<int> TabStopsAt(long pos, bool* defaultTabs) const override;
+    textview::ParagraphFormat LineSpacingAt(long pos) const override;
     int CharHeightAt(long pos) const override;
     void SetBackgroundColor(COLORREF color) override;
     void SetRangeColor(long from, long to, COLORREF color) override;

@@ -267,6 +267,18 @@ TEST_F(PkdViewTest, CancelKeepsTheEditsAndTheirFlag) {
     EXPECT_TRUE(view.control().GetModify());
 }
 
+TEST_F(PkdViewTest, ClosingAsksAndCancelKeepsTheProgramAndTheEdits) {
+    Show("first", 9, "C:\\docs\\first.txt");
+    view.control().SendChars("x");
+    ui.answerNext(platform::IDCANCEL);
+    EXPECT_FALSE(doc.SaveModified()) << "Cancel keeps the document open";
+    EXPECT_EQ(doc.save_query, 0);
+    EXPECT_TRUE(view.control().GetModify());
+    EXPECT_EQ(ControlText(), "xfirst");
+    ui.answerNext(platform::IDNO);
+    EXPECT_TRUE(doc.SaveModified()) << "No lets it close";
+}
+
 TEST_F(PkdViewTest, AnEditedTextWithoutANameIsOfferedAsTempTxtInTheListFolder) {
     doc.cur_dir_1 = "C:\\work";
     Show("first", 9, "");
