@@ -6,8 +6,9 @@
 // edited content is to be saved first) and drives the rich-edit control
 // through TextControl. Files by concern: text_pane_update.cpp (the update
 // dispatch), text_pane_save_question.cpp, text_pane_load.cpp (the three
-// load forms), text_pane_long_text.cpp (streaming and the part-by-part
-// insertion), text_pane_read_back.cpp (control to document),
+// load forms), text_pane_long_text.cpp (text into the control at once,
+// HTML source colours, a long rich text part by part),
+// text_pane_read_back.cpp (control to document),
 // text_pane_timers.cpp (timers and window events), text_pane_columns.cpp
 // (columns and tab conversions), text_pane_later.cpp (the members other
 // work fills).
