@@ -47,8 +47,9 @@ CMainFrame::CMainFrame(CPkdDoc& doc, platform::UiServices& ui, const platform::C
     RegisterCommands();
     m_accelerators = new platform::ui::AcceleratorFilter(*this, res::FrameAccelerators(), *m_router);
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // The text pane's focus lies on its control, a child of the pane.
         for (platform::ui::View* pane : Panes())
-            if (pane == now) SetActiveView(pane);
+            if (now && (pane == now || pane->isAncestorOf(now))) SetActiveView(pane);
     });
 }
 

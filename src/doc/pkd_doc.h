@@ -651,6 +651,10 @@ public:
     std::shared_ptr<platform::FtpConnection> ftp_conn;
     BOOL ftp_connected = 0;
 
+    // --- Text pane exchange ---
+    // 1: text_buf holds a rich-text file itself, streamed as RTF.
+    int rtf_in_buf = 0;
+
     // --- Frame exchange (main frame and panes) ---
     // The process's command-line text: the arguments joined by blanks, as
     // the application read them; the frame empties it for a "$R" start.

@@ -1,18 +1,51 @@
 #pragma once
-// The text pane's Qt-free core and command target. This first form holds
-// the commands the pane takes over while it is the active view: the
-// list-display step with its own adjustment, and the jump commands that
-// hand the focus back to the list. The text, tables, pictures and media
-// come with their own work.
+// The text pane's Qt-free core and command target: what the pane shows of
+// the document and how. The document fills its buffers, sets view_req and
+// update_mode and runs the view update; OnUpdate decides from them what
+// the pane does (load text or rich text, take over a picture, ask whether
+// edited content is to be saved first) and drives the rich-edit control
+// through TextControl. Files by concern: text_pane_update.cpp (the update
+// dispatch), text_pane_save_question.cpp, text_pane_load.cpp (the three
+// load forms), text_pane_long_text.cpp (text into the control at once,
+// HTML source colours, a long rich text part by part),
+// text_pane_read_back.cpp (control to document),
+// text_pane_timers.cpp (timers and window events), text_pane_columns.cpp
+// (columns and tab conversions), text_pane_later.cpp (the members other
+// work fills).
+//
+// Members keep the pane's own names; the pane is the only one, attached to
+// the document as its third view.
 
+#include "doc/pkd_doc.h"
 #include "platform/command_target.h"
+#include "platform/ui_services.h"
+#include "platform/win_types.h"
+#include "textview/column_geometry.h"
+#include "textview/text_control.h"
 
-class CPkdDoc;
+#include <string>
+#include <vector>
+
+
+// The pane's timer ids besides its own repeating one (timer_base + 2).
+enum TextPaneTimer : int {
+    kTimerMediaMove = 10,
+    kTimerVideoRepaint = 11,
+    kTimerMediaPosition = 12,
+    kTimerPrintPickBack = 13,
+    kTimerPrintSettings = 14,
+    kTimerLongText = 20,
+    kTimerKeyHandOver = 21,
+    kTimerOverlays = 23,
+    kTimerBlockMark = 30,
+    kTimerRecording = 50,
+};
 
 class TextPaneModel : public platform::CommandTarget {
 public:
-    explicit TextPaneModel(CPkdDoc& doc);
+    TextPaneModel(CPkdDoc& doc, textview::TextControl& control);
 
+    // --- commands taken over from the frame
     // The list-display command in the text pane: with Shift held a
     // list_split of 0 to 3 becomes 4 and 10 to 13 becomes 14 (the
     // single-list side roads); without it 4 to 8 become 0 and values above
@@ -22,6 +55,217 @@ public:
     // focus_side; no jump.
     void OnJumpBack();
 
+    // --- the view (text_pane_update.cpp)
+    // First initialisation: the pane's slot 4, the document's text_slot 4,
+    // the focus to list 1.
+    void OnInitialUpdate();
+    void OnUpdate();
+    // Rich-text stream-in from the document's text buffer (mode 0 whole,
+    // else the selection; mode 2 from ins_buf) between strm_pos and
+    // strm_end, stopping at a zero byte.
+    int StreamInDocText(int mode);
+
+    // --- long texts and read-back (text_pane_long_text.cpp, text_pane_read_back.cpp)
+    void ShowDocumentText();
+    void InsertLongText();
+    // 0 on success, -1 when the text cannot be read back correctly, 1 on
+    // memory failure, 2 when the user cancelled.
+    int SyncControlToDocument(int kind, int mode);
+    void KeepEditsForReload();
+
+    // --- timers and window events (text_pane_timers.cpp)
+    // true when the id is the pane's; other ids get default processing.
+    bool OnTimer(int id);
+    void OnCreate();
+    void OnWindowEvent();  // focus, move, show
+    void OnSize();
+    // A scroll bar of the control moved: `code` is the Windows scroll code
+    // (0 line up ... 5 thumb track ... 8 end scroll), pos the position.
+    void OnScroll(bool vertical, int code, int pos);
+
+    // --- columns and tab conversions (text_pane_columns.cpp)
+    long LineEndChar(int line) const;
+    std::string GetLineToEnd(int line) const;
+    int ColumnOfChar(long pos, int lineDelta);
+    int CharOfColumn(int line, int col, int mode) const;
+    int ExpandTabsInLine(int line, int byteIndex);
+    void ExpandTabsInSelection();
+    void CompressSpacesInSelection();
+    void ShowWideSpaces(int show);
+    void ReplaceRange(long start, long end, const std::string& text);
+
+    // --- view request 45
+    void ToggleRichTextView();
+
+    // Content identity and slot
+    int view_kind = 0;
+    int view_sub_mode = 0;
+    std::string shown_path;
+    std::string last_path;
+    std::string display_path;
+    int last_side = 0;
+    int timer_base = 0;
+    int slot_dirty = 0;
+    int reload_pending = 0;
+    int edits_pending = 0;
+    int saved_modify = 0;
+    long sel_start = 0;
+    long sel_end = 0;
+
+    // Text size, limits and the table copy
+    int text_limit = 100000;
+    int paging = 0;
+    int page_step = 4000;
+    std::vector<char> text_copy = std::vector<char>(1000, 0);
+    int text_copy_cap = 0;
+    int text_copy_len = 0;
+    int read_size_max = 0;
+    int read_aux_copy = 0;
+    int first_part_end = 0;
+    // The loaded part of a paged file (byte offsets in the file).
+    long page_start = 0;
+    long page_end = 0;
+
+    // Display settings copied with each new content
+    int view_wrap = 0;
+    int view_vrule = 0;
+    int alt_font = 0;
+    int tbl_size = 0;
+    int txt_size = 0;
+    int table_layout = 0;
+    int rtf_view = 0;
+    int save_lf = 0;
+
+    // Character format of the last text load
+    int text_height = 240;
+    textview::TextFont char_format;
+
+    // Picture and media state read by the update
+    int image_state = 0;
+    int timer_enabled = 0;
+    bool dib_bitmap = false;
+    std::vector<unsigned char> dib_bits = std::vector<unsigned char>(1000, 0);
+    int dib_bits_cap = 0;
+    std::vector<unsigned char> dib_info = std::vector<unsigned char>(2000, 0);
+    int zoom_step = 0;
+    int rotation_step = 0;
+    int zoom_fine = 0;
+    int turn_code = 0;
+    int mirror_h = 0;
+    int mirror_v = 0;
+    int pick_mode = 0;
+    int macro_view = 0;
+    int play_state = -1;
+    std::string media_device;
+    int refresh_pending = 0;
+    int video_size_step = 0;
+    int video_scroll_x = 0;
+    int video_scroll_y = 0;
+    int scroll_h = 0;
+    int scroll_v = 0;
+    int rec_seconds = 0;
+    int preview_page = 1;
+    ImageDisplayState image_twin;
+    int pict_index = 0;
+    // The four colour fields of the image twin, the pane's own.
+    COLORREF twin_colors[4] = {0x01C0C1C2, 0x01F8F9FA, 0xF8F9FA, 0x010203};
+    int row_marks_on = 0;
+    std::vector<int> row_marks = std::vector<int>(1000, 0);
+    int copy_stale = 0;
+    // Per-load counters of the display commands.
+    int style_step = 0;
+    int font_step = 0;
+    int load_counter = 0;
+
+    // The search text find-next looks for; the find command empties it.
+    std::string find_text;
+
+    // The table view's fields the column walks read.
+    int field_index = 0;
+
 private:
+    // text_pane_update.cpp
+    void ViewRequest(bool* ended);
+    bool CommonSteps(bool* restoreCaret);
+    void LoadNewContent(bool restoreCaret);
+    void CopyTableText();
+    void CopyDisplaySettings();
+    void AdjustTextLimit();
+    void ReleasePictureBitmap(bool deleteBitmap);
+    void EmptyControl();
+    std::string LoadPath() const;
+    std::string PathEnd() const;
+    // text_pane_save_question.cpp: true when the update goes on.
+    void AskToSave(const std::string& shownBefore);
+    void AskToSaveText(const std::string& name);
+    void AskToSaveRichText(const std::string& name);
+    // Asks the question (Yes, No, Cancel) and settles the answer: Cancel
+    // keeps the edits, Yes and No clear the slot's dirty bit.
+    int AskSaveQuestion(const std::string& text);
+    void SettleSaveAnswer(int answer);
+    void AfterSaveAnswer(bool richBranch);
+    void CancelSave();
+    // text_pane_load.cpp
+    void LoadRichText();
+    void FinishRichText();
+    void TakeOverPicture();
+    void LoadText(bool restoreCaret);
+    void ApplyTextFont();
+    void ApplyParagraphFormat();
+    // true when a requested line was selected.
+    bool JumpToRequestedLine();
+    void ConvertTabsAfterLoad();
+    void ShowLineCount();
+    void FirstLineOverlayTest();
+    // text_pane_long_text.cpp
+    bool TidyTextBuffer();
+    void InsertPart(const std::string& part);
+    void InsertCanceledBanner(long at);
+    // text_pane_read_back.cpp
+    int ReadBackLines(int lines, bool keepBreaks, int& len);
+    // text_pane_columns.cpp
+    textview::TabStops TabStopsOfLine(int line, bool rich) const;
+    int ColumnWidth(long samplePos, bool measuring) const;
+    template <typename Convert> void ConvertLines(bool expand, Convert convert);
+    void LockRedraw();
+    void UnlockRedraw();
+    // text_pane_later.cpp: the members other work fills. Until then each
+    // does nothing visible (the page index reports that it showed nothing).
+    void ShownImageOperation(int op, int mode);
+    void RenderMetafile(const std::string& path, int request);
+    void RunPrintRequest();
+    void SaveWorker(const std::string& path, int mode, int arg);
+    void SaveShownText(const std::string& name);
+    std::string TextSaveName(const std::string& path) const;
+    void SaveTableAs();
+    int WriteBackHexView();
+    void NextPage();
+    void PreviousPage();
+    void BuildTablePage();
+    bool BuildPageIndexText(int mode);
+    void ApplyBackgroundPreset();
+    void ShowFontStatus();
+    void ApplyTxfMarkup();
+    void ColourHtmlSource();
+    void WriteTxfMarkup();
+    int ReadBackTablePage(int mode);
+    void PaintOverlays(int mode);
+    void DrawImage(int mode);
+    void BlitImage(int mode);
+    void MediaCommand(int op, int arg);
+    void MediaPositionTick();
+    void VideoRepaint();
+    void StartMediaRefresh(int which, int delayMs);
+    void MoveFrameForRepaint();
+    void ReopenPrintSettings();
+    void BlockCommand(char key);
+    void OnKeyDown(unsigned vk, unsigned repeat, unsigned flags);
+    void FindNext();
+    void ToggleRecording();
+    void RecordWave(int mode);
+    // Step D4, the media kinds: true when the update ends there.
+    bool HandleMediaUpdate();
+
     CPkdDoc& m_doc;
+    textview::TextControl& m_control;
 };

@@ -9,9 +9,22 @@ QString textIn(std::string_view sjis) {
     std::size_t nul = sjis.find('\0');
     if (nul != std::string_view::npos) sjis = sjis.substr(0, nul);
     QString text = toQString(sjis);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QChar('\r'), QChar('\n'));
-    text.replace(QChar(0x0B), QChar::LineSeparator);
+    // One pass in place: QString::replace of CR LF by LF moves the rest of
+    // the text once per 1,024 matches, which made loading a 50 MB text
+    // spend a quarter of its time moving memory.
+    QChar* out = text.data();
+    const QChar* in = out;
+    const QChar* end = out + text.size();
+    while (in < end) {
+        const char16_t c = (in++)->unicode();
+        if (c == u'\r') {
+            if (in < end && in->unicode() == u'\n') ++in;
+            *out++ = QChar(u'\n');
+        } else {
+            *out++ = c == 0x0B ? QChar(QChar::LineSeparator) : QChar(c);
+        }
+    }
+    text.truncate(static_cast<qsizetype>(out - text.constData()));
     return text;
 }
 

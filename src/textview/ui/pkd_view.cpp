@@ -1,15 +1,263 @@
 #include "textview/ui/pkd_view.h"
 
 #include "doc/pkd_doc.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/rich_edit_ctrl.h"
 
-CPkdView::CPkdView(CPkdDoc& doc, QWidget* parent) : View(parent), m_doc(doc), m_model(doc) { m_doc.AddView(this); }
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
 
-CPkdView::~CPkdView() { m_doc.RemoveView(this); }
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
-void CPkdView::OnUpdate() {
-    if (m_doc.update_mode & 1) Invalidate();
+namespace {
+
+// Marks the characters this pane put in for full-width blanks, so that
+// only they are turned back and a box the text holds stays a box.
+constexpr int kWideBlankMark = QTextFormat::UserProperty + 12;
+
+DWORD ReadStreamSource(std::uintptr_t cookie, BYTE* buf, long cb, long* pcb) {
+    const auto* source = reinterpret_cast<const textview::StreamSource*>(cookie);
+    *pcb = (*source)(reinterpret_cast<char*>(buf), cb);
+    return 0;
 }
 
-void CPkdView::OnDraw(platform::ui::DeviceContext& dc) {
-    dc.FillSolidRect(GetClientRect(), m_doc.settings_loaded != 0 ? m_doc.tx_back : RGB(255, 255, 255));
+// The Windows scroll code of a scroll bar action; -1 for none.
+int ScrollCode(int action) {
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return 0;
+    case QAbstractSlider::SliderSingleStepAdd: return 1;
+    case QAbstractSlider::SliderPageStepSub: return 2;
+    case QAbstractSlider::SliderPageStepAdd: return 3;
+    case QAbstractSlider::SliderMove: return 5;
+    case QAbstractSlider::SliderToMinimum: return 6;
+    case QAbstractSlider::SliderToMaximum: return 7;
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+CPkdView::CPkdView(CPkdDoc& doc, QWidget* parent)
+    : View(parent), m_doc(doc), m_edit(new platform::ui::CRichEditCtrl(this)), m_model(doc, *this) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_edit);
+    setFocusProxy(m_edit);
+    WatchScrollBar(m_edit->horizontalScrollBar(), false);
+    WatchScrollBar(m_edit->verticalScrollBar(), true);
+    m_doc.AddView(this);
+    m_model.OnCreate();
+}
+
+CPkdView::~CPkdView() {
+    m_doc.RemoveView(this);
+    while (m_waitCursors > 0) ShowWaitCursor(false);
+}
+
+void CPkdView::WatchScrollBar(QScrollBar* bar, bool vertical) {
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, vertical](int action) {
+        const int code = ScrollCode(action);
+        if (code >= 0) m_model.OnScroll(vertical, code, code == 5 ? bar->sliderPosition() : bar->value());
+    });
+    connect(bar, &QAbstractSlider::sliderReleased, this, [this, bar, vertical] {
+        m_model.OnScroll(vertical, 4, bar->value());
+        m_model.OnScroll(vertical, 8, bar->value());
+    });
+}
+
+void CPkdView::OnTimer(int nIDEvent) {
+    if (!m_model.OnTimer(nIDEvent)) View::OnTimer(nIDEvent);
+}
+
+void CPkdView::OnSize(unsigned nType, int cx, int cy) {
+    View::OnSize(nType, cx, cy);
+    // The formatting rectangle reaches past the window so the control never
+    // breaks lines at its edge while it does not wrap.
+    const int extra = 2000;
+    m_edit->SetRect(RECT{0, 0, cx + (m_edit->IsWrapToWindow() ? 0 : extra), cy + extra});
+    m_model.OnSize();
+}
+
+void CPkdView::OnSetFocus() {
+    View::OnSetFocus();
+    m_model.OnWindowEvent();
+}
+
+void CPkdView::moveEvent(QMoveEvent* event) {
+    View::moveEvent(event);
+    m_model.OnWindowEvent();
+}
+
+void CPkdView::showEvent(QShowEvent* event) {
+    View::showEvent(event);
+    m_model.OnWindowEvent();
+    // The text pane's initial update comes last, after the lists' ones,
+    // which the application runs before it shows the frame: the pane runs
+    // its own when the event loop first turns after it is shown.
+    if (!m_initialUpdateQueued) {
+        m_initialUpdateQueued = true;
+        QTimer::singleShot(0, this, [this] { OnInitialUpdate(); });
+    }
+}
+
+void CPkdView::SetWindowText(std::string_view sjis) { m_edit->SetWindowText(sjis); }
+long CPkdView::GetTextLength() const { return m_edit->GetTextLength(); }
+void CPkdView::SetSel(long cpMin, long cpMax) { m_edit->SetSel(cpMin, cpMax); }
+void CPkdView::GetSel(long& cpMin, long& cpMax) const { m_edit->GetSel(cpMin, cpMax); }
+void CPkdView::ReplaceSel(std::string_view sjis, bool canUndo) { m_edit->ReplaceSel(sjis, canUndo ? TRUE : FALSE); }
+void CPkdView::HideSelection(bool hide) { m_edit->HideSelection(hide ? TRUE : FALSE); }
+
+void CPkdView::StreamInRtf(const textview::StreamSource& source, bool selection) {
+    EDITSTREAM es;
+    es.dwCookie = reinterpret_cast<std::uintptr_t>(&source);
+    es.pfnCallback = ReadStreamSource;
+    m_edit->StreamIn(SF_RTF | (selection ? SFF_SELECTION : 0u), es);
+}
+
+int CPkdView::GetLineCount() const { return m_edit->GetLineCount(); }
+int CPkdView::LineIndex(int line) const { return m_edit->LineIndex(line); }
+long CPkdView::LineFromChar(long pos) const { return m_edit->LineFromChar(pos); }
+std::string CPkdView::GetLine(int line, int maxBytes) const { return m_edit->GetLineText(line, maxBytes); }
+int CPkdView::GetFirstVisibleLine() const { return m_edit->GetFirstVisibleLine(); }
+void CPkdView::LineScroll(int lines, int chars) { m_edit->LineScroll(lines, chars); }
+bool CPkdView::GetModify() const { return m_edit->GetModify() != FALSE; }
+void CPkdView::SetModify(bool modified) { m_edit->SetModify(modified ? TRUE : FALSE); }
+void CPkdView::EmptyUndoBuffer() { m_edit->EmptyUndoBuffer(); }
+void CPkdView::SetUndoLimit(int limit) { m_edit->SetUndoLimit(limit); }
+void CPkdView::SetWrapToWindow(bool wrap) { m_edit->SetTargetDevice(nullptr, wrap ? 0 : 1); }
+bool CPkdView::IsWrapToWindow() const { return m_edit->IsWrapToWindow(); }
+void CPkdView::SetRedraw(bool redraw) { m_edit->SetRedraw(redraw ? TRUE : FALSE); }
+
+void CPkdView::SetAutoWordSelection(bool on) {
+    m_edit->SetOptions(on ? ECOOP_OR : ECOOP_AND, on ? ECO_AUTOWORDSELECTION : ~ECO_AUTOWORDSELECTION);
+}
+
+void CPkdView::SetTextFont(const textview::TextFont& font) {
+    CHARFORMAT cf;
+    cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_SIZE | CFM_COLOR | CFM_FACE | CFM_OFFSET | CFM_CHARSET;
+    cf.yHeight = font.heightTwips;
+    cf.crTextColor = font.color;
+    cf.bCharSet = static_cast<BYTE>(font.charSet);
+    cf.bPitchAndFamily = static_cast<BYTE>(font.pitchAndFamily);
+    std::strncpy(cf.szFaceName, font.face.c_str(), LF_FACESIZE - 1);
+    m_edit->SetCharFormat(cf, SCF_ALL);
+    m_edit->SetDefaultCharFormat(cf);
+}
+
+void CPkdView::SetParagraphFormat(const textview::ParagraphFormat& format) {
+    PARAFORMAT2 pf;
+    pf.dwMask = PFM_LINESPACING;
+    if (format.setTabs) {
+        pf.dwMask |= PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_OFFSET | PFM_ALIGNMENT | PFM_NUMBERING | PFM_TABSTOPS;
+        pf.wAlignment = PFA_LEFT;
+        pf.cTabCount = static_cast<std::int16_t>(std::min<std::size_t>(format.tabs.size(), MAX_TAB_STOPS));
+        pf.rgxTabs[0] = 720;
+        std::copy_n(format.tabs.begin(), pf.cTabCount, pf.rgxTabs);
+    }
+    pf.dyLineSpacing = format.lineSpacingTwips;
+    pf.bLineSpacingRule = static_cast<BYTE>(format.lineSpacingRule);
+    m_edit->SetParaFormat(pf);
+}
+
+std::vector<int> CPkdView::TabStopsAt(long pos, bool* defaultTabs) const {
+    long a = 0;
+    long b = 0;
+    m_edit->GetSel(a, b);
+    m_edit->SetSel(pos, pos);
+    PARAFORMAT pf;
+    m_edit->GetParaFormat(pf);
+    m_edit->SetSel(a, b);
+    if (defaultTabs) *defaultTabs = pf.cTabCount == 0;
+    return std::vector<int>(std::begin(pf.rgxTabs), std::end(pf.rgxTabs));
+}
+
+textview::ParagraphFormat CPkdView::LineSpacingAt(long pos) const {
+    long a = 0;
+    long b = 0;
+    m_edit->GetSel(a, b);
+    m_edit->SetSel(pos, pos);
+    PARAFORMAT2 pf;
+    m_edit->GetParaFormat(pf);
+    m_edit->SetSel(a, b);
+    textview::ParagraphFormat format;
+    format.lineSpacingTwips = pf.dyLineSpacing;
+    format.lineSpacingRule = pf.bLineSpacingRule;
+    return format;
+}
+
+int CPkdView::CharHeightAt(long pos) const {
+    long a = 0;
+    long b = 0;
+    m_edit->GetSel(a, b);
+    m_edit->SetSel(pos, pos + 1);
+    CHARFORMAT2 cf;
+    m_edit->GetSelectionCharFormat(cf);
+    m_edit->SetSel(a, b);
+    return cf.yHeight;
+}
+
+void CPkdView::SetBackgroundColor(COLORREF color) { m_edit->SetBackgroundColor(FALSE, color); }
+
+void CPkdView::SetRangeColor(long from, long to, COLORREF color) {
+    CHARFORMAT cf;
+    cf.dwMask = CFM_COLOR;
+    cf.crTextColor = color;
+    m_edit->SetSel(from, to);
+    m_edit->SetSelectionCharFormat(cf);
+}
+
+void CPkdView::RelayoutWholeText() {
+    // Every format the clipboard holds is kept, not only its text.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    std::unique_ptr<QMimeData> saved;
+    if (const QMimeData* held = clipboard->mimeData()) {
+        saved = std::make_unique<QMimeData>();
+        for (const QString& format : held->formats()) saved->setData(format, held->data(format));
+    }
+    m_edit->SetSel(0, -1);
+    m_edit->Cut();
+    m_edit->Paste();
+    m_edit->SetSel(0, 0);
+    if (saved) clipboard->setMimeData(saved.release());
+    else clipboard->clear();
+}
+
+void CPkdView::MarkWideBlanks(long from, long to, bool show, bool singleByte) {
+    const QString blank = singleByte ? QStringLiteral(" ") : QString(QChar(0x3000));
+    const QString box = singleByte ? QString(QChar(0x7F)) : QString(QChar(0x25A1));
+    const QString& find = show ? blank : box;
+    const QString& put = show ? box : blank;
+    QTextDocument* doc = m_edit->document();
+    const int end = m_edit->toQtPos(std::min(to, GetTextLength()));
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    for (QTextCursor hit = doc->find(find, m_edit->toQtPos(from), QTextDocument::FindCaseSensitively);
+         !hit.isNull() && hit.selectionEnd() <= end; hit = doc->find(find, hit, QTextDocument::FindCaseSensitively)) {
+        QTextCharFormat format = hit.charFormat();
+        if (show == format.hasProperty(kWideBlankMark)) continue;
+        if (show) format.setProperty(kWideBlankMark, true);
+        else format.clearProperty(kWideBlankMark);
+        hit.insertText(put, format);
+    }
+    edit.endEditBlock();
+}
+
+void CPkdView::SetMainCaption(std::string_view sjis) { window()->setWindowTitle(platform::ui::toQString(sjis)); }
+
+void CPkdView::ShowWaitCursor(bool show) {
+    if (show) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++m_waitCursors;
+    } else if (m_waitCursors > 0) {
+        QApplication::restoreOverrideCursor();
+        --m_waitCursors;
+    }
 }

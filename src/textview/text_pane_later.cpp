@@ -1,0 +1,43 @@
+// The pane's members that the update, the loads and the timers call on
+// behalf of work still to come: picture display and operations, metafile
+// rendering, printing, saving, paging, tables, formatted-text markup,
+// media, block editing, the keyboard and find. Each keeps its place in
+// the dispatch and does nothing visible until its own work fills it; the
+// ones with a result report what lets the caller go on safely.
+#include "textview/text_pane_model.h"
+
+void TextPaneModel::ShownImageOperation(int, int) {}
+void TextPaneModel::RenderMetafile(const std::string&, int) {}
+void TextPaneModel::RunPrintRequest() {}
+void TextPaneModel::SaveWorker(const std::string&, int, int) {}
+void TextPaneModel::SaveShownText(const std::string&) {}
+// The screen-text name of a converted file; its own name until then.
+std::string TextPaneModel::TextSaveName(const std::string& path) const { return path; }
+void TextPaneModel::SaveTableAs() {}
+// 0: nothing was written back, the update goes on.
+int TextPaneModel::WriteBackHexView() { return 0; }
+void TextPaneModel::NextPage() {}
+void TextPaneModel::PreviousPage() {}
+void TextPaneModel::BuildTablePage() {}
+// false: no page index was shown, the text is shown as it is.
+bool TextPaneModel::BuildPageIndexText(int) { return false; }
+void TextPaneModel::ApplyBackgroundPreset() {}
+void TextPaneModel::ShowFontStatus() {}
+void TextPaneModel::ApplyTxfMarkup() {}
+void TextPaneModel::WriteTxfMarkup() {}
+// -1: a table page cannot be read back yet, so nothing is saved from it.
+int TextPaneModel::ReadBackTablePage(int) { return -1; }
+void TextPaneModel::PaintOverlays(int) {}
+void TextPaneModel::DrawImage(int) {}
+void TextPaneModel::BlitImage(int) {}
+void TextPaneModel::MediaCommand(int, int) {}
+void TextPaneModel::MediaPositionTick() {}
+void TextPaneModel::VideoRepaint() {}
+void TextPaneModel::StartMediaRefresh(int, int) {}
+void TextPaneModel::MoveFrameForRepaint() {}
+void TextPaneModel::ReopenPrintSettings() {}
+void TextPaneModel::BlockCommand(char) {}
+void TextPaneModel::OnKeyDown(unsigned, unsigned, unsigned) {}
+void TextPaneModel::FindNext() {}
+void TextPaneModel::ToggleRecording() {}
+void TextPaneModel::RecordWave(int) {}

@@ -1,0 +1,115 @@
+// The control read back into the document's text buffer, line by line,
+// before saving, a redisplay, or the commands that replace the content.
+// Each display line ends as the text did: a paragraph end becomes CR LF
+// (or LF alone with save_lf), a visual line break is dropped unless the
+// user chose to keep the wrapping.
+#include "doc/pkd_doc.h"
+#include "platform/file.h"
+#include "platform/message_box.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
+#include "textview/text_pane_model.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr int kReadBackSlack = 100000;
+constexpr int kUnwrappedLineMax = 1000;
+
+// Appends to the buffer's [len, cap - reserve) room, never past it.
+void AppendBounded(std::vector<char>& buf, int& len, std::string_view bytes, int reserve) {
+    const long room = static_cast<long>(buf.size()) - reserve - len;
+    const std::size_t n = std::min<std::size_t>(bytes.size(), room > 0 ? static_cast<std::size_t>(room) : 0);
+    std::memcpy(buf.data() + len, bytes.data(), n);
+    len += static_cast<int>(n);
+}
+
+}  // namespace
+
+void TextPaneModel::KeepEditsForReload() {
+    if (view_sub_mode != 1) {
+        const bool modified = m_control.GetModify();
+        SyncControlToDocument(view_kind, 0);
+        if (modified) {
+            m_control.SetModify(true);
+            edits_pending = 1;
+        }
+    }
+    reload_pending = 1;
+}
+
+int TextPaneModel::SyncControlToDocument(int kind, int mode) {
+    if (kind == 33 && view_sub_mode == 0) return ReadBackTablePage(mode);
+    const bool modified = m_control.GetModify();
+    std::string file;
+    if (paging == 1) {
+        if (page_start < 0 || page_end <= page_start) return -1;
+        if (platform::readWholeFile(shown_path, file) != 0 || static_cast<long>(file.size()) < page_end) return -1;
+    }
+    // A position is at most two bytes and each line may gain a line feed;
+    // the parts of a paged file outside the control come on top.
+    const long long positions = m_control.GetTextLength();
+    const long long need = 2 * positions + m_control.GetLineCount() + static_cast<long long>(file.size()) + kReadBackSlack;
+    if (need > std::numeric_limits<int>::max() / 2 ||
+        (need > m_doc.text_cap && !m_doc.GrowTextBuf(static_cast<int>(need)))) {
+        const std::string message = std::string(res::LoadStr(res::kStrMemory)) + " 054";
+        int len = 0;
+        AppendBounded(m_doc.text_buf, len, message, 1);
+        if (!m_doc.text_buf.empty()) m_doc.text_buf[static_cast<std::size_t>(len)] = 0;
+        m_doc.text_len = len;
+        return 1;
+    }
+    m_doc.text_cap = static_cast<int>(m_doc.text_buf.size());
+    int lines = m_control.GetLineCount();
+    if (lines > 0 && m_control.GetLine(lines - 1, 2).empty()) --lines;
+    m_control.ShowWaitCursor(true);
+    LockRedraw();
+    if (view_kind == 10 && view_sub_mode == 0 && kind == 10) WriteTxfMarkup();
+    int result = 0;
+    bool keepBreaks = false;
+    if (mode == 1 && m_control.IsWrapToWindow() && m_doc.ui) {
+        const int answer = m_doc.ui->messageBox(res::LoadStr(res::kStrKeepWrapQuestion), "", platform::MB_YESNOCANCEL);
+        if (answer == platform::IDCANCEL) result = 2;
+        keepBreaks = answer == platform::IDYES;
+    }
+    if (result == 0) {
+        int len = 0;
+        if (paging == 1) AppendBounded(m_doc.text_buf, len, std::string_view(file).substr(0, static_cast<std::size_t>(page_start)), 1);
+        result = ReadBackLines(lines, keepBreaks, len);
+        if (paging == 1 && result == 0)
+            AppendBounded(m_doc.text_buf, len, std::string_view(file).substr(static_cast<std::size_t>(page_end)), 1000);
+        if (result == 0) {
+            m_doc.text_buf[static_cast<std::size_t>(len)] = 0;
+            m_doc.text_len = len;
+        }
+    }
+    UnlockRedraw();
+    m_control.ShowWaitCursor(false);
+    m_control.SetModify(modified);
+    return result;
+}
+
+int TextPaneModel::ReadBackLines(int lines, bool keepBreaks, int& len) {
+    std::vector<char>& buf = m_doc.text_buf;
+    const bool wraps = m_control.IsWrapToWindow();
+    for (int i = 0; i < lines; ++i) {
+        std::string line = m_control.GetLine(i, textview::kLineReadMax);
+        if (!wraps && line.size() > static_cast<std::size_t>(kUnwrappedLineMax)) {
+            if (m_doc.ui) m_doc.ui->messageBox(res::LoadStr(res::kStrLineTooLong), "", platform::MB_OK);
+            return -1;
+        }
+        if (i == 0 && view_kind == 4 && view_sub_mode == 2 && (line == "*" || line == "*\r")) continue;
+        if (!line.empty() && line.back() == '\r') {
+            line.back() = save_lf == 1 ? '\n' : '\r';
+            if (save_lf != 1) line += '\n';
+        } else {
+            if (!line.empty() && line.back() == '\x0B') line.pop_back();
+            if (keepBreaks) line += "\r\n";
+        }
+        AppendBounded(buf, len, line, 1);
+    }
+    return 0;
+}

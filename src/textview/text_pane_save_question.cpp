@@ -1,0 +1,146 @@
+// The save question before edited content is replaced: the name offered,
+// the text and rich-text questions, and what Yes, No and Cancel do.
+#include "doc/pkd_doc.h"
+#include "platform/message_box.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
+#include "textview/text_pane_model.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// The pattern with each "%s" replaced by the next argument in turn; the
+// arguments are names and may hold "%" themselves.
+std::string FillIn(std::string_view pattern, std::initializer_list<std::string_view> args) {
+    std::string out;
+    auto next = args.begin();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' && next != args.end()) {
+            out.append(*next++);
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+std::string LowerTail(const std::string& s, std::size_t n) {
+    std::string t = s.size() >= n ? s.substr(s.size() - n) : s;
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+}
+
+bool IsPictureKind(int kind) { return kind >= 12 && kind <= 28; }
+
+// Kinds whose content is saved under its own name.
+bool SavesUnderOwnName(int kind) { return kind == 9 || kind == 10 || kind == 33 || (kind >= 12 && kind <= 21); }
+
+}  // namespace
+
+void TextPaneModel::AskToSave(const std::string& shownBefore) {
+    edits_pending = 0;
+    last_path = shownBefore;
+    const std::size_t dot = last_path.rfind('.');
+    if (last_path.size() < 4 || dot == std::string::npos || dot < 3) {
+        if (last_path.empty()) last_path = (m_doc.active_side == 2 ? m_doc.cur_dir_2 : m_doc.cur_dir_1) + "\\temp.txt";
+        else if (last_path.back() == '\\') last_path += "temp.txt";
+        else last_path += "\\temp.txt";
+    }
+    const std::string tail = LowerTail(last_path, 3);
+    if (tail == "rtf" || tail == "rtz") {
+        AskToSaveRichText(last_path);
+        return;
+    }
+    int kind = m_doc.FileTypeOfName(last_path);
+    if (kind == 98 && (view_kind == 33 || view_kind == 35)) {
+        last_path = CPkdDoc::SplitPath(last_path, 3) + "\\temp001.csv";
+        shown_path = last_path;
+        kind = 33;
+    }
+    if (!SavesUnderOwnName(kind)) last_path = TextSaveName(last_path);
+    AskToSaveText(last_path);
+}
+
+void TextPaneModel::AskToSaveText(const std::string& name) {
+    const bool table = view_kind == 33 || view_kind == 35;
+    // A running key macro gets No without a box.
+    int answer = platform::IDNO;
+    if (m_doc.macro_state == 1) SettleSaveAnswer(answer);
+    else answer = AskSaveQuestion(FillIn(res::LoadStr(table ? res::kStrSaveCsvQuestion : res::kStrSaveTextQuestion), {name}));
+    if (answer == platform::IDCANCEL) return;
+    if (answer == platform::IDYES) {
+        if (table) {
+            m_control.SetModify(true);
+            SaveTableAs();
+        } else if (IsPictureKind(view_kind)) {
+            display_path = name;
+            ShownImageOperation(1, 0);
+        } else if (view_sub_mode == 1) {
+            if (WriteBackHexView() == 1) return;
+        } else if (SyncControlToDocument(m_doc.FileTypeOfName(name), 1) == 0) {
+            SaveShownText(name);
+        }
+    }
+    AfterSaveAnswer(false);
+}
+
+void TextPaneModel::AskToSaveRichText(const std::string& name) {
+    // The name without its extension, and without a "#n" just before it.
+    std::string stem = CPkdDoc::SplitPath(name, 6);
+    if (stem.size() >= 2 && stem[stem.size() - 2] == '#') stem.resize(stem.size() - 2);
+    const std::string ext = name.size() >= 3 ? name.substr(name.size() - 3) : name;
+    const int answer = AskSaveQuestion(FillIn(res::LoadStr(res::kStrSaveRtfQuestion), {stem, ext}));
+    if (answer == platform::IDCANCEL) return;
+    if (answer == platform::IDYES) {
+        if (m_doc.toolbar_alt == 2) m_doc.toolbar_alt = 1;
+        SaveWorker(name, 1, 0);
+    }
+    AfterSaveAnswer(true);
+}
+
+int TextPaneModel::AskSaveQuestion(const std::string& text) {
+    const int answer = m_doc.ui ? m_doc.ui->messageBox(text, res::LoadStr(res::kStrTextUpdateTitle), platform::MB_YESNOCANCEL)
+                                : platform::IDNO;
+    SettleSaveAnswer(answer);
+    return answer;
+}
+
+void TextPaneModel::SettleSaveAnswer(int answer) {
+    if (answer == platform::IDCANCEL) CancelSave();
+    else slot_dirty &= ~(1 << m_doc.text_slot);
+}
+
+void TextPaneModel::AfterSaveAnswer(bool richBranch) {
+    m_control.SetModify(false);
+    saved_modify = 0;
+    const std::string load = LoadPath();
+    const std::size_t slash = load.rfind('\\');
+    const std::size_t dot = load.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    if (hasExtension) {
+        const std::string listPath = m_doc.ActivePath();
+        m_doc.open_busy = 0;
+        if (m_doc.services) m_doc.services->OpenFileByType(load, 0);
+        if (!richBranch) m_doc.ActivePath() = listPath;
+    } else {
+        if (!m_doc.text_buf.empty()) m_doc.text_buf[0] = 0;
+        m_doc.text_len = 0;
+        EmptyControl();
+    }
+    if (!(richBranch && m_doc.rtf_in_buf == 1)) m_doc.RequestRedisplay();
+}
+
+void TextPaneModel::CancelSave() {
+    if (m_doc.save_query == 1) {
+        m_doc.save_query = 0;
+        return;
+    }
+    const std::string& folder = m_doc.active_side == 2 ? m_doc.cur_dir_2 : m_doc.cur_dir_1;
+    if (CPkdDoc::SplitPath(last_path, 3) == folder) {
+        m_doc.ActivePath() = last_path;
+        m_doc.RequestRedisplay();
+    }
+}

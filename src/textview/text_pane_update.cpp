@@ -1,0 +1,379 @@
+// The text pane's update dispatch: the view request first, then the
+// common steps, the save question when edited content is to be replaced,
+// and the loading of new content.
+#include "doc/pkd_doc.h"
+#include "platform/frame_window.h"
+#include "platform/framework_ids.h"
+#include "res/command_ids.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
+#include "textview/text_pane_model.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kTextSlot = 4;
+
+bool IsPictureKind(int kind) { return kind >= 12 && kind <= 28; }
+
+bool IsTable(int kind) { return kind == 33 || kind == 35; }
+
+// The last four characters of a path, empty for four or fewer.
+std::string LastFour(const std::string& path) { return path.size() > 4 ? path.substr(path.size() - 4) : std::string(); }
+
+}  // namespace
+
+TextPaneModel::TextPaneModel(CPkdDoc& doc, textview::TextControl& control) : m_doc(doc), m_control(control) {
+    m_commands.add(res::kCmdListDisplay, [this] { OnListDisplay(); });
+    for (int id : {res::kCmdJump1, res::kCmdJump2, res::kCmdJump3}) m_commands.add(id, [this] { OnJumpBack(); });
+    m_commands.add(platform::kIdEditRepeat, [this] { FindNext(); });
+    m_commands.add(platform::kIdEditFind, [this] {
+        find_text.clear();
+        FindNext();
+    });
+}
+
+void TextPaneModel::OnListDisplay() {
+    int& split = m_doc.list_split;
+    if (m_doc.shift_down) {
+        if (split >= 0 && split <= 3) split = 4;
+        else if (split >= 10 && split <= 13) split = 14;
+    } else {
+        if (split >= 4 && split <= 8) split = 0;
+        else if (split > 13) split = 10;
+    }
+    if (g_frame) g_frame->OnListDisplay();
+}
+
+void TextPaneModel::OnJumpBack() {
+    if (g_frame) g_frame->ActivateListPane(0, m_doc.focus_side == 2 ? 1 : 0);
+}
+
+void TextPaneModel::OnInitialUpdate() {
+    const bool first = timer_base == 0;
+    if (first) {
+        timer_base = kTextSlot;
+        m_doc.text_slot = kTextSlot;
+    }
+    if (first && g_frame) g_frame->ActivateListPane(0, 0);
+}
+
+std::string TextPaneModel::LoadPath() const { return m_doc.MarkedTempName(timer_base); }
+
+std::string TextPaneModel::PathEnd() const { return LastFour(m_doc.ActivePath()); }
+
+void TextPaneModel::OnUpdate() {
+    bool ended = false;
+    ViewRequest(&ended);
+    if (ended) return;
+    const std::string shownBefore = display_path;
+    bool restoreCaret = false;
+    if (!CommonSteps(&restoreCaret)) return;
+    if (!restoreCaret) {
+        const int mode = m_doc.update_mode;
+        if (mode == 11 || mode == 13 || mode == 15) {
+            m_doc.update_mode = 0;
+            if (mode == 11) NextPage();
+            else if (mode == 13) PreviousPage();
+            else CPkdDoc::ChangeDirectory(CPkdDoc::SplitPath(display_path, 3));
+            return;
+        }
+        const bool slotDirty = m_doc.text_slot >= 0 && m_doc.text_slot < 31 && (slot_dirty & (1 << m_doc.text_slot)) != 0;
+        if (m_control.GetModify() || edits_pending == 1 || slotDirty) {
+            AskToSave(shownBefore);
+            return;
+        }
+    }
+    LoadNewContent(restoreCaret);
+}
+
+void TextPaneModel::ViewRequest(bool* ended) {
+    int& req = m_doc.view_req;
+    if (req >= 51 && req <= 64) {
+        ShownImageOperation(req - 50, 4);
+        req = 0;
+        *ended = true;
+    } else if (req >= 3 && req <= 19) {
+        const int op = req;
+        req = 99;
+        if (op <= 10) ShownImageOperation(op, 0);
+        else ShownImageOperation(1, 2);
+        req = 0;
+        *ended = true;
+    } else if (req == 32 || req == 33) {
+        if (timer_enabled > 0 && !m_control.GetModify()) ReleasePictureBitmap(true);
+        EmptyControl();
+        RenderMetafile(m_doc.src_path, req);
+        req = 0;
+        shown_path = m_doc.src_path;
+        view_kind = 27;
+        if (g_frame) g_frame->UpdateToolbarButtons(12, 0, 0);
+        m_control.SetModify(false);
+        saved_modify = 0;
+        reload_pending = 1;
+        m_doc.img_refresh = 1;
+    } else if (req == 35) {
+        req = 0;
+        const std::string& path = last_side == 2 ? m_doc.cur_path_2 : m_doc.cur_path_1;
+        macro_view = path.find('%') != std::string::npos ? 2 : 1;
+    } else if (req == 45) {
+        // The switch runs the update itself where it reloads a table.
+        req = 0;
+        ToggleRichTextView();
+        *ended = true;
+    }
+}
+
+void TextPaneModel::ReleasePictureBitmap(bool deleteBitmap) {
+    timer_enabled = 0;
+    if (deleteBitmap) dib_bitmap = false;
+}
+
+void TextPaneModel::EmptyControl() {
+    m_control.SetWindowText("");
+    m_control.SetSel(0, -1);
+    m_control.SetSel(-1, 0);
+}
+
+bool TextPaneModel::CommonSteps(bool* restoreCaret) {
+    m_control.KillTimer(kTimerLongText);
+    if (view_kind == 0) {
+        view_kind = m_doc.doc_kind;
+        if (view_kind == 33) view_vrule = 1;
+    }
+    const std::string end = PathEnd();
+    if (image_state == 60 && end != "rtzx" && end != ".rtf") image_state = 0;
+    if (m_doc.prn_job > 0) {
+        RunPrintRequest();
+        if (m_doc.prn_job < 100) m_doc.prn_job = 0;
+        return false;
+    }
+    const bool newContent = (m_doc.update_mode & 1) != 0;
+    if (timer_enabled > 0 && newContent && !m_control.GetModify()) ReleasePictureBitmap(false);
+    if (timer_enabled == -1) {
+        timer_enabled = 1;
+        return false;
+    }
+    AdjustTextLimit();
+    preview_page = 1;
+    last_side = m_doc.active_side;
+    if (display_path != m_doc.ActivePath()) pict_index = 0;
+    display_path = m_doc.ActivePath();
+    if (m_doc.last_update_arg != 0) {
+        const int arg = m_doc.last_update_arg;
+        m_doc.last_update_arg = 0;
+        SaveWorker(m_doc.src_path, 0, arg == 10 ? 1 : 0);
+        return false;
+    }
+    m_control.EmptyUndoBuffer();
+    m_control.SetAutoWordSelection(true);
+    m_control.SetAutoWordSelection(false);
+    if (reload_pending) {
+        *restoreCaret = true;
+        return true;
+    }
+    return newContent;
+}
+
+void TextPaneModel::AdjustTextLimit() {
+    if (text_limit == 100000 && m_doc.outdata > 0) text_limit = m_doc.outdata;
+    else if (text_limit != m_doc.outdata && m_doc.outdata > 500000) text_limit = m_doc.outdata;
+}
+
+void TextPaneModel::CopyTableText() {
+    shown_path = m_doc.src_path;
+    view_kind = m_doc.FileTypeOfName(shown_path);
+    if (view_kind == 33) view_vrule = 1;
+    // The text and the zero byte after it, up to the first zero byte (which
+    // the count includes); a line end just before it is dropped.
+    const int len = std::clamp(m_doc.text_len, 0, static_cast<int>(m_doc.text_buf.size()));
+    const int span = std::min(len + 1, static_cast<int>(m_doc.text_buf.size()));
+    std::vector<char> copy(static_cast<std::size_t>(len) + 1000, 0);
+    const char* src = m_doc.text_buf.data();
+    const void* nul = std::memchr(src, 0, static_cast<std::size_t>(span));
+    int count = nul ? static_cast<int>(static_cast<const char*>(nul) - src) + 1 : span;
+    std::memcpy(copy.data(), src, static_cast<std::size_t>(count));
+    if (count >= 2 && (copy[static_cast<std::size_t>(count) - 2] == '\r' || copy[static_cast<std::size_t>(count) - 2] == '\n')) {
+        copy[static_cast<std::size_t>(count) - 2] = 0;
+        --count;
+    }
+    text_copy = std::move(copy);
+    text_copy_len = count;
+    text_copy_cap = len + 1000;
+}
+
+void TextPaneModel::CopyDisplaySettings() {
+    view_wrap = m_doc.wrap;
+    view_vrule = m_doc.vrule;
+    alt_font = m_doc.alt_font;
+    tbl_size = m_doc.tblsiz_file >= 0 ? m_doc.tblsiz_file : m_doc.tblsiz;
+    txt_size = m_doc.txtsiz_file >= 0 ? m_doc.txtsiz_file : m_doc.txtsiz;
+    table_layout = m_doc.table_mode;
+    view_sub_mode = m_doc.src_view;
+    rtf_view = m_doc.rtf_view;
+    view_kind = m_doc.doc_kind;
+}
+
+void TextPaneModel::LoadNewContent(bool restoreCaret) {
+    if (m_doc.update_mode > 16) CopyTableText();
+    if (m_doc.doc_state > 0 && m_doc.doc_state < 99 && (m_doc.update_mode & 1)) {
+        CopyDisplaySettings();
+        read_size_max = m_doc.read_size;
+        if (IsTable(view_kind)) read_size_max = std::max(read_size_max, m_doc.text_len);
+        text_copy_len = read_size_max;
+        read_aux_copy = m_doc.read_aux;
+        if (view_kind == 4 && m_doc.read_size > 2000000) text_limit = view_sub_mode == 1 ? 550000 : 400000;
+        page_step = std::max(1000, (text_limit / 262144) * 1000);
+        page_start = page_end = 0;
+        const bool sourceLong = view_sub_mode == 2 && ((view_kind == 4 && view_vrule == 0) || view_kind == 6);
+        paging = m_doc.text_len > text_limit - 10 && (view_kind == 9 || view_kind > 90 || sourceLong) ? 1 : 0;
+        if (paging == 1 && m_doc.ui) m_doc.ui->setStatusText(0, res::LoadStr(res::kStrPagedNote));
+        row_marks.assign(1000, 0);
+        row_marks_on = 0;
+        if (!macro_view) EmptyControl();
+        if (IsTable(view_kind) && view_sub_mode == 0) copy_stale = 1;
+        if (pick_mode == 2) pick_mode = 1;
+    }
+    if (HandleMediaUpdate()) return;
+    reload_pending = 0;
+    if (m_doc.save_query == 1 || !(m_doc.update_mode & 1) ||
+        (m_doc.img_refresh == 2 && IsPictureKind(view_kind)))
+        return;
+    last_path = LoadPath();
+    if (m_doc.doc_state == 1) shown_path = last_path;
+    if (IsTable(view_kind) && view_sub_mode == 0) {
+        BuildTablePage();
+    } else {
+        text_copy.assign(1000, 0);
+        text_copy_cap = 0;
+        if (paging != 1) text_copy_len = 0;
+    }
+    if (m_doc.update_mode == 65) {
+        m_doc.update_mode = 33;
+        return;
+    }
+    if (view_kind != 10 && macro_view == 0) {
+        if (m_doc.settings_loaded == 0) m_control.SetBackgroundColor(0xCFCFCF);
+        else ApplyBackgroundPreset();
+    }
+    if (m_doc.rtf_in_buf == 1) {
+        if (m_doc.no_display || m_doc.list_split == 2 || m_doc.list_split == 12) {
+            if (!m_doc.text_buf.empty()) m_doc.text_buf[0] = 0;
+            return;
+        }
+        LoadRichText();
+        return;
+    }
+    if (twin_colors[2] == 0xF8F9FA) twin_colors[2] = m_doc.tx_back;
+    if (twin_colors[3] == 0x010203) twin_colors[3] = m_doc.txchar;
+    if (dib_bits_cap > 1000 && m_doc.img_bits_size <= 0) {
+        dib_bits.assign(1000, 0);
+        dib_bits_cap = 0;
+    }
+    if (m_doc.img_refresh == 1 && IsPictureKind(view_kind) && view_sub_mode == 0) {
+        TakeOverPicture();
+        return;
+    }
+    LoadText(restoreCaret);
+}
+
+bool TextPaneModel::HandleMediaUpdate() {
+    const bool macro = m_doc.macro_state == 1;
+    int& cmd = m_doc.view_cmd;
+    if (cmd == 55 && macro) {
+        cmd = 0;
+        m_control.SetTimer(kTimerMediaPosition, 1000);
+        return true;
+    }
+    if (play_state == -2) {
+        if (!macro && m_doc.ui) m_doc.ui->setStatusText(0, PathEnd());
+        play_state = -1;
+    }
+    const std::string load = LoadPath();
+    if (play_state >= 0 && play_state <= 9) {
+        if (!macro && load != media_device && m_doc.doc_state != 99) MediaCommand(8, 0);
+        else MediaCommand(9, 0);
+    }
+    if (!macro && view_kind == 9 && view_sub_mode == 0 && m_doc.media_state == -2) {
+        play_state = -2;
+        cmd = 0;
+    }
+    const bool media = view_kind >= 51 && view_kind <= 59;
+    if (view_sub_mode != 0 || !((media && !macro) || (macro && cmd > 0))) return false;
+    bool autoPlayed = false;
+    if (play_state < 1 && cmd == 0 && m_doc.doc_kind != 9 && m_doc.auto_view == 1) {
+        cmd = 4;
+        autoPlayed = true;
+    }
+    if (cmd <= 0) {
+        if (!macro && m_doc.ui)
+            m_doc.ui->setStatusText(0, m_doc.english ? std::string_view("  [STOP]     PLAY      PAUSE") : res::LoadStr(res::kStrMediaStopped));
+        play_state = -2;
+        m_doc.media_path = load;
+        return false;
+    }
+    switch (cmd) {
+    case 31: ToggleRecording(); break;
+    case 32: RecordWave(2); break;
+    case 55: m_control.SetTimer(kTimerMediaPosition, 1000); break;
+    case 56: m_control.KillTimer(kTimerMediaPosition); break;
+    default: {
+        const int op = cmd;
+        cmd = 0;
+        if (m_doc.doc_state == 1) shown_path = load;
+        MediaCommand(op, 1);
+        if (view_kind == 55 && (autoPlayed || (op == 4 && play_state == 1))) MediaCommand(101, 0);
+        if (view_kind > 52 && view_kind != 56) return true;
+        if (play_state == 1 && !autoPlayed) return true;
+        m_doc.media_path = load;
+        return false;
+    }
+    }
+    cmd = 0;
+    return true;
+}
+
+int TextPaneModel::StreamInDocText(int mode) {
+    const std::vector<char>& source = mode == 2 ? m_doc.ins_buf : m_doc.text_buf;
+    m_control.StreamInRtf(
+        [this, &source](char* out, long size) -> long {
+            const int end = std::min(m_doc.strm_end, static_cast<int>(source.size()));
+            long n = 0;
+            while (n < size && m_doc.strm_pos < end && source[static_cast<std::size_t>(m_doc.strm_pos)] != 0) {
+                out[n++] = source[static_cast<std::size_t>(m_doc.strm_pos++)];
+            }
+            return n;
+        },
+        mode != 0);
+    return 0;
+}
+
+void TextPaneModel::ToggleRichTextView() {
+    const bool table = (view_kind == 33 && table_layout != 3) || table_layout == 3;
+    if (!table) {
+        view_kind = 4;
+        shown_path = CPkdDoc::SplitPath(shown_path, 2) + ".rtf";
+        m_doc.rtf_reload = 0;
+        if (g_frame) g_frame->UpdateToolbarButtons(4, 0, 0);
+        return;
+    }
+    if (table_layout == 3) {
+        table_layout = 0;
+        view_vrule = 1;
+        view_kind = 33;
+    } else {
+        table_layout = 3;
+    }
+    m_doc.rtf_reload = 0;
+    m_doc.doc_state = 99;
+    m_doc.update_mode = 1;
+    OnUpdate();
+    m_doc.table_mode = table_layout;
+    m_doc.doc_state = 0;
+    view_kind = 33;
+    m_doc.doc_kind = 33;
+    m_doc.rtf_in_buf = table_layout == 3 ? 1 : 0;
+    if (g_frame) g_frame->UpdateToolbarButtons(33, 0, 0);
+}
