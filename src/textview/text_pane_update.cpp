@@ -218,7 +218,9 @@ void TextPaneModel::CopyDisplaySettings() {
 
 void TextPaneModel::LoadNewContent(bool restoreCaret) {
     if (m_doc.update_mode > 16) CopyTableText();
-    if (m_doc.doc_state > 0 && m_doc.doc_state < 99 && (m_doc.update_mode & 1)) {
+    // The closing question (save_query) carries bit 0 too, but it is no new
+    // content: the shown text stays, whatever the answer.
+    if (m_doc.doc_state > 0 && m_doc.doc_state < 99 && (m_doc.update_mode & 1) && m_doc.save_query != 1) {
         CopyDisplaySettings();
         read_size_max = m_doc.read_size;
         if (IsTable(view_kind)) read_size_max = std::max(read_size_max, m_doc.text_len);

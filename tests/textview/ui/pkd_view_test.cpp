@@ -279,6 +279,15 @@ TEST_F(PkdViewTest, ClosingAsksAndCancelKeepsTheProgramAndTheEdits) {
     EXPECT_TRUE(doc.SaveModified()) << "No lets it close";
 }
 
+TEST_F(PkdViewTest, TheClosingQuestionOfAnUneditedTextNeitherAsksNorEmptiesThePane) {
+    Show("first", 9, "C:\\docs\\first.txt");
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_EQ(ControlText(), "first");
+    EXPECT_FALSE(view.control().GetModify());
+    Show("second", 9, "C:\\docs\\second.txt");  // no save question for the next file
+    EXPECT_EQ(ControlText(), "second");
+}
+
 TEST_F(PkdViewTest, AnEditedTextWithoutANameIsOfferedAsTempTxtInTheListFolder) {
     doc.cur_dir_1 = "C:\\work";
     Show("first", 9, "");
