@@ -43,6 +43,7 @@ CPkdDoc::CPkdDoc(platform::UiServices* uiServices, std::string instanceBlock) : 
     ClaimInstanceSlot(instanceBlock);
     prog_dir = platform::programFolder();
     RegisterToggleCommands();
+    RegisterProgramCommands();
 }
 
 CPkdDoc::~CPkdDoc() {

@@ -18,9 +18,11 @@
 #include "platform/bitmap_types.h"
 #include "platform/command_target.h"
 #include "platform/dynamic_library.h"
+#include "platform/process.h"
 #include "platform/win_types.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -625,7 +627,44 @@ public:
     // the application read them; the frame empties it for a "$R" start.
     std::string cmd_line;
 
+    // --- Starting other programs and the schedule counter
+    //     (pkd_doc_programs.cpp) ---
+
+    // The one way the system starts a program: verb "runas" when `elevate`
+    // is 1 (which starts like "open": nothing is elevated), else "open";
+    // `show` 1 hidden, 2 minimised, else plain. The shell's result: above 32
+    // when it started.
+    int RunProgram(std::string file, std::string parameters, std::string folder, int elevate, int show);
+    // Opens a file with the program of its type (system settings entries 1
+    // to 9) or its association. "prog.exe args" starts an existing program
+    // with the arguments (their letter case kept). A marked file is opened
+    // as its deciphered copy "TMP\TMP_<name>" (owner-only, read-only; the
+    // work-folder cleaning removes it). -1 when the cipher could not make
+    // the copy, -2 when the copy's name has no usable extension, else 1;
+    // auto_flag is -1 after a failed start, which was reported.
+    int OpenWithAssociatedApp(std::string path);
+    // Opens the active side's current file with its program and, when it
+    // started, asks the main window to close (post_close).
+    void OpenWithAppAndExit();
+    // Starts a second copy on the schedule file ("#R": at today's line).
+    void OnEditSchedule();
+    // The table entry (1 to 9) of a file-type code, 0 for none.
+    static int ProgramEntryOfKind(int kind);
+    // Byte 255 of the instance block (the schedule saves), 0 without one.
+    int ScheduleCounter() const;
+
+    // Where programs start; tests put a recording starter here.
+    platform::ProcessStarter* process_starter = &m_systemStarter;
+    // Posts a close request to the main window (set by the frame).
+    std::function<void()> post_close;
+    // This program's executable (system path), for the second copies it
+    // starts; set by the frame.
+    std::string own_program;
+
 private:
+    void RegisterProgramCommands();
+    platform::SystemProcessStarter m_systemStarter;
+
     void ClaimInstanceSlot(const std::string& blockName);
     // Media (kinds 51 to 59) and images (12 to 28, or PDF pages shown as
     // pictures) while not shown as source.

@@ -1,0 +1,122 @@
+// Starting other programs: the one start wrapper, the launcher that opens a
+// file with the program of its type, run-and-exit, and the schedule editor
+// in a second copy. The automatic placement of the started program's
+// window beside the frame is not done: a program started here is left
+// where the window system puts it.
+#include "doc/pkd_doc.h"
+
+#include "doc/program_text.h"
+#include "platform/file_find.h"
+#include "platform/file_ops.h"
+#include "platform/message_box.h"
+#include "platform/process.h"
+#include "platform/shared_block.h"
+#include "platform/sjis.h"
+#include "platform/ui_services.h"
+#include "res/command_ids.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
+
+namespace {
+
+constexpr int kShowPlain = 5;   // SW_SHOW: activated, in its current size and position
+constexpr int kShowNormal = 1;  // SW_SHOWNORMAL: activated and restored
+
+// The folder part of a path, without its last backslash.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = platform::findLastChar(path, '\\');
+    return slash == platform::npos ? std::string() : path.substr(0, slash);
+}
+
+}  // namespace
+
+void CPkdDoc::RegisterProgramCommands() {
+    m_commands.add(res::kCmdExitAndRun, [this] { OpenWithAppAndExit(); });
+    m_commands.add(res::kCmdEditSchedule, [this] { OnEditSchedule(); });
+}
+
+int CPkdDoc::RunProgram(std::string file, std::string parameters, std::string folder, int elevate, int show) {
+    platform::ShellRequest request;
+    request.verb = elevate == 1 ? "runas" : "open";
+    request.file = std::move(file);
+    request.parameters = std::move(parameters);
+    request.directory = std::move(folder);
+    request.show = show;
+    return process_starter->start(request);
+}
+
+int CPkdDoc::ProgramEntryOfKind(int kind) {
+    if (kind >= 1 && kind <= 7) return kind;
+    if (kind == 11) return 5;
+    if (kind >= 12 && kind <= 28) return 7;
+    if (kind == 36) return 3;
+    if (kind == 37) return 2;
+    if (kind == 38) return 1;
+    if (kind == 51) return 8;
+    if (kind >= 52 && kind <= 56) return 9;
+    return 0;
+}
+
+int CPkdDoc::ScheduleCounter() const { return m_instanceBlock ? m_instanceBlock->scheduleCounter() : 0; }
+
+int CPkdDoc::OpenWithAssociatedApp(std::string path) {
+    const doc::ProgramCall call = doc::SplitProgramCall(path, [](const std::string& program) {
+        return platform::pathExists(program) && !platform::isFolder(program);
+    });
+    path = call.file;
+
+    const int prepared = CipherFileContents(0, path, "");
+    if (prepared == -1) return -1;
+    if (prepared == 0 || prepared == 9) {
+        const std::optional<std::string> name = doc::PlainWorkName(SplitPath(path, 1));
+        if (!name) return -2;
+        const std::string copy = prog_dir + "\\TMP\\TMP_" + *name;
+        platform::deleteFile(copy);
+        if (platform::moveFile(src_path, copy) != 0) return -1;
+        path = copy;
+    }
+    if (path.rfind(prog_dir + "\\TMP\\TMP_", 0) == 0)
+        platform::setFileAttributes(path, platform::FILE_ATTRIBUTE_READONLY | platform::FILE_ATTRIBUTE_HIDDEN);
+
+    const int keptKind = doc_kind;
+    const int entry = ProgramEntryOfKind(FileTypeOfName(path));
+    const std::string quoted = doc::QuoteIfBlank(path);
+    const std::string program = entry > 0 ? sys_val[entry] : std::string();
+    int result;
+    int failure = res::kStrTableProgramCannotStart;
+    if (entry > 0 && !program.empty() && program != "default") {
+        if (entry == 6 && program.find("LaunchWinApp.exe") != std::string::npos)
+            result = RunProgram(path, "", "", 0, kShowNormal);
+        else  // the browser too starts as "open": nothing is elevated
+            result = RunProgram(program, quoted, "", entry == 6 ? 0 : fshell, kShowPlain);
+    } else {
+        failure = res::kStrAssociationCannotStart;
+        result = RunProgram(path, call.parameters, "", fshell, kShowPlain);
+    }
+    if (result <= 32) {
+        auto_flag = -1;
+        if (result == platform::kShellAccessDenied) {
+            if (ui) ui->messageBox(res::LoadStr(res::kStrExecutionRefused), "", platform::MB_OK);
+            process_starter->start({"explore", FolderOf(path), "", "", kShowPlain});
+        } else if (ui) {
+            ui->messageBox(res::LoadStr(failure), "", platform::MB_OK);
+        }
+    }
+    doc_kind = keptKind;
+    return 1;
+}
+
+void CPkdDoc::OpenWithAppAndExit() {
+    const std::string path = active_side == 1 ? cur_path_1 : cur_path_2;
+    const int keptAuto = auto_flag;
+    auto_flag = 0;
+    OpenWithAssociatedApp(path);
+    const bool failed = auto_flag == -1;
+    auto_flag = keptAuto;
+    if (!failed && post_close) post_close();
+}
+
+void CPkdDoc::OnEditSchedule() {
+    if (RunProgram(own_program, sys_val[0] + "#R", "", fshell, kShowNormal) < 33 && ui)
+        ui->messageBox(res::LoadStr(res::kStrCannotStart), "", platform::MB_OK);
+}

@@ -1,0 +1,42 @@
+#include "doc/program_text.h"
+
+#include "platform/sjis.h"
+
+namespace doc {
+
+namespace {
+
+std::string Unquoted(std::string s) {
+    if (!s.empty() && s.front() == '"') s.erase(0, 1);
+    if (!s.empty() && s.back() == '"') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+ProgramCall SplitProgramCall(const std::string& text, const std::function<bool(const std::string&)>& exists) {
+    const std::string lower = platform::makeLower(text);
+    for (std::size_t at = lower.find(".exe", 1); at != std::string::npos; at = lower.find(".exe", at + 1)) {
+        std::size_t end = at + 4;
+        if (end < text.size() && text[end] == '"') ++end;
+        if (end >= text.size() || text[end] != ' ') continue;
+        std::string program = Unquoted(text.substr(0, end));
+        if (exists(program)) return {std::move(program), text.substr(end + 1)};
+    }
+    return {text, ""};
+}
+
+std::optional<std::string> PlainWorkName(const std::string& name) {
+    const std::size_t dot = platform::findLastChar(name, '.');
+    if (dot == platform::npos || name.size() - dot - 1 < 2) return std::nullopt;
+    std::string plain = name;
+    const char mark = plain[dot + 1];
+    if (mark == '-' || mark == '+' || mark == '=') plain.erase(dot + 1, 1);
+    return plain;
+}
+
+std::string QuoteIfBlank(const std::string& path) {
+    return path.find(' ') == std::string::npos ? path : "\"" + path + "\"";
+}
+
+}  // namespace doc
