@@ -1,18 +1,10 @@
 // The frame's status bar and timer 1's clock pane.
 #include "app/main_frame.h"
+#include "doc/schedule_timer.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/tool_bar.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
-
-#include <cstdio>
-#include <ctime>
-
-namespace {
-
-// Resource texts of the indicator panes: they give the panes' widths.
-
-}  // namespace
 
 void CMainFrame::CreateStatusBar() {
     std::vector<std::string> texts = {"",
@@ -29,21 +21,6 @@ void CMainFrame::CreateStatusBar() {
     for (int pane : {kPaneRuler, kPaneCaps, kPaneNum}) status_bar->SetPaneText(pane, "");
 }
 
-void CMainFrame::OnTimer(int nIDEvent) {
-    if (nIDEvent != 1) return;
-    UpdateClockPane();
-    tool_bar->refresh();
-}
-
 void CMainFrame::UpdateClockPane() {
-    if (clock_shift == 1) {
-        status_bar->SetPaneText(kPaneClock, "shift");
-        return;
-    }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::snprintf(text, sizeof text, "%i:%02i", local.tm_hour, local.tm_min);
-    status_bar->SetPaneText(kPaneClock, text);
+    status_bar->SetPaneText(kPaneClock, doc::ScheduleTimer::ClockText(clock_shift, m_clock->now()));
 }

@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int kShowPlain = 5;   // SW_SHOW: activated, in its current size and position
-constexpr int kShowNormal = 1;  // SW_SHOWNORMAL: activated and restored
-
 // The folder part of a path, without its last backslash.
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = platform::findLastChar(path, '\\');
@@ -86,18 +83,18 @@ int CPkdDoc::OpenWithAssociatedApp(std::string path) {
     int failure = res::kStrTableProgramCannotStart;
     if (entry > 0 && !program.empty() && program != "default") {
         if (entry == 6 && program.find("LaunchWinApp.exe") != std::string::npos)
-            result = RunProgram(path, "", "", 0, kShowNormal);
+            result = RunProgram(path, "", "", 0, platform::kShowNormal);
         else  // the browser too starts as "open": nothing is elevated
-            result = RunProgram(program, quoted, "", entry == 6 ? 0 : fshell, kShowPlain);
+            result = RunProgram(program, quoted, "", entry == 6 ? 0 : fshell, platform::kShowPlain);
     } else {
         failure = res::kStrAssociationCannotStart;
-        result = RunProgram(path, call.parameters, "", fshell, kShowPlain);
+        result = RunProgram(path, call.parameters, "", fshell, platform::kShowPlain);
     }
     if (result <= 32) {
         auto_flag = -1;
         if (result == platform::kShellAccessDenied) {
             if (ui) ui->messageBox(res::LoadStr(res::kStrExecutionRefused), "", platform::MB_OK);
-            process_starter->start({"explore", FolderOf(path), "", "", kShowPlain});
+            process_starter->start({"explore", FolderOf(path), "", "", platform::kShowPlain});
         } else if (ui) {
             ui->messageBox(res::LoadStr(failure), "", platform::MB_OK);
         }
@@ -117,6 +114,6 @@ void CPkdDoc::OpenWithAppAndExit() {
 }
 
 void CPkdDoc::OnEditSchedule() {
-    if (RunProgram(own_program, sys_val[0] + "#R", "", fshell, kShowNormal) < 33 && ui)
+    if (RunProgram(own_program, sys_val[0] + "#R", "", fshell, platform::kShowNormal) < 33 && ui)
         ui->messageBox(res::LoadStr(res::kStrCannotStart), "", platform::MB_OK);
 }

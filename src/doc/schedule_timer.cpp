@@ -9,6 +9,7 @@
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace doc {
@@ -37,8 +38,6 @@ std::string WithoutTrailingBlanks(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
-
-constexpr int kShowPlain = 5;  // SW_SHOW: activated, in its current size and position
 
 }  // namespace
 
@@ -88,6 +87,8 @@ void ScheduleTimer::OnTimer(int id) {
 void ScheduleTimer::ReadSchedule(int id, const platform::SYSTEMTIME& now) {
     m_doc.scroll_req = 1;
     m_host.RestartTimer1(kSlowPeriod);
+    today_text.clear();
+    from_download = false;
     std::string path = id == 1 ? m_doc.sys_val[0] : m_doc.prog_dir + "\\TMP\\PelkadE3.sch";
     bool downloaded = id == 2;
     if (m_doc.FtpDriveOfPath(path) != 0) {
@@ -102,13 +103,9 @@ void ScheduleTimer::ReadSchedule(int id, const platform::SYSTEMTIME& now) {
         // A schedule that cannot be deciphered shows nothing: an older
         // work copy must not stand in for it, nor a calendar be made there.
         const int result = m_doc.CipherFileContents(5, path, plain);
-        if (result != 0 && result != 9) {
-            today_text.clear();
-            return;
-        }
+        if (result != 0 && result != 9) return;
         path = plain;
     }
-    today_text.clear();
     platform::File file(path, platform::File::Mode::Read);
     if (!file.isOpen()) {
         CreateCalendar(path, now);
@@ -133,10 +130,11 @@ void ScheduleTimer::CreateCalendar(const std::string& path, const platform::SYST
 
 void ScheduleTimer::HandleMinutes(const platform::SYSTEMTIME& now, const std::string& text) {
     const std::optional<std::int64_t> minute = MinuteOf(now);
-    if (!minute) return;
+    if (!minute || m_lastMinute == minute) return;
+    // The minutes since the last one handled; after a clock that went back
+    // (or the first tick) only this one.
     std::int64_t first = *minute;
     if (m_lastMinute && *m_lastMinute < *minute) first = std::max(*m_lastMinute + 1, *minute - kMaxCatchUpMinutes + 1);
-    if (m_lastMinute && *m_lastMinute == *minute) return;
     m_lastMinute = *minute;
     for (std::int64_t m = first; m <= *minute; ++m) {
         const std::optional<platform::SYSTEMTIME> at = m == *minute ? now : platform::localTimeOf(m * 60);
@@ -172,10 +170,10 @@ void ScheduleTimer::Run(const ScheduleAction& action, bool reminder) {
             m_doc.ui->messageBox(action.text, reminder ? res::LoadStr(res::kStrReminderCaption) : "", platform::MB_OK);
         return;
     case Kind::Sound: m_host.PlaySoundFile(WithoutTrailingBlanks(action.argument)); return;
-    case Kind::Open: m_doc.RunProgram(WithoutTrailingBlanks(action.argument), "", "", 0, kShowPlain); return;
+    case Kind::Open: m_doc.RunProgram(WithoutTrailingBlanks(action.argument), "", "", 0, platform::kShowPlain); return;
     case Kind::Program:
         if (!m_doc.sys_val[action.number].empty())
-            m_doc.RunProgram(m_doc.sys_val[action.number], action.argument, "", 0, kShowPlain);
+            m_doc.RunProgram(m_doc.sys_val[action.number], action.argument, "", 0, platform::kShowPlain);
         return;
     case Kind::Background:
         m_doc.bk_color = action.number;

@@ -56,8 +56,13 @@ int shellExecute(std::string_view verb, std::string_view file, std::string_view 
 int shellExecute(std::string_view verb, std::string_view file,
                  const std::vector<std::string>& arguments, std::string_view directory);
 
-// One ShellExecute call: the show command (SW_...) has no counterpart for
-// a detached program here and is only carried along.
+// How the started program's window is shown: the program's own scale
+// (1 hidden, 2 minimised, any other value the plain show: activated in its
+// current size and position; kShowNormal also restores it). A detached
+// program here places its own window, so the value is only carried along.
+enum ProgramShow : int { kShowPlain = 0, kShowHidden = 1, kShowMinimised = 2, kShowNormal = 3 };
+
+// One ShellExecute call.
 struct ShellRequest {
     std::string verb;
     std::string file;

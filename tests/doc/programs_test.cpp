@@ -45,21 +45,21 @@ TEST_F(LauncherTest, ChoosesProgramVerbAndParametersByTheRules) {
         ShellRequest want;
     } cases[] = {
         {"an existing program and its argument", dir + "\\prog.exe Doc.TXT", 0, "", "", "",
-         {"open", dir + "\\prog.exe", "Doc.TXT", "", 5}},
+         {"open", dir + "\\prog.exe", "Doc.TXT", "", platform::kShowPlain}},
         {"quoted program", "\"" + dir + "\\prog.exe\" -x \"a b\"", 0, "", "", "",
-         {"open", dir + "\\prog.exe", "-x \"a b\"", "", 5}},
+         {"open", dir + "\\prog.exe", "-x \"a b\"", "", platform::kShowPlain}},
         {"\".exe\" inside a document's name", dir + "\\setup.exe.txt", 0, "", "", "",
-         {"open", dir + "\\setup.exe.txt", "", "", 5}},
+         {"open", dir + "\\setup.exe.txt", "", "", platform::kShowPlain}},
         {"a program that is not there", dir + "\\gone.exe doc.txt", 0, "", "", "",
-         {"open", dir + "\\gone.exe doc.txt", "", "", 5}},
+         {"open", dir + "\\gone.exe doc.txt", "", "", platform::kShowPlain}},
         {"\"default\" with the elevation option", dir + "\\a.pdf", 1, "", "default", "",
-         {"runas", dir + "\\a.pdf", "", "", 5}},
+         {"runas", dir + "\\a.pdf", "", "", platform::kShowPlain}},
         {"the type's program gets the quoted path", dir + "\\my file.pdf", 1, "", "C:\\viewer", "",
-         {"runas", "C:\\viewer", "\"" + dir + "\\my file.pdf\"", "", 5}},
+         {"runas", "C:\\viewer", "\"" + dir + "\\my file.pdf\"", "", platform::kShowPlain}},
         {"the browser is never elevated", dir + "\\page.htm", 1, "C:\\browser", "", "",
-         {"open", "C:\\browser", dir + "\\page.htm", "", 5}},
+         {"open", "C:\\browser", dir + "\\page.htm", "", platform::kShowPlain}},
         {"media by entry 9", dir + "\\song.mp3", 0, "", "", "C:\\player",
-         {"open", "C:\\player", dir + "\\song.mp3", "", 5}},
+         {"open", "C:\\player", dir + "\\song.mp3", "", platform::kShowPlain}},
     };
     for (const Case& c : cases) {
         starter.requests.clear();
@@ -157,7 +157,7 @@ TEST_F(LauncherTest, RealProgramGetsArgumentsWithBlanksAndQuotes) {
     ASSERT_EQ(chmod(script.c_str(), 0755), 0);
     platform::SystemProcessStarter real;
     doc.process_starter = &real;
-    const int result = doc.RunProgram(platform::toSystemPath(script), "\"two words\" \"say \\\"hi\\\"\" plain", "", 1, 5);
+    const int result = doc.RunProgram(platform::toSystemPath(script), "\"two words\" \"say \\\"hi\\\"\" plain", "", 1, platform::kShowPlain);
     ASSERT_GT(result, 32);
     for (int i = 0; i < 1000 && !test::hostFileExists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(test::readHostFile(out), "[two words]\n[say \"hi\"]\n[plain]\n");

@@ -205,8 +205,8 @@ TEST_F(ScheduleTimerTest, TimedEntriesActAtTheirMinute) {
     EXPECT_EQ(ui.boxes()[0].text, "lunch");
     EXPECT_EQ(host.sounds, std::vector<std::string>{"C:\\bell.wav"});
     ASSERT_EQ(starter.requests.size(), 2u) << "EX0 is no program entry";
-    EXPECT_EQ(starter.requests[0], (platform::ShellRequest{"open", "C:\\viewer", "C:\\a.pdf", "", 5}));
-    EXPECT_EQ(starter.requests[1], (platform::ShellRequest{"open", "C:\\notes.txt", "", "", 5}));
+    EXPECT_EQ(starter.requests[0], (platform::ShellRequest{"open", "C:\\viewer", "C:\\a.pdf", "", platform::kShowPlain}));
+    EXPECT_EQ(starter.requests[1], (platform::ShellRequest{"open", "C:\\notes.txt", "", "", platform::kShowPlain}));
 }
 
 TEST_F(ScheduleTimerTest, DownloadedScheduleAsksBeforeItStartsAProgram) {
