@@ -648,6 +648,13 @@ public:
     void OpenWithAppAndExit();
     // Starts a second copy on the schedule file ("#R": at today's line).
     void OnEditSchedule();
+    // Sets the per-type programs (entries 1 to 9) from the desktop's file
+    // associations and the user's browser; an entry whose type has no
+    // association stays as it was. Writes nothing (the command 33009 then
+    // writes "Pelkad.sys").
+    void OnAutoAssociations();
+    // The program of the user's web browser, or "".
+    static std::string DefaultBrowserCommand();
     // The table entry (1 to 9) of a file-type code, 0 for none.
     static int ProgramEntryOfKind(int kind);
     // Byte 255 of the instance block (the schedule saves), 0 without one.

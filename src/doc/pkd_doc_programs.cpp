@@ -10,6 +10,7 @@
 #include "platform/file_ops.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/shared_block.h"
 #include "platform/sjis.h"
 #include "platform/ui_services.h"
@@ -18,6 +19,10 @@
 #include "res/string_table.h"
 
 namespace {
+
+// The extension whose association gives each per-type program (entry 6,
+// the browser, has none).
+constexpr const char* kAssociationExtensions[10] = {"", ".ppt", ".doc", ".xls", ".rtf", ".pdf", "", ".jpg", ".mid", ".wma"};
 
 // The folder part of a path, without its last backslash.
 std::string FolderOf(const std::string& path) {
@@ -30,6 +35,10 @@ std::string FolderOf(const std::string& path) {
 void CPkdDoc::RegisterProgramCommands() {
     m_commands.add(res::kCmdExitAndRun, [this] { OpenWithAppAndExit(); });
     m_commands.add(res::kCmdEditSchedule, [this] { OnEditSchedule(); });
+    m_commands.add(res::kCmdAutoAssociations, [this] {
+        OnAutoAssociations();
+        SaveSysSettings();
+    });
 }
 
 int CPkdDoc::RunProgram(std::string file, std::string parameters, std::string folder, int elevate, int show) {
@@ -116,4 +125,17 @@ void CPkdDoc::OpenWithAppAndExit() {
 void CPkdDoc::OnEditSchedule() {
     if (RunProgram(own_program, sys_val[0] + "#R", "", fshell, platform::kShowNormal) < 33 && ui)
         ui->messageBox(res::LoadStr(res::kStrCannotStart), "", platform::MB_OK);
+}
+
+std::string CPkdDoc::DefaultBrowserCommand() { return platform::browserProgram(); }
+
+void CPkdDoc::OnAutoAssociations() {
+    for (int entry = 1; entry <= 9; ++entry) {
+        if (entry == 6) {
+            sys_val[6] = DefaultBrowserCommand();
+            continue;
+        }
+        const std::string command = platform::openCommandOfExtension(kAssociationExtensions[entry]);
+        if (!command.empty()) sys_val[entry] = doc::ProgramOfOpenCommand(command);
+    }
 }

@@ -6,6 +6,8 @@ namespace doc {
 
 namespace {
 
+constexpr std::size_t kMaxProgramBytes = 500;
+
 std::string Unquoted(std::string s) {
     if (!s.empty() && s.front() == '"') s.erase(0, 1);
     if (!s.empty() && s.back() == '"') s.pop_back();
@@ -37,6 +39,17 @@ std::optional<std::string> PlainWorkName(const std::string& name) {
 
 std::string QuoteIfBlank(const std::string& path) {
     return path.find(' ') == std::string::npos ? path : "\"" + path + "\"";
+}
+
+std::string ProgramOfOpenCommand(const std::string& command) {
+    std::string program;
+    if (!command.empty() && command.front() == '"') {
+        program = command.substr(1, command.find('"', 1) - 1);
+    } else {
+        program = command.substr(0, command.find('%'));
+    }
+    if (program.size() > kMaxProgramBytes) program.resize(kMaxProgramBytes);
+    return program;
 }
 
 }  // namespace doc

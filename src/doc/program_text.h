@@ -27,4 +27,9 @@ std::optional<std::string> PlainWorkName(const std::string& name);
 // The path in double quotes when it holds a blank.
 std::string QuoteIfBlank(const std::string& path);
 
+// The program of an association's open command: the text in the leading
+// double quotes, else the text up to the first "%" (or the end); at most
+// 500 bytes.
+std::string ProgramOfOpenCommand(const std::string& command);
+
 }  // namespace doc

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -139,6 +140,30 @@ TEST_F(LauncherTest, DecipheredCopyIsOwnerOnlyAndNamedWithoutTheMark) {
     EXPECT_EQ(st.st_mode & 0777, 0400u) << "owner-only and read-only while it exists";
 }
 
+TEST_F(LauncherTest, AssociationImportTakesTheDesktopsProgramsAndKeepsUnknownTypes) {
+    test::TempDir data, config;
+    test::ScopedEnv dataHome{"XDG_DATA_HOME", data.path()};
+    test::ScopedEnv dataDirs{"XDG_DATA_DIRS", data.path()};
+    test::ScopedEnv configHome{"XDG_CONFIG_HOME", config.path()};
+    test::ScopedEnv configDirs{"XDG_CONFIG_DIRS", config.path()};
+    test::ScopedEnv browser{"BROWSER", ""};
+    std::filesystem::create_directories(data / "mime");
+    std::filesystem::create_directories(data / "applications");
+    test::writeHostFile(data / "mime/globs2", "50:application/pdf:*.pdf\n50:image/jpeg:*.jpg\n");
+    test::writeHostFile(config / "mimeapps.list",
+                        "[Default Applications]\napplication/pdf=viewer.desktop\nimage/jpeg=pics.desktop\n"
+                        "x-scheme-handler/http=web.desktop\n");
+    test::writeHostFile(data / "applications/viewer.desktop", "[Desktop Entry]\nExec=/usr/bin/pdfview --page=1 %U\n");
+    test::writeHostFile(data / "applications/pics.desktop", "[Desktop Entry]\nExec=gpics %f\n");
+    test::writeHostFile(data / "applications/web.desktop", "[Desktop Entry]\nExec=webby %u\n");
+    for (int entry = 1; entry <= 9; ++entry) doc.sys_val[entry] = "kept";
+    doc.OnAutoAssociations();
+    EXPECT_EQ(doc.sys_val[5], "D:\\usr\\bin\\pdfview");
+    EXPECT_EQ(doc.sys_val[7], "gpics");
+    EXPECT_EQ(doc.sys_val[6], "webby");
+    for (int entry : {1, 2, 3, 4, 8, 9}) EXPECT_EQ(doc.sys_val[entry], "kept") << entry;
+}
+
 TEST(ProgramText, WorkNamesAndQuoting) {
     EXPECT_EQ(doc::PlainWorkName("a.+txt"), "a.txt");
     EXPECT_EQ(doc::PlainWorkName("a.-doc"), "a.doc");
@@ -147,6 +172,9 @@ TEST(ProgramText, WorkNamesAndQuoting) {
     EXPECT_EQ(doc::PlainWorkName("noext"), std::nullopt);
     EXPECT_EQ(doc::QuoteIfBlank("C:\\a b"), "\"C:\\a b\"");
     EXPECT_EQ(doc::QuoteIfBlank("C:\\ab"), "C:\\ab");
+    EXPECT_EQ(doc::ProgramOfOpenCommand("\"D:\\my viewer\\v\" --page=1"), "D:\\my viewer\\v");
+    EXPECT_EQ(doc::ProgramOfOpenCommand("viewer %1"), "viewer ");
+    EXPECT_EQ(doc::ProgramOfOpenCommand(std::string(600, 'p')).size(), 500u);
 }
 
 TEST_F(LauncherTest, RealProgramGetsArgumentsWithBlanksAndQuotes) {
