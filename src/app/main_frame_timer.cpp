@@ -6,6 +6,7 @@
 #include "doc/pkd_doc.h"
 #include "filelist/ftp_source.h"
 #include "platform/clock.h"
+#include "platform/file_ops.h"
 #include "platform/host_path.h"
 #include "platform/internet.h"
 #include "platform/sjis.h"
@@ -89,6 +90,7 @@ std::string FrameTimerHost::FetchFtpFile(const std::string& path) {
     if (access.ConnectFtp(path) != 0) return "";
     const std::string& slot = doc.sys_val[kSysFtp1 + drive - 1];
     const std::size_t slash = platform::findLastChar(path, '\\');
+    platform::createFolder(doc.prog_dir + "\\TMP");
     const std::string local = doc.prog_dir + "\\TMP\\" + path.substr(slash == platform::npos ? 2 : slash + 1);
     std::string fetched;
     try {

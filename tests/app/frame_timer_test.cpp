@@ -9,6 +9,7 @@
 #include "platform/ui/command_router.h"
 #include "platform/ui/status_bar.h"
 #include "res/command_ids.h"
+#include "support/ftp_server.h"
 
 namespace {
 
@@ -33,6 +34,28 @@ TEST_F(FrameFixture, TickShowsTodaysLineAndTheReminderBox) {
     EXPECT_TRUE(answerer.answered());
     EXPECT_EQ(answerer.text(), QString::fromUtf8(" 10:30 dentist  "));
     frame->OnTimer(3);  // not a frame timer: nothing happens
+}
+
+TEST_F(FrameFixture, ScheduleFromAnFtpDriveIsFetchedAndAsksBeforeItStartsAProgram) {
+    Start();
+    test::TempDir served;
+    test::writeHostFile(served / "Pelkad.sch", "#strt/\r\n  5/07 12:00 EXE:C:\\tool.sh\r\n#end/\r\n");
+    test::FtpServer server({.root = served.path()});
+    doc->sys_val[kSysFtp1] = "X:~0srv~/127.0.0.1:" + std::to_string(server.port()) + ";BASE=/;USER=" +
+                             server.options().user + ";PWRD=" + server.options().password;
+    doc->sys_val[0] = "X:\\Pelkad.sch";
+    doc->list_split = 1;  // lists and text: the schedule is fetched
+    platform::RecordingProcessStarter starter;
+    doc->process_starter = &starter;
+    platform::FakeClock clock({2026, 5, 4, 7, 11, 55});
+    frame->SetClock(clock);
+    doc->scroll_req = 0;
+    test::BoxAnswerer answerer(QMessageBox::No);
+    frame->StartFrameTimer(1);
+    EXPECT_EQ(frame->TodayText(), "  5/07 12:00 EXE:C:\\tool.sh");
+    EXPECT_TRUE(answerer.answered()) << "a downloaded schedule asks before it starts a program";
+    EXPECT_TRUE(starter.requests.empty());
+    EXPECT_EQ(doc->ftp_connected, 0) << "the fetch closes its connection";
 }
 
 TEST_F(FrameFixture, NewWindowAndRelaunchStartThroughTheDocumentsStarter) {
