@@ -235,6 +235,43 @@ TEST_F(ScheduleTimerTest, DownloadedScheduleAsksBeforeItStartsAProgram) {
     EXPECT_EQ(host.fetched, (std::vector<std::string>{"X:\\Pelkad.sch", "X:\\Pelkad.sch"}));
 }
 
+TEST_F(ScheduleTimerTest, TimerTwoOpensTheStartFileAroundReadingItsDownloadedSchedule) {
+    struct Opener : doc::DocServices {
+        std::vector<std::pair<std::string, int>> opened;
+        void OpenFileByType(const std::string& path, int mode) override { opened.emplace_back(path, mode); }
+        void OnAutoAssociations() override {}
+        void OpenAddress(const std::string&) override {}
+    } opener;
+    doc.services = &opener;
+    doc.cur_path_1 = "X:\\Pelkad.sch";
+    platform::createFolder(doc.prog_dir + "\\TMP");
+    WriteSchedule(progFile("TMP/PelkadE3.sch"), "12:00 EXE:C:\\tool.sh");
+    timer.OnTimer(2);
+    EXPECT_EQ(host.timer2Stops, 1) << "a one-shot";
+    EXPECT_EQ(opener.opened, (std::vector<std::pair<std::string, int>>{{"X:\\Pelkad.sch", 0}, {"X:\\Pelkad.sch", 0}}));
+    EXPECT_EQ(timer.today_text, "  5/07 12:00 EXE:C:\\tool.sh");
+    EXPECT_TRUE(timer.from_download) << "the start file came from the FTP drive";
+    EXPECT_EQ(doc.scroll_req, 3);
+    doc.services = nullptr;
+}
+
+TEST_F(ScheduleTimerTest, EncipheredScheduleIsReadFromItsDecipheredCopy) {
+    doc.sys_val[29] = "TOMBALUXqW3e1234";
+    WriteSchedule(progFile("Plan.sch"), "secret plans");
+    ASSERT_EQ(doc.CipherFileContents(1, doc.prog_dir + "\\Plan.sch", ""), 0);
+    doc.sys_val[0] = doc.src_path;
+    ASSERT_EQ(doc.sys_val[0].substr(doc.sys_val[0].size() - 4), "+sch");
+    timer.OnTimer(1);
+    EXPECT_EQ(timer.today_text, "  5/07 secret plans");
+
+    doc.sys_val[29].clear();  // no key: nothing read, and no calendar made in its place
+    doc.scroll_req = 0;
+    platform::deleteFile(doc.prog_dir + "\\TMP\\PelkadE0.sch");
+    timer.OnTimer(1);
+    EXPECT_TRUE(timer.today_text.empty());
+    EXPECT_FALSE(test::hostFileExists(progFile("TMP/PelkadE0.sch")));
+}
+
 TEST_F(ScheduleTimerTest, SavedScheduleIsReadAgainWhenTheSharedCounterMoves) {
     const std::string block = "pkdtest-sched-" + std::to_string(getpid());
     CPkdDoc counted(&ui, block);
