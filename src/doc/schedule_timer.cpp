@@ -171,10 +171,12 @@ void ScheduleTimer::Run(const ScheduleAction& action, bool reminder) {
         return;
     case Kind::Sound: m_host.PlaySoundFile(WithoutTrailingBlanks(action.argument)); return;
     case Kind::Open: m_doc.RunProgram(WithoutTrailingBlanks(action.argument), "", "", 0, platform::kShowPlain); return;
-    case Kind::Program:
-        if (!m_doc.sys_val[action.number].empty())
-            m_doc.RunProgram(m_doc.sys_val[action.number], action.argument, "", 0, platform::kShowPlain);
+    case Kind::Program: {
+        // An entry that names no program ("" or "default") starts nothing.
+        const std::string& program = m_doc.sys_val[action.number];
+        if (!program.empty() && program != "default") m_doc.RunProgram(program, action.argument, "", 0, platform::kShowPlain);
         return;
+    }
     case Kind::Background:
         m_doc.bk_color = action.number;
         m_doc.update_mode = 1;

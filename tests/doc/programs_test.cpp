@@ -125,6 +125,21 @@ TEST_F(LauncherTest, RunAndExitClosesOnlyAfterAStart) {
     EXPECT_EQ(closes, 1);
 }
 
+TEST_F(LauncherTest, ScheduleEditorIsASecondCopyAtTodaysLine) {
+    doc.own_program = "C:\\bin\\duopan";
+    doc.sys_val[0] = "C:\\plans\\Pelkad.sch";
+    doc.fshell = 0;
+    doc.OnEditSchedule();
+    ASSERT_EQ(starter.requests.size(), 1u);
+    EXPECT_EQ(starter.requests[0],
+              (ShellRequest{"open", "C:\\bin\\duopan", "C:\\plans\\Pelkad.sch#R", "", platform::kShowNormal}));
+    starter.results = {platform::kShellFileNotFound};
+    ui.answerNext(platform::IDOK);
+    doc.OnEditSchedule();
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, res::LoadStr(res::kStrCannotStart));
+}
+
 TEST_F(LauncherTest, DecipheredCopyIsOwnerOnlyAndNamedWithoutTheMark) {
     doc.sys_val[29] = "TOMBALUXqW3e1234";
     test::writeHostFile(progFile("note.txt"), "secret text");
