@@ -643,6 +643,13 @@ public:
     // the copy, -2 when the copy's name has no usable extension, else 1;
     // auto_flag is -1 after a failed start, which was reported.
     int OpenWithAssociatedApp(std::string path);
+    // The start of the automatic placement (auto_flag above 0), without
+    // the placement: nothing is looked for or moved, and the result, the
+    // window found, is always none (0). Mode 1 opens an address (string 245
+    // when it cannot); mode 4 a file ("file://" and quotes taken off) with
+    // the program of its class, else its association (247 or 248 and the
+    // path when it cannot; side_view 0 then).
+    int OpenWithExternalApp(std::string target, int mode);
     // Opens the active side's current file with its program and, when it
     // started, asks the main window to close (post_close).
     void OpenWithAppAndExit();

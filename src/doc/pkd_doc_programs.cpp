@@ -1,8 +1,9 @@
 // Starting other programs: the one start wrapper, the launcher that opens a
 // file with the program of its type, run-and-exit, and the schedule editor
-// in a second copy. The automatic placement of the started program's
-// window beside the frame is not done: a program started here is left
-// where the window system puts it.
+// in a second copy, and the association import. The automatic placement
+// of the started program's window beside the frame is not done: the
+// system cannot look through other programs' windows here, so a program
+// started under it is left where the window system puts it.
 #include "doc/pkd_doc.h"
 
 #include "doc/program_text.h"
@@ -18,11 +19,25 @@
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
+#include <algorithm>
+
 namespace {
 
 // The extension whose association gives each per-type program (entry 6,
 // the browser, has none).
 constexpr const char* kAssociationExtensions[10] = {"", ".ppt", ".doc", ".xls", ".rtf", ".pdf", "", ".jpg", ".mid", ".wma"};
+
+// The program entry of a file under the automatic placement, by its
+// program class (pictures one class; the PDF, MIDI and media classes use
+// their table entries); 0 for a file of no class.
+int PlacedProgramEntry(int kind) {
+    if (kind >= 12 && kind <= 28) return 7;
+    if ((kind >= 1 && kind <= 4) || kind == 6 || kind == 7) return kind;
+    if (kind == 11) return 5;
+    if (kind == 51) return 8;
+    if (kind >= 52 && kind <= 54) return 9;
+    return 0;
+}
 
 // The folder part of a path, without its last backslash.
 std::string FolderOf(const std::string& path) {
@@ -87,6 +102,11 @@ int CPkdDoc::OpenWithAssociatedApp(std::string path) {
     const int keptKind = doc_kind;
     const int entry = ProgramEntryOfKind(FileTypeOfName(path));
     const std::string quoted = doc::QuoteIfBlank(path);
+    if (auto_flag > 0) {
+        OpenWithExternalApp(quoted, 4);
+        doc_kind = keptKind;
+        return 1;
+    }
     const std::string program = entry > 0 ? sys_val[entry] : std::string();
     int result;
     int failure = res::kStrTableProgramCannotStart;
@@ -110,6 +130,32 @@ int CPkdDoc::OpenWithAssociatedApp(std::string path) {
     }
     doc_kind = keptKind;
     return 1;
+}
+
+int CPkdDoc::OpenWithExternalApp(std::string target, int mode) {
+    if (mode == 1) {
+        if (RunProgram(target, "", "", 0, platform::kShowPlain) <= 32 && ui)
+            ui->messageBox(res::LoadStr(res::kStrBrowserCannotStart), "", platform::MB_OK);
+        return 0;
+    }
+    if (target.rfind("file://", 0) == 0) target.erase(0, 7);
+    const std::string path = doc::Unquoted(target);
+    const int entry = PlacedProgramEntry(FileTypeOfName(path));
+    std::string program = entry > 0 ? sys_val[entry] : std::string();
+    std::replace(program.begin(), program.end(), '/', '\\');
+    const bool ownProgram = !program.empty() && program != "default";
+    // The browser, like every program, starts as "open": nothing is elevated.
+    const int elevate = entry == 6 ? 0 : fshell;
+    const int result = ownProgram ? RunProgram(program, target, "", elevate, platform::kShowPlain)
+                                  : RunProgram(path, "", "", elevate, platform::kShowPlain);
+    if (result > 32) return 0;
+    side_view = 0;
+    if (entry == 5) return 0;  // a PDF viewer that did not start is not reported
+    if (ui) {
+        const int message = entry > 0 ? res::kStrTableProgramCannotStart : res::kStrAssociationCannotStart;
+        ui->messageBox(std::string(res::LoadStr(message)) + "\r\n " + path, "", platform::MB_OK);
+    }
+    return 0;
 }
 
 void CPkdDoc::OpenWithAppAndExit() {

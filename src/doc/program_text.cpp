@@ -8,13 +8,13 @@ namespace {
 
 constexpr std::size_t kMaxProgramBytes = 500;
 
-std::string Unquoted(std::string s) {
-    if (!s.empty() && s.front() == '"') s.erase(0, 1);
-    if (!s.empty() && s.back() == '"') s.pop_back();
-    return s;
-}
-
 }  // namespace
+
+std::string Unquoted(std::string text) {
+    if (!text.empty() && text.front() == '"') text.erase(0, 1);
+    if (!text.empty() && text.back() == '"') text.pop_back();
+    return text;
+}
 
 ProgramCall SplitProgramCall(const std::string& text, const std::function<bool(const std::string&)>& exists) {
     const std::string lower = platform::makeLower(text);

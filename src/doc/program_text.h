@@ -24,6 +24,9 @@ ProgramCall SplitProgramCall(const std::string& text, const std::function<bool(c
 // fewer than two characters after it.
 std::optional<std::string> PlainWorkName(const std::string& name);
 
+// The text without a leading and a trailing double quote.
+std::string Unquoted(std::string text);
+
 // The path in double quotes when it holds a blank.
 std::string QuoteIfBlank(const std::string& path);
 

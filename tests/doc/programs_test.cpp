@@ -107,6 +107,41 @@ TEST_F(LauncherTest, FailedStartsAreReported) {
     }
 }
 
+TEST_F(LauncherTest, AutomaticPlacementStartsWithoutLookingForTheWindow) {
+    doc.fshell = 1;
+    doc.sys_val[5] = "C:/viewer";
+    doc.auto_flag = 1;
+    doc.OpenWithAssociatedApp(dir + "\\a b.txt");  // no table entry: its association, elevation option kept
+    doc.OpenWithAssociatedApp(dir + "\\a.pdf");
+    EXPECT_EQ(doc.OpenWithExternalApp("http://example.org/", 1), 0);
+    ASSERT_EQ(starter.requests.size(), 3u);
+    EXPECT_EQ(starter.requests[0], (ShellRequest{"runas", dir + "\\a b.txt", "", "", platform::kShowPlain}));
+    EXPECT_EQ(starter.requests[1], (ShellRequest{"runas", "C:\\viewer", dir + "\\a.pdf", "", platform::kShowPlain}));
+    EXPECT_EQ(starter.requests[2], (ShellRequest{"open", "http://example.org/", "", "", platform::kShowPlain}));
+
+    struct Case {
+        std::string target;
+        int mode;
+        std::string message;  // "" for none
+    } cases[] = {
+        {"http://example.org/", 1, std::string(res::LoadStr(res::kStrBrowserCannotStart))},
+        {"file://" + dir + "\\a.txt", 4, std::string(res::LoadStr(res::kStrAssociationCannotStart)) + "\r\n " + dir + "\\a.txt"},
+        {dir + "\\a.pdf", 4, ""},
+    };
+    for (const Case& c : cases) {
+        starter.results = {platform::kShellFileNotFound};
+        doc.side_view = 2;
+        const std::size_t boxes = ui.boxes().size();
+        if (!c.message.empty()) ui.answerNext(platform::IDOK);
+        EXPECT_EQ(doc.OpenWithExternalApp(c.target, c.mode), 0);
+        ASSERT_EQ(ui.boxes().size(), boxes + (c.message.empty() ? 0 : 1)) << c.target;
+        if (!c.message.empty()) {
+            EXPECT_EQ(ui.boxes().back().text, c.message);
+        }
+        EXPECT_EQ(doc.side_view, c.mode == 4 ? 0 : 2) << c.target;
+    }
+}
+
 TEST_F(LauncherTest, RunAndExitClosesOnlyAfterAStart) {
     int closes = 0;
     doc.post_close = [&] { ++closes; };
