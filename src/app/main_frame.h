@@ -94,9 +94,9 @@ public:
     // start file on an FTP pseudo-drive); other ids do nothing.
     void OnTimer(int nIDEvent);
     // Runs the tick of that timer at once.
-    void StartFrameTimer(int id);
+    void StartFrameTimer(int id) override;
     // Timer 2 in 100 ms (the start file lies on an FTP pseudo-drive).
-    void StartFtpStartTimer();
+    void StartFtpStartTimer() override;
     // The clock the timers read and set (the system's until a test sets
     // another; it must outlive the frame).
     void SetClock(platform::Clock& clock);

@@ -34,6 +34,9 @@ TEST_F(FrameFixture, TickShowsTodaysLineAndTheReminderBox) {
     EXPECT_TRUE(answerer.answered());
     EXPECT_EQ(answerer.text(), QString::fromUtf8(" 10:30 dentist  "));
     frame->OnTimer(3);  // not a frame timer: nothing happens
+
+    g_frame->StartFtpStartTimer();  // what the document asks for an FTP start file
+    EXPECT_TRUE(frame->IsTimerRunning(2));
 }
 
 TEST_F(FrameFixture, ScheduleFromAnFtpDriveIsFetchedAndAsksBeforeItStartsAProgram) {
