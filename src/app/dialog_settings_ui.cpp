@@ -26,4 +26,3 @@ void DialogSettingsUi::SetMainWindowTitle(const std::string& title) {
     if (m_frame) m_frame->setWindowTitle(platform::ui::toQString(title));
 }
 
-std::string DialogSettingsUi::ProgramFile() const { return m_frame ? m_frame->program_file : std::string(); }

@@ -17,7 +17,6 @@ public:
     bool RunSettingsDialog(doc::SettingsFields& fields) override;
     bool RunRemoteSetupDialog(doc::RemoteSetupFields& fields) override;
     void SetMainWindowTitle(const std::string& title) override;
-    std::string ProgramFile() const override;
 
 private:
     CPkdDoc& m_doc;

@@ -14,8 +14,4 @@ void DocServicesImpl::OpenAddress(const std::string& address) {
     if (!address.empty()) platform::shellExecute("open", address, std::vector<std::string>{}, "");
 }
 
-void DocServicesImpl::StartFrameTimer(int id) { m_frame.StartFrameTimer(id); }
-
-void DocServicesImpl::SetFrameTimer(int id, int milliseconds) { m_frame.SetFrameTimer(id, milliseconds); }
-
 }  // namespace app

@@ -21,8 +21,6 @@ public:
     // Hands the address to the user's browser (the built-in text browser
     // is not there yet).
     void OpenAddress(const std::string& address) override;
-    void StartFrameTimer(int id) override;
-    void SetFrameTimer(int id, int milliseconds) override;
 
 private:
     CPkdDoc& m_doc;

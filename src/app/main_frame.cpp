@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include "app/command_line.h"
+#include "app/main_frame_timer_host.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/ui/accelerators.h"
@@ -44,6 +45,7 @@ CMainFrame::CMainFrame(CPkdDoc& doc, platform::UiServices& ui, const platform::C
     CreateToolBar();
     CreateStatusBar();
     g_status_bar = status_bar;
+    InitTimers();
     RegisterCommands();
     m_accelerators = new platform::ui::AcceleratorFilter(*this, res::FrameAccelerators(), *m_router);
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {

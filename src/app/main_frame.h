@@ -3,13 +3,15 @@
 // the toolbar and the status bar, splits its client area with two nested
 // splitters into the two file lists and the text pane, steps through the
 // pane layouts, places itself on a side of the screen, keeps its position
-// and size in the document's window values, runs timer 1 (the clock pane),
-// and starts a second copy or relaunches in the other list layout. The
-// frame services of g_frame (frame_window.h) are in main_frame_services.cpp.
+// and size in the document's window values, runs timers 1 and 2 (the clock,
+// the schedule, reminders and timed entries: doc::ScheduleTimer), and
+// starts a second copy or relaunches in the other list layout. The frame
+// services of g_frame (frame_window.h) are in main_frame_services.cpp.
 //
 // The frame spreads over main_frame_*.cpp by concern: creation and
-// commands, layout, services, status bar and clock, new window.
+// commands, layout, services, status bar, timers, new window.
 
+#include "platform/clock.h"
 #include "platform/command_target.h"
 #include "platform/frame_window.h"
 #include "platform/ui/timer_set.h"
@@ -24,6 +26,7 @@
 
 class CPkdDoc;
 class CFlistView;
+class FrameTimerHost;
 class CPkdView;
 class QAction;
 class QMenu;
@@ -31,6 +34,10 @@ class QSplitter;
 
 namespace platform {
 class UiServices;
+}
+
+namespace doc {
+class ScheduleTimer;
 }
 
 namespace platform::ui {
@@ -79,14 +86,21 @@ public:
     void OnNewWindow();
     void OnListVertical();
 
-    // --- Clock and timers (main_frame_status.cpp) ---
-    // Timer 1 the clock; timer 2 the one-shot that opens an FTP start file
-    // (the document's cur_path_1) once the lists have connected.
-    void OnTimer(int nIDEvent);
+    // --- Clock (main_frame_status.cpp) ---
     void UpdateClockPane();
-    // Runs a timer's handler at once; starts a timer.
-    void StartFrameTimer(int id) { OnTimer(id); }
-    void SetFrameTimer(int id, int elapseMs) { m_timers.SetTimer(id, elapseMs); }
+
+    // --- Timers (main_frame_timer.cpp) ---
+    // Timer 1 (clock, schedule, reminders, timed entries) and timer 2 (the
+    // start file on an FTP pseudo-drive); other ids do nothing.
+    void OnTimer(int nIDEvent);
+    // Runs the tick of that timer at once.
+    void StartFrameTimer(int id) override;
+    // Timer 2 in 100 ms (the start file lies on an FTP pseudo-drive).
+    void StartFtpStartTimer() override;
+    // The clock the timers read and set (the system's until a test sets
+    // another; it must outlive the frame).
+    void SetClock(platform::Clock& clock);
+    const std::string& TodayText() const;
     bool IsTimerRunning(int id) const { return m_timers.IsRunning(id); }
 
     // The recent-file list the File menu shows (Shift-JIS paths).
@@ -139,6 +153,10 @@ private:
     void UpdateRecentFileItems(QMenu& fileMenu);
     void ShowPrompt(int id);
     std::array<platform::ui::View*, 3> Panes() const;
+    // Builds the timers' helper and hands the document what it needs of
+    // the frame to start programs (main_frame_timer.cpp).
+    void InitTimers();
+    friend class FrameTimerHost;
 
     CPkdDoc& m_doc;
     platform::UiServices& m_ui;
@@ -153,4 +171,8 @@ private:
     platform::ui::AcceleratorFilter* m_accelerators = nullptr;
     bool m_vertical = false;
     QMetaObject::Connection m_focusWatch;
+    platform::SystemClock m_systemClock;
+    platform::Clock* m_clock = &m_systemClock;
+    std::unique_ptr<FrameTimerHost> m_timerHost;
+    std::unique_ptr<doc::ScheduleTimer> m_schedule;
 };

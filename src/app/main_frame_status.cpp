@@ -2,19 +2,11 @@
 // FTP start file.
 #include "app/main_frame.h"
 #include "doc/pkd_doc.h"
+#include "doc/schedule_timer.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/tool_bar.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
-
-#include <cstdio>
-#include <ctime>
-
-namespace {
-
-// Resource texts of the indicator panes: they give the panes' widths.
-
-}  // namespace
 
 void CMainFrame::CreateStatusBar() {
     std::vector<std::string> texts = {"",
@@ -31,27 +23,6 @@ void CMainFrame::CreateStatusBar() {
     for (int pane : {kPaneRuler, kPaneCaps, kPaneNum}) status_bar->SetPaneText(pane, "");
 }
 
-void CMainFrame::OnTimer(int nIDEvent) {
-    if (nIDEvent == 2) {
-        m_timers.KillTimer(2);
-        m_doc.update_mode = 0;
-        m_doc.OpenFileByType(m_doc.cur_path_1, 0);
-        m_doc.scroll_req = 0;
-    }
-    if (nIDEvent != 1 && nIDEvent != 2) return;
-    UpdateClockPane();
-    tool_bar->refresh();
-}
-
 void CMainFrame::UpdateClockPane() {
-    if (clock_shift == 1) {
-        status_bar->SetPaneText(kPaneClock, "shift");
-        return;
-    }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::snprintf(text, sizeof text, "%i:%02i", local.tm_hour, local.tm_min);
-    status_bar->SetPaneText(kPaneClock, text);
+    status_bar->SetPaneText(kPaneClock, doc::ScheduleTimer::ClockText(clock_shift, m_clock->now()));
 }

@@ -18,11 +18,6 @@ public:
     virtual void OnAutoAssociations() = 0;
     // Opens an address in the text pane or the browser.
     virtual void OpenAddress(const std::string& address) = 0;
-    // The frame's timers: runs the handler of a timer at once, and starts a
-    // timer (2: the one-shot that opens an FTP start file). Nothing without
-    // a frame.
-    virtual void StartFrameTimer(int /*id*/) {}
-    virtual void SetFrameTimer(int /*id*/, int /*milliseconds*/) {}
 };
 
 }  // namespace doc

@@ -20,9 +20,11 @@
 #include "platform/bitmap_types.h"
 #include "platform/command_target.h"
 #include "platform/dynamic_library.h"
+#include "platform/process.h"
 #include "platform/win_types.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -322,8 +324,6 @@ public:
     void OnShowJumps();
     // Opens "Pelkad.tmr" in the text pane for editing.
     void OnTimerSettings();
-    // Starts a second copy of the program on the schedule ("#R").
-    void OnEditSchedule();
     // The FTP and network pseudo-drive slots and the key code in the
     // remote-drive dialog; OK rebuilds the slots and saves "Pelkad.sys".
     void OnRemoteSettings();
@@ -716,6 +716,59 @@ private:
     void CopyIntoTextBuffer(const std::string& path, OpenCall& call);
     void ApplyFontAndSizes(const OpenCall& call);
     void RunOpenViewUpdate(int mode);
+
+public:
+    // --- Starting other programs and the schedule counter
+    //     (pkd_doc_programs.cpp) ---
+
+    // The one way the system starts a program: verb "runas" when `elevate`
+    // is 1 (which starts like "open": nothing is elevated), else "open";
+    // `show` 1 hidden, 2 minimised, else plain. The shell's result: above 32
+    // when it started.
+    int RunProgram(std::string file, std::string parameters, std::string folder, int elevate, int show);
+    // Opens a file with the program of its type (system settings entries 1
+    // to 9) or its association. "prog.exe args" starts an existing program
+    // with the arguments (their letter case kept). A marked file is opened
+    // as its deciphered copy "TMP\TMP_<name>" (owner-only, read-only; the
+    // work-folder cleaning removes it). -1 when the cipher could not make
+    // the copy, -2 when the copy's name has no usable extension, else 1;
+    // auto_flag is -1 after a failed start, which was reported.
+    int OpenWithAssociatedApp(std::string path);
+    // The start of the automatic placement (auto_flag above 0), without
+    // the placement: nothing is looked for or moved, and the result, the
+    // window found, is always none (0). Mode 1 opens an address (string 245
+    // when it cannot); mode 4 a file ("file://" and quotes taken off) with
+    // the program of its class, else its association (247 or 248 and the
+    // path when it cannot; side_view 0 then).
+    int OpenWithExternalApp(std::string target, int mode);
+    // Opens the active side's current file with its program and, when it
+    // started, asks the main window to close (post_close).
+    void OpenWithAppAndExit();
+    // Starts a second copy on the schedule file ("#R": at today's line).
+    void OnEditSchedule();
+    // Sets the per-type programs (entries 1 to 9) from the desktop's file
+    // associations and the user's browser; an entry whose type has no
+    // association stays as it was. Writes nothing (the command 33009 then
+    // writes "Pelkad.sys").
+    void OnAutoAssociations();
+    // The program of the user's web browser, or "".
+    static std::string DefaultBrowserCommand();
+    // The table entry (1 to 9) of a file-type code, 0 for none.
+    static int ProgramEntryOfKind(int kind);
+    // Byte 255 of the instance block (the schedule saves), 0 without one.
+    int ScheduleCounter() const;
+
+    // Where programs start; tests put a recording starter here.
+    platform::ProcessStarter* process_starter = &m_systemStarter;
+    // Posts a close request to the main window (set by the frame).
+    std::function<void()> post_close;
+    // This program's executable (system path), for the second copies it
+    // starts; set by the frame.
+    std::string own_program;
+
+private:
+    void RegisterProgramCommands();
+    platform::SystemProcessStarter m_systemStarter;
 
     void ClaimInstanceSlot(const std::string& blockName);
     // Media (kinds 51 to 59) and images (12 to 28, or PDF pages shown as

@@ -5,6 +5,7 @@
 // pseudo-drive are told apart; the first open creates the hint file.
 #include "doc/pkd_doc.h"
 
+#include "platform/frame_window.h"
 #include "platform/error_codes.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr const char* kHintFile = "\\DUdumy.txt";
 constexpr std::string_view kHintText = "Please double click the address, or click the file name";
-constexpr int kFtpStartTimer = 2;
-constexpr int kFtpStartDelay = 100;  // ms
 
 bool endsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
@@ -81,7 +80,7 @@ BOOL CPkdDoc::OnOpenDocument(const std::string& pathName) {
     const std::string fileName = SplitPath(name, 1);
     if (name.size() > 5 && endsWith(fileName, "sch")) {
         if (settings_loaded == 0) LoadSettings();
-        if (services) services->StartFrameTimer(1);
+        if (g_frame) g_frame->StartFrameTimer(1);
         show_opt = scroll_req;
         alt_font = 0;
         list_img_state = 2;
@@ -100,8 +99,7 @@ BOOL CPkdDoc::OnOpenDocument(const std::string& pathName) {
         OpenFileByType(name, 0);
         if (connectedBefore == 0 && ftp_connected != 0) OpenFileByType(name, 0);
         EnsureSettingsLoaded(1);
-        if (FtpDriveOfPath(name) != 0 && ftp_connected == 0 && services)
-            services->SetFrameTimer(kFtpStartTimer, kFtpStartDelay);
+        if (FtpDriveOfPath(name) != 0 && ftp_connected == 0 && g_frame) g_frame->StartFtpStartTimer();
     } else if (settings_loaded == 0) {
         EnsureSettingsLoaded(1);
     }

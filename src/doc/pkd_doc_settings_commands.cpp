@@ -78,7 +78,6 @@ void CPkdDoc::RegisterSettingsCommands() {
     m_commands.add(res::kCmdCheckAssociations, [this] { OnShowAssociations(); });
     m_commands.add(res::kCmdShowRegistrations, [this] { OnShowJumps(); });
     m_commands.add(res::kCmdTimerSettings, [this] { OnTimerSettings(); });
-    m_commands.add(res::kCmdEditSchedule, [this] { OnEditSchedule(); });
     m_commands.add(res::kCmdFtpSettings, [this] { OnRemoteSettings(); });
 }
 
@@ -169,9 +168,3 @@ void CPkdDoc::OnTimerSettings() {
     if (settings_ui) settings_ui->SetMainWindowTitle(path);
 }
 
-void CPkdDoc::OnEditSchedule() {
-    if (!settings_ui) return;
-    const int result = platform::shellExecute(fshell ? "runas" : "open", settings_ui->ProgramFile(),
-                                              sys_val[0] + "#R", "");
-    if (result < 33 && ui) ui->messageBox(res::LoadString(res::kStrCannotStart), "", platform::MB_OK);
-}

@@ -53,8 +53,6 @@ public:
     // Runs the remote-drive dialog; true on OK.
     virtual bool RunRemoteSetupDialog(RemoteSetupFields& fields) = 0;
     virtual void SetMainWindowTitle(const std::string& title) = 0;
-    // The program's own executable, which a second copy starts from.
-    virtual std::string ProgramFile() const = 0;
 };
 
 }  // namespace doc

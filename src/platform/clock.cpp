@@ -95,4 +95,16 @@ int setLocalTime(const SYSTEMTIME& local) {
     return errno == EPERM ? kErrorPrivilegeNotHeld : kErrorInvalidParameter;
 }
 
+int FakeClock::set(const SYSTEMTIME& local) {
+    set_calls.push_back(local);
+    if (set_result == 0) time = local;
+    return set_result;
+}
+
+void FakeClock::setTimeOfDay(int hour, int minute, int second) {
+    time.wHour = static_cast<WORD>(hour);
+    time.wMinute = static_cast<WORD>(minute);
+    time.wSecond = static_cast<WORD>(second);
+}
+
 }  // namespace platform

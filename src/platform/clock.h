@@ -5,11 +5,15 @@
 // from UTC, and setting the system clock.
 //
 // Local time follows the process's time zone (TZ, else /etc/localtime).
+//
+// Clock is the wall clock as the schedule timer sees it (read and set);
+// SystemClock is the real one, FakeClock a clock that tests set by hand.
 
 #include "platform/win_types.h"
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -51,5 +55,34 @@ long utcOffsetSeconds(std::int64_t seconds);
 // success; 1314 (privilege not held) when the process may not set the
 // clock, 87 when the time is invalid. A failure changes nothing.
 int setLocalTime(const SYSTEMTIME& local);
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual SYSTEMTIME now() const = 0;
+    // As setLocalTime: 0 on success, else the error (nothing changed).
+    virtual int set(const SYSTEMTIME& local) = 0;
+};
+
+class SystemClock : public Clock {
+public:
+    SYSTEMTIME now() const override { return localTimeNow(); }
+    int set(const SYSTEMTIME& local) override { return setLocalTime(local); }
+};
+
+// Shows `time` until a test or set() moves it; set() records each call and
+// takes the new time only while `set_result` is 0.
+class FakeClock : public Clock {
+public:
+    explicit FakeClock(SYSTEMTIME start = {}) : time(start) {}
+    SYSTEMTIME now() const override { return time; }
+    int set(const SYSTEMTIME& local) override;
+    // Moves to a time of the same day (weekday and date kept).
+    void setTimeOfDay(int hour, int minute, int second);
+
+    SYSTEMTIME time;
+    int set_result = 0;
+    std::vector<SYSTEMTIME> set_calls;
+};
 
 }  // namespace platform

@@ -31,6 +31,12 @@ public:
     // Moves and sizes the frame (outer rectangle, screen coordinates) and
     // raises it; the position is left to the window system where it sets it.
     virtual void PlaceWindow(const RECT& rect) = 0;
+    // The frame timer's tick of that id at once (1: the schedule is read
+    // now, before a schedule file given at start is opened), and the one
+    // tick of timer 2 in 100 ms (the start file lies on an FTP
+    // pseudo-drive). A frame without timers does nothing.
+    virtual void StartFrameTimer(int) {}
+    virtual void StartFtpStartTimer() {}
 
     // The navigation-key poll: 27 (Esc), 38 (Up), 40 (Down) or 0; the key
     // taken is dropped either way. Needs no frame; 0 without services.

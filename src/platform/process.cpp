@@ -249,4 +249,16 @@ int shellExecute(std::string_view verb, std::string_view file,
     return startDetached(target.host, argv, folder);
 }
 
+int SystemProcessStarter::start(const ShellRequest& request) {
+    return shellExecute(request.verb, request.file, request.parameters, request.directory);
+}
+
+int RecordingProcessStarter::start(const ShellRequest& request) {
+    requests.push_back(request);
+    if (results.empty()) return kShellStarted;
+    const int result = results.front();
+    results.pop_front();
+    return result;
+}
+
 }  // namespace platform

@@ -17,7 +17,12 @@
 // The program runs detached (it is never a child of this process, so no
 // zombie is left), with the environment of this process. Whether exec
 // succeeded is known before the call returns.
+//
+// ProcessStarter is the one door the system's code starts programs
+// through: SystemProcessStarter is shellExecute, RecordingProcessStarter
+// keeps the requests for tests and starts nothing.
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,5 +55,43 @@ int shellExecute(std::string_view verb, std::string_view file, std::string_view 
 // The same with the arguments already split (each still system text).
 int shellExecute(std::string_view verb, std::string_view file,
                  const std::vector<std::string>& arguments, std::string_view directory);
+
+// How the started program's window is shown: the program's own scale
+// (1 hidden, 2 minimised, any other value the plain show: activated in its
+// current size and position; kShowNormal also restores it). A detached
+// program here places its own window, so the value is only carried along.
+enum ProgramShow : int { kShowPlain = 0, kShowHidden = 1, kShowMinimised = 2, kShowNormal = 3 };
+
+// One ShellExecute call.
+struct ShellRequest {
+    std::string verb;
+    std::string file;
+    std::string parameters;
+    std::string directory;
+    int show = 0;
+    bool operator==(const ShellRequest&) const = default;
+};
+
+class ProcessStarter {
+public:
+    virtual ~ProcessStarter() = default;
+    // A ShellResult: above 32 when the program started.
+    virtual int start(const ShellRequest& request) = 0;
+};
+
+class SystemProcessStarter : public ProcessStarter {
+public:
+    int start(const ShellRequest& request) override;
+};
+
+// Records each request and answers from `results` (kShellStarted once
+// they run out).
+class RecordingProcessStarter : public ProcessStarter {
+public:
+    int start(const ShellRequest& request) override;
+
+    std::vector<ShellRequest> requests;
+    std::deque<int> results;
+};
 
 }  // namespace platform

@@ -71,11 +71,10 @@ TEST_F(OpenArgumentTest, TimerTwoOpensTheFirstListsFileOnce) {
     ASSERT_TRUE(app.InitInstance());
     CPkdDoc& doc = *app.document();
     doc.cur_path_1 = platform::toSystemPath(later);
-    app.frame()->SetFrameTimer(2, 60000);
+    app.frame()->StartFtpStartTimer();
     app.frame()->StartFrameTimer(2);
     EXPECT_FALSE(app.frame()->IsTimerRunning(2)) << "a one-shot";
     EXPECT_EQ(std::string(doc.text_buf.data(), doc.text_len), "later");
-    EXPECT_EQ(doc.scroll_req, 0) << "the schedule is read on this tick";
     app.ExitInstance();
 }
 

@@ -4,6 +4,7 @@
 #include "doc/doc_fixture.h"
 #include "doc/pkd_doc.h"
 #include "platform/host_path.h"
+#include "support/frame_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,9 @@ namespace {
 
 struct RecordingServices : doc::DocServices {
     std::vector<std::string> addresses;
-    std::vector<int> timersRun;
-    std::vector<std::pair<int, int>> timersSet;
     void OpenFileByType(const std::string&, int) override {}
     void OnAutoAssociations() override {}
     void OpenAddress(const std::string& address) override { addresses.push_back(address); }
-    void StartFrameTimer(int id) override { timersRun.push_back(id); }
-    void SetFrameTimer(int id, int ms) override { timersSet.emplace_back(id, ms); }
 };
 
 // The working folder for one test, given back at the end.
@@ -52,6 +49,7 @@ protected:
     test::TempDir files;
     test::TempDir work;
     ScopedWorkingFolder cwd{work.path()};
+    test::FrameProbe frame;
     const std::string dir = platform::toSystemPath(files.path());
 
     std::string makeFile(const std::string& name, const std::string& data) {
@@ -103,7 +101,7 @@ TEST_F(CommandLineOpenTest, ArgumentTable) {
         EXPECT_EQ(doc.list_img_state, c.listImages);
         EXPECT_EQ(doc.settings_loaded, 9) << "the settings are read in every case";
         EXPECT_EQ(doc.update_mode, 1);
-        EXPECT_TRUE(services.timersSet.empty());
+        EXPECT_EQ(frame.ftpStartTimers, 0);
     }
 }
 
@@ -133,7 +131,7 @@ TEST_F(CommandLineOpenTest, AScheduleFileRunsTheTimerStepAndSetsItsStartMode) {
     CPkdDoc doc{&ui, ""};
     RecordingServices services;
     start(doc, services, schedule);
-    EXPECT_EQ(services.timersRun, std::vector<int>{1});
+    EXPECT_EQ(frame.timersStarted, std::vector<int>{1});
     EXPECT_EQ(doc.start_mode, 8);
     EXPECT_EQ(doc.cur_path_1, schedule);
     EXPECT_EQ(doc.list_img_state, 0) << "the file's open clears the schedule's 2";
@@ -147,7 +145,7 @@ TEST_F(CommandLineOpenTest, AFileOnAnFtpDriveArmsTimerTwo) {
     doc.settings_loaded = 0;  // as at start-up: the argument comes first
     RecordingServices services;
     start(doc, services, "X:\\dir\\a.txt");
-    EXPECT_EQ(services.timersSet, (std::vector<std::pair<int, int>>{{2, 100}}));
+    EXPECT_EQ(frame.ftpStartTimers, 1);
     EXPECT_EQ(doc.cur_path_1, "X:\\dir\\a.txt") << "the path the timer opens";
 }
 

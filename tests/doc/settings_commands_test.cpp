@@ -21,7 +21,6 @@ public:
     bool RunSettingsDialog(doc::SettingsFields& f) override { return settings(f); }
     bool RunRemoteSetupDialog(doc::RemoteSetupFields& f) override { return remote(f); }
     void SetMainWindowTitle(const std::string& t) override { title = t; }
-    std::string ProgramFile() const override { return "/nonexistent/duopan"; }
 };
 
 class RecordingServices : public doc::DocServices {

@@ -1,7 +1,7 @@
 #pragma once
 // A headless frame for the models' own tests: it installs itself as
-// g_frame and records the layout steps, list activations, toolbar sets and
-// placements it is asked for. Its Esc poll asks through `ui`, as the real
+// g_frame and records the layout steps, list activations, toolbar sets,
+// placements and timer starts it is asked for. Its Esc poll asks through `ui`, as the real
 // frame's does, and sets *escAbort when the user stops.
 
 #include "platform/frame_window.h"
@@ -32,6 +32,8 @@ struct FrameProbe : platform::FrameWindow {
     void OnListDisplay() override { ++steps; }
     void OnSideDisplay() override { ++sideSteps; }
     void PlaceWindow(const RECT& rect) override { placed.push_back(rect); }
+    void StartFrameTimer(int id) override { timersStarted.push_back(id); }
+    void StartFtpStartTimer() override { ++ftpStartTimers; }
 
     platform::UiServices* ui = nullptr;
     int* escAbort = nullptr;
@@ -41,6 +43,8 @@ struct FrameProbe : platform::FrameWindow {
     std::vector<int> activated;
     std::vector<int> toolbars;  // kind * 10000 + source * 10 + focus
     std::vector<RECT> placed;
+    std::vector<int> timersStarted;  // ticks run at once, by timer id
+    int ftpStartTimers = 0;
 };
 
 }  // namespace test

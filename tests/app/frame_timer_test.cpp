@@ -1,0 +1,93 @@
+// The frame's timers and program starts in the real window: a tick reads
+// the schedule into the status bar and raises a reminder box on a fake
+// clock, and the new-window, relaunch and run-and-exit commands start
+// programs through the document's starter.
+#include "app/frame_fixture.h"
+#include "platform/clock.h"
+#include "platform/host_path.h"
+#include "platform/process.h"
+#include "platform/ui/command_router.h"
+#include "platform/ui/status_bar.h"
+#include "res/command_ids.h"
+#include "support/ftp_server.h"
+
+namespace {
+
+using test::FrameFixture;
+
+TEST_F(FrameFixture, TickShowsTodaysLineAndTheReminderBox) {
+    Start();
+    platform::FakeClock clock({2026, 5, 4, 7, 10, 24});  // Thursday 7 May, 10:24
+    frame->SetClock(clock);
+    test::writeHostFile(home / "Pelkad.sch", "#strt/\r\n  5/07 10:30 dentist\r\n#end/\r\n");
+    doc->sys_val[0] = doc->prog_dir + "\\Pelkad.sch";
+    doc->scroll_req = 0;
+    frame->StartFrameTimer(1);
+    EXPECT_EQ(frame->TodayText(), "  5/07 10:30 dentist");
+    EXPECT_EQ(frame->status_bar->GetPaneText(CMainFrame::kPaneMessage), "  5/07 10:30 dentist");
+    EXPECT_EQ(frame->status_bar->GetPaneText(CMainFrame::kPaneClock), "10:24");
+    EXPECT_TRUE(frame->IsTimerRunning(1));
+
+    clock.setTimeOfDay(10, 25, 3);
+    test::BoxAnswerer answerer(QMessageBox::Ok);
+    frame->OnTimer(1);
+    EXPECT_TRUE(answerer.answered());
+    EXPECT_EQ(answerer.text(), QString::fromUtf8(" 10:30 dentist  "));
+    frame->OnTimer(3);  // not a frame timer: nothing happens
+
+    g_frame->StartFtpStartTimer();  // what the document asks for an FTP start file
+    EXPECT_TRUE(frame->IsTimerRunning(2));
+}
+
+TEST_F(FrameFixture, ScheduleFromAnFtpDriveIsFetchedAndAsksBeforeItStartsAProgram) {
+    Start();
+    test::TempDir served;
+    test::writeHostFile(served / "Pelkad.sch", "#strt/\r\n  5/07 12:00 EXE:C:\\tool.sh\r\n#end/\r\n");
+    test::FtpServer server({.root = served.path()});
+    doc->sys_val[kSysFtp1] = "X:~0srv~/127.0.0.1:" + std::to_string(server.port()) + ";BASE=/;USER=" +
+                             server.options().user + ";PWRD=" + server.options().password;
+    doc->sys_val[0] = "X:\\Pelkad.sch";
+    doc->list_split = 1;  // lists and text: the schedule is fetched
+    platform::RecordingProcessStarter starter;
+    doc->process_starter = &starter;
+    platform::FakeClock clock({2026, 5, 4, 7, 11, 55});
+    frame->SetClock(clock);
+    doc->scroll_req = 0;
+    test::BoxAnswerer answerer(QMessageBox::No);
+    frame->StartFrameTimer(1);
+    EXPECT_EQ(frame->TodayText(), "  5/07 12:00 EXE:C:\\tool.sh");
+    EXPECT_TRUE(answerer.answered()) << "a downloaded schedule asks before it starts a program";
+    EXPECT_TRUE(starter.requests.empty());
+    EXPECT_EQ(doc->ftp_connected, 0) << "the fetch closes its connection";
+}
+
+TEST_F(FrameFixture, NewWindowAndRelaunchStartThroughTheDocumentsStarter) {
+    Start();
+    platform::RecordingProcessStarter starter;
+    doc->process_starter = &starter;
+    doc->fshell = 0;
+    frame->OnNewWindow();
+    ASSERT_EQ(starter.requests.size(), 1u);
+    EXPECT_EQ(starter.requests[0],
+              (platform::ShellRequest{"open", platform::toSystemPath(frame->program_file), "", "", platform::kShowPlain}));
+    EXPECT_TRUE(frame->isVisible());
+
+    frame->OnListVertical();
+    ASSERT_EQ(starter.requests.size(), 2u);
+    EXPECT_EQ(starter.requests[1].parameters, "$$") << "the relaunch takes the other layout";
+    EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(FrameFixture, RunAndExitClosesTheWindowOnceTheProgramStarted) {
+    Start();
+    platform::RecordingProcessStarter starter;
+    doc->process_starter = &starter;
+    doc->active_side = 1;
+    doc->cur_path_1 = doc->prog_dir + "\\a.txt";
+    frame->router().route(res::kCmdExitAndRun);
+    ASSERT_EQ(starter.requests.size(), 1u);
+    EXPECT_EQ(starter.requests[0].file, doc->prog_dir + "\\a.txt");
+    EXPECT_TRUE(test::waitUntil([this] { return !frame->isVisible(); }));
+}
+
+}  // namespace
