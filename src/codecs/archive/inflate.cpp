@@ -12,7 +12,7 @@
 // than one literal/length code, its extra bits, a distance code and its
 // extra bits need (15 + 5 + 15 + 13 = 48): so each symbol costs one refill
 // test. A table entry gives the symbol's meaning and its code length at
-// once. Matches of distance 8 or more are copied eight bytes at a time;
+// once. Matches of distance 8 or more are copied 8 or 16 bytes at a time;
 // the output keeps kSlack spare bytes past its limit so those copies may
 // overshoot. Near the end of the input the refill goes a byte at a time and
 // counts the zero bits it feeds past the end; using any of them is a
@@ -47,8 +47,8 @@ constexpr unsigned kPrecodeBits = 7;
 constexpr unsigned kLitLenSymbols = 288;
 constexpr unsigned kDistanceSymbols = 32;
 constexpr unsigned kMaxMatch = 258;
-// Spare output past the limit: a match copy overshoots by up to 7 bytes.
-constexpr std::size_t kSlack = kMaxMatch + 8;
+// Spare output past the limit: a match copy overshoots by up to 15 bytes.
+constexpr std::size_t kSlack = kMaxMatch + 16;
 constexpr std::size_t kMaxRatio = 1032;  // 258 bytes from one bit short of two
 constexpr std::size_t kMaxInput = SIZE_MAX / kMaxRatio - 4096;
 // Table sizes: the primary table and, at most, one subtable per symbol.
@@ -199,11 +199,7 @@ private:
         m_bits >>= n;
         m_bitCount -= n;
     }
-    unsigned take(unsigned n) {
-        const unsigned v = peek(n);
-        drop(n);
-        return v;
-    }
+    unsigned take(unsigned n) { return takeBits(m_bits, m_bitCount, n); }
     // After the last bits of a block: none of them may lie past the input.
     void checkInput() const {
         if (m_bitCount < m_phantomBits) throw ZipError{kErrTruncated};
@@ -325,44 +321,127 @@ private:
         return e;
     }
 
-    // The hot loop of the decoder: one refill test per symbol (see the
-    // file's opening note), a literal stored at once, a match copied in
-    // words when it does not overlap within a word.
+    // A Huffman block: the fast loop while input and output room last, one
+    // symbol at a time near their ends.
     bool huffmanBlock() {
         for (;;) {
             if (m_pos >= m_limit) return false;
             ensureRoom();
+            if (fastLoop()) return true;
+            if (m_pos >= m_limit) return false;
             refill();
-            Entry e = decode(m_litLen.data(), kLitLenBits, m_bits, m_bitCount);
-            char* out = m_out.data() + m_pos;
-            if (e & kLiteral) {
-                *out = static_cast<char>(valueOf(e));
-                ++m_pos;
-                continue;
-            }
-            if (e & kEndOfBlock) {
-                checkInput();
-                return true;
-            }
-            if (e & (kInvalid | kBadLength)) throw ZipError{e & kInvalid ? kErrNoCode : kErrLengthSymbol};
-            const unsigned length = valueOf(e) + take(extraBits(e));
-            e = decode(m_distance.data(), kDistanceBits, m_bits, m_bitCount);
-            if (e & (kInvalid | kBadDistance)) throw ZipError{e & kInvalid ? kErrNoCode : kErrDistanceCode};
-            const unsigned distance = valueOf(e) + take(extraBits(e));
-            if (distance > m_pos) throw ZipError{kErrDistance};
-            copyMatch(out, length, distance);
-            m_pos += length;
+            if (slowSymbol()) return true;
         }
     }
 
-    static void copyMatch(char* out, unsigned length, unsigned distance) {
-        const char* from = out - distance;
-        if (distance >= 8) {
-            for (unsigned i = 0; i < length; i += 8) std::memcpy(out + i, from + i, 8);
-        } else if (distance == 1) {
-            std::memset(out, *from, length);
+    // The hot loop (see the file's opening note). The state lives in
+    // locals: stores through the output pointer could otherwise alias the
+    // members and force them to memory at every byte. Runs while eight
+    // input bytes remain and the output has room for a match below its
+    // limit; true when the block ended.
+    bool fastLoop() {
+        if (m_inEnd - m_in < 8) return false;
+        const unsigned char* in = m_in;
+        const unsigned char* const inLast = m_inEnd - 8;
+        std::uint64_t bits = m_bits;
+        unsigned bitCount = m_bitCount;
+        char* const base = m_out.data();
+        char* out = base + m_pos;
+        char* const outEnd = base + std::min(m_limit, m_out.size() - kSlack);
+        const Entry* const litLen = m_litLen.data();
+        const Entry* const distances = m_distance.data();
+        bool ended = false;
+        while (out < outEnd && in <= inLast) {
+            std::uint64_t word;
+            std::memcpy(&word, in, 8);
+            bits |= word << bitCount;
+            in += (63 - bitCount) >> 3;
+            bitCount |= 56;
+
+            Entry e = decode(litLen, kLitLenBits, bits, bitCount);
+            if (e & kLiteral) {
+                *out++ = static_cast<char>(valueOf(e));
+                // A second literal fits in the bits left (56 - 15 >= 15).
+                e = litLen[bits & ((1u << kLitLenBits) - 1)];
+                if ((e & kLiteral) && out < outEnd) {
+                    bits >>= codeLength(e);
+                    bitCount -= codeLength(e);
+                    *out++ = static_cast<char>(valueOf(e));
+                }
+                continue;
+            }
+            if (e & kEndOfBlock) {
+                ended = true;
+                break;
+            }
+            const Match m = readMatch(e, distances, bits, bitCount, static_cast<std::size_t>(out - base));
+            copyMatch(out, m);
+            out += m.length;
+        }
+        m_in = in;
+        m_bits = bits;
+        m_bitCount = bitCount;
+        m_pos = static_cast<std::size_t>(out - base);
+        return ended;
+    }
+
+    // One symbol with the bit buffer refilled; true at the end of the block.
+    bool slowSymbol() {
+        Entry e = decode(m_litLen.data(), kLitLenBits, m_bits, m_bitCount);
+        char* out = m_out.data() + m_pos;
+        if (e & kLiteral) {
+            *out = static_cast<char>(valueOf(e));
+            ++m_pos;
+            return false;
+        }
+        if (e & kEndOfBlock) {
+            checkInput();
+            return true;
+        }
+        const Match m = readMatch(e, m_distance.data(), m_bits, m_bitCount, m_pos);
+        copyMatch(out, m);
+        m_pos += m.length;
+        return false;
+    }
+
+    struct Match {
+        unsigned length;
+        unsigned distance;
+    };
+
+    static unsigned takeBits(std::uint64_t& bits, unsigned& bitCount, unsigned n) {
+        const auto v = static_cast<unsigned>(bits & ((std::uint64_t{1} << n) - 1));
+        bits >>= n;
+        bitCount -= n;
+        return v;
+    }
+
+    // The match whose length entry `e` was just decoded: its extra bits, the
+    // distance code and its extra bits are taken; `produced` bytes lie
+    // before it.
+    static Match readMatch(Entry e, const Entry* distances, std::uint64_t& bits, unsigned& bitCount,
+                           std::size_t produced) {
+        if (e & (kInvalid | kBadLength)) throw ZipError{e & kInvalid ? kErrNoCode : kErrLengthSymbol};
+        const unsigned length = valueOf(e) + takeBits(bits, bitCount, extraBits(e));
+        e = decode(distances, kDistanceBits, bits, bitCount);
+        if (e & (kInvalid | kBadDistance)) throw ZipError{e & kInvalid ? kErrNoCode : kErrDistanceCode};
+        const unsigned distance = valueOf(e) + takeBits(bits, bitCount, extraBits(e));
+        if (distance > produced) throw ZipError{kErrDistance};
+        return {length, distance};
+    }
+
+    // Copies in words when the source stays a word behind; the last word
+    // may overshoot into the spare bytes.
+    static void copyMatch(char* out, Match m) {
+        const char* from = out - m.distance;
+        if (m.distance >= 16) {
+            for (unsigned i = 0; i < m.length; i += 16) std::memcpy(out + i, from + i, 16);
+        } else if (m.distance >= 8) {
+            for (unsigned i = 0; i < m.length; i += 8) std::memcpy(out + i, from + i, 8);
+        } else if (m.distance == 1) {
+            std::memset(out, *from, m.length);
         } else {
-            for (unsigned i = 0; i < length; ++i) out[i] = from[i];
+            for (unsigned i = 0; i < m.length; ++i) out[i] = from[i];
         }
     }
 
