@@ -12,6 +12,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view archive(reinterpret_cast<const char*>(data), size);
     const codecs::archive::ZipDirectory directory = codecs::archive::readZipDirectory(archive);
-    for (const codecs::archive::ZipMember& m : directory.members) codecs::archive::entryNameParts(m.name);
+    for (const codecs::archive::ZipMember& m : directory.members) codecs::archive::entryNameParts(m.hostName);
     return 0;
 }

@@ -49,7 +49,7 @@ constexpr unsigned kDistanceSymbols = 32;
 constexpr unsigned kMaxMatch = 258;
 // Spare output past the limit: a match copy overshoots by up to 15 bytes.
 constexpr std::size_t kSlack = kMaxMatch + 16;
-constexpr std::size_t kMaxRatio = 1032;  // 258 bytes from one bit short of two
+constexpr std::size_t kMaxRatio = kInflateMaxRatio;
 constexpr std::size_t kMaxInput = SIZE_MAX / kMaxRatio - 4096;
 // Table sizes: the primary table and, at most, one subtable per symbol.
 constexpr std::size_t kLitLenTableSize = (1u << kLitLenBits) + 286 * (1u << (kMaxCodeLength - kLitLenBits));

@@ -15,6 +15,10 @@
 
 namespace codecs::archive {
 
+// Deflate's greatest ratio: a match of 258 bytes takes two bits at best, so an output beyond 1032 bytes per input byte
+// cannot be a deflate stream's.
+inline constexpr std::uint64_t kInflateMaxRatio = 1032;
+
 struct Inflation {
     std::string error;   // empty, or the codec error code (zip_error.h)
     std::string bytes;   // what was decoded, at most the limit; empty on error
