@@ -12,6 +12,8 @@
 #include "platform/file_ops.h"
 #include "platform/shown_name.h"
 
+#include <algorithm>
+
 namespace codecs::archive {
 namespace {
 
@@ -82,7 +84,43 @@ ZipExtraction extractThrough(std::string_view input, const std::string& folder, 
     return result;
 }
 
+constexpr std::uint16_t kFlagEnciphered = 0x0001;
+constexpr std::uint16_t kFlagDescriptor = 0x0008;
+
+std::string readFirstEntry(std::string_view archive, std::uint64_t limit) {
+    MemorySource source(archive);
+    // An archive that was to span disks may start with a marker.
+    const std::uint64_t start = archive.substr(0, 4) == "PK00" ? 4 : 0;
+    const std::string headerBytes = source.read(start, kLocalSize);
+    const RecordFields header(headerBytes);
+    if (header.u32(0) != kLocalSignature) throw ZipError{kErrSignature};
+    const std::uint16_t flags = header.u16(6);
+    const std::uint16_t method = header.u16(8);
+    if ((flags & kFlagEnciphered) || (method != kMethodStored && method != kMethodDeflated)) {
+        throw ZipError{kErrMethod};
+    }
+    const std::uint32_t crc = header.u32(14);
+    const std::uint64_t compressedSize = header.u32(18);
+    const std::uint64_t size = header.u32(22);
+    const std::uint64_t dataOffset = start + kLocalSize + header.u16(26) + header.u16(28);
+    if (dataOffset > source.size()) throw ZipError{kErrTruncated};
+    const bool sizesFollow = compressedSize == 0 && (flags & kFlagDescriptor);
+    const std::string data = source.read(dataOffset, sizesFollow ? source.size() - dataOffset : compressedSize);
+    const std::uint64_t most = sizesFollow ? limit : std::min(limit, size);
+    std::string bytes = method == kMethodDeflated ? inflateBytes(data, most) : data.substr(0, most);
+    if (crc != 0 && bytes.size() == size && crc32(bytes) != crc) throw ZipError{kErrCrc};
+    return bytes;
+}
+
 }  // namespace
+
+ZipEntryBytes firstEntryData(std::string_view archive, std::uint64_t limit) {
+    try {
+        return {"", readFirstEntry(archive, limit)};
+    } catch (const ZipError& e) {
+        return {e.code, {}};
+    }
+}
 
 ZipExtraction extractZip(std::string_view archive, const std::string& folder, const ExtractOptions& options) {
     return extractThrough<MemorySource>(archive, folder, options);

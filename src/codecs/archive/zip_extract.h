@@ -41,4 +41,18 @@ ZipExtraction extractZip(std::string_view archive, const std::string& folder, co
 ZipExtraction extractZipFile(std::string_view systemPath, const std::string& folder,
                              const ExtractOptions& options = {});
 
+struct ZipEntryBytes {
+    std::string error;  // empty, or the codec error code (zip_error.h)
+    std::string bytes;  // the entry's data, at most the limit; empty on error
+};
+
+// The first entry of an archive held in memory, decoded from its local
+// header alone: such an archive may have no directory (the one-entry
+// wrapper of a raw deflate stream has none, and states a bound as its
+// size). At most `limit` bytes and at most the stated size come out; with
+// the sizes zero and a data descriptor, the data runs to the archive's
+// end. The CRC-32 is checked when the header gives one (not 0) and the
+// whole entry came out.
+ZipEntryBytes firstEntryData(std::string_view archive, std::uint64_t limit);
+
 }  // namespace codecs::archive
