@@ -328,7 +328,9 @@ private:
             if (m_pos >= m_limit) return false;
             ensureRoom();
             if (fastLoop()) return true;
+            // The fast loop may have used the room up to its end.
             if (m_pos >= m_limit) return false;
+            ensureRoom();
             refill();
             if (slowSymbol()) return true;
         }

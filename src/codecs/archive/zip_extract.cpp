@@ -112,14 +112,27 @@ std::string readFirstEntry(std::string_view archive, std::uint64_t limit) {
     return bytes;
 }
 
-}  // namespace
-
-ZipEntryBytes firstEntryData(std::string_view archive, std::uint64_t limit) {
+// An entry's bytes through `read`, or the code that stopped it.
+template <class Read>
+ZipEntryBytes entryBytes(Read read) {
     try {
-        return {"", readFirstEntry(archive, limit)};
+        return {"", read()};
     } catch (const ZipError& e) {
         return {e.code, {}};
     }
+}
+
+}  // namespace
+
+ZipEntryBytes zipEntryData(std::string_view archive, const ZipMember& member) {
+    return entryBytes([&] {
+        MemorySource source(archive);
+        return entryData(source, member);
+    });
+}
+
+ZipEntryBytes firstEntryData(std::string_view archive, std::uint64_t limit) {
+    return entryBytes([&] { return readFirstEntry(archive, limit); });
 }
 
 ZipExtraction extractZip(std::string_view archive, const std::string& folder, const ExtractOptions& options) {

@@ -22,6 +22,8 @@
 
 namespace codecs::archive {
 
+struct ZipMember;
+
 struct ZipExtraction {
     std::string error;                 // empty, or the codec error code (zip_error.h)
     std::vector<std::string> written;  // system paths of the files written, in directory order
@@ -45,6 +47,10 @@ struct ZipEntryBytes {
     std::string error;  // empty, or the codec error code (zip_error.h)
     std::string bytes;  // the entry's data, at most the limit; empty on error
 };
+
+// The data of one member of `archive` (as its directory gave it), decoded
+// and checked as an extraction does; nothing is written.
+ZipEntryBytes zipEntryData(std::string_view archive, const ZipMember& member);
 
 // The first entry of an archive held in memory, decoded from its local
 // header alone: such an archive may have no directory (the one-entry
