@@ -10,6 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+BENCH_PACKAGES=(zlib1g-dev manpages-ja)
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libbenchmark-dev
@@ -62,7 +63,7 @@ case "${1:-}" in
     ctest --test-dir build/test --output-on-failure -j "$jobs"
     ;;
   bench)
-    install_packages
+    install_packages "${BENCH_PACKAGES[@]}"
     configure build/release -DCMAKE_BUILD_TYPE=Release -DDUOPAN_TESTS=OFF -DDUOPAN_BENCH=ON
     cmake --build build/release -j "$jobs"
     ls build/release/bench/bench_* 2>/dev/null || echo "no benchmarks yet"

@@ -11,6 +11,7 @@
 // doc::DocServices (`services`). Both pointers are set by whoever creates
 // the document; while one is null its calls are skipped.
 
+#include "codecs/archive/archive_path.h"
 #include "codecs/cipher/cipher_codec.h"
 #include "doc/cipher_key_prompt.h"
 #include "doc/doc_services.h"
@@ -240,6 +241,24 @@ public:
     void CidToSjis(unsigned char* high, unsigned char* low) const;
     // The ASCII folding of a byte of 0x80 or above, else a byte >= 0x80.
     static unsigned char FoldWesternChar(unsigned char c);
+
+    // --- Archive paths, ZIP extraction and inflate (pkd_doc_zip.cpp) ---
+    // Thin entries into codecs/archive: archive_path.h for the path
+    // helpers, zip_extract.h and inflate.h for ExtractZip (declared above)
+    // and InflateViaZip.
+    static std::vector<unsigned char> DoubleByteMask(std::string_view text);
+    static std::string ZipNameFolder(std::string_view name);
+    static codecs::archive::FolderPath FolderPath(std::string_view text);
+    static bool EnsureFolderPath(const codecs::archive::FolderPath& folder);
+    static codecs::archive::PathInfo PathInfo(std::string_view path);
+    static std::vector<std::string> ListFolderNames(const codecs::archive::FolderPath& folder);
+    static void AddZipEntries(std::string_view path, std::vector<codecs::archive::ZipEntryInfo>& entries);
+    // Inflates the raw deflate data buf[0, len) in place: buf then holds
+    // the n decoded bytes, n the result; at most outMax bytes, and for
+    // mode 1 at most 256, for modes other than 1 and 2 at most 64 bytes per
+    // input byte (plus 38). Negative for damaged data. buf must hold
+    // outMax + 1 bytes.
+    int InflateViaZip(BYTE* buf, int len, int outMax, int mode);
 
     // --- File types and path helpers (pkd_doc_file_types.cpp) ---
 

@@ -248,7 +248,7 @@ int CPkdDoc::CipherFileContents(int mode, std::string path, std::string target) 
         if (form->enciphered) cipher::cipherBytes(data.data(), data.size(), 0, run.key(), false);
         std::string output = mode == 5 ? target : workStem + "." + form->plainExt;
         if (form->zipped) {
-            codecs::archive::ZipExtraction unpacked = codecs::archive::extractZip(data, tmpDir + "\\PelkadEZ", 0600);
+            codecs::archive::ZipExtraction unpacked = codecs::archive::extractZip(data, tmpDir + "\\PelkadEZ", {0600});
             for (const std::string& written : unpacked.written) run.scratch(written);
             if (!unpacked.error.empty() || unpacked.written.empty()) return run.zipFailed(false);
             const std::string& entry = unpacked.written.front();

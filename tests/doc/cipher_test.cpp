@@ -234,21 +234,25 @@ TEST_F(CipherTest, RtzAndCompressedFormsRoundTripThroughARealZip) {
     EXPECT_FALSE(test::hostFileExists(prog / "TMP/PelkadE4.zip"));
 }
 
-// A compressed form whose entry the codec cannot decode (deflated, or no
-// archive at all) is refused with the memory message of the stage and
-// leaves no work file.
-TEST_F(CipherTest, UndecodableCompressedFormGetsTheStageMessage) {
-    const std::string deflated = files / "d.=txt";
-    ASSERT_TRUE(test::writeOracleZip(deflated, {{test::OracleEntry::Kind::deflated, "d.txt", std::string(500, 'd')}}));
-    const std::string notZip = makeFile("n.=txt", "not an archive");
-    for (const std::string& marked : {dir + "\\d.=txt", notZip}) {
-        ui.answerNext(platform::IDOK);
-        EXPECT_EQ(doc.CipherFileContents(0, marked, ""), -1) << marked;
-        ASSERT_FALSE(ui.boxes().empty());
-        EXPECT_EQ(ui.boxes().back().text.substr(ui.boxes().back().text.size() - 4), " 026");
-    }
-    EXPECT_FALSE(test::hostFileExists(prog / "TMP/PelkadE0.txt"));
+// A compressed form made by another ZIP writer, deflated, unpacks into
+// the work file; the entry's scratch copy does not stay.
+TEST_F(CipherTest, DeflatedCompressedFormUnpacksIntoTheWorkFile) {
+    const std::string text(500, 'd');
+    ASSERT_TRUE(test::writeOracleZip(files / "d.=txt", {{test::OracleEntry::Kind::deflated, "d.txt", text}}));
+    EXPECT_EQ(doc.CipherFileContents(0, dir + "\\d.=txt", ""), 0);
+    EXPECT_EQ(test::readHostFile(prog / "TMP/PelkadE0.txt"), text);
     EXPECT_FALSE(test::hostFileExists(prog / "TMP/PelkadEZ/d.txt"));
+}
+
+// A compressed form that holds no archive is refused with the memory
+// message of the stage and leaves no work file.
+TEST_F(CipherTest, UndecodableCompressedFormGetsTheStageMessage) {
+    const std::string notZip = makeFile("n.=txt", "not an archive");
+    ui.answerNext(platform::IDOK);
+    EXPECT_EQ(doc.CipherFileContents(0, notZip, ""), -1);
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_EQ(ui.boxes().back().text.substr(ui.boxes().back().text.size() - 4), " 026");
+    EXPECT_FALSE(test::hostFileExists(prog / "TMP/PelkadE0.txt"));
 }
 
 }  // namespace

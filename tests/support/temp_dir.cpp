@@ -1,5 +1,6 @@
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,15 @@ ScopedEnv::ScopedEnv(const char* name, const std::string& value) : m_name(name) 
 ScopedEnv::~ScopedEnv() {
     if (m_had) setenv(m_name.c_str(), m_old.c_str(), 1);
     else unsetenv(m_name.c_str());
+}
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file()) files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace test

@@ -1,7 +1,9 @@
 #pragma once
-// A fresh host folder for one test, removed with everything in it at the end.
+// A fresh host folder for one test, removed with everything in it at the
+// end, and the host file helpers of the tests.
 
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -25,6 +27,8 @@ void writeHostFile(const std::string& path, const std::string& data);
 // The whole content of a host file ("" when missing).
 std::string readHostFile(const std::string& path);
 bool hostFileExists(const std::string& path);
+// The host paths of the regular files in a folder, sorted.
+std::vector<std::string> filesIn(const std::string& folder);
 
 // Sets an environment variable for the lifetime of the object.
 class ScopedEnv {

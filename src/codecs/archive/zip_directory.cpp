@@ -1,12 +1,13 @@
 #include "codecs/archive/zip_directory.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "codecs/archive/byte_source.h"
 #include "codecs/archive/zip_error.h"
 #include "codecs/archive/zip_records.h"
-#include "platform/encoding.h"
-#include "platform/sjis.h"
+#include "codecs/archive/crc32.h"
+#include "codecs/archive/zip_entry_name.h"
 
 namespace codecs::archive {
 namespace {
@@ -15,6 +16,7 @@ constexpr std::size_t kMaxComment = 0xFFFF;
 constexpr std::uint16_t kFlagEnciphered = 0x0001;
 constexpr std::uint16_t kFlagUtf8Name = 0x0800;
 constexpr std::uint16_t kZip64ExtraId = 0x0001;
+constexpr std::uint16_t kUnicodePathExtraId = 0x7075;
 constexpr std::uint32_t kZip64Marker = 0xFFFFFFFF;
 
 struct DirectoryPlace {
@@ -52,35 +54,48 @@ DirectoryPlace findDirectory(ByteSource& archive) {
     throw ZipError{kErrNoDirectory};
 }
 
-// The 64-bit values of a ZIP64 extra field: only those whose 32-bit field
-// holds the marker are there, in the order size, compressed size, offset.
-void readZip64Values(std::string_view extra, ZipMember& m) {
+// The data of the extra field `id` among `extra`'s fields, if it is there.
+std::optional<std::string_view> extraField(std::string_view extra, std::uint16_t id) {
     for (std::size_t at = 0; extra.size() - at >= 4;) {
         const RecordFields field(extra.substr(at));
         const std::size_t length = field.u16(2);
-        if (field.u16(0) == kZip64ExtraId) {
-            const RecordFields values(field.range(4, length));
-            std::size_t next = 0;
-            for (std::uint64_t* value : {&m.size, &m.compressedSize, &m.localHeaderOffset}) {
-                if (*value != kZip64Marker) continue;
-                *value = values.u64(next);
-                next += 8;
-            }
-            return;
-        }
+        if (field.u16(0) == id) return field.range(4, length);
         at += 4 + length;
-        if (at > extra.size()) return;
+        if (at > extra.size()) break;
+    }
+    return std::nullopt;
+}
+
+// The 64-bit values of a ZIP64 extra field: only those whose 32-bit field
+// holds the marker are there, in the order size, compressed size, offset.
+void readZip64Values(std::string_view extra, ZipMember& m) {
+    const std::optional<std::string_view> field = extraField(extra, kZip64ExtraId);
+    if (!field) return;
+    const RecordFields values(*field);
+    std::size_t next = 0;
+    for (std::uint64_t* value : {&m.size, &m.compressedSize, &m.localHeaderOffset}) {
+        if (*value != kZip64Marker) continue;
+        *value = values.u64(next);
+        next += 8;
     }
 }
 
-bool endsWithSeparator(std::string_view name) {
-    if (name.empty()) return false;
-    const std::size_t last = name.size() - 1;
-    return (name[last] == '/' || name[last] == '\\') && platform::isCharStart(name, last);
+// The host name of an entry. Info-ZIP's zip, on a system whose names are
+// UTF-8, stores them unflagged and adds their UTF-8 form in a Unicode path
+// field (version 1, the CRC-32 of the stored name, the name); that form
+// counts while its CRC-32 matches the stored name.
+std::string hostNameOf(std::string_view stored, std::string_view extra, bool flaggedUtf8, bool namesUtf8) {
+    const std::optional<std::string_view> field = extraField(extra, kUnicodePathExtraId);
+    if (field && field->size() > 5 && (*field)[0] == 1) {
+        const RecordFields unicode(*field);
+        const std::string_view name = field->substr(5);
+        if (unicode.u32(1) == crc32(stored) && isUtf8(name)) return std::string(name);
+    }
+    return hostEntryName(stored, flaggedUtf8, namesUtf8);
 }
 
 // One central header at the start of `header`; `length` receives its size.
-ZipMember readCentralHeader(const RecordFields& header, std::size_t& length) {
+ZipMember readCentralHeader(const RecordFields& header, bool namesUtf8, std::size_t& length) {
     if (header.u32(0) != kCentralSignature) throw ZipError{kErrSignature};
     const std::uint16_t flags = header.u16(8);
     const std::size_t nameLength = header.u16(28);
@@ -98,15 +113,16 @@ ZipMember readCentralHeader(const RecordFields& header, std::size_t& length) {
     const std::string_view extra = header.range(kCentralSize + nameLength, extraLength);
     header.range(kCentralSize + nameLength + extraLength, commentLength);
     readZip64Values(extra, m);
-    m.name = (flags & kFlagUtf8Name) ? platform::utf8ToSjis(name) : std::string(name);
-    m.isFolder = endsWithSeparator(m.name);
+    m.hostName = hostNameOf(name, extra, (flags & kFlagUtf8Name) != 0, namesUtf8);
+    m.name = shownEntryName(m.hostName);
+    m.isFolder = !m.hostName.empty() && (m.hostName.back() == '/' || m.hostName.back() == '\\');
     length = kCentralSize + nameLength + extraLength + commentLength;
     return m;
 }
 
 }  // namespace
 
-std::vector<ZipMember> readMembers(ByteSource& archive) {
+std::vector<ZipMember> readMembers(ByteSource& archive, bool namesUtf8) {
     const DirectoryPlace place = findDirectory(archive);
     const std::string directory = archive.read(place.offset, place.size);
     std::vector<ZipMember> members;
@@ -115,7 +131,7 @@ std::vector<ZipMember> readMembers(ByteSource& archive) {
     std::size_t at = 0;
     for (std::uint64_t i = 0; i < place.count; ++i) {
         std::size_t length = 0;
-        members.push_back(readCentralHeader(RecordFields(std::string_view(directory).substr(at)), length));
+        members.push_back(readCentralHeader(RecordFields(std::string_view(directory).substr(at)), namesUtf8, length));
         at += length;
     }
     return members;
@@ -126,10 +142,10 @@ namespace {
 // The public entries: the directory through a source made of `input`, or
 // the code that stopped it.
 template <class Source>
-ZipDirectory readThrough(std::string_view input) {
+ZipDirectory readThrough(std::string_view input, bool namesUtf8) {
     try {
         Source source(input);
-        return {"", readMembers(source)};
+        return {"", readMembers(source, namesUtf8)};
     } catch (const ZipError& e) {
         return {e.code, {}};
     }
@@ -137,8 +153,12 @@ ZipDirectory readThrough(std::string_view input) {
 
 }  // namespace
 
-ZipDirectory readZipDirectory(std::string_view archive) { return readThrough<MemorySource>(archive); }
+ZipDirectory readZipDirectory(std::string_view archive, bool namesUtf8) {
+    return readThrough<MemorySource>(archive, namesUtf8);
+}
 
-ZipDirectory readZipDirectoryFile(std::string_view systemPath) { return readThrough<FileSource>(systemPath); }
+ZipDirectory readZipDirectoryFile(std::string_view systemPath, bool namesUtf8) {
+    return readThrough<FileSource>(systemPath, namesUtf8);
+}
 
 }  // namespace codecs::archive

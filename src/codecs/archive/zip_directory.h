@@ -6,8 +6,9 @@
 // (the last signature there whose comment fits), follows a ZIP64 locator
 // right before it to the 64-bit end record, and reads every central header
 // of the directory, with the 64-bit sizes and offset of a ZIP64 extra
-// field. Entry names are outside input and come back as stored: a caller
-// that makes paths of them checks them (zip_entry_name.h). Archives spread
+// field. Entry names are outside input and come back as the host and the
+// system would call them: a caller that makes paths of them checks them
+// (zip_entry_name.h). Archives spread
 // over several disks are not read.
 
 #include <cstdint>
@@ -23,9 +24,10 @@ inline constexpr std::uint16_t kMethodStored = 0;
 inline constexpr std::uint16_t kMethodDeflated = 8;
 
 struct ZipMember {
-    // The stored name in CP932 ("/" or "\" separated); a name marked as
-    // UTF-8 is converted, a character CP932 lacks becoming '?'.
+    // The name as the system shows it, in CP932 ("/" or "\" separated as
+    // stored), and as the host calls it, in UTF-8 (zip_entry_name.h).
     std::string name;
+    std::string hostName;
     bool isFolder = false;  // the name ends with a separator
     bool enciphered = false;
     std::uint16_t method = kMethodStored;
@@ -41,13 +43,14 @@ struct ZipDirectory {
     std::vector<ZipMember> members;  // in directory order; empty on error
 };
 
-// The directory of an archive held in memory.
-ZipDirectory readZipDirectory(std::string_view archive);
+// The directory of an archive held in memory. `namesUtf8` takes names
+// without the UTF-8 flag as UTF-8 when they are (zip_entry_name.h).
+ZipDirectory readZipDirectory(std::string_view archive, bool namesUtf8 = false);
 // The directory of an archive file (system path); only its end and its
 // directory are read.
-ZipDirectory readZipDirectoryFile(std::string_view systemPath);
+ZipDirectory readZipDirectoryFile(std::string_view systemPath, bool namesUtf8 = false);
 
 // Inside the codec: the members, throwing ZipError.
-std::vector<ZipMember> readMembers(ByteSource& archive);
+std::vector<ZipMember> readMembers(ByteSource& archive, bool namesUtf8);
 
 }  // namespace codecs::archive

@@ -18,9 +18,22 @@ inline constexpr const char kErrTruncated[] = "029";       // a field or data be
 inline constexpr const char kErrOpen[] = "050";            // the archive file cannot be opened or read
 inline constexpr const char kErrNoDirectory[] = "051";     // no end record: not a ZIP archive
 inline constexpr const char kErrSignature[] = "052";       // a central or local header without its signature
-// A method this codec does not decode: every compressed method until
-// inflate is part of it, and enciphered entries.
+// A method this codec does not decode (only stored and deflated ones are),
+// and enciphered entries.
 inline constexpr const char kErrMethod[] = "053";
-inline constexpr const char kErrCrc[] = "054";  // an entry's data does not match its CRC-32
+inline constexpr const char kErrCrc[] = "054";   // an entry's data does not match its CRC-32
+inline constexpr const char kErrSize[] = "058";  // an entry's data is not as long as its header says
+
+// Inflate (inflate.h): a broken deflate stream.
+inline constexpr const char kErrStoredLow[] = "013";       // a stored block's LEN and NLEN low bytes not complementary
+inline constexpr const char kErrStoredHigh[] = "014";      // ... their high bytes not complementary
+inline constexpr const char kErrBlockType[] = "015";       // block type 3
+inline constexpr const char kErrNoLengths[] = "017";       // a code with no lengths, or no end-of-block code
+inline constexpr const char kErrOversubscribed[] = "020";  // more codes than the lengths allow
+inline constexpr const char kErrLengthSymbol[] = "036";    // a length symbol of 286 or above (or more than 286 lengths)
+inline constexpr const char kErrDistanceCode[] = "040";    // a distance code of 30 or above (or more than 30 lengths)
+inline constexpr const char kErrNoCode[] = "055";          // bits that match no code of an incomplete code
+inline constexpr const char kErrRepeat[] = "056";          // a length repeat with no length before it, or past the count
+inline constexpr const char kErrDistance[] = "057";        // a match reaching back before the first byte
 
 }  // namespace codecs::archive

@@ -2,6 +2,7 @@
 
 #include "codecs/archive/byte_source.h"
 #include "codecs/archive/crc32.h"
+#include "codecs/archive/inflate.h"
 #include "codecs/archive/zip_directory.h"
 #include "codecs/archive/zip_entry_name.h"
 #include "codecs/archive/zip_error.h"
@@ -9,6 +10,9 @@
 #include "codecs/archive/zip_time.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
+#include "platform/shown_name.h"
+
+#include <algorithm>
 
 namespace codecs::archive {
 namespace {
@@ -17,15 +21,28 @@ void ensureFolder(const std::string& path) {
     if (platform::createFolder(path) != 0 && !platform::isFolder(path)) throw ZipError{kErrOutput};
 }
 
-// The data of a stored entry, checked against its CRC-32.
-std::string storedData(ByteSource& archive, const ZipMember& m) {
-    if (m.enciphered || m.method != kMethodStored) throw ZipError{kErrMethod};
+// The sizes a header states, checked before anything is read: a stored
+// entry is as long as its data, a deflated one at most deflate's ratio
+// longer, so no hostile size makes the decoder reserve more.
+void checkSizes(const ZipMember& m) {
+    const bool fits = m.method == kMethodStored ? m.size == m.compressedSize
+                                                : m.size / kInflateMaxRatio <= m.compressedSize;
+    if (!fits) throw ZipError{kErrSize};
+}
+
+// The data of a file entry, decoded and checked against its size and CRC-32.
+std::string entryData(ByteSource& archive, const ZipMember& m) {
+    if (m.enciphered || (m.method != kMethodStored && m.method != kMethodDeflated)) throw ZipError{kErrMethod};
+    checkSizes(m);
     const std::string headerBytes = archive.read(m.localHeaderOffset, kLocalSize);
     const RecordFields header(headerBytes);
     if (header.u32(0) != kLocalSignature) throw ZipError{kErrSignature};
     // The read above keeps the offset within the archive, so this cannot overflow.
     const std::uint64_t dataOffset = m.localHeaderOffset + kLocalSize + header.u16(26) + header.u16(28);
-    std::string data = archive.read(dataOffset, m.size);
+    std::string data = archive.read(dataOffset, m.compressedSize);
+    // One byte past the stated size shows a stream that runs longer.
+    if (m.method == kMethodDeflated) data = inflateBytes(data, m.size + 1);
+    if (data.size() != m.size) throw ZipError{kErrSize};
     if (crc32(data) != m.crc) throw ZipError{kErrCrc};
     return data;
 }
@@ -33,38 +50,97 @@ std::string storedData(ByteSource& archive, const ZipMember& m) {
 // Writes one entry below `folder`, or records its name as refused.
 void extractMember(ByteSource& archive, const ZipMember& m, const std::string& folder, unsigned fileMode,
                    ZipExtraction& result) {
-    const std::optional<std::vector<std::string>> parts = entryNameParts(m.name);
+    const std::optional<std::vector<std::string>> parts = entryNameParts(m.hostName);
     if (!parts) {
         result.refused.push_back(m.name);
         return;
     }
+    // Each part by its shown form: the platform takes it back to the host name.
     std::string path = folder;
     const std::size_t folders = m.isFolder ? parts->size() : parts->size() - 1;
     for (std::size_t i = 0; i < folders; ++i) {
-        path += '\\' + (*parts)[i];
+        path += '\\' + platform::shownName((*parts)[i]);
         ensureFolder(path);
     }
     if (m.isFolder) return;
-    const std::string data = storedData(archive, m);
-    path += '\\' + parts->back();
+    const std::string data = entryData(archive, m);
+    path += '\\' + platform::shownName(parts->back());
     if (platform::writeFileAtomic(path, data, fileMode) != 0) throw ZipError{kErrOutput};
     if (const std::int64_t time = dosTimeToSeconds(m.dosTime)) platform::setModificationTime(path, time);
     result.written.push_back(path);
 }
 
-}  // namespace
-
-ZipExtraction extractZip(std::string_view archive, const std::string& folder, unsigned fileMode) {
+template <class Source>
+ZipExtraction extractThrough(std::string_view input, const std::string& folder, const ExtractOptions& options) {
     ZipExtraction result;
     try {
-        MemorySource source(archive);
-        const std::vector<ZipMember> members = readMembers(source);
+        Source source(input);
+        const std::vector<ZipMember> members = readMembers(source, options.namesUtf8);
         ensureFolder(folder);
-        for (const ZipMember& m : members) extractMember(source, m, folder, fileMode, result);
+        for (const ZipMember& m : members) extractMember(source, m, folder, options.fileMode, result);
     } catch (const ZipError& e) {
         result.error = e.code;
     }
     return result;
+}
+
+constexpr std::uint16_t kFlagEnciphered = 0x0001;
+constexpr std::uint16_t kFlagDescriptor = 0x0008;
+
+std::string readFirstEntry(std::string_view archive, std::uint64_t limit) {
+    MemorySource source(archive);
+    // An archive that was to span disks may start with a marker.
+    const std::uint64_t start = archive.substr(0, 4) == "PK00" ? 4 : 0;
+    const std::string headerBytes = source.read(start, kLocalSize);
+    const RecordFields header(headerBytes);
+    if (header.u32(0) != kLocalSignature) throw ZipError{kErrSignature};
+    const std::uint16_t flags = header.u16(6);
+    const std::uint16_t method = header.u16(8);
+    if ((flags & kFlagEnciphered) || (method != kMethodStored && method != kMethodDeflated)) {
+        throw ZipError{kErrMethod};
+    }
+    const std::uint32_t crc = header.u32(14);
+    const std::uint64_t compressedSize = header.u32(18);
+    const std::uint64_t size = header.u32(22);
+    const std::uint64_t dataOffset = start + kLocalSize + header.u16(26) + header.u16(28);
+    if (dataOffset > source.size()) throw ZipError{kErrTruncated};
+    const bool sizesFollow = compressedSize == 0 && (flags & kFlagDescriptor);
+    const std::string data = source.read(dataOffset, sizesFollow ? source.size() - dataOffset : compressedSize);
+    const std::uint64_t most = sizesFollow ? limit : std::min(limit, size);
+    std::string bytes = method == kMethodDeflated ? inflateBytes(data, most) : data.substr(0, most);
+    if (crc != 0 && bytes.size() == size && crc32(bytes) != crc) throw ZipError{kErrCrc};
+    return bytes;
+}
+
+// An entry's bytes through `read`, or the code that stopped it.
+template <class Read>
+ZipEntryBytes entryBytes(Read read) {
+    try {
+        return {"", read()};
+    } catch (const ZipError& e) {
+        return {e.code, {}};
+    }
+}
+
+}  // namespace
+
+ZipEntryBytes zipEntryData(std::string_view archive, const ZipMember& member) {
+    return entryBytes([&] {
+        MemorySource source(archive);
+        return entryData(source, member);
+    });
+}
+
+ZipEntryBytes firstEntryData(std::string_view archive, std::uint64_t limit) {
+    return entryBytes([&] { return readFirstEntry(archive, limit); });
+}
+
+ZipExtraction extractZip(std::string_view archive, const std::string& folder, const ExtractOptions& options) {
+    return extractThrough<MemorySource>(archive, folder, options);
+}
+
+ZipExtraction extractZipFile(std::string_view systemPath, const std::string& folder, const ExtractOptions& options) {
+    return extractThrough<FileSource>(systemPath, folder, options);
 }
 
 }  // namespace codecs::archive

@@ -1,15 +1,20 @@
 #pragma once
-// Extracting a ZIP archive held in memory into a folder.
+// Extracting a ZIP archive into a folder.
 //
-// The members come from the central directory; each name goes through
-// entryNameParts (zip_entry_name.h), so an absolute name or one with ".."
-// parts is refused and nothing is written outside the target folder.
-// Folder entries make folders; each file is written whole through a
-// temporary beside it and gets the entry's time. This first piece of the
-// codec decodes stored entries only: any other method (deflated ones
-// until inflate comes) and enciphered entries stop the extraction with
-// kErrMethod, as a damaged entry stops it with its code; files written
-// before stay.
+// The members come from the central directory, and each entry's data is
+// found from its local header and the directory's compressed size, so a
+// streamed entry (sizes zero in its local header, a data descriptor after
+// its data) reads as any other, and a broken entry cannot shift where the
+// next one is looked for. Each name goes through entryNameParts
+// (zip_entry_name.h), so an absolute name or one with ".." parts is
+// refused and nothing is written outside the target folder; the files are
+// created under the entries' host names through the platform's shown
+// forms. Folder entries make folders; stored and deflated entries are
+// decoded whole in memory, checked against their size and CRC-32, and only
+// then written through a temporary beside the file, which gets the entry's
+// time. So a damaged entry leaves no file behind: it stops the extraction
+// with its code, and the files written before it stay. Enciphered entries
+// and other methods stop it with kErrMethod.
 
 #include <string>
 #include <string_view>
@@ -17,16 +22,43 @@
 
 namespace codecs::archive {
 
+struct ZipMember;
+
 struct ZipExtraction {
     std::string error;                 // empty, or the codec error code (zip_error.h)
     std::vector<std::string> written;  // system paths of the files written, in directory order
-    std::vector<std::string> refused;  // entry names refused as paths, none written
+    std::vector<std::string> refused;  // entry names (as shown) refused as paths, none written
+};
+
+struct ExtractOptions {
+    unsigned fileMode = 0644;  // the files' permission bits (0600 for plain copies of secret files)
+    bool namesUtf8 = false;    // names without the UTF-8 flag taken as UTF-8 when they are
 };
 
 // Extracts every entry of `archive` below `folder` (a system path, created
 // when missing below an existing parent; the entries' folders are created
-// too); an existing file of an entry's name is replaced. The files get the
-// permission bits `fileMode` (0600 for plain copies of secret files).
-ZipExtraction extractZip(std::string_view archive, const std::string& folder, unsigned fileMode = 0644);
+// too); an existing file of an entry's name is replaced.
+ZipExtraction extractZip(std::string_view archive, const std::string& folder, const ExtractOptions& options = {});
+// The same for an archive file (system path), read entry by entry.
+ZipExtraction extractZipFile(std::string_view systemPath, const std::string& folder,
+                             const ExtractOptions& options = {});
+
+struct ZipEntryBytes {
+    std::string error;  // empty, or the codec error code (zip_error.h)
+    std::string bytes;  // the entry's data, at most the limit; empty on error
+};
+
+// The data of one member of `archive` (as its directory gave it), decoded
+// and checked as an extraction does; nothing is written.
+ZipEntryBytes zipEntryData(std::string_view archive, const ZipMember& member);
+
+// The first entry of an archive held in memory, decoded from its local
+// header alone: such an archive may have no directory (the one-entry
+// wrapper of a raw deflate stream has none, and states a bound as its
+// size). At most `limit` bytes and at most the stated size come out; with
+// the sizes zero and a data descriptor, the data runs to the archive's
+// end. The CRC-32 is checked when the header gives one (not 0) and the
+// whole entry came out.
+ZipEntryBytes firstEntryData(std::string_view archive, std::uint64_t limit);
 
 }  // namespace codecs::archive

@@ -2,6 +2,7 @@
 
 #include "codecs/archive/crc32.h"
 #include "codecs/archive/zip_directory.h"
+#include "codecs/archive/zip_entry_name.h"
 #include "codecs/archive/zip_error.h"
 #include "codecs/archive/zip_store_writer.h"
 #include "codecs/archive/zip_time.h"
@@ -9,8 +10,12 @@
 #include "platform/host_path.h"
 #include "zip_fixture.h"
 
+#include "support/run_process.h"
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -56,7 +61,7 @@ TEST_F(ZipExtractTest, StoredEntriesAndFoldersLandBelowTheTarget) {
     EXPECT_EQ(dosTimeOf(mtime), readZipDirectory(archive).members[0].dosTime);
 
     // Plain copies of secret files are kept from other users.
-    ASSERT_EQ(extractZip(archive, target, 0600).error, "");
+    ASSERT_EQ(extractZip(archive, target, {0600}).error, "");
     EXPECT_EQ(std::filesystem::status(root / "out/a.txt").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
@@ -74,27 +79,133 @@ TEST_F(ZipExtractTest, HostileNamesAreRefusedAndNothingLandsOutsideTheTarget) {
         {Kind::stored, "/etc/x", "2"},
         {Kind::stored, "a\\..\\..\\b", "3"},
         {Kind::stored, "ok/../../c", "4"},
+        {Kind::stored, "C:\\x", "6"},
         {Kind::folder, "../up/", ""},
         {Kind::stored, "fine.txt", "5"},
     });
     const ZipExtraction x = extractZip(archive, target);
     EXPECT_EQ(x.error, "");
-    EXPECT_EQ(x.refused, (std::vector<std::string>{"../x", "/etc/x", "a\\..\\..\\b", "ok/../../c", "../up/"}));
+    EXPECT_EQ(x.refused, (std::vector<std::string>{"../x", "/etc/x", "a\\..\\..\\b", "ok/../../c", shownEntryName("C:\\x"), "../up/"}));
     EXPECT_EQ(filesBelowRoot(), (std::vector<std::string>{"out/fine.txt"}));
     EXPECT_FALSE(std::filesystem::exists(root / "up"));
 }
 
-// Without inflate a deflated entry stops the extraction with the codec's
-// code; the entries before it stay written.
-TEST_F(ZipExtractTest, DeflatedEntryAnswersTheMethodCode) {
-    const std::string archive = test::oracleZip(root, {
-        {Kind::stored, "first.txt", "1"},
-        {Kind::deflated, "packed.txt", std::string(400, 'p')},
-        {Kind::stored, "last.txt", "3"},
-    });
+// A tree of files in the forms that matter: compressible text, random
+// bytes, an empty file, Japanese names, nested and empty folders.
+struct SourceTree {
+    test::TempDir dir;
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"text.txt", std::string(5000, 'x') + "the same line again and again\n"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E/\xE8\xA1\xA8.txt", "Japanese names: \x95\x5c"},  // 日本語/表.txt
+        {"d1/d2/random.bin", randomBytes(40000)},
+        {"d1/empty.txt", ""},
+        {"d1/\xC3\xA9t\xC3\xA9.txt", "accents"},  // été.txt
+    };
+    SourceTree() {
+        for (const auto& [name, data] : files) {
+            std::filesystem::create_directories(std::filesystem::path(dir / name).parent_path());
+            test::writeHostFile(dir / name, data);
+        }
+        std::filesystem::create_directories(dir / "d1/hollow");
+    }
+    static std::string randomBytes(std::size_t size) {
+        std::string out(size, '\0');
+        unsigned v = 1;
+        for (char& c : out) c = static_cast<char>((v = v * 1103515245 + 12345) >> 16);
+        return out;
+    }
+};
+
+// Every file and folder below `root` by path relative to it (UTF-8), a
+// file with the CRC-32 of its content, so that a difference prints short.
+std::map<std::string, std::string> treeOf(const std::string& root) {
+    std::map<std::string, std::string> tree;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = std::filesystem::relative(e.path(), root).string();
+        tree[name] = e.is_directory() ? "folder" : std::to_string(crc32(test::readHostFile(e.path().string())));
+    }
+    return tree;
+}
+
+TEST_F(ZipExtractTest, ArchivesOfZipfileAndZipExtractToTheirSourceTrees) {
+    SourceTree source;
+    std::vector<test::OracleEntry> entries;
+    for (const auto& [name, data] : source.files) entries.push_back({Kind::deflated, name, data});
+    entries.push_back({Kind::folder, "d1/hollow/", ""});
+    // zip writes to a pipe: streamed entries, sizes in data descriptors.
+    // On Linux it stores UTF-8 names unflagged, so they need the setting
+    // that takes such names as UTF-8.
+    const std::string zipped = root / "zip.zip";
+    const test::ProcessResult zip = test::runProcess(
+        {"/bin/sh", "-c", "cd '" + source.dir.path() + "' && LC_ALL=C.UTF-8 zip -q -r - . | cat > '" + zipped + "'"});
+    ASSERT_EQ(zip.exitCode, 0);
+    const std::pair<std::string, bool> archives[] = {{test::oracleZip(root, entries), false},
+                                                     {test::readHostFile(zipped), true}};
+    for (const auto& [archive, namesUtf8] : archives) {
+        std::filesystem::remove_all(root / "out");
+        const ZipExtraction x = extractZip(archive, target, {0644, namesUtf8});
+        EXPECT_EQ(x.error, "");
+        EXPECT_TRUE(x.refused.empty());
+        EXPECT_EQ(treeOf(root / "out"), treeOf(source.dir.path()));
+    }
+    // The files' times are the sources' (to the two seconds the headers hold).
+    for (const auto& [name, data] : source.files) {
+        const auto extracted = std::filesystem::last_write_time(root / ("out/" + name));
+        const auto original = std::filesystem::last_write_time(source.dir / name);
+        EXPECT_LE(std::chrono::abs(extracted - original), std::chrono::seconds(2)) << name;
+    }
+}
+
+TEST_F(ZipExtractTest, Cp932NamesWithoutTheFlagExtractToTheirJapaneseHostNames) {
+    const std::string archive = writeStoredZip("\x93\xfa\x96\x7b\\\x95\x5c.txt", "cp932", 0).bytes;  // 日本\表.txt
     const ZipExtraction x = extractZip(archive, target);
-    EXPECT_EQ(x.error, kErrMethod);
-    EXPECT_EQ(filesBelowRoot(), (std::vector<std::string>{"out/first.txt"}));
+    EXPECT_EQ(x.error, "");
+    EXPECT_EQ(x.written, std::vector<std::string>{target + "\\\x93\xfa\x96\x7b\\\x95\x5c.txt"});
+    EXPECT_EQ(test::readHostFile(root / "out/\xE6\x97\xA5\xE6\x9C\xAC/\xE8\xA1\xA8.txt"), "cp932");
+}
+
+TEST_F(ZipExtractTest, NamesAsUtf8SettingReadsUnflaggedUtf8Names) {
+    const std::string name = "\xE6\x97\xA5\xE6\x9C\xAC.txt";  // 日本.txt, stored unflagged
+    const std::string archive = writeStoredZip(name, "utf8", 0).bytes;
+    EXPECT_EQ(extractZip(archive, target, {0644, true}).error, "");
+    EXPECT_EQ(test::readHostFile(root / ("out/" + name)), "utf8");
+}
+
+// Methods the codec does not decode stop the extraction with their code;
+// the entries before stay, none after is written.
+TEST_F(ZipExtractTest, EncipheredEntriesAndOtherMethodsAnswerTheMethodCode) {
+    const std::string good = writeStoredZip("a.txt", "abc", 0).bytes;
+    const std::size_t central = 30 + 5 + 3;
+    std::string method12 = good;
+    method12[8] = method12[central + 10] = 12;
+    std::string enciphered = good;
+    enciphered[6] = enciphered[central + 8] = 1;
+    for (const std::string& archive : {method12, enciphered}) {
+        EXPECT_EQ(extractZip(archive, target).error, kErrMethod);
+        EXPECT_EQ(filesBelowRoot(), std::vector<std::string>{});
+    }
+}
+
+// A damaged deflated entry is reported and leaves no file: neither a bad
+// CRC-32 nor a broken stream.
+TEST_F(ZipExtractTest, DamagedDeflatedEntryIsReportedAndLeavesNoFile) {
+    const std::string data(3000, 'z');
+    const std::string good = test::oracleZip(root, {{Kind::deflated, "first.txt", "1"}, {Kind::deflated, "z.txt", data}});
+    std::filesystem::remove(root / "oracle.zip");
+    const std::vector<ZipMember> members = readZipDirectory(good).members;
+    ASSERT_EQ(members.size(), 2u);
+    const std::size_t zData = members[1].localHeaderOffset + 30 + 5;
+    const std::size_t zCentral = good.rfind("PK\x01\x02");
+    std::string badCrc = good;
+    badCrc[zCentral + 16] = static_cast<char>(badCrc[zCentral + 16] ^ 1);
+    std::string badStream = good;
+    badStream[zData] = static_cast<char>(0x07);  // block type 3
+    struct Case { std::string archive; const char* code; } cases[] = {{badCrc, kErrCrc}, {badStream, kErrBlockType}};
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(root / "out");
+        EXPECT_EQ(extractZip(c.archive, target).error, c.code);
+        EXPECT_EQ(filesBelowRoot(), std::vector<std::string>{"out/first.txt"});
+    }
 }
 
 TEST_F(ZipExtractTest, DamagedEntriesGiveTheirCode) {
@@ -112,8 +223,8 @@ TEST_F(ZipExtractTest, DamagedEntriesGiveTheirCode) {
     struct Case { std::string archive; const char* code; } cases[] = {
         {badData, kErrCrc},
         {badLocal, kErrSignature},
-        {wrongSize, kErrCrc},
-        {pastTheEnd, kErrTruncated},
+        {wrongSize, kErrSize},
+        {pastTheEnd, kErrSize},
         {good.substr(0, good.size() - 1), kErrNoDirectory},
     };
     for (const Case& c : cases) {
@@ -135,7 +246,8 @@ TEST_F(ZipExtractTest, TargetThatCannotBeMadeGivesTheOutputCode) {
 // Every byte of a small archive flipped, zeroed or cut: the extraction
 // gives a code or writes files, and only below the target.
 TEST_F(ZipExtractTest, CorruptionSweepWritesOnlyBelowTheTarget) {
-    const std::string base = test::oracleZip(root, {{Kind::folder, "d/", ""}, {Kind::stored, "d/a.txt", "abc"}});
+    const std::string base = test::oracleZip(
+        root, {{Kind::folder, "d/", ""}, {Kind::stored, "d/a.txt", "abc"}, {Kind::deflated, "b.txt", "abcabcabcabc"}});
     std::filesystem::remove(root / "oracle.zip");
     for (std::size_t i = 0; i < base.size(); ++i) {
         std::string flipped = base, zeroed = base;

@@ -6,25 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.is_regular_file()) files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 TEST(RtfFuzzReplay, OnceFailingInputsAndSeedsStreamInQueryAndRoundTrip) {
-    std::vector<std::string> files = filesIn(std::string(DUOPAN_TEST_DATA) + "/platform/ui/rtf");
-    std::vector<std::string> seeds = filesIn(std::string(DUOPAN_SOURCE_DIR) + "/tests/fuzz/corpus/rtf_stream_in");
+    std::vector<std::string> files = test::filesIn(std::string(DUOPAN_TEST_DATA) + "/platform/ui/rtf");
+    std::vector<std::string> seeds = test::filesIn(std::string(DUOPAN_SOURCE_DIR) + "/tests/fuzz/corpus/rtf_stream_in");
     ASSERT_FALSE(seeds.empty());
     files.insert(files.end(), seeds.begin(), seeds.end());
     for (const std::string& file : files) {

@@ -1,0 +1,480 @@
+#include "codecs/archive/inflate.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "codecs/archive/zip_error.h"
+
+// Why this is fast: the bit buffer is refilled with one unaligned 64-bit
+// load while eight input bytes remain, which leaves at least 56 bits, more
+// than one literal/length code, its extra bits, a distance code and its
+// extra bits need (15 + 5 + 15 + 13 = 48): so each symbol costs one refill
+// test. A table entry gives the symbol's meaning and its code length at
+// once. Matches of distance 8 or more are copied 8 or 16 bytes at a time;
+// the output keeps kSlack spare bytes past its limit so those copies may
+// overshoot. Near the end of the input the refill goes a byte at a time and
+// counts the zero bits it feeds past the end; using any of them is a
+// truncated stream.
+
+namespace codecs::archive {
+namespace {
+
+using Entry = std::uint32_t;
+
+// An entry: bits 0-3 the code length, 4-7 the extra bits (or a subtable's
+// index bits), 8-15 the kind, 16-31 the value (a literal, a base, or a
+// subtable's offset).
+constexpr Entry kLiteral = 0x100;
+constexpr Entry kEndOfBlock = 0x200;
+constexpr Entry kSubtable = 0x400;
+constexpr Entry kInvalid = 0x800;  // bits that no code has, or a symbol the format does not define
+constexpr Entry kBadLength = 0x1000;
+constexpr Entry kBadDistance = 0x2000;
+
+constexpr Entry entry(unsigned value, Entry kind, unsigned extra, unsigned length) {
+    return value << 16 | kind | extra << 4 | length;
+}
+constexpr unsigned codeLength(Entry e) { return e & 15; }
+constexpr unsigned extraBits(Entry e) { return (e >> 4) & 15; }
+constexpr unsigned valueOf(Entry e) { return e >> 16; }
+
+constexpr unsigned kMaxCodeLength = 15;
+constexpr unsigned kLitLenBits = 11;
+constexpr unsigned kDistanceBits = 8;
+constexpr unsigned kPrecodeBits = 7;
+constexpr unsigned kLitLenSymbols = 288;
+constexpr unsigned kDistanceSymbols = 32;
+constexpr unsigned kMaxMatch = 258;
+// Spare output past the limit: a match copy overshoots by up to 15 bytes.
+constexpr std::size_t kSlack = kMaxMatch + 16;
+constexpr std::size_t kMaxRatio = kInflateMaxRatio;
+constexpr std::size_t kMaxInput = SIZE_MAX / kMaxRatio - 4096;
+// Table sizes: the primary table and, at most, one subtable per symbol.
+constexpr std::size_t kLitLenTableSize = (1u << kLitLenBits) + 286 * (1u << (kMaxCodeLength - kLitLenBits));
+constexpr std::size_t kDistanceTableSize = (1u << kDistanceBits) + 30 * (1u << (kMaxCodeLength - kDistanceBits));
+
+constexpr std::array<std::uint16_t, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<std::uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<std::uint16_t, 30> kDistanceBase = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
+                                                         33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
+                                                         1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<std::uint8_t, 30> kDistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                                         6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+// The order in which a dynamic block sends the code-length code's lengths.
+constexpr std::array<std::uint8_t, 19> kPrecodeOrder = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+// The table entry of each symbol, less its code length.
+Entry litLenMeaning(unsigned symbol) {
+    if (symbol < 256) return entry(symbol, kLiteral, 0, 0);
+    if (symbol == 256) return kEndOfBlock;
+    if (symbol >= 286) return kBadLength;
+    return entry(kLengthBase[symbol - 257], 0, kLengthExtra[symbol - 257], 0);
+}
+Entry distanceMeaning(unsigned symbol) {
+    if (symbol >= 30) return kBadDistance;
+    return entry(kDistanceBase[symbol], 0, kDistanceExtra[symbol], 0);
+}
+Entry precodeMeaning(unsigned symbol) { return entry(symbol, 0, 0, 0); }
+
+unsigned reverseBits(unsigned code, unsigned length) {
+    unsigned reversed = 0;
+    for (unsigned i = 0; i < length; ++i, code >>= 1) reversed = reversed << 1 | (code & 1);
+    return reversed;
+}
+
+// Builds the decode table of a canonical code (RFC 1951, 3.2.2) from the
+// code lengths of its symbols. Codes are read least significant bit first,
+// so each code is stored bit-reversed, repeated through the entries that
+// its unused high bits leave open. A code longer than `primaryBits` goes to
+// a subtable wide enough for the longest code. An incomplete code is
+// accepted only as one code of one bit (the format's single distance code);
+// its unused entries stay invalid.
+void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBits, Entry (*meaning)(unsigned),
+                Entry* table) {
+    std::array<unsigned, kMaxCodeLength + 1> perLength{};
+    for (unsigned s = 0; s < count; ++s) ++perLength[lengths[s]];
+    perLength[0] = 0;
+    unsigned maxLength = 0;
+    int left = 1;
+    for (unsigned len = 1; len <= kMaxCodeLength; ++len) {
+        left = 2 * left - static_cast<int>(perLength[len]);
+        if (left < 0) throw ZipError{kErrOversubscribed};
+        if (perLength[len] != 0) maxLength = len;
+    }
+    if (maxLength == 0) throw ZipError{kErrNoLengths};
+    if (left > 0 && !(maxLength == 1 && perLength[1] == 1)) throw ZipError{kErrNoCode};
+
+    const unsigned subBits = maxLength > primaryBits ? maxLength - primaryBits : 0;
+    std::fill_n(table, std::size_t{1} << primaryBits, kInvalid);
+    std::array<unsigned, kMaxCodeLength + 2> nextCode{};
+    for (unsigned len = 1; len <= kMaxCodeLength; ++len) nextCode[len + 1] = (nextCode[len] + perLength[len]) << 1;
+    // Symbols in code order: by length, then by symbol.
+    std::size_t subtableEnd = std::size_t{1} << primaryBits;
+    unsigned openPrefix = ~0u;
+    std::size_t openSubtable = 0;
+    for (unsigned len = 1; len <= maxLength; ++len) {
+        for (unsigned s = 0; s < count; ++s) {
+            if (lengths[s] != len) continue;
+            const unsigned code = reverseBits(nextCode[len]++, len);
+            const Entry meaning_ = meaning(s);
+            if (len <= primaryBits) {
+                for (unsigned i = code; i < (1u << primaryBits); i += 1u << len) table[i] = meaning_ | len;
+                continue;
+            }
+            const unsigned prefix = code & ((1u << primaryBits) - 1);
+            if (prefix != openPrefix) {
+                openPrefix = prefix;
+                openSubtable = subtableEnd;
+                subtableEnd += std::size_t{1} << subBits;
+                std::fill_n(table + openSubtable, std::size_t{1} << subBits, kInvalid);
+                table[prefix] = entry(static_cast<unsigned>(openSubtable), kSubtable, subBits, primaryBits);
+            }
+            const unsigned subLength = len - primaryBits;
+            for (unsigned i = code >> primaryBits; i < (1u << subBits); i += 1u << subLength) {
+                table[openSubtable + i] = meaning_ | subLength;
+            }
+        }
+    }
+}
+
+class Inflater {
+public:
+    Inflater(std::string_view stream, std::uint64_t limit)
+        : m_in(reinterpret_cast<const unsigned char*>(stream.data())),
+          m_inEnd(m_in + stream.size()),
+          m_limit(static_cast<std::size_t>(std::min<std::uint64_t>(limit, SIZE_MAX - kSlack))) {
+        // A limit within deflate's greatest ratio (1032 to 1) is taken as the
+        // size expected; a larger one as no size known, where the output
+        // starts at a typical ratio and grows.
+        const std::size_t most = stream.size() < kMaxInput ? stream.size() * kMaxRatio + 4096 : SIZE_MAX;
+        m_out.resize((m_limit <= most ? m_limit : std::min(m_limit, stream.size() * 4 + 4096)) + kSlack);
+    }
+
+    std::string run(bool* complete) {
+        bool ended = false;
+        while (!ended && m_pos < m_limit) {
+            refill();
+            const bool last = take(1) != 0;
+            bool blockEnded = false;
+            switch (take(2)) {
+                case 0: blockEnded = storedBlock(); break;
+                case 1: blockEnded = fixedBlock(); break;
+                case 2: blockEnded = dynamicBlock(); break;
+                default: throw ZipError{kErrBlockType};
+            }
+            ended = last && blockEnded;
+        }
+        if (complete) *complete = ended && m_pos <= m_limit;
+        m_out.resize(std::min(m_pos, m_limit));
+        return std::move(m_out);
+    }
+
+private:
+    // At least 56 bits in the buffer (zero bits past the end of the input).
+    void refill() {
+        if (m_inEnd - m_in >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, m_in, 8);
+            m_bits |= word << m_bitCount;
+            m_in += (63 - m_bitCount) >> 3;
+            m_bitCount |= 56;
+            return;
+        }
+        if (m_bitCount < m_phantomBits) throw ZipError{kErrTruncated};
+        while (m_bitCount <= 56) {
+            if (m_in < m_inEnd) {
+                m_bits |= std::uint64_t{*m_in++} << m_bitCount;
+            } else {
+                m_phantomBits += 8;
+            }
+            m_bitCount += 8;
+        }
+    }
+    unsigned peek(unsigned n) const { return static_cast<unsigned>(m_bits & ((std::uint64_t{1} << n) - 1)); }
+    void drop(unsigned n) {
+        m_bits >>= n;
+        m_bitCount -= n;
+    }
+    unsigned take(unsigned n) { return takeBits(m_bits, m_bitCount, n); }
+    // After the last bits of a block: none of them may lie past the input.
+    void checkInput() const {
+        if (m_bitCount < m_phantomBits) throw ZipError{kErrTruncated};
+    }
+
+    // Room for one more match past m_pos; the output grows up to its limit.
+    void ensureRoom() {
+        if (m_out.size() - m_pos >= kSlack) return;
+        const std::size_t grown = m_out.size() < m_limit / 2 ? m_out.size() * 2 : m_limit + kSlack;
+        m_out.resize(std::max(grown, m_pos + kSlack));
+    }
+
+    // Each block reader: true when the block ended, false when the limit
+    // stopped it.
+    bool storedBlock() {
+        drop(m_bitCount & 7);
+        checkInput();
+        const unsigned length = take(16);
+        const unsigned complement = take(16);
+        if ((length & 0xFF) != (~complement & 0xFF)) throw ZipError{kErrStoredLow};
+        if ((length >> 8) != ((~complement >> 8) & 0xFF)) throw ZipError{kErrStoredHigh};
+        // Give back the whole bytes the buffer read ahead, then copy.
+        checkInput();
+        m_in -= (m_bitCount - m_phantomBits) / 8;
+        m_bits = 0;
+        m_bitCount = 0;
+        m_phantomBits = 0;
+        if (static_cast<std::size_t>(m_inEnd - m_in) < length) throw ZipError{kErrTruncated};
+        const std::size_t count = std::min<std::size_t>(length, m_limit - m_pos);
+        if (m_out.size() - m_pos < count + kSlack) m_out.resize(m_pos + count + kSlack);
+        std::memcpy(m_out.data() + m_pos, m_in, count);
+        m_pos += count;
+        m_in += length;
+        return count == length;
+    }
+
+    bool fixedBlock() {
+        std::array<std::uint8_t, kLitLenSymbols + kDistanceSymbols> lengths{};
+        std::fill_n(lengths.begin(), 144, 8);
+        std::fill_n(lengths.begin() + 144, 112, 9);
+        std::fill_n(lengths.begin() + 256, 24, 7);
+        std::fill_n(lengths.begin() + 280, 8, 8);
+        std::fill_n(lengths.begin() + kLitLenSymbols, kDistanceSymbols, 5);
+        buildTable(lengths.data(), kLitLenSymbols, kLitLenBits, litLenMeaning, m_litLen.data());
+        buildTable(lengths.data() + kLitLenSymbols, kDistanceSymbols, kDistanceBits, distanceMeaning,
+                   m_distance.data());
+        return huffmanBlock();
+    }
+
+    bool dynamicBlock() {
+        refill();
+        const unsigned litLenCount = take(5) + 257;
+        const unsigned distanceCount = take(5) + 1;
+        const unsigned precodeCount = take(4) + 4;
+        if (litLenCount > 286) throw ZipError{kErrLengthSymbol};
+        if (distanceCount > 30) throw ZipError{kErrDistanceCode};
+        std::array<std::uint8_t, 19> precodeLengths{};
+        refill();  // 19 lengths of 3 bits: 57 bits, so refill after the first few
+        for (unsigned i = 0; i < precodeCount; ++i) {
+            if (i == 12) refill();
+            precodeLengths[kPrecodeOrder[i]] = static_cast<std::uint8_t>(take(3));
+        }
+        std::array<Entry, 1u << kPrecodeBits> precode;
+        buildTable(precodeLengths.data(), 19, kPrecodeBits, precodeMeaning, precode.data());
+
+        // The literal/length and distance lengths are one run of codes.
+        std::array<std::uint8_t, kLitLenSymbols + kDistanceSymbols> lengths{};
+        const unsigned total = litLenCount + distanceCount;
+        for (unsigned i = 0; i < total;) {
+            refill();
+            const Entry e = precode[peek(kPrecodeBits)];
+            if (e & kInvalid) throw ZipError{kErrNoCode};
+            drop(codeLength(e));
+            const unsigned symbol = valueOf(e);
+            if (symbol < 16) {
+                lengths[i++] = static_cast<std::uint8_t>(symbol);
+                continue;
+            }
+            std::uint8_t repeated = 0;
+            unsigned times = 0;
+            if (symbol == 16) {
+                if (i == 0) throw ZipError{kErrRepeat};
+                repeated = lengths[i - 1];
+                times = 3 + take(2);
+            } else if (symbol == 17) {
+                times = 3 + take(3);
+            } else {
+                times = 11 + take(7);
+            }
+            if (times > total - i) throw ZipError{kErrRepeat};
+            std::fill_n(lengths.begin() + i, times, repeated);
+            i += times;
+        }
+        if (lengths[256] == 0) throw ZipError{kErrNoLengths};
+        buildTable(lengths.data(), litLenCount, kLitLenBits, litLenMeaning, m_litLen.data());
+        buildDistanceTable(lengths.data() + litLenCount, distanceCount);
+        return huffmanBlock();
+    }
+
+    // A block of literals alone may send no distance code at all.
+    void buildDistanceTable(const std::uint8_t* lengths, unsigned count) {
+        if (std::all_of(lengths, lengths + count, [](std::uint8_t len) { return len == 0; })) {
+            std::fill_n(m_distance.begin(), 1u << kDistanceBits, kInvalid);
+            return;
+        }
+        buildTable(lengths, count, kDistanceBits, distanceMeaning, m_distance.data());
+    }
+
+    // The entry of the next code of `table`, its bits consumed.
+    static Entry decode(const Entry* table, unsigned primaryBits, std::uint64_t& bits, unsigned& bitCount) {
+        Entry e = table[bits & ((1u << primaryBits) - 1)];
+        if (e & kSubtable) {
+            bits >>= primaryBits;
+            bitCount -= primaryBits;
+            e = table[valueOf(e) + (bits & ((1u << extraBits(e)) - 1))];
+        }
+        bits >>= codeLength(e);
+        bitCount -= codeLength(e);
+        return e;
+    }
+
+    // A Huffman block: the fast loop while input and output room last, one
+    // symbol at a time near their ends.
+    bool huffmanBlock() {
+        for (;;) {
+            if (m_pos >= m_limit) return false;
+            ensureRoom();
+            if (fastLoop()) return true;
+            // The fast loop may have used the room up to its end.
+            if (m_pos >= m_limit) return false;
+            ensureRoom();
+            refill();
+            if (slowSymbol()) return true;
+        }
+    }
+
+    // The hot loop (see the file's opening note). The state lives in
+    // locals: stores through the output pointer could otherwise alias the
+    // members and force them to memory at every byte. Runs while eight
+    // input bytes remain and the output has room for a match below its
+    // limit; true when the block ended.
+    bool fastLoop() {
+        if (m_inEnd - m_in < 8) return false;
+        const unsigned char* in = m_in;
+        const unsigned char* const inLast = m_inEnd - 8;
+        std::uint64_t bits = m_bits;
+        unsigned bitCount = m_bitCount;
+        char* const base = m_out.data();
+        char* out = base + m_pos;
+        char* const outEnd = base + std::min(m_limit, m_out.size() - kSlack);
+        const Entry* const litLen = m_litLen.data();
+        const Entry* const distances = m_distance.data();
+        bool ended = false;
+        while (out < outEnd && in <= inLast) {
+            std::uint64_t word;
+            std::memcpy(&word, in, 8);
+            bits |= word << bitCount;
+            in += (63 - bitCount) >> 3;
+            bitCount |= 56;
+
+            Entry e = decode(litLen, kLitLenBits, bits, bitCount);
+            if (e & kLiteral) {
+                *out++ = static_cast<char>(valueOf(e));
+                // A second literal fits in the bits left (56 - 15 >= 15).
+                e = litLen[bits & ((1u << kLitLenBits) - 1)];
+                if ((e & kLiteral) && out < outEnd) {
+                    bits >>= codeLength(e);
+                    bitCount -= codeLength(e);
+                    *out++ = static_cast<char>(valueOf(e));
+                }
+                continue;
+            }
+            if (e & kEndOfBlock) {
+                ended = true;
+                break;
+            }
+            const Match m = readMatch(e, distances, bits, bitCount, static_cast<std::size_t>(out - base));
+            copyMatch(out, m);
+            out += m.length;
+        }
+        m_in = in;
+        m_bits = bits;
+        m_bitCount = bitCount;
+        m_pos = static_cast<std::size_t>(out - base);
+        return ended;
+    }
+
+    // One symbol with the bit buffer refilled; true at the end of the block.
+    bool slowSymbol() {
+        Entry e = decode(m_litLen.data(), kLitLenBits, m_bits, m_bitCount);
+        char* out = m_out.data() + m_pos;
+        if (e & kLiteral) {
+            *out = static_cast<char>(valueOf(e));
+            ++m_pos;
+            return false;
+        }
+        if (e & kEndOfBlock) {
+            checkInput();
+            return true;
+        }
+        const Match m = readMatch(e, m_distance.data(), m_bits, m_bitCount, m_pos);
+        copyMatch(out, m);
+        m_pos += m.length;
+        return false;
+    }
+
+    struct Match {
+        unsigned length;
+        unsigned distance;
+    };
+
+    static unsigned takeBits(std::uint64_t& bits, unsigned& bitCount, unsigned n) {
+        const auto v = static_cast<unsigned>(bits & ((std::uint64_t{1} << n) - 1));
+        bits >>= n;
+        bitCount -= n;
+        return v;
+    }
+
+    // The match whose length entry `e` was just decoded: its extra bits, the
+    // distance code and its extra bits are taken; `produced` bytes lie
+    // before it.
+    static Match readMatch(Entry e, const Entry* distances, std::uint64_t& bits, unsigned& bitCount,
+                           std::size_t produced) {
+        if (e & (kInvalid | kBadLength)) throw ZipError{e & kInvalid ? kErrNoCode : kErrLengthSymbol};
+        const unsigned length = valueOf(e) + takeBits(bits, bitCount, extraBits(e));
+        e = decode(distances, kDistanceBits, bits, bitCount);
+        if (e & (kInvalid | kBadDistance)) throw ZipError{e & kInvalid ? kErrNoCode : kErrDistanceCode};
+        const unsigned distance = valueOf(e) + takeBits(bits, bitCount, extraBits(e));
+        if (distance > produced) throw ZipError{kErrDistance};
+        return {length, distance};
+    }
+
+    // Copies in words when the source stays a word behind; the last word
+    // may overshoot into the spare bytes.
+    static void copyMatch(char* out, Match m) {
+        const char* from = out - m.distance;
+        if (m.distance >= 16) {
+            for (unsigned i = 0; i < m.length; i += 16) std::memcpy(out + i, from + i, 16);
+        } else if (m.distance >= 8) {
+            for (unsigned i = 0; i < m.length; i += 8) std::memcpy(out + i, from + i, 8);
+        } else if (m.distance == 1) {
+            std::memset(out, *from, m.length);
+        } else {
+            for (unsigned i = 0; i < m.length; ++i) out[i] = from[i];
+        }
+    }
+
+    const unsigned char* m_in;
+    const unsigned char* m_inEnd;
+    std::uint64_t m_bits = 0;
+    unsigned m_bitCount = 0;
+    unsigned m_phantomBits = 0;  // zero bits fed past the end of the input
+    std::size_t m_limit;
+    std::string m_out;  // the output and kSlack spare bytes
+    std::size_t m_pos = 0;
+    std::array<Entry, kLitLenTableSize> m_litLen;
+    std::array<Entry, kDistanceTableSize> m_distance;
+};
+
+}  // namespace
+
+std::string inflateBytes(std::string_view stream, std::uint64_t limit, bool* complete) {
+    // The tables are 40 KiB: keep them off the stack.
+    auto inflater = std::make_unique<Inflater>(stream, limit);
+    return inflater->run(complete);
+}
+
+Inflation inflateRaw(std::string_view stream, std::uint64_t limit) {
+    Inflation result;
+    try {
+        result.bytes = inflateBytes(stream, limit, &result.complete);
+    } catch (const ZipError& e) {
+        result.error = e.code;
+    }
+    return result;
+}
+
+}  // namespace codecs::archive

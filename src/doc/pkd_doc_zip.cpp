@@ -1,0 +1,118 @@
+// The document's archive entries: ExtractZip over the ZIP codec or the
+// unzip library, InflateViaZip over inflate, and the archive path helpers.
+// Each is a thin call into codecs/archive; the codec's error code of a
+// failed extraction goes to the status bar, where the user sees it.
+
+#include "doc/pkd_doc.h"
+
+#include "codecs/archive/inflate.h"
+#include "codecs/archive/zip_error.h"
+#include "codecs/archive/zip_extract.h"
+#include "platform/file_ops.h"
+#include "platform/host_path.h"
+#include "platform/message_box.h"
+#include "platform/ui_services.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// The unzip library's command: extract every entry of the archive into
+// the folder, "--i -o " first for a call that passed memory input.
+std::string unzipCommand(const std::string& archive, const std::string& folder, int inputLen) {
+    std::string command = inputLen > 1 ? "--i -o " : "";
+    return command + "-x \"" + archive + "\" \"" + folder + "\" *.*";
+}
+
+}  // namespace
+
+int CPkdDoc::ExtractZip(int mode, const std::string& archive, const std::string& target, int inputLen,
+                        int outputLimit, std::vector<char>* memory) {
+    unzip_mem_max = outputLimit;
+    zip_mem_len = inputLen;
+    zip_entry_time = 0;
+    const bool library = mode != 0 && unzip_proc != nullptr;
+    const bool memoryInput = !library && inputLen >= 2 && memory && memory->size() >= static_cast<std::size_t>(inputLen);
+    const bool memoryOutput = memoryInput && outputLimit > 0;
+    if (!memoryOutput) {
+        platform::createFolder(target);
+        platform::setCurrentDirectory(target);
+    }
+    if (library) {
+        std::vector<char> output(32768, '\0');
+        return unzip_proc(nullptr, unzipCommand(archive, target, inputLen).c_str(), output.data(), 32767);
+    }
+    if (inputLen >= 2 && !memoryInput) return -1;
+    unzip_mem_max = memoryInput ? outputLimit : 0;
+    try {
+        const std::string_view input = memoryInput ? std::string_view(memory->data(), inputLen) : std::string_view();
+        std::string error;
+        int result = 0;
+        if (memoryOutput) {
+            codecs::archive::ZipEntryBytes entry = codecs::archive::firstEntryData(input, outputLimit);
+            error = entry.error;
+            if (error.empty()) {
+                memory->resize(std::max(memory->size(), entry.bytes.size() + 1));
+                std::copy(entry.bytes.begin(), entry.bytes.end(), memory->begin());
+                (*memory)[entry.bytes.size()] = '\0';
+                result = static_cast<int>(entry.bytes.size());
+            }
+        } else {
+            const codecs::archive::ExtractOptions options{0644, list_utf8 != 0};
+            error = (memoryInput ? codecs::archive::extractZip(input, target, options)
+                                 : codecs::archive::extractZipFile(archive, target, options)).error;
+        }
+        if (error.empty()) return result;
+        unzip_mem_max = 0;
+        if (ui && error != codecs::archive::kErrOpen) ui->setStatusText(0, error);
+        return -1;
+    } catch (const std::bad_alloc&) {
+        if (ui) ui->messageBox(res::LoadString(res::kStrMemory) + " 030", "", platform::MB_OK);
+        return -9;
+    }
+}
+
+int CPkdDoc::InflateViaZip(BYTE* buf, int len, int outMax, int mode) {
+    if (!buf || len < 0 || outMax < 0) return -1;
+    // The bound assumes at most 64 to 1, or 256 to 1 for PDF pictures.
+    const std::int64_t input = static_cast<std::int64_t>(len) + 38;
+    std::int64_t bound = outMax;
+    if (mode == 1) bound = std::min<std::int64_t>(input * 256, outMax);
+    else if (mode != 2) bound = std::min<std::int64_t>(input * 64, outMax);
+    try {
+        const codecs::archive::Inflation x =
+            codecs::archive::inflateRaw(std::string_view(reinterpret_cast<const char*>(buf), len), bound);
+        if (!x.error.empty()) return -1;
+        std::memcpy(buf, x.bytes.data(), x.bytes.size());
+        return static_cast<int>(x.bytes.size());
+    } catch (const std::bad_alloc&) {
+        if (ui) ui->messageBox(res::LoadStr(res::kStrMemory), "", platform::MB_OK);
+        return -9;
+    }
+}
+
+std::vector<unsigned char> CPkdDoc::DoubleByteMask(std::string_view text) {
+    return codecs::archive::doubleByteMask(text);
+}
+
+std::string CPkdDoc::ZipNameFolder(std::string_view name) { return codecs::archive::zipNameFolder(name); }
+
+codecs::archive::FolderPath CPkdDoc::FolderPath(std::string_view text) { return codecs::archive::folderPathOf(text); }
+
+bool CPkdDoc::EnsureFolderPath(const codecs::archive::FolderPath& folder) {
+    return codecs::archive::ensureFolderPath(folder);
+}
+
+codecs::archive::PathInfo CPkdDoc::PathInfo(std::string_view path) { return codecs::archive::pathInfoOf(path); }
+
+std::vector<std::string> CPkdDoc::ListFolderNames(const codecs::archive::FolderPath& folder) {
+    return codecs::archive::listFolderNames(folder);
+}
+
+void CPkdDoc::AddZipEntries(std::string_view path, std::vector<codecs::archive::ZipEntryInfo>& entries) {
+    codecs::archive::addZipEntries(path, entries);
+}

@@ -1,0 +1,23 @@
+#include "support/deflate_oracle.h"
+
+#include "support/run_process.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace test {
+
+std::optional<std::string> zlibDeflate(const std::string& hostDir, const std::string& data,
+                                       const DeflateSettings& settings) {
+    const std::string script = (std::filesystem::path(__FILE__).parent_path() / "deflate_oracle.py").string();
+    const std::string source = hostDir + "/deflate_in.bin";
+    const std::string target = hostDir + "/deflate_out.bin";
+    std::ofstream(source, std::ios::binary) << data;
+    const ProcessResult run = runProcess({"/usr/bin/python3", script, source, target, std::to_string(settings.level),
+                                          settings.strategy, std::to_string(settings.syncEvery)});
+    if (run.exitCode != 0) return std::nullopt;
+    return readHostFile(target);
+}
+
+}  // namespace test
