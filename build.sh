@@ -21,6 +21,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   python3-pyftpdlib
   poppler-utils
+  zip
 )
 
 install_packages() {  # extra packages...
