@@ -1,12 +1,14 @@
 // The list inside the real program: Down keys on a real folder bring the
-// cursor file through the file-open dispatcher into the document.
+// cursor file through the file-open dispatcher into the text pane.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/drive_table.h"
 #include "platform/encoding.h"
+#include "platform/ui/rich_edit_ctrl.h"
 #include "support/temp_dir.h"
+#include "textview/ui/pkd_view.h"
 
 #include <QTest>
 
@@ -57,6 +59,8 @@ TEST_F(ListEndToEnd, DownKeysOpenAShiftJisTextFileUnderTheCursor) {
     EXPECT_EQ(doc.cur_path_1, "C:\\fixture\\" + sjisName);
     const std::string shown(doc.text_buf.data(), static_cast<std::size_t>(doc.text_len));
     EXPECT_NE(shown.find(platform::utf8ToSjis("こんにちは、世界")), std::string::npos);
+    const std::string pane = frame.TextPane()->control().GetWindowText();
+    EXPECT_NE(pane.find(platform::utf8ToSjis("こんにちは、世界")), std::string::npos) << "the text pane shows it";
     app.ExitInstance();
 }
 

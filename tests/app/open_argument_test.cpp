@@ -7,7 +7,9 @@
 #include "platform/encoding.h"
 #include "platform/host_path.h"
 #include "platform/ui/command_router.h"
+#include "platform/ui/rich_edit_ctrl.h"
 #include "res/command_ids.h"
+#include "textview/ui/pkd_view.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +65,8 @@ TEST_F(OpenArgumentTest, AnEucFileGivenByItsHostPathShowsDecoded) {
     ASSERT_TRUE(app.frame()->router().route(res::kCmdTextEuc));
     doc.ReloadDocument();
     EXPECT_EQ(std::string(doc.text_buf.data(), doc.text_len), platform::utf8ToSjis(text));
+    // The text pane shows it: the control holds lines ending in CR.
+    EXPECT_EQ(app.frame()->TextPane()->control().GetWindowText(), platform::utf8ToSjis("日本語のテキスト\r二行目\r"));
     app.ExitInstance();
 }
 
