@@ -187,7 +187,7 @@ FlistModel::SourceResult FlistModel::CheckLocalFolder(filelist::EntryCollection&
 }
 
 void FlistModel::ReadArchiveFolder(filelist::EntryCollection& coll) {
-    const codecs::archive::ZipDirectory archive = codecs::archive::readZipDirectoryFile(cur_dir);
+    const codecs::archive::ZipDirectory archive = codecs::archive::readZipDirectoryFile(cur_dir, m_doc.list_utf8 != 0);
     if (!archive.error.empty()) {
         SetFrameTitle(res::LoadString(res::kStrCannotOpenFolder));
         return;

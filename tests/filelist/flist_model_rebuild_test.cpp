@@ -3,7 +3,9 @@
 #include "filelist/entry_texts.h"
 #include "res/string_ids.h"
 #include "platform/clock.h"
+#include "platform/encoding.h"
 #include "res/string_table.h"
+#include "support/run_process.h"
 #include "support/zip_oracle.h"
 
 #include <algorithm>
@@ -161,6 +163,19 @@ TEST_F(ListRebuild, ArchiveFolderListsTheZipMembers) {
         EXPECT_EQ(pane1->entry_size[row], r.size) << r.name;
         EXPECT_EQ(pane1->entry_extra[row], time) << r.name;
     }
+}
+
+TEST_F(ListRebuild, UnflaggedUtf8NamesOfAnArchiveShowWhenTheListTakesUtf8) {
+    // zip on Linux stores UTF-8 names without the UTF-8 flag.
+    file("src/日本.txt", "x");
+    const test::ProcessResult made = test::runProcess(
+        {"/bin/sh", "-c", "cd '" + (home / "src") + "' && LC_ALL=C.UTF-8 zip -q '" + (home / "j.zip") + "' 日本.txt"});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    doc->list_utf8 = 1;
+    pane1->cur_dir = doc->cur_path_1 = "C:\\j.zip";
+    doc->update_mode = 3;
+    pane1->OnUpdate();
+    EXPECT_EQ(pane1->names(), Names{platform::utf8ToSjis("日本.txt")});
 }
 
 TEST_F(ListRebuild, ArchiveThatIsNoZipSaysTheFolderCannotBeOpened) {
