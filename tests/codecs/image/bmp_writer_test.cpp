@@ -1,0 +1,55 @@
+#include "codecs/image/bmp_writer.h"
+
+#include "codecs/image/bmp_reader.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using codecs::image::bmpFileBytes;
+using codecs::image::BmpLimits;
+using codecs::image::readBmp;
+
+std::string fixture(const std::string& name) {
+    return test::readHostFile(std::string(DUOPAN_TEST_DATA) + "/codecs/image/" + name);
+}
+
+TEST(BmpWriterTest, BottomUpFixturesAreWrittenBackByteForByte) {
+    for (const char* name : {"bits1_bu.bmp", "bits4_bu.bmp", "bits8_bu.bmp", "bits24_bu.bmp", "bits32_bu.bmp"}) {
+        const std::string file = fixture(name);
+        const auto load = readBmp(file, BmpLimits{});
+        ASSERT_EQ(load.error, "") << name;
+        EXPECT_EQ(bmpFileBytes(load.picture.info, load.picture.bits), file) << name;
+    }
+}
+
+TEST(BmpWriterTest, TopDownAndRunLengthPicturesReadBackWithTheSamePixels) {
+    for (const char* name : {"bits4_td.bmp", "bits24_td.bmp", "rle8.bmp"}) {
+        const auto first = readBmp(fixture(name), BmpLimits{});
+        ASSERT_EQ(first.error, "") << name;
+        const auto again = readBmp(bmpFileBytes(first.picture.info, first.picture.bits), BmpLimits{});
+        ASSERT_EQ(again.error, "") << name;
+        const std::size_t rows = first.picture.info.bmiHeader.biSizeImage;
+        EXPECT_TRUE(std::equal(first.picture.bits.begin(), first.picture.bits.begin() + static_cast<std::ptrdiff_t>(rows),
+                               again.picture.bits.begin()))
+            << name;
+    }
+}
+
+TEST(BmpWriterTest, ShortPixelBlockIsPaddedNotOverread) {
+    BitmapInfo info;
+    info.bmiHeader.biWidth = 4;
+    info.bmiHeader.biHeight = 100;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biSizeImage = 1200;
+    info.bmiHeader.biClrUsed = 5000;  // beyond any palette: the depth's default (none) is written
+    const std::vector<unsigned char> rows(10, 0xAB);
+    const std::string file = bmpFileBytes(info, rows);
+    ASSERT_EQ(file.size(), 54u + 1200u);
+    EXPECT_EQ(static_cast<unsigned char>(file[54 + 9]), 0xAB);
+    EXPECT_EQ(file[54 + 10], '\0');
+    EXPECT_EQ(file[10], 54);
+}
+
+}  // namespace
