@@ -2,7 +2,6 @@
 
 #include "codecs/image/bitmap_layout.h"
 #include "codecs/image/bmp_test_support.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +10,6 @@ namespace {
 using codecs::image::BmpLimits;
 using codecs::image::PictureLoad;
 using codecs::image::readBmp;
-
-std::string fixture(const std::string& name) {
-    return test::readHostFile(std::string(DUOPAN_TEST_DATA) + "/codecs/image/" + name);
-}
 
 // The pattern of make_bmp_fixtures.py.
 std::uint32_t expectedPixel(int bits, int x, int y) {
@@ -45,7 +40,7 @@ class BmpFixtureTest : public testing::TestWithParam<FixtureCase> {};
 
 TEST_P(BmpFixtureTest, LoadsHeaderPaletteAndEveryPixelBottomUp) {
     const FixtureCase& c = GetParam();
-    const PictureLoad load = readBmp(fixture(c.file), BmpLimits{});
+    const PictureLoad load = readBmp(test::bmpFixture(c.file), BmpLimits{});
     expectInvariants(load);
     const BITMAPINFOHEADER& h = load.picture.info.bmiHeader;
     EXPECT_EQ(h.biWidth, 13);
@@ -181,7 +176,7 @@ TEST(BmpReaderTest, RunLengthStreamThatOverrunsRowsAndEndsEarlyStaysInBounds) {
 
 TEST(BmpReaderTest, CorruptionSweepNeverCrashesAndKeepsInvariants) {
     for (const char* name : {"bits4_bu.bmp", "rle8.bmp", "bits24_td.bmp"}) {
-        const std::string good = fixture(name);
+        const std::string good = test::bmpFixture(name);
         for (std::size_t i = 0; i < good.size(); ++i) {
             for (const unsigned char value : {0x00, 0xff, 0x80}) {
                 std::string bad = good;

@@ -3,12 +3,18 @@
 // pixel lookup of a decoded picture, written apart from the codec.
 
 #include "platform/bitmap_types.h"
+#include "support/temp_dir.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace test {
+
+// A committed fixture of make_bmp_fixtures.py.
+inline std::string bmpFixture(const std::string& name) {
+    return readHostFile(std::string(DUOPAN_TEST_DATA) + "/codecs/image/" + name);
+}
 
 struct BmpFields {
     std::int32_t width = 4, height = 2;

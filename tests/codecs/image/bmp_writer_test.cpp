@@ -1,7 +1,7 @@
 #include "codecs/image/bmp_writer.h"
 
 #include "codecs/image/bmp_reader.h"
-#include "support/temp_dir.h"
+#include "codecs/image/bmp_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,9 @@ using codecs::image::bmpFileBytes;
 using codecs::image::BmpLimits;
 using codecs::image::readBmp;
 
-std::string fixture(const std::string& name) {
-    return test::readHostFile(std::string(DUOPAN_TEST_DATA) + "/codecs/image/" + name);
-}
-
 TEST(BmpWriterTest, BottomUpFixturesAreWrittenBackByteForByte) {
     for (const char* name : {"bits1_bu.bmp", "bits4_bu.bmp", "bits8_bu.bmp", "bits24_bu.bmp", "bits32_bu.bmp"}) {
-        const std::string file = fixture(name);
+        const std::string file = test::bmpFixture(name);
         const auto load = readBmp(file, BmpLimits{});
         ASSERT_EQ(load.error, "") << name;
         EXPECT_EQ(bmpFileBytes(load.picture.info, load.picture.bits), file) << name;
@@ -26,7 +22,7 @@ TEST(BmpWriterTest, BottomUpFixturesAreWrittenBackByteForByte) {
 
 TEST(BmpWriterTest, TopDownAndRunLengthPicturesReadBackWithTheSamePixels) {
     for (const char* name : {"bits4_td.bmp", "bits24_td.bmp", "rle8.bmp"}) {
-        const auto first = readBmp(fixture(name), BmpLimits{});
+        const auto first = readBmp(test::bmpFixture(name), BmpLimits{});
         ASSERT_EQ(first.error, "") << name;
         const auto again = readBmp(bmpFileBytes(first.picture.info, first.picture.bits), BmpLimits{});
         ASSERT_EQ(again.error, "") << name;

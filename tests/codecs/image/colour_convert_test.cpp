@@ -2,7 +2,6 @@
 
 #include "codecs/image/bmp_reader.h"
 #include "codecs/image/bmp_test_support.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +80,7 @@ TEST(ColourConvertTest, EveryFixtureDepthExpandsToTheSameColours) {
     // The 24-bit fixture follows the true-colour pattern; the indexed ones
     // expand through their palettes: red 5i, green 11i, blue 255 - i.
     for (const char* name : {"bits1_bu.bmp", "bits4_td.bmp", "bits8_bu.bmp", "rle8.bmp", "bits32_bu.bmp"}) {
-        auto load = codecs::image::readBmp(test::readHostFile(std::string(DUOPAN_TEST_DATA) + "/codecs/image/" + name), {});
+        auto load = codecs::image::readBmp(test::bmpFixture(name), {});
         ASSERT_EQ(load.error, "");
         const BitmapInfo before = load.picture.info;
         const auto rows = expandTo24Bit(load.picture.bits, load.picture.info);
