@@ -36,9 +36,11 @@ void rewriteHeader(BITMAPINFOHEADER& h, int bits, std::size_t imageSize) {
 }
 
 // Rows of the picture's size at `bits`, or none when the header's size is
-// not a picture (height or width below 1).
+// not a picture the readers give (height or width below 1, a stride or a
+// height above the readers' limits).
 std::vector<unsigned char> rowsFor(const BITMAPINFOHEADER& h, int bits) {
-    if (h.biHeight < 1 || h.biWidth < 1) return {};
+    if (h.biHeight < 1 || h.biWidth < 1 || h.biHeight > kMaxHeight || rowStride(h.biWidth, bits) > kMaxStride)
+        return {};
     return std::vector<unsigned char>(static_cast<std::size_t>(h.biHeight * rowStride(h.biWidth, bits)));
 }
 

@@ -15,7 +15,7 @@ namespace codecs::image {
 
 // 24-bit rows (blue, green, red) of a 1-, 4-, 8-, 16- (5-5-5), 24- or
 // 32-bit picture; palette entries are read behind the header. A height or
-// width below 1 gives no rows.
+// width below 1, or a size beyond the readers' limits, gives no rows.
 std::vector<unsigned char> expandTo24Bit(std::span<const unsigned char> rows, BitmapInfo& info);
 
 // The rows of a 24-bit picture at `targetBits` (1, 4 or 8), with the fixed

@@ -5,6 +5,7 @@
 #include "platform/bitmap_types.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,6 +48,11 @@ inline std::string buildBmp(const BmpFields& f, const std::string& data) {
     putLe(s, 0, 4);
     for (std::uint32_t i = 0; i < f.paletteEntries; ++i) putLe(s, (i & 255) * 0x010101u, 4);
     return s + data;
+}
+
+// The first `count` bytes of two pixel blocks are equal (both hold them).
+inline bool sameRows(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, std::size_t count) {
+    return a.size() >= count && b.size() >= count && std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(count), b.begin());
 }
 
 inline std::int64_t strideOf(std::int64_t width, int bits) { return (width * bits + 31) / 32 * 4; }

@@ -27,9 +27,7 @@ TEST(BmpWriterTest, TopDownAndRunLengthPicturesReadBackWithTheSamePixels) {
         const auto again = readBmp(bmpFileBytes(first.picture.info, first.picture.bits), BmpLimits{});
         ASSERT_EQ(again.error, "") << name;
         const std::size_t rows = first.picture.info.bmiHeader.biSizeImage;
-        EXPECT_TRUE(std::equal(first.picture.bits.begin(), first.picture.bits.begin() + static_cast<std::ptrdiff_t>(rows),
-                               again.picture.bits.begin()))
-            << name;
+        EXPECT_TRUE(test::sameRows(first.picture.bits, again.picture.bits, rows)) << name;
     }
 }
 
