@@ -674,6 +674,11 @@ public:
     void ReleaseImage();
     // Takes a decoded picture over as the document image, img_refresh 1.
     void TakeImage(codecs::image::Picture&& picture);
+    // The loader's readers over the whole file: 0 or -1.
+    int LoadBmp(std::string_view bytes);
+    // A compressed bitmap; one whose stated size does not fit bmpdata shows
+    // string 210, one that cannot be extracted appends string 237 to aux_buf.
+    int LoadBmz(std::string_view bytes);
     // --- end of the document image group ---
 
 private:

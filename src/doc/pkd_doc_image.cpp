@@ -4,12 +4,17 @@
 // document image. The readers decide nothing about the document; the
 // limits (bmpfile, the crop margins of a running macro) come from here.
 #include "doc/pkd_doc.h"
+#include "doc/pkd_doc_open_call.h"
 
 #include "codecs/image/bitmap_layout.h"
 #include "codecs/image/bmp_reader.h"
+#include "codecs/image/bmz_reader.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "platform/message_box.h"
 #include "platform/ui_services.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,11 +25,13 @@ namespace {
 
 constexpr int kKindBmp = 12;
 constexpr int kKindGif = 15;
+constexpr int kKindBmz = 22;
 constexpr int kKindWmf = 27;
 constexpr int kKindEmf = 28;
 constexpr int kOpenAttempts = 10;
 constexpr std::chrono::milliseconds kOpenRetryWait{100};
 constexpr int kMetafileRequest = 33;
+constexpr std::int64_t kBmzBufferSpare = 1000;
 // The status pane of picture, table and media texts.
 constexpr int kPictureStatusPane = 1;
 
@@ -53,6 +60,13 @@ codecs::image::CropMargins cropOf(const CPkdDoc& doc) {
     if (doc.macro_state <= 0) return {};
     return {std::max(doc.macro_vals[0], 0), std::max(doc.macro_vals[1], 0), std::max(doc.macro_vals[2], 0),
             std::max(doc.macro_vals[3], 0)};
+}
+
+void showStatus(CPkdDoc& doc, const char* format) {
+    if (doc.macro_state != 0 || !doc.ui) return;
+    char text[32];
+    std::snprintf(text, sizeof text, format, doc.img_info.bmiHeader.biBitCount);
+    doc.ui->setStatusText(kPictureStatusPane, text);
 }
 
 }  // namespace
@@ -95,18 +109,33 @@ int CPkdDoc::LoadImageFile(std::string path, int cmyk) {
         view_req = kMetafileRequest;
         return 0;
     }
-    // The readers of the other formats join here as they are built.
-    if (type > kKindBmp) return -1;
+    if (type != kKindBmz && type > kKindBmp) return -1;  // the other readers join here as they are built
     std::string bytes(static_cast<std::size_t>(length), '\0');
     bytes.resize(file.read(bytes.data(), bytes.size()));
     file.close();
+    return type == kKindBmz ? LoadBmz(bytes) : LoadBmp(bytes);
+}
+
+int CPkdDoc::LoadBmp(std::string_view bytes) {
     codecs::image::PictureLoad load = codecs::image::readBmp(bytes, {bmpfile, cropOf(*this)});
     if (!load.error.empty()) return -1;
     TakeImage(std::move(load.picture));
-    if (macro_state == 0 && ui) {
-        char text[32];
-        std::snprintf(text, sizeof text, "Bitmap %d bit", img_info.bmiHeader.biBitCount);
-        ui->setStatusText(kPictureStatusPane, text);
+    showStatus(*this, "Bitmap %d bit");
+    return 0;
+}
+
+int CPkdDoc::LoadBmz(std::string_view bytes) {
+    // The size the archive states bounds the picture as bmpdata allows.
+    if (codecs::image::bmzStatedSize(bytes) + kBmzBufferSpare >= bmpdata) {
+        if (ui) ui->messageBox(res::LoadStr(res::kStrUnsupportedFormat), "", platform::MB_OK);
+        return -1;
     }
+    codecs::image::PictureLoad load = codecs::image::readBmz(bytes, {bmpfile, cropOf(*this)});
+    if (!load.error.empty()) {
+        out_pos = doc::appendText(aux_buf, out_pos, res::LoadString(res::kStrCannotOpen));
+        return -1;
+    }
+    TakeImage(std::move(load.picture));
+    showStatus(*this, "Bitmap(zip) %d bit");
     return 0;
 }

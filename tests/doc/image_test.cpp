@@ -2,6 +2,7 @@
 // loader's type decisions, limits and crop, the take-over of the decoded
 // picture, the save codes and the conversion to BMP.
 #include "codecs/archive/zip_directory.h"
+#include "codecs/archive/zip_store_writer.h"
 #include "codecs/image/bmp_reader.h"
 #include "codecs/image/bmp_test_support.h"
 #include "doc/doc_fixture.h"
@@ -140,6 +141,32 @@ TEST_F(ImageTest, CompressedBmpCodeWritesTheBmpAsTheArchivesEntry) {
     ASSERT_EQ(zip.error, "");
     ASSERT_EQ(zip.members.size(), 1u);
     EXPECT_EQ(zip.members[0].size, test::bmpFixture("bits8_bu.bmp").size());
+}
+
+TEST_F(ImageTest, CompressedBmpLoadsAndSavesRoundTrip) {
+    ASSERT_EQ(load("bits4_td.bmp", "src.bmp"), 0);
+    const std::vector<unsigned char> rows = doc.img_bits;
+    doc.SaveImageAs(doc.img_bits, doc.img_info, dir + "\\saved.bmz", 4);
+    doc.img_refresh = 0;
+    ASSERT_EQ(doc.LoadImageFile(dir + "\\saved.bmz", 0), 0);
+    EXPECT_EQ(doc.img_src_w, 13);
+    EXPECT_TRUE(test::sameRows(doc.img_bits, rows, doc.img_info.bmiHeader.biSizeImage));
+    EXPECT_EQ(ui.statusTexts(1).back(), "Bitmap(zip) 4 bit");
+}
+
+TEST_F(ImageTest, CompressedBmpBeyondTheDataLimitOrUnreadableFails) {
+    const std::string bmp = test::bmpFixture("bits8_bu.bmp");
+    doc.bmpdata = static_cast<int>(bmp.size()) + 1000;  // stated size + 1000 reaches the limit
+    doc.img_refresh = 0;
+    ui.answerNext(platform::IDOK);
+    const auto zip = codecs::archive::writeStoredZip("a.bmp", bmp, 0);
+    EXPECT_EQ(doc.LoadImageFile(makeFile("big.bmz", zip.bytes), 0), -1);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    doc.bmpdata = 52428800;
+    doc.out_pos = 0;
+    doc.aux_buf.assign(1000, 0);
+    EXPECT_EQ(doc.LoadImageFile(makeFile("text.bmz", codecs::archive::writeStoredZip("a.txt", "text", 0).bytes), 0), -1);
+    EXPECT_GT(doc.out_pos, 0);
 }
 
 TEST_F(ImageTest, NarrowTallPictureSavedAtReducedCodesStaysInBounds) {
