@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ class UiServices;
 class InternetSession;
 class FtpConnection;
 }  // namespace platform
+namespace codecs::image {
+struct Picture;
+}  // namespace codecs::image
 
 // The name of the instance block every running copy opens.
 inline constexpr const char* kInstanceBlock = "pkddumy";
@@ -713,6 +717,23 @@ public:
     void CloseInternet();
     // Appends an address to the browse history (30 entries, oldest dropped).
     void AddToHistory(std::string entry);
+
+    // --- Document image: writing and the loader's steps ---
+    // Writes rows as they are in the format of a save code (0 to 3 BMP, 4
+    // compressed BMP: the BMP inside a ZIP archive, 5 PNG, 6 to 8 JPEG); an
+    // enciphered file's extension is refused with string 382.
+    void WriteImageFile(std::span<const unsigned char> rows, const BitmapInfo& info, const std::string& path,
+                        int format);
+    // Frees the document image's block (owner 1) and leaves owner 0.
+    void ReleaseImage();
+    // Takes a decoded picture over as the document image, img_refresh 1.
+    void TakeImage(codecs::image::Picture&& picture);
+    // The loader's readers over the whole file: 0 or -1.
+    int LoadBmp(std::string_view bytes);
+    // A compressed bitmap; one whose stated size does not fit bmpdata shows
+    // string 210, one that cannot be extracted appends string 237 to aux_buf.
+    int LoadBmz(std::string_view bytes);
+    // --- end of the document image group ---
 
 private:
     // Steps of OpenFileByType (pkd_doc_open*.cpp).

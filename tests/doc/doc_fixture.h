@@ -3,6 +3,7 @@
 // scripted UI services whose unexpected boxes fail the test.
 
 #include "platform/drive_table.h"
+#include "platform/host_path.h"
 #include "platform/scripted_ui_services.h"
 #include "support/temp_dir.h"
 
@@ -28,6 +29,19 @@ protected:
 
     // Host path of a settings file in the program folder.
     std::string progFile(const std::string& name) const { return prog / name; }
+};
+
+// With a folder of test files, named by system paths.
+class DocFilesFixture : public DocFixture {
+protected:
+    TempDir files;
+    const std::string dir = platform::toSystemPath(files.path());
+
+    // A file in the test folder; returns its system path.
+    std::string makeFile(const std::string& name, const std::string& data) {
+        writeHostFile(files / name, data);
+        return dir + "\\" + name;
+    }
 };
 
 }  // namespace test

@@ -1,0 +1,21 @@
+#pragma once
+// The picture codecs' error codes and the exception that carries one out of
+// their loops. Inside a codec every failure throws ImageError with the
+// three-digit code of its site; each public entry catches it and returns
+// the code in its result. Nothing outside the codecs sees the exception.
+
+namespace codecs::image {
+
+struct ImageError {
+    const char* code;
+};
+
+inline constexpr const char kErrTruncated[] = "080";   // a header or palette beyond the bytes there are
+inline constexpr const char kErrSignature[] = "081";   // no "BM" at the start
+inline constexpr const char kErrGeometry[] = "082";    // a height of 0, a width below 1, a depth not read
+inline constexpr const char kErrTooLarge[] = "083";    // a stride or height above the limits, or pixels above the cap
+inline constexpr const char kErrCompression[] = "084"; // a compression this reader does not decode
+inline constexpr const char kErrNotBmp[] = "085";      // a compressed bitmap whose entry is not a BMP
+inline constexpr const char kErrArchive[] = "086";     // a compressed bitmap's archive that cannot be read
+
+}  // namespace codecs::image

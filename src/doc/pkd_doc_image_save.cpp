@@ -1,0 +1,115 @@
+// The document's entries into the picture writers: SaveImageAs brings the
+// rows to the depth a save code needs and WriteImageFile writes them;
+// ConvertImageToBmp loads any readable picture and writes it as a BMP
+// file. The PNG and JPEG writers join WriteImageFile as they are built;
+// until then their codes write nothing.
+#include "doc/pkd_doc.h"
+
+#include "codecs/archive/zip_store_writer.h"
+#include "codecs/image/bmp_writer.h"
+#include "codecs/image/colour_convert.h"
+#include "platform/file.h"
+#include "platform/file_ops.h"
+#include "platform/message_box.h"
+#include "platform/sjis.h"
+#include "platform/ui_services.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
+
+#include <cstdio>
+#include <ctime>
+#include <new>
+
+namespace {
+
+constexpr int kFormatCompressedBmp = 4;
+constexpr int kFormatPng = 5;
+constexpr int kFormatPngReduced = 9;  // 9, 10, 11: PNG of 1, 4, 8 bits
+constexpr const char kBmzEntryName[] = "Pelkad1.bmp";
+
+int targetBitsOf(int format) {
+    switch (format) {
+    case 9: return 1;
+    case 10: return 4;
+    case 11: return 8;
+    default: return 24;
+    }
+}
+
+// The extension of an enciphered picture file the writers refuse, in its
+// four-character form (".+png", "+jpeg" counted as ".+jpg"), or empty.
+std::string encipheredExtension(const std::string& path) {
+    if (path.size() < 5) return {};
+    const std::string tail = platform::makeLower(path.substr(path.size() - 5));
+    if (tail == "+jpeg") return ".+jpg";
+    for (const char* e : {".+png", ".+jpg", ".+bmp", ".+bmz"})
+        if (tail == e) return tail;
+    return {};
+}
+
+}  // namespace
+
+void CPkdDoc::SaveImageAs(const std::vector<unsigned char>& bits, const BitmapInfo& info, const std::string& path,
+                          int format) {
+    BitmapInfo written = info;
+    const int source = info.bmiHeader.biBitCount;
+    const int target = targetBitsOf(format);
+    const bool asIs = format < kFormatPng || (source == 24 && format < kFormatPngReduced) ||
+                      (source == target && format >= kFormatPngReduced);
+    try {
+        std::vector<unsigned char> converted;
+        if (!asIs) {
+            std::vector<unsigned char> rows24 = source == 24 ? bits : codecs::image::expandTo24Bit(bits, written);
+            converted = target == 24 ? std::move(rows24) : codecs::image::reduceColours(rows24, written, target);
+        }
+        WriteImageFile(asIs ? std::span<const unsigned char>(bits) : converted, written, path,
+                       format >= kFormatPngReduced ? kFormatPng : format);
+    } catch (const std::bad_alloc&) {
+        if (ui) ui->messageBox(res::LoadStr(res::kStrMemory), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return;
+    }
+    std::int64_t mtime = 0;
+    if (keep_date == 1 && platform::getModificationTime(path, mtime) == 0)
+        platform::setModificationTime(path, open_mtime);
+}
+
+void CPkdDoc::WriteImageFile(std::span<const unsigned char> rows, const BitmapInfo& info, const std::string& path,
+                             int format) {
+    const std::string refused = encipheredExtension(path);
+    if (!refused.empty()) {
+        char text[256];
+        std::snprintf(text, sizeof text, res::LoadString(res::kStrCannotSaveInFormat).c_str(), refused.substr(1).c_str(),
+                      refused.substr(2).c_str());
+        if (ui) ui->messageBox(text, "", platform::MB_OK);
+        return;
+    }
+    if (format >= kFormatPng) return;
+    const std::string bmp = codecs::image::bmpFileBytes(info, rows);
+    if (format != kFormatCompressedBmp) {
+        platform::writeFileAtomic(path, bmp);
+        return;
+    }
+    // The compressed bitmap is the BMP as the one entry of a ZIP archive,
+    // written straight to the target by the archive codec's own writer.
+    const codecs::archive::ZipArchive zip = codecs::archive::writeStoredZip(kBmzEntryName, bmp, std::time(nullptr));
+    if (zip.error.empty()) platform::writeFileAtomic(path, zip.bytes);
+}
+
+int CPkdDoc::ConvertImageToBmp(const std::string& source, const std::string& target) {
+    std::string picture = source;
+    const std::size_t dot = source.rfind('.');
+    if (dot != std::string::npos && dot + 1 < source.size() &&
+        (source[dot + 1] == '+' || source[dot + 1] == '-' || source[dot + 1] == '=')) {
+        if (CipherFileContents(0, source, "") > -2) {
+            doc_kind = FileTypeOfName(src_path);
+            if (src_view != 1) picture = src_path;
+        }
+    }
+    const int saved = img_refresh;
+    img_refresh = 0;
+    if (LoadImageFile(picture, 0) < 0) return -1;
+    img_refresh = saved;
+    // A metafile is only recorded for the text pane: there is no picture.
+    if (img_bits_owner != 1) return -1;
+    return platform::writeFileAtomic(target, codecs::image::bmpFileBytes(img_info, img_bits)) == 0 ? 0 : -1;
+}
