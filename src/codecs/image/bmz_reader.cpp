@@ -1,8 +1,7 @@
 #include "codecs/image/bmz_reader.h"
 
 #include "codecs/archive/zip_directory.h"
-#include "codecs/archive/zip_error.h"
-#include "codecs/archive/zip_records.h"
+#include "codecs/archive/zip_extract.h"
 #include "codecs/image/bitmap_layout.h"
 #include "codecs/image/image_error.h"
 
@@ -11,22 +10,17 @@ namespace {
 
 constexpr std::size_t kStatedSizeAt = 22;
 
-// The bytes of the first entry, checked against the archive's end.
-std::string_view firstEntry(std::string_view archive) {
+// The decoded bytes of the first entry (stored or deflated, its size and
+// CRC checked as an extraction checks them).
+std::string firstEntry(std::string_view archive) {
     namespace za = codecs::archive;
     const za::ZipDirectory directory = za::readZipDirectory(archive);
     if (!directory.error.empty() || directory.members.empty()) throw ImageError{kErrArchive};
     const za::ZipMember& m = directory.members.front();
-    if (m.method != za::kMethodStored || m.enciphered || m.isFolder) throw ImageError{kErrArchive};
-    if (m.localHeaderOffset > archive.size()) throw ImageError{kErrArchive};
-    try {
-        const za::RecordFields local(archive.substr(m.localHeaderOffset));
-        if (local.u32(0) != za::kLocalSignature) throw ImageError{kErrArchive};
-        const std::size_t dataAt = za::kLocalSize + local.u16(26) + local.u16(28);
-        return local.range(dataAt, m.compressedSize);
-    } catch (const za::ZipError&) {
-        throw ImageError{kErrArchive};
-    }
+    if (m.isFolder) throw ImageError{kErrArchive};
+    za::ZipEntryBytes entry = za::zipEntryData(archive, m);
+    if (!entry.error.empty()) throw ImageError{kErrArchive};
+    return std::move(entry.bytes);
 }
 
 }  // namespace
@@ -36,7 +30,7 @@ std::uint32_t bmzStatedSize(std::string_view archive) {
 }
 
 PictureLoad readBmz(std::string_view archive, const BmpLimits& limits) {
-    std::string_view entry;
+    std::string entry;
     try {
         entry = firstEntry(archive);
     } catch (const ImageError& e) {

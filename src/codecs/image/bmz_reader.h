@@ -1,10 +1,9 @@
 #pragma once
 // Reading a compressed bitmap (".bmz"): a ZIP archive whose first entry is
 // a BMP file. The entry is found through the archive's central directory
-// and read whole, to its last byte, then decoded as a BMP file
-// (bmp_reader.h) under the same limits. Entries stored without
-// compression are read; a compressed entry gives kErrArchive until the
-// archive codec inflates.
+// and decoded whole (stored or deflated, to its last byte, its size and
+// CRC checked), then read as a BMP file (bmp_reader.h) under the same
+// limits. An entry that cannot be decoded gives kErrArchive.
 
 #include "codecs/image/bmp_reader.h"
 

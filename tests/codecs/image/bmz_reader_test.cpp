@@ -20,10 +20,11 @@ protected:
     }
 };
 
-TEST_F(BmzReaderTest, StoredBmpEntryDecodesToTheSamePictureAsTheFile) {
+TEST_F(BmzReaderTest, StoredAndDeflatedBmpEntriesDecodeToTheSamePictureAsTheFile) {
+    for (Kind kind : {Kind::stored, Kind::deflated})
     for (const char* name : {"bits4_bu.bmp", "rle8.bmp", "bits24_td.bmp"}) {
         const std::string bmp = test::bmpFixture(name);
-        const std::string archive = zipOf({{Kind::stored, "Pelkad1.bmp", bmp}});
+        const std::string archive = zipOf({{kind, "Pelkad1.bmp", bmp}});
         EXPECT_EQ(codecs::image::bmzStatedSize(archive), bmp.size());
         const auto load = readBmz(archive, {});
         ASSERT_EQ(load.error, "") << name;
@@ -43,7 +44,6 @@ TEST_F(BmzReaderTest, LastByteOfTheEntryIsKept) {
 
 TEST_F(BmzReaderTest, ArchivesWithoutAReadableBmpEntryAreRefused) {
     EXPECT_EQ(readBmz(zipOf({{Kind::stored, "a.txt", "not a picture"}}), {}).error, "085");
-    EXPECT_EQ(readBmz(zipOf({{Kind::deflated, "a.bmp", test::bmpFixture("bits8_bu.bmp")}}), {}).error, "086");
     EXPECT_EQ(readBmz(test::bmpFixture("bits8_bu.bmp"), {}).error, "086");
     EXPECT_EQ(readBmz("", {}).error, "086");
 }
