@@ -224,7 +224,6 @@ public:
     void OnRotationLeft() {}
     // Extracts the cursor archive next to itself through the document's
     // codec members and shows the result.
-    void ArchiveAction(bool /*markedArchive*/) {}
     // Copies (mode 0) or moves one entry; the copy engine's work.
     void TransferEntry(const std::string& /*source*/, const std::string& /*target*/, int /*mode*/,
                        int /*isFolder*/) {}
@@ -298,8 +297,20 @@ protected:
     CPkdDoc& m_doc;
     int pane_id;
 
+    // The double click's archive action (flist_model_archive.cpp): extracts
+    // the active side's archive next to itself and shows the result.
+    void ArchiveAction(bool markedArchive);
+
 private:
     void RegisterCommands();
+    // Steps of the archive action: the folder or file to show, or nothing
+    // when nothing was extracted.
+    std::optional<std::string> ExtractLzhArchive(const std::string& source, const std::string& target);
+    std::optional<std::string> ExtractZipArchive(const std::string& source, const std::string& archive,
+                                                 const std::string& target);
+    // The name a single-file archive's file takes beside it: the entry's
+    // own, or after No to replacing it "_2" to "_9"; nothing after nine Nos.
+    std::optional<std::string> SingleFileTarget(const std::string& path);
     // Makes the list that is not the active side the active pane (the
     // frame's pane switch).
     void SwitchPane();
