@@ -10,12 +10,13 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "timing_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -222,33 +223,20 @@ BENCHMARK(BM_Ours_LineWalk_10MB)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Ours_LineFromCharAndPos_10MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Ours_SelectAndReadFormat_Rtf2MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Keeps each benchmark's real time per iteration, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatios() const {
-        auto ratio = [this](const char* ours, const char* peer) {
-            auto a = m_times.find(ours), b = m_times.find(peer);
-            if (a == m_times.end() || b == m_times.end() || b->second <= 0) return;
-            std::printf("%-40s / %-32s = %6.2f\n", ours, peer, a->second / b->second);
-        };
-        std::printf("\nRatios (time of ours / time of QPlainTextEdit::setPlainText of the same text):\n");
-        ratio("BM_Ours_StreamIn_Rtf2MB/iterations:3", "BM_Peer_SetPlainText_RtfText/iterations:3");
-        ratio("BM_Ours_StreamIn_Text10MB/iterations:3", "BM_Peer_SetPlainText_10MB/iterations:3");
-        ratio("BM_Base_QTextEditSetPlainText_10MB/iterations:3", "BM_Peer_SetPlainText_10MB/iterations:3");
-        ratio("BM_Ours_FirstLineCount_10MB/0/iterations:2", "BM_Peer_SetPlainText_10MB/iterations:3");
-        ratio("BM_Ours_FirstLineCount_10MB/1/iterations:2", "BM_Peer_SetPlainText_10MB/iterations:3");
-        ratio("BM_Ours_LineWalk_10MB/iterations:2", "BM_Peer_SetPlainText_10MB/iterations:3");
-        ratio("BM_Ours_LineFromCharAndPos_10MB/iterations:3", "BM_Peer_SetPlainText_10MB/iterations:3");
-        ratio("BM_Ours_SelectAndReadFormat_Rtf2MB/iterations:3", "BM_Peer_SetPlainText_RtfText/iterations:3");
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
+void printRatios(const TimingReporter& times) {
+    auto ratio = [&times](const char* ours, const char* peer) {
+        if (const auto r = times.ratio(ours, peer)) std::printf("%-40s / %-32s = %6.2f\n", ours, peer, *r);
+    };
+    std::printf("\nRatios (time of ours / time of QPlainTextEdit::setPlainText of the same text):\n");
+    ratio("BM_Ours_StreamIn_Rtf2MB/iterations:3", "BM_Peer_SetPlainText_RtfText/iterations:3");
+    ratio("BM_Ours_StreamIn_Text10MB/iterations:3", "BM_Peer_SetPlainText_10MB/iterations:3");
+    ratio("BM_Base_QTextEditSetPlainText_10MB/iterations:3", "BM_Peer_SetPlainText_10MB/iterations:3");
+    ratio("BM_Ours_FirstLineCount_10MB/0/iterations:2", "BM_Peer_SetPlainText_10MB/iterations:3");
+    ratio("BM_Ours_FirstLineCount_10MB/1/iterations:2", "BM_Peer_SetPlainText_10MB/iterations:3");
+    ratio("BM_Ours_LineWalk_10MB/iterations:2", "BM_Peer_SetPlainText_10MB/iterations:3");
+    ratio("BM_Ours_LineFromCharAndPos_10MB/iterations:3", "BM_Peer_SetPlainText_10MB/iterations:3");
+    ratio("BM_Ours_SelectAndReadFormat_Rtf2MB/iterations:3", "BM_Peer_SetPlainText_RtfText/iterations:3");
+}
 
 }  // namespace
 
@@ -256,9 +244,9 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    printRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

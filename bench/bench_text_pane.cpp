@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 
+#include "timing_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -116,26 +118,14 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Peer_SetPlainTextAndPaint)->Apply(Sizes);
 BENCHMARK(BM_Ours_PaneShowAndPaint)->Apply(Sizes);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+void printRatios(const TimingReporter& times) {
+    std::printf("\nRatios (time to the first painted screen, pane / QPlainTextEdit):\n");
+    for (const char* args : {"10/0", "10/1", "50/0", "50/1"}) {
+        const std::string suffix = std::string("/") + args + "/iterations:1/real_time";
+        if (const auto r = times.ratio("BM_Ours_PaneShowAndPaint" + suffix, "BM_Peer_SetPlainTextAndPaint" + suffix))
+            std::printf("MB/wrap %-6s %6.2f\n", args, *r);
     }
-    void printRatios() const {
-        std::printf("\nRatios (time to the first painted screen, pane / QPlainTextEdit):\n");
-        for (const char* args : {"10/0", "10/1", "50/0", "50/1"}) {
-            const std::string suffix = std::string("/") + args + "/iterations:1/real_time";
-            auto a = m_times.find("BM_Ours_PaneShowAndPaint" + suffix);
-            auto b = m_times.find("BM_Peer_SetPlainTextAndPaint" + suffix);
-            if (a == m_times.end() || b == m_times.end() || b->second <= 0) continue;
-            std::printf("MB/wrap %-6s %6.2f\n", args, a->second / b->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
+}
 
 }  // namespace
 
@@ -145,8 +135,8 @@ int main(int argc, char** argv) {
     if (mkdtemp(home)) setenv("DUOPAN_HOME", home, 1);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    printRatios(reporter);
     return 0;
 }

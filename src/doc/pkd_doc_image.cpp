@@ -23,11 +23,6 @@
 
 namespace {
 
-constexpr int kKindBmp = 12;
-constexpr int kKindGif = 15;
-constexpr int kKindBmz = 22;
-constexpr int kKindWmf = 27;
-constexpr int kKindEmf = 28;
 constexpr int kOpenAttempts = 10;
 constexpr std::chrono::milliseconds kOpenRetryWait{100};
 constexpr int kMetafileRequest = 33;
@@ -49,8 +44,8 @@ int typeByContent(platform::File& file, int type) {
     char head[10] = {};
     const std::size_t n = file.read(head, sizeof head);
     file.seek(0, SEEK_SET);
-    if (n >= 2 && head[0] == 'B' && head[1] == 'M') return kKindBmp;
-    if (n >= 2 && head[0] == 'G' && head[1] == 'I') return kKindGif;
+    if (n >= 2 && head[0] == 'B' && head[1] == 'M') return doc::kKindBmp;
+    if (n >= 2 && head[0] == 'G' && head[1] == 'I') return doc::kKindGif;
     return type;
 }
 
@@ -98,22 +93,22 @@ int CPkdDoc::LoadImageFile(std::string path, int cmyk) {
     if (!openWithRetry(file, path)) return -1;
     std::int64_t length = file.size();
     if (length > bmpfile) {
-        if (type != kKindBmp) return -3;
+        if (type != doc::kKindBmp) return -3;
         length = bmpfile;
     }
     if (length <= 0) return -1;
     ReleaseImage();
     type = typeByContent(file, type);
-    if (type == kKindWmf || type == kKindEmf) {
+    if (type == doc::kKindWmf || type == doc::kKindEmf) {
         src_path = path;
         view_req = kMetafileRequest;
         return 0;
     }
-    if (type != kKindBmz && type > kKindBmp) return -1;  // the other readers join here as they are built
+    if (type != doc::kKindBmz && type > doc::kKindBmp) return -1;  // the other readers join here as they are built
     std::string bytes(static_cast<std::size_t>(length), '\0');
     bytes.resize(file.read(bytes.data(), bytes.size()));
     file.close();
-    return type == kKindBmz ? LoadBmz(bytes) : LoadBmp(bytes);
+    return type == doc::kKindBmz ? LoadBmz(bytes) : LoadBmp(bytes);
 }
 
 int CPkdDoc::LoadBmp(std::string_view bytes) {

@@ -22,13 +22,6 @@ struct CPkdDoc::OpenCall {
 
 namespace doc {
 
-// File-type codes the dispatcher treats apart.
-constexpr int kKindRichText = 4;
-constexpr int kKindArchive = 5;
-constexpr int kKindPdf = 11;
-constexpr int kKindCsv = 33;
-constexpr int kKindXml = 34;
-
 // The input limit of the converter while a PDF is converted: the default
 // limit is raised for it and given back afterwards.
 constexpr int kPdfDefaultIndata = 204800;
