@@ -17,7 +17,6 @@ public:
     void OpenFileByType(const std::string& path, int mode) override;
     // The per-type programs keep their entries: the import of the system's
     // associations comes with the launcher.
-    void OnAutoAssociations() override {}
     // Hands the address to the user's browser (the built-in text browser
     // is not there yet).
     void OpenAddress(const std::string& address) override;

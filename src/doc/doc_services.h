@@ -1,7 +1,6 @@
 #pragma once
-// What the document core calls of its neighbours: the file-open dispatcher,
-// the program launcher, the address opener and the frame's timers. The
-// application implements this interface and hands it to the document
+// What the document core calls of its neighbours: the file-open dispatcher
+// and the address opener. The application implements this interface and hands it to the document
 // (CPkdDoc::services); while none is set, these calls do nothing.
 
 #include <string>
@@ -14,8 +13,6 @@ public:
 
     // The file-open dispatcher: shows (or, by mode, reads) the file.
     virtual void OpenFileByType(const std::string& path, int mode) = 0;
-    // Imports the per-type programs from the system's file associations.
-    virtual void OnAutoAssociations() = 0;
     // Opens an address in the text pane or the browser.
     virtual void OpenAddress(const std::string& address) = 0;
 };

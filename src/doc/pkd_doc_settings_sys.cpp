@@ -152,7 +152,7 @@ int CPkdDoc::LoadSysFile() {
     int err = doc::readSettingsFile(prog_dir + doc::kSysFile, stored);
     if (doc::isMissingFileError(err)) {
         SaveSysSettings();
-        if (services) services->OnAutoAssociations();
+        OnAutoAssociations();
         return 0;
     }
     // An unreadable file is left alone: the defaults serve this run.

@@ -21,7 +21,6 @@ namespace {
 struct RecordingServices : doc::DocServices {
     std::vector<std::string> addresses;
     void OpenFileByType(const std::string&, int) override {}
-    void OnAutoAssociations() override {}
     void OpenAddress(const std::string& address) override { addresses.push_back(address); }
 };
 

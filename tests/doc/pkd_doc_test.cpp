@@ -32,9 +32,7 @@ struct RecordingView : doc::DocView {
 
 struct FakeServices : doc::DocServices {
     std::vector<std::pair<std::string, int>> opened;
-    int associations = 0;
     void OpenFileByType(const std::string& path, int mode) override { opened.emplace_back(path, mode); }
-    void OnAutoAssociations() override { ++associations; }
     void OpenAddress(const std::string&) override {}
 };
 

@@ -239,7 +239,6 @@ TEST_F(ScheduleTimerTest, TimerTwoOpensTheStartFileAroundReadingItsDownloadedSch
     struct Opener : doc::DocServices {
         std::vector<std::pair<std::string, int>> opened;
         void OpenFileByType(const std::string& path, int mode) override { opened.emplace_back(path, mode); }
-        void OnAutoAssociations() override {}
         void OpenAddress(const std::string&) override {}
     } opener;
     doc.services = &opener;

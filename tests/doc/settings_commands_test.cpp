@@ -26,7 +26,6 @@ public:
 class RecordingServices : public doc::DocServices {
 public:
     void OpenFileByType(const std::string& path, int mode) override { opened.push_back({path, mode}); }
-    void OnAutoAssociations() override {}
     void OpenAddress(const std::string&) override {}
     std::vector<std::pair<std::string, int>> opened;
 };

@@ -10,22 +10,21 @@
 
 namespace {
 
-struct CountingServices : doc::DocServices {
-    int associations = 0;
-    void OpenFileByType(const std::string&, int) override {}
-    void OnAutoAssociations() override { ++associations; }
-    void OpenAddress(const std::string&) override {}
-};
-
 class SysSettingsTest : public test::DocFixture {
 protected:
     std::string sysFile() const { return test::readHostFile(progFile("Pelkad.sys")); }
+    // The stored file with its scramble (+ (29 i + 0x5A) mod 256) undone.
+    std::string sysFilePlain() const {
+        std::string text = sysFile();
+        for (std::size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<char>(static_cast<unsigned char>(text[i]) - (29 * i + 0x5A));
+        return text;
+    }
 };
 
 TEST_F(SysSettingsTest, MissingFileGetsDefaultsOwnerOnlyAndTheAssociationImport) {
-    CountingServices services;
+    test::ScopedEnv browser{"BROWSER", "/usr/bin/true"};
     CPkdDoc doc(&ui, "");
-    doc.services = &services;
     doc.LoadSettings();
     EXPECT_EQ(doc.posi[1], 401);
     EXPECT_EQ(doc.rtf_view, 1);
@@ -35,13 +34,15 @@ TEST_F(SysSettingsTest, MissingFileGetsDefaultsOwnerOnlyAndTheAssociationImport)
     EXPECT_EQ(doc.sys_val[26], "X:/");
     EXPECT_EQ(doc.sys_val[43], "U:/");
     EXPECT_EQ(doc.sys_val[0], doc.prog_dir + "\\Pelkad.sch");
-    EXPECT_EQ(services.associations, 1);
+    EXPECT_EQ(doc.sys_val[6], CPkdDoc::DefaultBrowserCommand()) << "the associations were imported";
+    EXPECT_FALSE(doc.sys_val[6].empty());
     struct stat st {};
     ASSERT_EQ(stat(progFile("Pelkad.sys").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);  // it holds the cipher key
     EXPECT_EQ(sysFile().find("TOMBALUX"), std::string::npos);  // scrambled
-    // The plain text: every tag, default, line end and posi format.
-    std::string plain = doc.SysSettingsText();
+    // The plain text written: every tag, default, line end and posi format
+    // (the associations are imported after the defaults are written).
+    std::string plain = sysFilePlain();
     for (std::size_t at; (at = plain.find(doc.prog_dir)) != std::string::npos;)
         plain.replace(at, doc.prog_dir.size(), "<prog>");
     EXPECT_EQ(plain, test::readHostFile(std::string(DUOPAN_TEST_DATA) + "/doc/Pelkad.sys.plain"));

@@ -18,7 +18,6 @@ struct CountingView : doc::DocView {
 struct RecordingServices : doc::DocServices {
     std::vector<std::pair<std::string, int>> opened;
     void OpenFileByType(const std::string& path, int mode) override { opened.emplace_back(path, mode); }
-    void OnAutoAssociations() override {}
     void OpenAddress(const std::string&) override {}
 };
 

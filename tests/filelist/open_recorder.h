@@ -15,7 +15,6 @@ struct OpenRecorder : doc::DocServices {
         int mode;
     };
     void OpenFileByType(const std::string& path, int mode) override { opens.push_back({path, mode}); }
-    void OnAutoAssociations() override {}
     void OpenAddress(const std::string&) override {}
     std::vector<Open> opens;
 };
