@@ -34,6 +34,18 @@ protected:
     test::ScopedEnv progEnv{"DUOPAN_HOME", prog.path()};
 };
 
+TEST_F(ListEndToEnd, AtStartTheCursorIsNeverOnTheEmptySummaryRow) {
+    test::writeHostFile(home / "a.txt", "x");
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    for (int side : {1, 2}) {
+        const FlistModel& model = app.frame()->ListPane(side)->model();
+        ASSERT_GT(model.entry_count, 2) << side;
+        EXPECT_LT(model.cursor_index, model.entry_count - 1) << side;
+    }
+    app.ExitInstance();
+}
+
 TEST_F(ListEndToEnd, DownKeysOpenAShiftJisTextFileUnderTheCursor) {
     // A fixture folder: a sub-folder, a picture and a Shift-JIS text whose
     // name is Japanese, in name order.
