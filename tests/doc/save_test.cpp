@@ -5,10 +5,9 @@
 // counter and the settings reload.
 #include "doc/pkd_doc.h"
 
-#include "doc_fixture.h"
+#include "save_fixture.h"
 #include "platform/clock.h"
 #include "platform/file_ops.h"
-#include "platform/host_path.h"
 #include "platform/message_box.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -35,23 +34,12 @@ std::string withPath(int id, const std::string& path) {
     return text;
 }
 
-class SaveTest : public test::DocFilesFixture {
+class SaveTest : public test::SaveFixture {
 protected:
     void SetUp() override {
-        DocFilesFixture::SetUp();
+        SaveFixture::SetUp();
         doc.backup_clock = &clock;
-        doc.doc_state = 1;
-        doc.active_side = 1;
     }
-
-    void setText(const std::string& text) {
-        ASSERT_TRUE(doc.GrowTextBuf(static_cast<int>(text.size()) + 1));
-        std::memcpy(doc.text_buf.data(), text.data(), text.size());
-        doc.text_buf[text.size()] = 0;
-        doc.text_len = static_cast<int>(text.size());
-    }
-
-    std::string host(const std::string& systemPath) const { return platform::toHostPath(systemPath).path; }
 
     // The host path of a file's backup for a letter on 17 December.
     std::string backupOf(const std::string& systemPath, char letter) const {
@@ -59,7 +47,6 @@ protected:
     }
 
     platform::FakeClock clock{platform::SYSTEMTIME{2026, 12, 4, 17, 9, 30, 0, 0}};
-    CPkdDoc doc{&ui, ""};
 };
 
 TEST_F(SaveTest, BackupLettersRunFromAAndDeleteTheNextOneWrappingAfterZ) {
