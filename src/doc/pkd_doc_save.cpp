@@ -3,11 +3,11 @@
 // write, the kept time stamp, the FTP upload, the schedule counter and the
 // settings reload), SaveRichText and SaveAndReopen.
 //
-// Where the rules leave a save unreported or reported wrongly, this code
-// takes the sound side: an ".xml" target is written as text (the picture
-// hand-over would write nothing), a cipher that cannot write its output
-// fails the save, and an enciphered save to an FTP pseudo-drive uploads
-// the enciphered work file it just made.
+// A save is never reported done while nothing was written: an ".xml"
+// target is written as text (the picture hand-over would write nothing), a
+// cipher that cannot write its output fails the save, and an enciphered
+// save to an FTP pseudo-drive uploads the enciphered work file it just
+// made, not the plain local target.
 #include "doc/pkd_doc.h"
 
 #include "platform/file_find.h"
@@ -207,8 +207,7 @@ int CPkdDoc::UploadSavedFile(const std::string& path, const std::string& local) 
     return 1;
 }
 
-// Waits for the document's FTP access (the remote name of a pseudo-drive
-// path and the binary upload); until then nothing is sent.
+// Waits for the document's FTP access: until then nothing is uploaded.
 bool CPkdDoc::PutFileOnFtpDrive(const std::string&, const std::string&) { return false; }
 
 // Waits for the ZIP packing of the staged rich text into the ".rtz"

@@ -141,6 +141,46 @@ TEST_F(SaveTest, CsvAndRichTextSourceTargetsAreWrittenByteExact) {
     EXPECT_EQ(test::readHostFile(files / "s.rtf"), "{\\rtf1\\pard \\'95\\'5c\\par}");
 }
 
+TEST_F(SaveTest, RichTextIsCopiedFromThePanesWorkFileAfterItsQuestions) {
+    const std::string rtf = "{\\rtf1\\ansi hello\\par}";
+    ::mkdir(progFile("TMP").c_str(), 0700);
+    test::writeHostFile(host(doc.prog_dir + "\\TMP\\Pelkad_tmp.rtf"), rtf);
+    const std::string file = makeFile("r.rtf", std::string(3000, 'o'));
+    ::chmod((files / "r.rtf").c_str(), 0640);
+    ui.answerNext(IDOK);   // overwrite
+    ui.answerNext(IDYES);  // as rich text
+    ui.answerNext(IDNO);   // the shrink from 3000 bytes
+    EXPECT_EQ(doc.SaveDocumentFile(file, 0), 1);
+    ASSERT_EQ(ui.boxes().size(), 3u);
+    EXPECT_EQ(ui.boxes()[1].text, str(res::kStrSaveRtfFormatQuestion) + "\n\nr.rtf");
+    EXPECT_EQ(ui.boxes()[2].text, str(res::kStrBigChangeQuestion) + "\n    3000  -->  " + std::to_string(rtf.size()) +
+                                      "  ( - " + std::to_string(3000 - rtf.size()) + ")");
+    EXPECT_EQ(test::readHostFile(files / "r.rtf").size(), 3000u);
+
+    ui.answerNext(IDOK);
+    ui.answerNext(IDYES);
+    ui.answerNext(IDYES);
+    EXPECT_EQ(doc.SaveDocumentFile(file, 0), 0);
+    EXPECT_EQ(test::readHostFile(files / "r.rtf"), rtf);
+    struct stat st {};
+    ASSERT_EQ(::stat((files / "r.rtf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(doc.cur_path_1, file);
+    EXPECT_EQ(doc.src_view, 0);
+}
+
+TEST_F(SaveTest, RichTextRefusedAsRichTextIsSavedAsText) {
+    ::mkdir(progFile("TMP").c_str(), 0700);
+    test::writeHostFile(host(doc.prog_dir + "\\TMP\\Pelkad_tmp.rtf"), "{\\rtf1\\ansi hello\\par}");
+    ui.answerNext(IDNO);  // not as rich text
+    ui.answerNext(IDOK);  // as text
+    EXPECT_EQ(doc.SaveDocumentFile(dir + "\\n.rtf", 0), 0);
+    EXPECT_EQ(ui.boxes().back().text, str(res::kStrSaveAsText) + "\n\nn.txt");
+    EXPECT_FALSE(test::hostFileExists(files / "n.rtf"));
+    EXPECT_NE(test::readHostFile(files / "n.txt").find("hello"), std::string::npos);
+    EXPECT_EQ(doc.cur_path_1, dir + "\\n.txt");
+}
+
 TEST_F(SaveTest, AnXmlTargetIsWrittenAsText) {
     setText("<a>\x06</a>");
     EXPECT_EQ(doc.SaveDocumentFile(dir + "\\d.xml", 0), 0);
