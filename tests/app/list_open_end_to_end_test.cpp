@@ -18,6 +18,7 @@
 #include "textview/ui/pkd_view.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -67,6 +68,20 @@ protected:
     test::TempDir home, prog;
     test::ScopedEnv homeEnv{"HOME", home.path()};
     test::ScopedEnv progEnv{"DUOPAN_HOME", prog.path()};
+
+    // Shows C:\work\memo.txt (a real file in the home folder) through the
+    // first list's Down keys.
+    void openMemoFromTheList(CPkdApp& app) {
+        ::mkdir((home / "work").c_str(), 0755);
+        test::writeHostFile(home / "work/memo.txt", "first line\r\n");
+        CMainFrame& frame = *app.frame();
+        frame.ActivateListPane(0, 0);
+        frame.ListPane(1)->model().EnterFolder("C:\\work", 1);
+        for (int i = 0; i < 4 && app.document()->cur_path_1 != kMemo; ++i)
+            QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
+        ASSERT_EQ(app.document()->cur_path_1, kMemo);
+    }
+    static constexpr const char* kMemo = "C:\\work\\memo.txt";
 };
 
 TEST_F(ListEndToEnd, DownKeysOpenAShiftJisTextFileUnderTheCursor) {
@@ -100,18 +115,10 @@ TEST_F(ListEndToEnd, DownKeysOpenAShiftJisTextFileUnderTheCursor) {
 }
 
 TEST_F(ListEndToEnd, TheSaveCommandWritesTheEditedTextAndKeepsABackup) {
-    ::mkdir((home / "work").c_str(), 0755);
-    test::writeHostFile(home / "work/memo.txt", "first line\r\n");
-
     CPkdApp app({}, "");
     ASSERT_TRUE(app.InitInstance());
+    openMemoFromTheList(app);
     CMainFrame& frame = *app.frame();
-    frame.ActivateListPane(0, 0);
-    FlistModel& model = frame.ListPane(1)->model();
-    model.EnterFolder("C:\\work", 1);
-    for (int i = 0; i < 4 && app.document()->cur_path_1 != "C:\\work\\memo.txt"; ++i)
-        QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
-    ASSERT_EQ(app.document()->cur_path_1, "C:\\work\\memo.txt");
 
     auto& control = frame.TextPane()->control();
     control.setFocus();
@@ -124,13 +131,32 @@ TEST_F(ListEndToEnd, TheSaveCommandWritesTheEditedTextAndKeepsABackup) {
     EXPECT_EQ(test::readHostFile(home / "work/memo.txt"), "edited first line\r\n");
     ASSERT_FALSE(boxes.texts.empty());
     std::string overwrite(res::LoadStr(res::kStrOverwriteQuestion));
-    overwrite.replace(overwrite.find("%s"), 2, "C:\\work\\memo.txt");
+    overwrite.replace(overwrite.find("%s"), 2, kMemo);
     EXPECT_EQ(boxes.texts.front(), overwrite);
 
     std::vector<std::string> backups = test::filesIn(prog / "TMP/BACKUP");
     ASSERT_FALSE(backups.empty());
     std::sort(backups.begin(), backups.end());
     EXPECT_EQ(test::readHostFile(backups.front()), "first line\r\n");
+    app.ExitInstance();
+}
+
+TEST_F(ListEndToEnd, SaveAsWritesTheTextUnderTheNameChosenInTheFileDialog) {
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    openMemoFromTheList(app);
+    QString preset;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(test::waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }));
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        preset = dialog->selectedFiles().value(0);
+        dialog->selectFile(QString::fromStdString(home / "work/copy.txt"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_TRUE(app.frame()->router().route(res::kCmdSaveAs));
+    EXPECT_EQ(preset.toStdString(), home / "work/memo.txt");
+    EXPECT_EQ(test::readHostFile(home / "work/copy.txt"), "first line\r\n");
+    EXPECT_EQ(app.document()->cur_path_1, "C:\\work\\copy.txt");
     app.ExitInstance();
 }
 
