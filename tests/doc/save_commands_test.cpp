@@ -10,6 +10,7 @@
 #include "res/string_table.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <deque>
@@ -114,6 +115,12 @@ TEST_F(SaveCommandsTest, TheOverwriteQuestionIsAskedOnlyForAnExistingName) {
     EXPECT_EQ(ui.boxes().back().flags & 0x0F, platform::MB_OKCANCEL);
     ui.answerNext(IDOK);
     EXPECT_EQ(doc.ConfirmOverwrite(file), 1);
+
+    // A name that cannot be opened for reading is still replaced by a save.
+    ASSERT_EQ(::symlink("nowhere", (files / "dangling.txt").c_str()), 0);
+    ui.answerNext(IDCANCEL);
+    EXPECT_EQ(doc.ConfirmOverwrite(dir + "\\dangling.txt"), 0);
+    EXPECT_EQ(ui.boxes().back().text, withPath(res::kStrOverwriteQuestion, dir + "\\dangling.txt"));
 }
 
 TEST_F(SaveCommandsTest, EveryCommandDoesNothingWithoutACurrentFile) {
