@@ -818,6 +818,9 @@ private:
     void CopySourceInMarkedForm(const std::string& source, const std::string& target);
     // The FTP upload of a save with its status text and refusal message.
     int UploadSavedFile(const std::string& path, const std::string& local);
+    // These wait for the document's FTP access and for the ZIP packing of
+    // rich text: until then nothing is uploaded or packed, and the save
+    // fails (the packing says so).
     bool PutFileOnFtpDrive(const std::string& path, const std::string& local);
     bool PackRichTextArchive();
     // The schedule counter and the settings reload after a save.
