@@ -36,7 +36,10 @@ CPkdApp::CPkdApp(std::vector<std::string> hostArgs, std::string instanceBlock)
 CPkdApp::~CPkdApp() {
     // The panes use the document: the frame goes first, and the services
     // that reach it before.
-    if (m_doc) m_doc->services = nullptr;
+    if (m_doc) {
+        m_doc->services = nullptr;
+        m_doc->web_save_prompt = nullptr;
+    }
     m_services.reset();
     m_frame.reset();
     m_doc.reset();
@@ -57,6 +60,7 @@ BOOL CPkdApp::InitInstance() {
     m_ui.setStatusBar(m_frame->status_bar);
     m_services = std::make_unique<app::DocServicesImpl>(*m_doc, *m_frame);
     m_doc->services = m_services.get();
+    m_doc->web_save_prompt = m_services.get();
     m_keyPrompt.setParent(m_frame.get());
     m_doc->key_prompt = &m_keyPrompt;
     m_loginPrompt.setParent(m_frame.get());
