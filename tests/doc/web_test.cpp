@@ -149,6 +149,17 @@ TEST_F(WebTest, PageIsFetchedIntoTheWorkFileAndShownAsItsHistoryPage) {
     EXPECT_EQ(doc.cur_path_2, "kept");
 }
 
+TEST_F(WebTest, PageThatBreaksOffIsReportedAndNothingIsShown) {
+    test::HttpServer server(site.path(), {"/broken.html"});
+    doc.cur_path_2 = "kept";
+    ui.answerNext(platform::IDOK);  // libcurl's message
+    doc.OpenAddress(address(server, "/broken.html"));
+    EXPECT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.statusTexts(0).back(), res::LoadString(res::kStrReadIncomplete));
+    EXPECT_EQ(doc.cur_path_2, "kept");
+    EXPECT_FALSE(test::hostFileExists(workHost("Pelkadtmp.htm"))) << "no page that looks complete";
+}
+
 TEST_F(WebTest, HttpsAddressKeepsItsSchemeAndIsNeverFetchedInTheClear) {
     test::writeHostFile(site / "page.html", "plain");
     test::HttpServer server(site.path());  // speaks plain HTTP only
