@@ -689,8 +689,8 @@ public:
     std::string cmd_line;
 
     // --- File-open dispatcher and the command-line argument
-    //     (pkd_doc_open*.cpp; FTP pieces in pkd_doc_ftp.cpp, the address
-    //     history in pkd_doc_web.cpp) ---
+    //     (pkd_doc_open*.cpp; its FTP download and the address history
+    //     are in the group of addresses and FTP access below) ---
 
     // The one road by which a file is shown or its text obtained. Modes: 0
     // and 3 to 8 show the file; 1 loads it without the final view update;
@@ -797,7 +797,8 @@ public:
 
 private:
     void RegisterWebCommands();
-    void ReleaseHttp();
+    // The status text of a transfer: string 231 with the kilobytes so far.
+    static std::string ReceivedText(std::int64_t bytes);
     void OpenFileAddress(std::string address);
     // Steps of FetchWebPage: the page or download in the fetch target, or
     // false after the failure was told; `size` its bytes.

@@ -63,13 +63,13 @@ platform::FtpLogin ftpLogin(std::string host, std::string user, std::string pass
     return login;
 }
 
-std::string kilobytesText(std::int64_t received) {
+}  // namespace
+
+std::string CPkdDoc::ReceivedText(std::int64_t bytes) {
     char text[128];
-    std::snprintf(text, sizeof text, res::LoadString(res::kStrReadingKb).c_str(), static_cast<int>(received / 1024));
+    std::snprintf(text, sizeof text, res::LoadString(res::kStrReadingKb).c_str(), static_cast<int>(bytes / 1024));
     return text;
 }
-
-}  // namespace
 
 int CPkdDoc::FtpSlotOfPath(std::string_view path) const {
     if (path.size() < 2) return 0;
@@ -186,7 +186,7 @@ std::string CPkdDoc::DownloadFtpFile(std::string path) {
     std::int64_t received = 0;
     const platform::TransferProgress progress = [&](std::int64_t bytes) {
         received = bytes;
-        if (ui) ui->setStatusText(0, kilobytesText(bytes));
+        if (ui) ui->setStatusText(0, ReceivedText(bytes));
         return !(g_frame && g_frame->CheckEscAbort() != 0);
     };
     try {

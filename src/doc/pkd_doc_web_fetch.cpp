@@ -113,7 +113,8 @@ bool CPkdDoc::FetchFromFtp(const std::string& object, const std::string& target,
     try {
         if (!object.empty()) {
             ftp_conn->GetFile(object, target, false, [&](std::int64_t received) {
-                return !(received > 0 && g_frame && g_frame->CheckEscAbort() != 0);
+                if (ui) ui->setStatusText(0, ReceivedText(received));
+                return !(g_frame && g_frame->CheckEscAbort() != 0);
             });
             size = kFtpDownloadSize;
             return true;
@@ -137,9 +138,18 @@ bool CPkdDoc::FetchFromFtp(const std::string& object, const std::string& target,
 bool CPkdDoc::FetchFromHttp(const std::string& object, const std::string& target, std::int64_t& size,
                             bool& partial) {
     platform::HttpPage page;
+    std::int64_t shownKb = -1;
+    const platform::TransferProgress progress = [&](std::int64_t received) {
+        if (ui && received / 1024 != shownKb) {
+            shownKb = received / 1024;
+            ui->setStatusText(0, ReceivedText(received));
+        }
+        return !(g_frame && g_frame->CheckEscAbort() != 0);
+    };
     try {
-        page = http_conn->Get(object, kPageLimit);
+        page = http_conn->Get(object, kPageLimit, progress);
     } catch (const platform::InternetError& e) {
+        if (e.error() == platform::kErrorOperationAborted) return false;
         if (ui) {
             const bool broke = e.error() == platform::kErrorReadFault;
             ui->setStatusText(0, res::LoadStr(broke ? res::kStrReadIncomplete : res::kStrNoReply));
@@ -151,12 +161,7 @@ bool CPkdDoc::FetchFromHttp(const std::string& object, const std::string& target
         if (ui) ui->setStatusText(0, res::LoadStr(res::kStrPageUnavailable));
         return false;
     }
-    if (ui) {
-        char text[128];
-        std::snprintf(text, sizeof text, res::LoadString(res::kStrReadingKb).c_str(),
-                      static_cast<int>(page.body.size() / 1024));
-        ui->setStatusText(0, text);
-    }
+    if (ui) ui->setStatusText(0, ReceivedText(static_cast<std::int64_t>(page.body.size())));
     if (platform::writeFileAtomic(target, page.body) != platform::kOk) return false;
     size = static_cast<std::int64_t>(page.body.size());
     partial = page.truncated || size > kPartialAbove;

@@ -135,8 +135,11 @@ struct HttpPage {
 // 303 with its own message. The body is read to its end or to `maxBytes`.
 // Throws InternetError when no response arrives (bad address, refused,
 // timed out), and with code 30 when the response began but its body broke
-// off; an HTTP error status is not a failure.
-HttpPage HttpGet(const std::string& url, long timeoutMs = 30000, std::size_t maxBytes = 10000000);
+// off; an HTTP error status is not a failure. `progress` hears of the
+// bytes received as they come, and about once a second while none do; a
+// stop it asks for throws InternetError with code 995.
+HttpPage HttpGet(const std::string& url, long timeoutMs = 30000, std::size_t maxBytes = 10000000,
+                 const TransferProgress& progress = {});
 
 // What a session gives its connections: the time-out of each wait.
 struct InternetSession {
@@ -153,7 +156,8 @@ public:
     HttpConnection(const InternetSession& session, const std::string& host);
     // GET of `object` (the address after the host's "/"; bytes outside
     // printable ASCII are sent percent-encoded, CR, LF and NUL refused).
-    HttpPage Get(const std::string& object, std::size_t maxBytes = 10000000) const;
+    HttpPage Get(const std::string& object, std::size_t maxBytes = 10000000,
+                 const TransferProgress& progress = {}) const;
     const std::string& origin() const { return m_origin; }
 
 private:

@@ -31,9 +31,26 @@ bool isPlainHost(std::string_view host) {
 // "?", "&" and "="); "#" starts no fragment and "\\" is no separator.
 bool isPlainTargetByte(unsigned char b) { return b > 0x20 && b < 0x7f && b != '#' && b != '\\'; }
 
+// The CURLOPT_XFERINFOFUNCTION of a page with a progress: non-zero stops
+// the transfer. No exception may cross libcurl: one stops it too.
+struct ProgressPoll {
+    const TransferProgress& progress;
+    bool stopped = false;
+};
+
+int pollProgress(void* target, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+    auto* poll = static_cast<ProgressPoll*>(target);
+    try {
+        if (!poll->stopped) poll->stopped = !poll->progress(static_cast<std::int64_t>(received));
+    } catch (...) {
+        poll->stopped = true;
+    }
+    return poll->stopped ? 1 : 0;
+}
+
 }  // namespace
 
-HttpPage HttpGet(const std::string& url, long timeoutMs, std::size_t maxBytes) {
+HttpPage HttpGet(const std::string& url, long timeoutMs, std::size_t maxBytes, const TransferProgress& progress) {
     if (url.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
         throw InternetError("Invalid address: it holds CR, LF or NUL", kErrorInvalidName);
     CurlHandle curl;
@@ -46,7 +63,14 @@ HttpPage HttpGet(const std::string& url, long timeoutMs, std::size_t maxBytes) {
     curl.setTimeouts(timeoutMs);
     curl.set(CURLOPT_WRITEFUNCTION, &writeToSink);
     curl.set(CURLOPT_WRITEDATA, &sink);
+    ProgressPoll poll{progress};
+    if (progress) {
+        curl.set(CURLOPT_XFERINFOFUNCTION, &pollProgress);
+        curl.set(CURLOPT_XFERINFODATA, &poll);
+        curl.set(CURLOPT_NOPROGRESS, 0L);
+    }
     CURLcode rc = curl.perform();
+    if (poll.stopped) throw InternetError("The transfer was stopped", kErrorOperationAborted);
     if (rc != CURLE_OK && !sink.truncated)
         throw InternetError(curl.message(rc), curl.responseCode() > 0 ? kErrorReadFault : 0);
     HttpPage page;
@@ -64,10 +88,11 @@ HttpConnection::HttpConnection(const InternetSession& session, const std::string
     m_origin = (tls ? "https://" : "http://") + std::string(name);
 }
 
-HttpPage HttpConnection::Get(const std::string& object, std::size_t maxBytes) const {
+HttpPage HttpConnection::Get(const std::string& object, std::size_t maxBytes,
+                            const TransferProgress& progress) const {
     if (object.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
         throw InternetError("Invalid address: it holds CR, LF or NUL", kErrorInvalidName);
-    return HttpGet(m_origin + "/" + percentEncoded(object, isPlainTargetByte), m_timeoutMs, maxBytes);
+    return HttpGet(m_origin + "/" + percentEncoded(object, isPlainTargetByte), m_timeoutMs, maxBytes, progress);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/host_path.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/vk_codes.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 #include "support/frame_probe.h"
@@ -149,7 +150,8 @@ TEST_F(WebTest, PageIsFetchedIntoTheWorkFileAndShownAsItsHistoryPage) {
     EXPECT_EQ(doc.cur_path_2, "kept");
 }
 
-TEST_F(WebTest, PageThatBreaksOffIsReportedAndNothingIsShown) {
+TEST_F(WebTest, PageThatBreaksOffOrIsStoppedShowsNothing) {
+    test::writeHostFile(site / "page.html", "whole");
     test::HttpServer server(site.path(), {"/broken.html"});
     doc.cur_path_2 = "kept";
     ui.answerNext(platform::IDOK);  // libcurl's message
@@ -158,6 +160,13 @@ TEST_F(WebTest, PageThatBreaksOffIsReportedAndNothingIsShown) {
     EXPECT_EQ(ui.statusTexts(0).back(), res::LoadString(res::kStrReadIncomplete));
     EXPECT_EQ(doc.cur_path_2, "kept");
     EXPECT_FALSE(test::hostFileExists(workHost("Pelkadtmp.htm"))) << "no page that looks complete";
+
+    ui.pushKey(platform::VK_ESCAPE);
+    ui.answerNext(platform::IDYES);  // "stop?"
+    doc.OpenAddress(address(server, "/page.html"));
+    EXPECT_EQ(ui.pendingAnswers(), 0u);
+    EXPECT_EQ(doc.cur_path_2, "kept");
+    EXPECT_FALSE(test::hostFileExists(workHost("Pelkadtmp.htm")));
 }
 
 TEST_F(WebTest, HttpsAddressKeepsItsSchemeAndIsNeverFetchedInTheClear) {
