@@ -26,7 +26,11 @@ constexpr std::string_view kPositionPrefix = "adrs://";
 constexpr std::string_view kFilePrefix = "file://";
 constexpr std::string_view kUserField = ";USER=";
 
-bool isWebOrFtp(std::string_view address) { return address.starts_with("http") || address.starts_with("ftp:"); }
+// Only these schemes go to the browser unasked: a name that merely begins
+// with "http" ("http-tool.sh") is a file the desktop would open.
+bool isWebOrFtp(std::string_view address) {
+    return address.starts_with("http://") || address.starts_with("https://") || address.starts_with("ftp:");
+}
 
 // The address without its scheme, the kind it names (1 web, 2 FTP, 0 no
 // scheme) and the scheme the host keeps ("https://": fetched over TLS).

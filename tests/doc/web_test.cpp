@@ -112,9 +112,11 @@ TEST_F(WebTest, ExternalBrowserTakesWebAddressesAndOtherTargetsAfterAQuestion) {
     ASSERT_EQ(starter.requests.size(), 1u);
     EXPECT_EQ(starter.requests[0].file, "http://example.invalid/page");
 
-    ui.answerNext(platform::IDCANCEL);
-    doc.OpenAddress("C:\\evil.sh");
-    EXPECT_EQ(starter.requests.size(), 1u) << "a refused target is not started";
+    for (const char* target : {"C:\\evil.sh", "http-evil.sh", "file:///C:/evil.sh"}) {
+        ui.answerNext(platform::IDCANCEL);
+        doc.OpenAddress(target);
+        EXPECT_EQ(starter.requests.size(), 1u) << "a refused target is not started: " << target;
+    }
     ui.answerNext(platform::IDOK);
     doc.OpenAddress("C:\\tool.sh");
     ASSERT_EQ(starter.requests.size(), 2u);
