@@ -121,6 +121,20 @@ TEST_F(FtpAccessTest, NoSlotNoHostOrNoServerGiveMinusOne) {
     EXPECT_FALSE(doc.inet_session);
 }
 
+TEST_F(FtpAccessTest, FtpsHostIsNeverLoggedInToInTheClear) {
+    test::FtpServer server({.root = served.path()});  // no TLS
+    const std::string password = server.options().password;
+    doc.sys_val[kSysFtp1] = "X:~2srv~/ftps://127.0.0.1:" + std::to_string(server.port()) + ";BASE=/;USER=" +
+                            server.options().user + ";PWRD=" + password;
+    EXPECT_EQ(CPkdDoc::ParseFtpAddress(doc.sys_val[kSysFtp1], 0), "ftps://127.0.0.1:" + std::to_string(server.port()));
+    hookUi.answerNext(platform::IDOK);
+    EXPECT_EQ(doc.ConnectFtp("X:\\"), -1);
+    ASSERT_EQ(hookUi.boxes().size(), 1u);
+    EXPECT_EQ(hookUi.boxes()[0].text.find(password), std::string::npos);
+    EXPECT_NE(hookUi.boxes()[0].text.find("SSL"), std::string::npos) << hookUi.boxes()[0].text;
+    EXPECT_EQ(doc.ftp_connected, 0);
+}
+
 TEST_F(FtpAccessTest, EnterFtpFolderModes) {
     for (const char* dir : {"pub", "pub/dir", "pub/dir/v1.d", "dir"}) ::mkdir((served / dir).c_str(), 0755);
     test::writeHostFile(served / "pub/dir/a.txt", "a");
