@@ -2,6 +2,7 @@
 
 #include "app/main_frame.h"
 #include "doc/pkd_doc.h"
+#include "platform/sjis.h"
 #include "platform/ui/common_dialogs.h"
 
 #include <vector>
@@ -21,7 +22,8 @@ std::string QtNameFilter(const std::string& pairs) {
     std::vector<std::string> parts;
     std::size_t at = 0;
     while (at <= pairs.size()) {
-        const std::size_t bar = pairs.find('|', at);
+        // "|" (0x7C) can be the trail byte of a character ("ポ" is 0x83 0x7C).
+        const std::size_t bar = platform::findChar(pairs, '|', at);
         parts.push_back(pairs.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
         if (bar == std::string::npos) break;
         at = bar + 1;

@@ -1,6 +1,7 @@
 // The browser switch, the help and the system information through the
 // real frame's router, and an FTP slot on a letter of the user's choice
 // reached by the list's FTP command once the settings are read.
+#include "app/doc_services_impl.h"
 #include "app/frame_fixture.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/drive_table.h"
@@ -41,6 +42,19 @@ TEST_F(FrameFixture, BrowserSwitchHelpAndSystemInformationThroughTheRouter) {
     EXPECT_TRUE(frame->router().route(res::kCmdSystemInfo));
     EXPECT_TRUE(answerer.answered());
     EXPECT_TRUE(answerer.text().contains("Physical\t   ")) << answerer.text().toStdString();
+}
+
+TEST(SaveDialogFilter, PairsBecomeQtNameFiltersAndTrailBytesStayInTheirCharacter) {
+    struct Case {
+        std::string pairs;
+        std::string filters;
+    } cases[] = {
+        {"Programs(*.exe)|*.exe; *.dll|All|*.*|| ", "Programs(*.exe) (*.exe *.dll);;All (*.*)"},
+        {"\x83\x7C|*.txt||", "\x83\x7C (*.txt)"},  // the trail byte of this character is "|"
+        {"", ""},
+        {"odd|", "odd ()"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(app::QtNameFilter(c.pairs), c.filters) << c.pairs;
 }
 
 TEST_F(FrameFixture, FtpSlotOnAnotherLetterIsAPseudoDriveTheListReaches) {
