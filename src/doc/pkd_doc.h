@@ -20,6 +20,7 @@
 #include "doc/settings_ui.h"
 #include "doc/web_save_prompt.h"
 #include "platform/bitmap_types.h"
+#include "platform/clock.h"
 #include "platform/command_target.h"
 #include "platform/dynamic_library.h"
 #include "platform/process.h"
@@ -794,6 +795,8 @@ public:
 
     // The save-file dialog of a downloaded file; null: never saved, shown.
     doc::WebSavePrompt* web_save_prompt = nullptr;
+    // The steady millisecond clock that times a page fetch's passes.
+    std::function<std::int64_t()> steady_ms = platform::steadyMilliseconds;
 
 private:
     void RegisterWebCommands();

@@ -73,6 +73,24 @@ bool endsInDownloadExtension(std::string object) {
     return false;
 }
 
+// The page is read in passes of 16,384 bytes, each allowed 60 seconds: a
+// server that trickles keeps each wait under the session's time-outs, but
+// a pass that takes longer ends the fetch.
+struct PassClock {
+    static constexpr std::int64_t kPassBytes = 16384;
+    static constexpr std::int64_t kPassMs = 60000;
+    std::int64_t started;
+    std::int64_t startBytes = 0;
+
+    bool overdue(std::int64_t received, std::int64_t nowMs) {
+        if (received - startBytes >= kPassBytes) {
+            startBytes = received - (received - startBytes) % kPassBytes;
+            started = nowMs;
+        }
+        return nowMs - started >= kPassMs;
+    }
+};
+
 bool isRefusedStatus(long status) { return status == 301 || status == 302 || status == 303 || status == 401; }
 
 }  // namespace
@@ -139,16 +157,23 @@ bool CPkdDoc::FetchFromHttp(const std::string& object, const std::string& target
                             bool& partial) {
     platform::HttpPage page;
     std::int64_t shownKb = -1;
+    PassClock pass{steady_ms()};
+    bool timeOver = false;
     const platform::TransferProgress progress = [&](std::int64_t received) {
         if (ui && received / 1024 != shownKb) {
             shownKb = received / 1024;
             ui->setStatusText(0, ReceivedText(received));
+        }
+        if (pass.overdue(received, steady_ms())) {
+            timeOver = true;
+            return false;
         }
         return !(g_frame && g_frame->CheckEscAbort() != 0);
     };
     try {
         page = http_conn->Get(object, kPageLimit, progress);
     } catch (const platform::InternetError& e) {
+        if (timeOver && ui) ui->setStatusText(0, res::LoadStr(res::kStrTimeOver));
         if (e.error() == platform::kErrorOperationAborted) return false;
         if (ui) {
             const bool broke = e.error() == platform::kErrorReadFault;

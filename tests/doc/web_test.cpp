@@ -171,6 +171,18 @@ TEST_F(WebTest, PageThatBreaksOffOrIsStoppedShowsNothing) {
     EXPECT_FALSE(test::hostFileExists(workHost("Pelkadtmp.htm")));
 }
 
+TEST_F(WebTest, PassThatTakesAMinuteEndsTheFetchWithNothingShown) {
+    test::writeHostFile(site / "page.html", std::string(100, 'p'));
+    test::HttpServer server(site.path());
+    std::int64_t ms = 0;
+    doc.steady_ms = [&ms] { return ms += 60001; };  // each look at the clock: a minute later
+    doc.cur_path_2 = "kept";
+    doc.OpenAddress(address(server, "/page.html"));
+    EXPECT_EQ(ui.statusTexts(0).back(), res::LoadString(res::kStrTimeOver));
+    EXPECT_EQ(doc.cur_path_2, "kept");
+    EXPECT_FALSE(test::hostFileExists(workHost("Pelkadtmp.htm")));
+}
+
 TEST_F(WebTest, HttpsAddressKeepsItsSchemeAndIsNeverFetchedInTheClear) {
     test::writeHostFile(site / "page.html", "plain");
     test::HttpServer server(site.path());  // speaks plain HTTP only
