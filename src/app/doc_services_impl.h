@@ -1,29 +1,35 @@
 #pragma once
 // The document's neighbours in the running program: the file-open
-// dispatcher, the address opener and the frame's timers. The application
-// builds it with the frame and sets it as the document's `services`.
+// dispatcher, the address opener and the save dialog of a download. The
+// application builds it with the frame and sets it as the document's
+// `services` and `web_save_prompt`.
 
 #include "doc/doc_services.h"
+#include "doc/web_save_prompt.h"
 
 class CPkdDoc;
 class CMainFrame;
 
 namespace app {
 
-class DocServicesImpl : public doc::DocServices {
+class DocServicesImpl : public doc::DocServices, public doc::WebSavePrompt {
 public:
     DocServicesImpl(CPkdDoc& doc, CMainFrame& frame) : m_doc(doc), m_frame(frame) {}
 
     void OpenFileByType(const std::string& path, int mode) override;
-    // The per-type programs keep their entries: the import of the system's
-    // associations comes with the launcher.
-    // Hands the address to the user's browser (the built-in text browser
-    // is not there yet).
+    // The document's own opener: a list, the browser or the built-in one.
     void OpenAddress(const std::string& address) override;
+    // The save-file dialog over the frame, the filter's "|" pairs as Qt's
+    // name filters.
+    bool AskSavePath(const std::string& filter, std::string& path) override;
 
 private:
     CPkdDoc& m_doc;
     CMainFrame& m_frame;
 };
+
+// A filter of "|"-separated description and pattern pairs ("Text|*.txt;
+// *.log||") as Qt name filters ("Text (*.txt *.log);;...").
+std::string QtNameFilter(const std::string& pairs);
 
 }  // namespace app

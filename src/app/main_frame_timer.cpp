@@ -4,12 +4,8 @@
 #include "app/main_frame.h"
 #include "app/main_frame_timer_host.h"
 #include "doc/pkd_doc.h"
-#include "filelist/ftp_source.h"
 #include "platform/clock.h"
-#include "platform/file_ops.h"
 #include "platform/host_path.h"
-#include "platform/internet.h"
-#include "platform/sjis.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/tool_bar.h"
 
@@ -84,21 +80,8 @@ void FrameTimerHost::PlaySoundFile(const std::string& path) {
 
 std::string FrameTimerHost::FetchFtpFile(const std::string& path) {
     CPkdDoc& doc = m_frame.m_doc;
-    const int drive = doc.FtpDriveOfPath(path);
-    if (drive == 0 || doc.ftp_connected) return "";
-    filelist::DocFtpAccess access(doc);
-    if (access.ConnectFtp(path) != 0) return "";
-    const std::string& slot = doc.sys_val[kSysFtp1 + drive - 1];
-    const std::size_t slash = platform::findLastChar(path, '\\');
-    platform::createFolder(doc.prog_dir + "\\TMP");
-    const std::string local = doc.prog_dir + "\\TMP\\" + path.substr(slash == platform::npos ? 2 : slash + 1);
-    std::string fetched;
-    try {
-        doc.ftp_conn->GetFile(filelist::ftpServerPath(filelist::ftpSlotField(slot, 3), path), local, false);
-        fetched = local;
-    } catch (const platform::InternetError&) {
-        // As a failed connection: the pseudo-drive path stays and cannot be opened.
-    }
-    access.CloseInternet();
-    return fetched;
+    if (doc.ConnectFtp(path) != 0) return "";
+    const std::string local = doc.DownloadFtpFile(path);
+    doc.CloseInternet();
+    return local;
 }

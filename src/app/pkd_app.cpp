@@ -39,6 +39,7 @@ CPkdApp::~CPkdApp() {
     if (m_doc) {
         m_doc->services = nullptr;
         m_doc->save_dialogs = nullptr;
+        m_doc->web_save_prompt = nullptr;
     }
     m_services.reset();
     m_frame.reset();
@@ -60,6 +61,7 @@ BOOL CPkdApp::InitInstance() {
     m_ui.setStatusBar(m_frame->status_bar);
     m_services = std::make_unique<app::DocServicesImpl>(*m_doc, *m_frame);
     m_doc->services = m_services.get();
+    m_doc->web_save_prompt = m_services.get();
     m_keyPrompt.setParent(m_frame.get());
     m_doc->key_prompt = &m_keyPrompt;
     m_loginPrompt.setParent(m_frame.get());

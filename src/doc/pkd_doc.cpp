@@ -46,6 +46,7 @@ CPkdDoc::CPkdDoc(platform::UiServices* uiServices, std::string instanceBlock) : 
     RegisterSettingsCommands();
     RegisterProgramCommands();
     RegisterSaveCommands();
+    RegisterWebCommands();
 }
 
 CPkdDoc::~CPkdDoc() {

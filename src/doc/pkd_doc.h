@@ -19,6 +19,7 @@
 #include "doc/net_login_prompt.h"
 #include "doc/pkd_doc_save_dialogs.h"
 #include "doc/settings_ui.h"
+#include "doc/web_save_prompt.h"
 #include "platform/bitmap_types.h"
 #include "platform/clock.h"
 #include "platform/command_target.h"
@@ -37,8 +38,9 @@
 namespace platform {
 class SharedBlock;
 class UiServices;
-class InternetSession;
+struct InternetSession;
 class FtpConnection;
+class HttpConnection;
 }  // namespace platform
 namespace codecs::image {
 struct Picture;
@@ -671,10 +673,13 @@ public:
     int macro_vals[8] = {};
     int img_refresh = 0;
 
-    // Internet
+    // Internet: ftp_connected is 1 exactly while inet_session and
+    // ftp_conn are open for the FTP slot ftp_slot (1 to 3).
     std::shared_ptr<platform::InternetSession> inet_session;
     std::shared_ptr<platform::FtpConnection> ftp_conn;
+    std::shared_ptr<platform::HttpConnection> http_conn;
     BOOL ftp_connected = 0;
+    int ftp_slot = 0;
 
     // --- Text pane exchange ---
     // 1: text_buf holds a rich-text file itself, streamed as RTF.
@@ -686,8 +691,8 @@ public:
     std::string cmd_line;
 
     // --- File-open dispatcher and the command-line argument
-    //     (pkd_doc_open*.cpp; FTP pieces in pkd_doc_ftp.cpp, the address
-    //     history in pkd_doc_web.cpp) ---
+    //     (pkd_doc_open*.cpp; its FTP download and the address history
+    //     are in the group of addresses and FTP access below) ---
 
     // The one road by which a file is shown or its text obtained. Modes: 0
     // and 3 to 8 show the file; 1 loads it without the final view update;
@@ -712,13 +717,6 @@ public:
     // text_len bytes of aux_buf in place, each "<hex>" string's byte pairs
     // as Shift-JIS characters (CidToSjis); text_len is the new length.
     void ConvertPdfHexStrings();
-    // The local copy (work folder) of a file on an FTP pseudo-drive, or ""
-    // when nothing was downloaded.
-    std::string DownloadFtpFile(std::string path);
-    // Releases the FTP connection and the internet session.
-    void CloseInternet();
-    // Appends an address to the browse history (30 entries, oldest dropped).
-    void AddToHistory(std::string entry);
 
     // --- Saving the document and the save and open commands
     //     (pkd_doc_save*.cpp: backups, the writers, the file write, the
@@ -846,6 +844,86 @@ public:
     // string 210, one that cannot be extracted appends string 237 to aux_buf.
     int LoadBmz(std::string_view bytes);
     // --- end of the document image group ---
+
+    // --- Addresses, web pages, FTP access, help and system information
+    //     (pkd_doc_web*.cpp, pkd_doc_ftp*.cpp, pkd_doc_help*.cpp) ---
+    // Network failures are caught around each call: the status pane says
+    // what failed, a box shows libcurl's message (never a password), and
+    // the connection is released.
+
+    // 1, 2 or 3: the FTP slot ("ftp1" to "ftp3") whose drive begins the
+    // path (compared over two characters), else 0.
+    int FtpSlotOfPath(std::string_view path) const;
+    // Makes the drive letters of the three FTP slots (X, Y, Z for a slot
+    // without text) the process's FTP pseudo-drives.
+    void ApplyFtpLetters() const;
+    // Connects for the FTP slot of a pseudo-drive path: -1 no slot or no
+    // host (no network call), 0 connected (already, to this very slot),
+    // else what OpenInternetConnection gives. A connection of another
+    // slot is closed first, so no caller reads or writes another server.
+    int ConnectFtp(std::string path);
+    // Opens the session and its connection: kind 2 FTP ("ftps://" before
+    // the host asks for TLS; "host:port" a port of its own), any other
+    // kind HTTP ("https://" TLS). 0 opened; -1 after the status text and
+    // the error box.
+    int OpenInternetConnection(std::string host, std::string user, std::string password, int kind, int passive);
+    // Releases the FTP and HTTP connections and the session.
+    void CloseInternet();
+    // The server path of a pseudo-drive path (mode 0 and 1) or its bare
+    // file name (mode 2); makes its folder (mode 1 the path itself, mode 0
+    // by the look of the name) the connection's current folder, "/" when
+    // the server refuses it.
+    std::string EnterFtpFolder(std::string path, int mode);
+    // The local copy "TMP\Pelkad_<name>" of a file on an FTP pseudo-drive,
+    // or "" when nothing was downloaded (no bytes, Esc, a failure: then no
+    // copy is left, never a short one). Connects to the path's slot when
+    // the open connection is another's.
+    std::string DownloadFtpFile(std::string path);
+
+    // Appends an address to the browse history (30 entries, oldest dropped).
+    void AddToHistory(std::string entry);
+    // The position of an "adrs://" address (1,000,000 + position, seven
+    // digits), -1 for a list ("%") or "file://" address, else 0.
+    static int IsAddressText(std::string text);
+    // Opens an address: "%<side><path>" in a list, "file://" in the list
+    // that is not active, other addresses in the external browser or
+    // fetched by the built-in one. A target other than a web or FTP
+    // address is opened by the desktop only after the user confirms it.
+    void OpenAddress(std::string address);
+    // Fetches a page (kind 1 or 0: HTTP, 2: a file or folder on an FTP
+    // server) into "TMP\Pelkadtmp.htm" and shows it as the second list's
+    // current file, or offers a download for saving.
+    void FetchWebPage(std::string host, std::string object, int kind, std::string user, std::string password);
+    void OnTextBrowser();
+    void OnUpdateTextBrowser(platform::CmdUI& ui);
+    // Opens the help document in a second copy of the program.
+    void OnKeyHelp();
+    // Shows SystemInfoText in a box.
+    void OnSystemInfo();
+    // The version text, a blank line and the memory text of the memory
+    // file (a /proc/meminfo text) and the os-release file given.
+    static std::string SystemInfoText(const std::string& meminfoHostPath, const std::string& osReleaseHostPath);
+
+    // The save-file dialog of a downloaded file; null: never saved, shown.
+    doc::WebSavePrompt* web_save_prompt = nullptr;
+    // The steady millisecond clock that times a page fetch's passes.
+    std::function<std::int64_t()> steady_ms = platform::steadyMilliseconds;
+
+private:
+    void RegisterWebCommands();
+    // The status text of a transfer: string 231 with the kilobytes so far.
+    static std::string ReceivedText(std::int64_t bytes);
+    void OpenFileAddress(std::string address);
+    // Steps of FetchWebPage: the page or download in the fetch target, or
+    // false after the failure was told; `size` its bytes.
+    bool FetchFromFtp(const std::string& object, const std::string& target, std::int64_t& size);
+    bool FetchFromHttp(const std::string& object, const std::string& target, std::int64_t& size, bool& partial);
+    // Offers the fetched file for saving: the path to show ("" shows
+    // nothing, the fetch target the page itself).
+    std::string OfferDownload(const std::string& target, std::int64_t size);
+    // Shows a file as the second list's current file; the fetch target
+    // is shown under the history page of the current position.
+    void ShowFetchedPage(const std::string& file, bool asHistoryPage);
 
 private:
     // Steps of OpenFileByType (pkd_doc_open*.cpp).

@@ -110,5 +110,6 @@ void CPkdDoc::OnRemoteSettings() {
         sys_val[kNetEntries[i]] = f.net_drive[i] + ":~" + f.description[3 + i] + "~/" + f.net_address[i] +
                                   ";USER=" + f.net_user[i] + ";PWRD=" + f.net_password[i];
     }
+    ApplyFtpLetters();
     SaveSysSettings();
 }

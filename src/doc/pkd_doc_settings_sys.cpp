@@ -124,6 +124,7 @@ void CPkdDoc::LoadSettings() {
     }
 
     const int sysError = LoadSysFile();
+    ApplyFtpLetters();
     if (sys_val[kKeyEntry].size() > 11)
         key_nosave = sys_val[kKeyEntry].compare(sys_val[kKeyEntry].size() - 4, 4, "    ") == 0;
     UnpackLayoutValues();

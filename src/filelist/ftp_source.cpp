@@ -21,14 +21,6 @@ constexpr std::size_t kMaxName = 255;
 constexpr int kFolderAttr = 16;
 constexpr int kFileAttr = 32;
 
-// Every "\" at a character start as "/".
-std::string forwardSlashes(std::string_view s) {
-    std::string out(s);
-    for (std::size_t i = 0; i < out.size(); i += platform::charLength(out, i))
-        if (out[i] == '\\') out[i] = '/';
-    return out;
-}
-
 int yearOf(std::int64_t t) {
     const std::time_t tt = static_cast<std::time_t>(t);
     std::tm tm{};
@@ -64,62 +56,17 @@ std::int64_t correctYear(std::int64_t t, std::int64_t now, std::int64_t offset) 
 
 }  // namespace
 
-std::string ftpSlotField(std::string_view slot, int field) { return CPkdDoc::ParseFtpAddress(slot, field); }
-
-std::string ftpServerPath(std::string_view base, std::string_view path) {
-    std::string b = forwardSlashes(base);
-    std::string rest = forwardSlashes(path.size() > 2 ? path.substr(2) : std::string_view());
-    if (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
-    if (b.empty() || b == "/") return "/" + rest;
-    if (b.back() != '/') b += '/';
-    if (b.front() != '/') b.insert(0, "/");
-    return b + rest;
-}
-
-const std::string* DocFtpAccess::slotOf(std::string_view path) const {
-    for (int entry = kSysFtp1; entry < kSysFtp1 + 3; ++entry)
-        if (path.size() >= 2 && m_doc.sys_val[entry].compare(0, 2, path.substr(0, 2)) == 0) return &m_doc.sys_val[entry];
-    return nullptr;
-}
-
-int DocFtpAccess::ConnectFtp(const std::string& path) {
-    const std::string* slot = slotOf(path);
-    if (!slot) return -1;
-    if (m_doc.ftp_connected) return 0;
-    platform::FtpLogin login;
-    login.host = ftpSlotField(*slot, 0);
-    login.user = ftpSlotField(*slot, 1);
-    login.password = ftpSlotField(*slot, 2);
-    if (login.host.empty()) return -1;
-    if (const std::size_t colon = login.host.rfind(':'); colon != std::string::npos && colon + 1 < login.host.size()) {
-        login.port = std::atoi(login.host.c_str() + colon + 1);
-        login.host.erase(colon);
-    }
-    const char mode = slot->size() > 3 ? (*slot)[3] : 0;
-    login.passive = mode >= '0' && mode <= '3' ? mode >= '2' : true;
-    try {
-        m_doc.ftp_conn = std::make_shared<platform::FtpConnection>(login);
-        m_doc.ftp_connected = 1;
-        return 0;
-    } catch (const platform::InternetError& e) {
-        if (m_doc.ui) m_doc.ui->messageBox(e.what(), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return -1;
-    }
-}
+int DocFtpAccess::ConnectFtp(const std::string& path) { return m_doc.ConnectFtp(path); }
 
 platform::FtpListing DocFtpAccess::ListFolder(const std::string& path, const platform::FtpListLimits& limits) {
-    const std::string* slot = slotOf(path);
-    if (!slot || !m_doc.ftp_conn) throw platform::InternetError("no FTP connection");
-    const std::string folder = ftpServerPath(ftpSlotField(*slot, 3), path);
-    m_doc.ftp_conn->SetCurrentDirectory(folder);
-    return m_doc.ftp_conn->List("", limits);
+    if (m_doc.ConnectFtp(path) != 0 || !m_doc.ftp_conn) throw platform::InternetError("no FTP connection");
+    // Listed by its own path: a folder the server refused (EnterFtpFolder
+    // then made "/" current) fails here instead of listing the root.
+    const std::string folder = m_doc.EnterFtpFolder(path, 1);
+    return m_doc.ftp_conn->List(folder, limits);
 }
 
-void DocFtpAccess::CloseInternet() {
-    m_doc.ftp_conn.reset();
-    m_doc.inet_session.reset();
-    m_doc.ftp_connected = 0;
-}
+void DocFtpAccess::CloseInternet() { m_doc.CloseInternet(); }
 
 bool isControlByte(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
 

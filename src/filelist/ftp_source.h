@@ -4,8 +4,8 @@
 // FtpAccess is what the list needs of the document's FTP connection:
 // connect for a pseudo-drive path, list a folder on it, close. The list
 // talks only to this interface, so a recorded listing can stand in for the
-// server in tests; DocFtpAccess is the real one over platform::FtpConnection
-// and the document's ftp_conn / ftp_connected.
+// server in tests; DocFtpAccess is the real one: the document's own
+// ConnectFtp, EnterFtpFolder and CloseInternet over its ftp_conn.
 //
 // collectFtpListing turns the entries into collection rows. Names are
 // outside input: a name longer than a slot (255 bytes), holding "/" or "\",
@@ -44,12 +44,6 @@ public:
     virtual void CloseInternet() = 0;
 };
 
-// A field of an FTP slot text: 0 host, 1 user, 2 password, 3 base; "" for
-// any other field. The host may carry ":port" for a server on another port.
-std::string ftpSlotField(std::string_view slot, int field);
-// The server path of a folder on an FTP pseudo-drive with this base.
-std::string ftpServerPath(std::string_view base, std::string_view path);
-
 class DocFtpAccess : public FtpAccess {
 public:
     explicit DocFtpAccess(CPkdDoc& doc) : m_doc(doc) {}
@@ -58,8 +52,6 @@ public:
     void CloseInternet() override;
 
 private:
-    // The slot text ("ftp1" to "ftp3") whose drive begins the path, or null.
-    const std::string* slotOf(std::string_view path) const;
     CPkdDoc& m_doc;
 };
 

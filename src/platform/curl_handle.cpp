@@ -131,4 +131,20 @@ std::size_t writeToSink(char* data, std::size_t size, std::size_t count, void* t
     return bytes;
 }
 
+std::string percentEncoded(std::string_view text, bool (*keep)(unsigned char)) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (keep(b)) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+    }
+    return out;
+}
+
 }  // namespace platform

@@ -72,4 +72,7 @@ struct StringSink {
 // The CURLOPT_WRITEFUNCTION for a StringSink given as CURLOPT_WRITEDATA.
 std::size_t writeToSink(char* data, std::size_t size, std::size_t count, void* sink);
 
+// `text` for a URL: each byte `keep` refuses written as "%XX".
+std::string percentEncoded(std::string_view text, bool (*keep)(unsigned char));
+
 }  // namespace platform

@@ -16,6 +16,7 @@ enum ErrorCode : int {
     kErrorNoMoreFiles = 18,       // ERROR_NO_MORE_FILES
     kErrorWriteProtect = 19,      // ERROR_WRITE_PROTECT
     kErrorNotReady = 21,          // ERROR_NOT_READY
+    kErrorReadFault = 30,         // ERROR_READ_FAULT
     kErrorSharingViolation = 32,  // ERROR_SHARING_VIOLATION
     kErrorNotSupported = 50,      // ERROR_NOT_SUPPORTED
     kErrorFileExists = 80,        // ERROR_FILE_EXISTS
@@ -25,6 +26,7 @@ enum ErrorCode : int {
     kErrorDirNotEmpty = 145,      // ERROR_DIR_NOT_EMPTY
     kErrorAlreadyExists = 183,    // ERROR_ALREADY_EXISTS
     kErrorFilenameTooLong = 206,  // ERROR_FILENAME_EXCED_RANGE
+    kErrorOperationAborted = 995,   // ERROR_OPERATION_ABORTED
     kErrorPrivilegeNotHeld = 1314,  // ERROR_PRIVILEGE_NOT_HELD
 };
 

@@ -63,7 +63,18 @@ struct FtpLogin {
     std::string password;   // never logged or shown
     bool passive = true;
     long timeoutMs = 30000; // connect, and the longest wait for a reply or for data
+    // FTPS: the control and data connections in TLS, the server's
+    // certificate checked against `caFile` (empty: the system's store).
+    // Port 990 speaks TLS from the start; any other port asks for it with
+    // AUTH TLS, and a server that refuses fails the log-in: nothing, the
+    // password least of all, goes out in the clear.
+    bool tls = false;
+    std::string caFile;
 };
+
+// Called after each piece of a download is written, with the bytes
+// received so far; false stops the transfer.
+using TransferProgress = std::function<bool(std::int64_t received)>;
 
 class FtpConnection {
 public:
@@ -97,6 +108,10 @@ public:
     // half file; failIfExists refuses an existing local target (code 80)
     // and otherwise it is replaced. PutFile replaces an existing remote file.
     void GetFile(const std::string& remotePath, const std::string& localSystemPath, bool failIfExists);
+    // The same, reporting each piece to `progress`; a stop it asks for
+    // throws InternetError with code 995 and leaves no local file.
+    void GetFile(const std::string& remotePath, const std::string& localSystemPath, bool failIfExists,
+                 const TransferProgress& progress);
     void PutFile(const std::string& localSystemPath, const std::string& remotePath);
 
     void Rename(const std::string& from, const std::string& to);
@@ -115,11 +130,39 @@ struct HttpPage {
     bool truncated = false;  // the page was longer than the limit; body holds the start
 };
 
-// HTTP (or HTTPS) GET of a whole page. Redirects are not followed: the
-// page code answers 301, 302 and 303 with its own message. The body is
-// read to its end or to `maxBytes`. Throws InternetError when no response
-// arrives (bad address, refused, timed out); an HTTP error status is not
-// a failure.
-HttpPage HttpGet(const std::string& url, long timeoutMs = 30000, std::size_t maxBytes = 10000000);
+// HTTP (or HTTPS, with the server's certificate checked) GET of a whole
+// page. Redirects are not followed: the page code answers 301, 302 and
+// 303 with its own message. The body is read to its end or to `maxBytes`.
+// Throws InternetError when no response arrives (bad address, refused,
+// timed out), and with code 30 when the response began but its body broke
+// off; an HTTP error status is not a failure. `progress` hears of the
+// bytes received as they come, and about once a second while none do; a
+// stop it asks for throws InternetError with code 995.
+HttpPage HttpGet(const std::string& url, long timeoutMs = 30000, std::size_t maxBytes = 10000000,
+                 const TransferProgress& progress = {});
+
+// What a session gives its connections: the time-out of each wait.
+struct InternetSession {
+    long timeoutMs = 30000;
+};
+
+// Where the GET requests of one page fetch go: "http://" or "https://",
+// the host and its port. Connecting happens with each request.
+class HttpConnection {
+public:
+    // `host` is "name", "name:port" or either after "https://" (TLS);
+    // a host that could change the address's meaning (blanks, control
+    // bytes, "@", "/", "?", "#", "\") throws InternetError, code 123.
+    HttpConnection(const InternetSession& session, const std::string& host);
+    // GET of `object` (the address after the host's "/"; bytes outside
+    // printable ASCII are sent percent-encoded, CR, LF and NUL refused).
+    HttpPage Get(const std::string& object, std::size_t maxBytes = 10000000,
+                 const TransferProgress& progress = {}) const;
+    const std::string& origin() const { return m_origin; }
+
+private:
+    std::string m_origin;
+    long m_timeoutMs;
+};
 
 }  // namespace platform

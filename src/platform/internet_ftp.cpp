@@ -24,6 +24,8 @@ namespace platform {
 
 namespace {
 
+constexpr int kImplicitTlsPort = 990;
+
 void refuseControlBytes(std::string_view path) {
     if (path.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
         throw InternetError("Invalid name: a server path may not hold CR, LF or NUL", kErrorInvalidName);
@@ -52,25 +54,14 @@ std::string resolvedPath(const std::string& folder, std::string_view path) {
     return out.empty() ? "/" : out;
 }
 
-std::string percentEncoded(std::string_view path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char c : path) {
-        auto b = static_cast<unsigned char>(c);
-        bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
-                     c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
-        if (plain) {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[b >> 4];
-            out += kHex[b & 15];
-        }
-    }
-    return out;
+// The unreserved characters of a URL and the path's "/".
+bool isPlainPathByte(unsigned char b) {
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
+           b == '_' || b == '~' || b == '/';
 }
 
-// "ftp://host:port"; a host that could change the URL's meaning is refused.
+// "ftp://host:port" ("ftps://" for TLS from the start on port 990); a
+// host that could change the URL's meaning is refused.
 std::string serverUrl(const FtpLogin& login) {
     std::string host = login.host;
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
@@ -80,18 +71,38 @@ std::string serverUrl(const FtpLogin& login) {
             bad = true;
     if (bad) throw InternetError("Invalid server name or port", kErrorInvalidName);
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
-    return "ftp://" + host + ":" + std::to_string(login.port);
+    const bool implicitTls = login.tls && login.port == kImplicitTlsPort;
+    return (implicitTls ? "ftps://" : "ftp://") + host + ":" + std::to_string(login.port);
 }
 
 struct FileSink {
     int fd;
+    const TransferProgress* progress = nullptr;
+    std::int64_t received = 0;
     int error = 0;
+    bool stopped = false;
 };
+
+// No exception may cross libcurl: a progress call that throws stops the
+// transfer as a stop would.
+bool goesOn(const TransferProgress& progress, std::int64_t received) {
+    try {
+        return progress(received);
+    } catch (...) {
+        return false;
+    }
+}
 
 std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* target) {
     auto* sink = static_cast<FileSink*>(target);
     sink->error = writeAll(sink->fd, std::string_view(data, size * count));
-    return sink->error == kOk ? size * count : 0;
+    if (sink->error != kOk) return 0;
+    sink->received += static_cast<std::int64_t>(size * count);
+    if (sink->progress && *sink->progress && !goesOn(*sink->progress, sink->received)) {
+        sink->stopped = true;
+        return 0;
+    }
+    return size * count;
 }
 
 std::size_t readFromFile(char* buffer, std::size_t size, std::size_t count, void* source) {
@@ -155,20 +166,25 @@ struct FtpConnection::Impl {
     std::string resolved(std::string_view path) const { return resolvedPath(cwd, path); }
 
     std::string folderUrl(const std::string& folder) const {
-        return folder == "/" ? server + "/%2F" : server + "/%2F" + percentEncoded(folder.substr(1)) + "/";
+        if (folder == "/") return server + "/%2F";
+        return server + "/%2F" + percentEncoded(folder.substr(1), isPlainPathByte) + "/";
     }
 
     std::string fileUrl(std::string_view path) const {
         std::string file = resolved(path);
         if (file == "/") throw InternetError("Invalid name: the root is not a file", kErrorInvalidName);
-        return server + "/%2F" + percentEncoded(file.substr(1));
+        return server + "/%2F" + percentEncoded(file.substr(1), isPlainPathByte);
     }
 
     // The handle reset for one call on `url`.
     void prepare(const std::string& url) {
         curl.reset(login.password);
         curl.set(CURLOPT_URL, url.c_str());
-        curl.set(CURLOPT_PROTOCOLS_STR, "ftp");
+        curl.set(CURLOPT_PROTOCOLS_STR, login.tls ? "ftps,ftp" : "ftp");
+        if (login.tls) {
+            curl.set(CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+            if (!login.caFile.empty()) curl.set(CURLOPT_CAINFO, login.caFile.c_str());
+        }
         if (!login.user.empty()) {
             curl.set(CURLOPT_USERNAME, login.user.c_str());
             curl.set(CURLOPT_PASSWORD, login.password.c_str());
@@ -267,6 +283,11 @@ std::string FtpConnection::ReadFile(const std::string& remotePath) {
 }
 
 void FtpConnection::GetFile(const std::string& remotePath, const std::string& localSystemPath, bool failIfExists) {
+    GetFile(remotePath, localSystemPath, failIfExists, TransferProgress());
+}
+
+void FtpConnection::GetFile(const std::string& remotePath, const std::string& localSystemPath, bool failIfExists,
+                            const TransferProgress& progress) {
     std::string url = m_impl->fileUrl(remotePath);
     HostPath target = toHostPath(localSystemPath);
     if (!target) throw InternetError("Cannot write " + localSystemPath, target.error);
@@ -275,11 +296,12 @@ void FtpConnection::GetFile(const std::string& remotePath, const std::string& lo
         throw InternetError("The file exists: " + localSystemPath, kErrorFileExists);
     TempFile part(target.path);
     if (part.error() != kOk) throw InternetError("Cannot write " + localSystemPath, part.error());
-    FileSink sink{part.fd()};
+    FileSink sink{part.fd(), &progress};
     m_impl->prepare(url);
     m_impl->curl.set(CURLOPT_WRITEFUNCTION, &writeToFile);
     m_impl->curl.set(CURLOPT_WRITEDATA, &sink);
     CURLcode rc = m_impl->curl.perform();
+    if (sink.stopped) throw InternetError("The transfer was stopped", kErrorOperationAborted);
     if (sink.error != kOk) throw InternetError("Cannot write " + localSystemPath, sink.error);
     if (rc != CURLE_OK) throw InternetError(m_impl->curl.message(rc));
     fchmod(part.fd(), 0644);  // the temporary is made private; the copy is an ordinary file

@@ -6,6 +6,7 @@
 #include "doc/pkd_doc.h"
 #include "platform/encoding.h"
 #include "platform/host_path.h"
+#include "platform/message_box.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
@@ -278,7 +279,9 @@ TEST_F(OpenTest, AnFtpFileThatCannotBeFetchedClosesTheConnectionAndReturnsZero) 
     doc.ftp_connected = 1;
     ASSERT_EQ(doc.OpenFileByType(makeFile("shown.txt", "shown"), 0), 1);
     view.seen.clear();
+    ui.answerNext(platform::IDOK);  // the connection's error box: no server listens there
     EXPECT_EQ(doc.OpenFileByType("X:\\dir\\a.txt", 0), 0);
+    EXPECT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(doc.ftp_connected, 0);
     ASSERT_EQ(view.seen.size(), 1u);
     EXPECT_EQ(view.seen[0].update_mode, 3) << "the lists redisplay";

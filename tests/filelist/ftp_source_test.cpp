@@ -230,18 +230,6 @@ TEST(FtpListing, LastYearsDateWithoutAYearMovesIntoThisYear) {
     EXPECT_EQ(coll.times[3], now - 366 * 86400 - 86400);
 }
 
-TEST(FtpSlot, FieldsAndServerPaths) {
-    const std::string slot = "X:~2srv~/ftp://host.example;BASE=/pub/;USER=me;PWRD=secret";
-    EXPECT_EQ(filelist::ftpSlotField(slot, 0), "host.example");
-    EXPECT_EQ(filelist::ftpSlotField(slot, 1), "me");
-    EXPECT_EQ(filelist::ftpSlotField(slot, 2), "secret");
-    EXPECT_EQ(filelist::ftpSlotField(slot, 3), "/pub/");
-    EXPECT_EQ(filelist::ftpSlotField("X:/;BASE=/a;USER=u", 0), "");
-    EXPECT_EQ(filelist::ftpServerPath("/pub/", "X:\\dir"), "/pub/dir");
-    EXPECT_EQ(filelist::ftpServerPath("pub", "X:"), "/pub/");
-    EXPECT_EQ(filelist::ftpServerPath("", "X:\\dir"), "/dir");
-}
-
 TEST_F(FtpSource, ChoosingAnotherSlotClosesTheOpenConnectionFirst) {
     doc->sys_val[27] = "Y:~0two~/ftp.example;BASE=/;USER=u;PWRD=p";
     doc->ftp_connected = 1;

@@ -280,6 +280,48 @@ TEST_F(FtpTest, FailedDownloadLeavesNoFileAndNoTemporaryBehind) {
     EXPECT_FALSE(test::hostFileExists(root / "x.bin"));
 }
 
+TEST_F(FtpTest, StoppedOrBrokenDownloadsReportAnErrorAndLeaveNoFile) {
+    const std::string data = binaryData(2 * 1024 * 1024);
+    test::writeHostFile(root / "big.bin", data);
+    // Slow enough that the transfer is still running when the stop or the
+    // kill comes after its first piece.
+    test::FtpServer server({.root = root.path(), .rate = 256 * 1024});
+    {
+        FtpConnection ftp(loginFor(server));
+        std::int64_t seen = 0;
+        try {
+            ftp.GetFile("big.bin", sys("stopped.bin"), false, [&](std::int64_t received) {
+                seen = received;
+                return false;
+            });
+            ADD_FAILURE() << "a stopped download completed";
+        } catch (const InternetError& e) {
+            EXPECT_EQ(e.error(), platform::kErrorOperationAborted);
+        }
+        EXPECT_GT(seen, 0);
+    }
+    FtpConnection ftp(loginFor(server));
+    EXPECT_THROW(ftp.GetFile("big.bin", sys("broken.bin"), false,
+                             [&](std::int64_t) {
+                                 server.kill();
+                                 return true;
+                             }),
+                 InternetError);
+    EXPECT_TRUE(namesIn(local.path()).empty()) << "no short file and no temporary";
+}
+
+TEST_F(FtpTest, TlsLoginNeverFallsBackToPlainText) {
+    test::FtpServer server({.root = root.path()});  // a server without TLS
+    FtpLogin login = loginFor(server);
+    login.tls = true;
+    try {
+        FtpConnection ftp(login);
+        ADD_FAILURE() << "logged in without TLS";
+    } catch (const InternetError& e) {
+        EXPECT_EQ(std::string(e.what()).find(login.password), std::string::npos);
+    }
+}
+
 // ---- folder commands and the current folder ----
 
 TEST_F(FtpTest, FolderCommandsChangeTheServersFiles) {

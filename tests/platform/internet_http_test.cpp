@@ -53,6 +53,20 @@ TEST_F(HttpTest, PageLongerThanTheLimitKeepsItsStartAndSaysSo) {
     EXPECT_EQ(page.body, std::string(1000, 'a'));
 }
 
+TEST_F(HttpTest, ConnectionSendsItsObjectEncodedAndRefusesHostsThatChangeTheAddress) {
+    const std::string name = "\xE6\x97\xA5 x.txt";  // a UTF-8 name with a blank
+    test::writeHostFile(root / name, "found");
+    test::HttpServer server(root.path());
+    const platform::InternetSession session{20000};
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    EXPECT_EQ(platform::HttpConnection(session, host).Get(name).body, "found");
+    EXPECT_EQ(platform::HttpConnection(session, host).origin(), "http://" + host);
+    EXPECT_EQ(platform::HttpConnection(session, "https://" + host).origin(), "https://" + host);
+    EXPECT_THROW(platform::HttpConnection(session, host).Get("a\r\nX: y"), InternetError);
+    for (const char* bad : {"", "https://", "user@127.0.0.1", "a b", "a/b", "a?b", "a#b", "a\\b", "a%2Fb"})
+        EXPECT_THROW(platform::HttpConnection(session, bad), InternetError) << bad;
+}
+
 TEST(HttpFailure, UnreachableOrForeignAddressesThrow) {
     for (const char* url : {"http://127.0.0.1:1/", "file:///etc/passwd", "http://127.0.0.1:1/\r\nX: y"})
         EXPECT_THROW(HttpGet(url, 1500), InternetError) << url;

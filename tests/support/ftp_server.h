@@ -27,6 +27,7 @@ public:
 
     int port() const { return m_process.port(); }
     const FtpServerOptions& options() const { return m_options; }
+    void kill() { m_process.kill(); }
 
 private:
     FtpServerOptions m_options;

@@ -64,13 +64,20 @@ ServerProcess::ServerProcess(const std::string& script, std::vector<std::string>
 
 ServerProcess::~ServerProcess() { stop(); }
 
+void ServerProcess::kill() {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+}
+
 void ServerProcess::stop() {
     if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
+    ::kill(m_pid, SIGTERM);
     for (auto deadline = std::chrono::steady_clock::now() + kStopLimit; !exited(m_pid);
          std::this_thread::sleep_for(kPoll)) {
         if (std::chrono::steady_clock::now() > deadline) {
-            kill(m_pid, SIGKILL);
+            ::kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
             break;
         }

@@ -23,6 +23,9 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     int port() const { return m_port; }
+    // Kills the server at once (SIGKILL), as a crash would: open
+    // connections break off mid-transfer.
+    void kill();
 
 private:
     void stop();
