@@ -10,6 +10,8 @@
 // made, not the plain local target.
 #include "doc/pkd_doc.h"
 
+#include "platform/internet.h"
+
 #include "platform/file_find.h"
 #include "platform/file_ops.h"
 #include "platform/frame_window.h"
@@ -207,8 +209,19 @@ int CPkdDoc::UploadSavedFile(const std::string& path, const std::string& local) 
     return 1;
 }
 
-// Waits for the document's FTP access: until then nothing is uploaded.
-bool CPkdDoc::PutFileOnFtpDrive(const std::string&, const std::string&) { return false; }
+// Uploads the local target to the server path of an FTP pseudo-drive
+// path; false when there is no connection or the server refused it.
+bool CPkdDoc::PutFileOnFtpDrive(const std::string& path, const std::string& local) {
+    if (ConnectFtp(path) != 0 || !ftp_conn) return false;
+    const std::string remote = EnterFtpFolder(path, 2);
+    if (remote.empty()) return false;
+    try {
+        ftp_conn->PutFile(local, remote);
+    } catch (const platform::InternetError&) {
+        return false;
+    }
+    return true;
+}
 
 // Waits for the ZIP packing of the staged rich text into the ".rtz"
 // target; until then the target is not written and the save fails.

@@ -252,4 +252,20 @@ TEST_F(FtpAccessTest, SlotLettersBecomeThePseudoDrives) {
     EXPECT_EQ(doc.FtpSlotOfPath("X:\\dir"), 0);
 }
 
+TEST_F(FtpAccessTest, ASaveToAnFtpPseudoDriveUploadsTheText) {
+    test::FtpServer server({.root = served.path()});
+    doc.sys_val[kSysFtp1] = slotFor('X', '2', server);
+    ASSERT_EQ(doc.ConnectFtp("X:"), 0);
+    ::mkdir((prog / "TMP").c_str(), 0700);  // the work folder, as the program makes it at start
+    doc.doc_state = 1;
+    doc.active_side = 1;
+    const std::string text = "uploaded\r\n";
+    ASSERT_TRUE(doc.GrowTextBuf(static_cast<int>(text.size()) + 1));
+    std::copy(text.begin(), text.end(), doc.text_buf.begin());
+    doc.text_len = static_cast<int>(text.size());
+    EXPECT_EQ(doc.SaveDocumentFile("X:\\up.txt", 0), 0);
+    EXPECT_EQ(test::readHostFile(served / "up.txt"), text);
+    EXPECT_EQ(doc.src_path, "X:\\up.txt");
+}
+
 }  // namespace
