@@ -28,20 +28,35 @@ void CRenameDlg::DoDataExchange(DataExchange& dx) {
     dx.Check(1037, m_keepAttributes);
 }
 
+namespace {
+
+// The dialog's members and the list's fields they carry.
+struct FieldPair {
+    int filelist::RenameFields::*field;
+    int CRenameDlg::*member;
+};
+constexpr FieldPair kFieldPairs[] = {
+    {&filelist::RenameFields::read_only, &CRenameDlg::m_readOnly},
+    {&filelist::RenameFields::hidden, &CRenameDlg::m_hidden},
+    {&filelist::RenameFields::archive, &CRenameDlg::m_archive},
+    {&filelist::RenameFields::system, &CRenameDlg::m_system},
+    {&filelist::RenameFields::year, &CRenameDlg::m_year},
+    {&filelist::RenameFields::month, &CRenameDlg::m_month},
+    {&filelist::RenameFields::day, &CRenameDlg::m_day},
+    {&filelist::RenameFields::hour, &CRenameDlg::m_hour},
+    {&filelist::RenameFields::minute, &CRenameDlg::m_minute},
+    {&filelist::RenameFields::second, &CRenameDlg::m_second},
+    {&filelist::RenameFields::keep_attributes, &CRenameDlg::m_keepAttributes},
+};
+
+}  // namespace
+
 bool CRenamePrompt::AskRename(filelist::RenameFields& fields) {
     CRenameDlg dlg(m_parent);
     dlg.m_name = fields.name;
-    dlg.m_readOnly = fields.read_only, dlg.m_hidden = fields.hidden;
-    dlg.m_archive = fields.archive, dlg.m_system = fields.system;
-    dlg.m_year = fields.year, dlg.m_month = fields.month, dlg.m_day = fields.day;
-    dlg.m_hour = fields.hour, dlg.m_minute = fields.minute, dlg.m_second = fields.second;
-    dlg.m_keepAttributes = fields.keep_attributes;
+    for (const FieldPair& p : kFieldPairs) dlg.*p.member = fields.*p.field;
     if (dlg.DoModal() != platform::IDOK) return false;
     fields.name = dlg.m_name;
-    fields.read_only = dlg.m_readOnly, fields.hidden = dlg.m_hidden;
-    fields.archive = dlg.m_archive, fields.system = dlg.m_system;
-    fields.year = dlg.m_year, fields.month = dlg.m_month, fields.day = dlg.m_day;
-    fields.hour = dlg.m_hour, fields.minute = dlg.m_minute, fields.second = dlg.m_second;
-    fields.keep_attributes = dlg.m_keepAttributes;
+    for (const FieldPair& p : kFieldPairs) fields.*p.field = dlg.*p.member;
     return true;
 }

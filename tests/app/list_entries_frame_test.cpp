@@ -4,14 +4,13 @@
 // run with the X key, which asks first.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
+#include "app/program_fixture.h"
 #include "app/rename_dlg.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
-#include "platform/drive_table.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/command_router.h"
 #include "res/command_ids.h"
-#include "support/temp_dir.h"
 
 #include <QApplication>
 #include <QTest>
@@ -52,13 +51,12 @@ private:
     std::string m_shownName;
 };
 
-class ListEntriesInTheProgram : public ::testing::Test {
+class ListEntriesInTheProgram : public test::ProgramFixture {
 protected:
     void SetUp() override {
-        platform::reloadDrives();
+        ProgramFixture::SetUp();
         ::mkdir((home / "work").c_str(), 0755);
     }
-    void TearDown() override { EXPECT_EQ(::chdir("/"), 0); }
     // Starts the program with list 1 active on C:\work.
     void startIn() {
         ASSERT_TRUE(app.InitInstance());
@@ -70,12 +68,6 @@ protected:
     FlistModel& model() { return frame->ListPane(1)->model(); }
     void key(Qt::Key k) { QTest::keyClick(frame->ListPane(1), k); }
 
-    struct DrivesAfterwards {
-        ~DrivesAfterwards() { platform::reloadDrives(); }
-    } drivesAfterwards;
-    test::TempDir home, prog;
-    test::ScopedEnv homeEnv{"HOME", home.path()};
-    test::ScopedEnv progEnv{"DUOPAN_HOME", prog.path()};
     CPkdApp app{{}, ""};
     CMainFrame* frame = nullptr;
 };
