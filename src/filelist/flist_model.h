@@ -447,6 +447,10 @@ private:
     // and until then its keys never run or delete anything.
     bool m_macroFromOwnFile = true;
     bool m_macroApproved = false;
+    // True while such a macro's key is handled: the run and delete
+    // commands it reaches by any road (Return, the double-click action)
+    // do nothing.
+    bool m_unapprovedMacroKey = false;
 
     // A notice of the source (a refused FTP name) that the status pane
     // shows in place of the file count after this rebuild.

@@ -53,6 +53,7 @@ bool FlistModel::RefuseOnFtp() {
 }
 
 void FlistModel::OnDelete() {
+    if (m_unapprovedMacroKey) return;
     if (cursor_index < 0 || cursor_index > entry_count || drive_list_shown) return;
     if (GetNameSlot(name_slots_1, cursor_index) == "..") return;
     force_delete = 0;

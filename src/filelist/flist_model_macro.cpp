@@ -4,7 +4,9 @@
 // A macro can start programs and delete files through the keys it sends,
 // so one that does not come from the program's own "Pelkad.mcr" (one taken
 // from the text pane) runs only after the user agreed, and until then the
-// keys that run or delete (X, G, Delete) never reach the key handler.
+// keys that run or delete (X, G, Delete) never reach the key handler and
+// the run and delete commands ignore its other keys (Return and Right lead
+// to the run command through the double-click action).
 #include "filelist/flist_model.h"
 
 #include "doc/pkd_doc.h"
@@ -45,6 +47,7 @@ void FlistModel::OnRunListMacro() {
 }
 
 void FlistModel::OnRun() {
+    if (m_unapprovedMacroKey) return;
     std::string path = m_doc.SwitchCipheredName(m_doc.ActivePath(), 0);
     const bool ftpCopy = m_doc.ftp_connected == 1 && on_ftp && m_doc.FtpDriveOfPath(path) != 0;
     if (ftpCopy) {
@@ -109,8 +112,11 @@ void FlistModel::OnTimer(int id) {
 }
 
 void FlistModel::SendMacroKey(unsigned vk) {
-    if (!m_macroFromOwnFile && !m_macroApproved && runsOrDeletes(vk)) return;
+    const bool unapproved = !m_macroFromOwnFile && !m_macroApproved;
+    if (unapproved && runsOrDeletes(vk)) return;
+    m_unapprovedMacroKey = unapproved;
     OnKeyDown(vk, 0, 0);
+    m_unapprovedMacroKey = false;
 }
 
 filelist::MacroEntry FlistModel::MacroEntryAt(int row) const {

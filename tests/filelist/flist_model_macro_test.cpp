@@ -70,18 +70,41 @@ TEST_F(ListMacros, AMacroFromOutsideAsksBeforeItStartsAndNoLeavesItDisarmed) {
 
 TEST_F(ListMacros, KeysThatRunOrDeleteNeverComeFromAMacroTheUserDidNotAccept) {
     test::writeHostFile(prog / "Pelkad.mcr", "PKD\nWT1\nNOP\nNOP\n");
+    platform::RecordingProcessStarter starter;
+    doc->process_starter = &starter;
     start("C:\\d", "C:\\other");
     pane1->OnRunListMacro();  // the program's own macro runs without a question
     EXPECT_EQ(pane1->macro_line, 2);
     ASSERT_EQ(pane1->window.timers.count(2), 1u);
-    // While it waits, a text without "PKD" replaces its lines at the same line.
-    paneShows("NOP\nNOP\nKY.\nKYX\nDN\n");
+    // While it waits, a text without "PKD" replaces its lines at the same
+    // line: Delete, X, G, Return (FK158 wraps to it: the double-click
+    // action runs the file) and the F-key form of Delete.
+    paneShows("NOP\nNOP\nHM\nKY.\nKYX\nKYG\nFK158\nFK191\nDN\n");
     pane1->OnRegisterListMacro();
     EXPECT_EQ(pane1->macro_line, 2);
     pane1->OnTimer(2);
-    EXPECT_TRUE(ui.boxes().empty()) << "Delete and X never reached the list";
+    EXPECT_TRUE(ui.boxes().empty()) << "no delete question";
+    EXPECT_TRUE(starter.requests.empty()) << "no program started";
     EXPECT_TRUE(test::hostFileExists(home / "d/a.txt"));
     EXPECT_EQ(pane1->macro_line, 200);
+}
+
+TEST_F(ListMacros, MediaAndKeyWaitsGoOnThroughTheirTimersAndTheDownKey) {
+    test::writeHostFile(prog / "Pelkad.mcr", "PKD\nWP2\nWK\nHM\n");
+    start("C:\\d", "C:\\other");
+    pane1->OnRunListMacro();
+    EXPECT_EQ(pane1->window.timers, (std::map<int, int>{{3, 20}, {6, 1200}}));
+    pane1->OnTimer(3);  // the medium still plays
+    EXPECT_EQ(pane1->macro_line, 2);
+    doc->media_state = 0;  // the text pane's player stopped
+    pane1->OnTimer(3);
+    EXPECT_EQ(pane1->macro_line, 2003) << "WK waits for the user";
+    EXPECT_EQ(pane1->window.timers, (std::map<int, int>{{5, 20}}));
+    pane1->OnTimer(5);
+    EXPECT_EQ(pane1->macro_line, 2003);
+    pane1->OnKeyDown(VK_DOWN, 1, 0);
+    EXPECT_EQ(pane1->macro_line, 200) << "Down goes on to the end";
+    EXPECT_EQ(pane1->cursor_index, 1) << "END's Home key";
 }
 
 TEST_F(ListMacros, TheOwnMacroFileRunsWithItsKeys) {
