@@ -391,7 +391,7 @@ void KeyMacro::MoveCursor(const Line& l) {
     } else if (how == 'F') {
         const std::string name = restOf(l.text, 3);
         n = count;
-        for (int row = 1; row < count; ++row) {
+        for (int row = 1; row < count && !name.empty(); ++row) {
             if (m_host.MacroEntryAt(row).name == name) {
                 cursor = row;
                 n = row + 1;

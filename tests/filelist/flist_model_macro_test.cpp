@@ -118,4 +118,21 @@ TEST_F(ListMacros, TheOwnMacroFileRunsWithItsKeys) {
     EXPECT_EQ(ui.boxes()[0].text, question);
 }
 
+TEST_F(ListMacros, TheRunCommandStartsTheFileAndTheSideBySideModeStartsItOnceMore) {
+    platform::RecordingProcessStarter starter;
+    doc->process_starter = &starter;
+    start("C:\\d", "C:\\other");
+    press(VK_HOME);
+    doc->auto_flag = 1;
+    press('X');
+    ASSERT_EQ(starter.requests.size(), 1u);
+    EXPECT_EQ(pane1->window.timers, (std::map<int, int>{{1, 1000}}));
+    EXPECT_EQ(doc->auto_flag, 0);
+    EXPECT_EQ(pane1->cur_file, "C:\\d\\a.txt");
+    pane1->OnTimer(1);
+    EXPECT_EQ(starter.requests.size(), 2u);
+    EXPECT_EQ(doc->auto_flag, 1);
+    EXPECT_TRUE(pane1->window.timers.empty());
+}
+
 }  // namespace

@@ -199,7 +199,7 @@ TEST_F(KeyMacroTest, CursorMovesStayWithinTheList) {
     };
     const Case cases[] = {
         {"LN+50", 3, 19}, {"LN-2", 3, 1}, {"LN-9", 3, 0}, {"LN-", 3, 19}, {"LN", 3, 4},
-        {"LN7", 3, 7},    {"LNX", 3, 0},  {"LNFlast.jpg", 3, 18}, {"LNFnone", 3, 3},
+        {"LN7", 3, 7},    {"LNX", 3, 0},  {"LNFlast.jpg", 3, 18}, {"LNFnone", 3, 3}, {"LNF", 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
