@@ -224,7 +224,8 @@ KeyMacro::Line KeyMacro::PrepareLine(bool& firstHalfDone) {
     }
     for (; at < text.size() && isDigit(text[at]); ++at) {
         l.hasNumber = true;
-        l.n = std::min(l.n * 10 + (text[at] - '0'), kNumberCap);
+        const int digit = text[at] - '0';
+        l.n = l.n <= (kNumberCap - digit) / 10 ? l.n * 10 + digit : kNumberCap;
     }
     l.suffix = at < text.size() ? text[at] : 0;
     l.text = std::move(text);

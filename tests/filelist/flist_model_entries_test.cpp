@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/vk_codes.h"
+#include "platform/volume.h"
 
 #include <sys/stat.h>
 
@@ -345,6 +346,34 @@ TEST_F(ListEntries, NewFilesAndFoldersNeverReplaceWhatIsThere) {
     const std::size_t boxes = ui.boxes().size();
     pane1->OnNewFolder();
     EXPECT_EQ(ui.boxes().size(), boxes);
+}
+
+// Drive C: with the label DATA; relabelling needs privilege the program
+// never has.
+struct LabelledDrive : filelist::VolumeSource {
+    bool exists(char letter) const override { return letter == 'C'; }
+    std::optional<filelist::DriveVolume> volume(char letter) const override {
+        if (letter != 'C') return std::nullopt;
+        return filelist::DriveVolume{"DATA", "ext4", DRIVE_FIXED, 1, 2};
+    }
+};
+
+TEST_F(ListEntries, OnTheDriveListRenameEditsTheLabelAndSaysWhenItCannotBeSet) {
+    LabelledDrive drives;
+    show();
+    pane1->volumes = &drives;
+    pane1->OnDriveList();
+    const int row = pane1->rowOf("C: DATA");
+    ASSERT_GT(row, 0);
+    press(VK_HOME);
+    while (pane1->cursor_index < row) press(VK_DOWN);
+    prompt.edit = [](filelist::RenameFields& f) { f.name = "WORK"; };
+    ui.answerNext(IDOK);
+    pane1->OnRename();
+    EXPECT_EQ(prompt.shown.back().name, "DATA");
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, res::LoadString(res::kStrCannotRename));
+    EXPECT_EQ(pane1->name(row), "C: DATA");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -233,6 +234,14 @@ TEST_F(KeyMacroTest, DocumentCommandsSetTheirMembers) {
     EXPECT_EQ(list.opened, std::vector<std::string>{"C:\\shows\\clip.wav"}) << "a bare name is taken from the title's folder";
     EXPECT_EQ(doc.media_path, "C:\\shows\\clip.wav");
     EXPECT_EQ(doc.view_cmd, 52);
+}
+
+TEST_F(KeyMacroTest, LongNumbersStopAtTheirCap) {
+    const std::string digits(40, '1');  // once an overflow, found by the fuzz target
+    load({"PKD", "P" + digits, "AS" + digits, "WT" + digits + "s"});
+    macro.Step();
+    EXPECT_EQ(doc.play_unit, 999999999);
+    EXPECT_EQ(list.timers.at(2), INT_MAX);
 }
 
 TEST(MacroText, FileAndPaneFormsKeepTheirLineRules) {
