@@ -31,7 +31,7 @@ bool FlistModel::AskNewName(int promptId, std::string& name) {
 void FlistModel::OnNewFile() {
     std::string typed;
     if (!AskNewName(res::kStrNewFileName, typed)) return;
-    CPkdDoc::ChangeDirectory(cur_dir.size() < 3 ? cur_dir + "\\" : cur_dir);
+    MakeFolderCurrent(cur_dir);
     cursor_name = m_doc.SwitchCipheredName(typed, 0);
     const std::string path = cur_dir + "\\" + cursor_name;
     const int err = IsValidEntryName(cursor_name) ? createNewFile(path) : kErrorInvalidName;
@@ -50,7 +50,7 @@ void FlistModel::OnNewFile() {
 void FlistModel::OnNewFolder() {
     std::string typed;
     if (!AskNewName(res::kStrNewFolderName, typed)) return;
-    CPkdDoc::ChangeDirectory(cur_dir.size() < 3 ? cur_dir + "\\" : cur_dir);
+    MakeFolderCurrent(cur_dir);
     cursor_name = typed;
     const int err = IsValidEntryName(typed) ? createFolder(cur_dir + "\\" + typed) : kErrorInvalidName;
     if (err != 0 && m_doc.ui) {

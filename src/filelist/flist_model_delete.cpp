@@ -33,6 +33,10 @@ std::string FlistModel::TextWithArgument(int id, const std::string& arg) {
     return text;
 }
 
+void FlistModel::MakeFolderCurrent(const std::string& folder) {
+    CPkdDoc::ChangeDirectory(folder.size() < 3 ? folder + "\\" : folder);
+}
+
 int FlistModel::MarkedCount() const {
     int count = 0;
     for (int row = 0; row < list_capacity; ++row)
@@ -58,7 +62,7 @@ void FlistModel::OnDelete() {
     if (GetNameSlot(name_slots_1, cursor_index) == "..") return;
     force_delete = 0;
     if (on_ftp && RefuseOnFtp()) return;
-    CPkdDoc::ChangeDirectory(cur_dir.size() < 3 ? cur_dir + "\\" : cur_dir);
+    MakeFolderCurrent(cur_dir);
     all_confirmed = 0;
     UiServices* ui = m_doc.ui;
     if (!ui) return;

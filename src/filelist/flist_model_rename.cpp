@@ -94,7 +94,6 @@ bool FlistModel::IsValidEntryName(const std::string& name) {
 
 struct FlistModel::RenameRun {
     filelist::RenameFields fields;
-    std::string folder;  // the working folder
     int marked = 0;
     RenameMode mode = RenameMode::single;
     std::string pattern, replacement;
@@ -103,15 +102,18 @@ struct FlistModel::RenameRun {
     std::string refused;  // the names a bulk or cipher rename could not give
 };
 
+std::string FlistModel::EntryFolder(int row) const {
+    const std::string sub = GetNameSlot(name_slots_2, row);
+    return cur_dir + (subfolder_view == 1 && !sub.empty() ? "\\" + sub : "");
+}
+
 void FlistModel::OnRename() {
     if (cursor_index < 0 || cursor_index > entry_count) return;
     if (on_ftp && RefuseOnFtp()) return;
     RenameRun run;
     cursor_name = GetNameSlot(name_slots_1, cursor_index);
     run.fields.name = cursor_name;
-    const std::string sub = GetNameSlot(name_slots_2, cursor_index);
-    run.folder = cur_dir + (subfolder_view == 1 && !sub.empty() ? "\\" + sub : "");
-    CPkdDoc::ChangeDirectory(run.folder.size() < 3 ? run.folder + "\\" : run.folder);
+    MakeFolderCurrent(EntryFolder(cursor_index));
     run.marked = drive_list_shown ? (entry_marked[static_cast<std::size_t>(cursor_index)] ? 1 : 0) : MarkedCount();
     if (run.marked == 0) return;
     FillRenameFields(run);
@@ -256,8 +258,7 @@ void FlistModel::RenameMarkedEntries(RenameRun& run) {
             newName = CipherName(run, oldName);
             if (newName.empty()) continue;
         }
-        const std::string sub = GetNameSlot(name_slots_2, row);
-        const std::string folder = cur_dir + (subfolder_view == 1 && !sub.empty() ? "\\" + sub : "");
+        const std::string folder = EntryFolder(row);
         lastOk = IsValidEntryName(newName) && moveFile(folder + "\\" + oldName, folder + "\\" + newName) == 0;
         if (lastOk) run.lastNew = newName;
         else run.refused += (run.refused.empty() ? "" : "\n") + GetNameSlot(name_slots_1, row) + " -> " + newName;
