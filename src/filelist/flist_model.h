@@ -35,6 +35,7 @@
 #include "platform/win_types.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -225,7 +226,8 @@ public:
                        int /*isFolder*/) {}
 
     // --- Deleting, renaming and creating entries (flist_model_delete.cpp,
-    //     flist_model_rename.cpp, flist_model_create.cpp) ---
+    //     flist_model_rename.cpp, flist_model_create.cpp, on an FTP folder
+    //     flist_model_entries_ftp.cpp) ---
     // Deletes the marked entries after the questions; the deleted ones
     // show as result lines ("[Deleted] : ", "<Deleted> : ").
     void OnDelete();
@@ -417,8 +419,17 @@ private:
     static bool IsValidEntryName(const std::string& name);
     // The input box of the new file and folder commands; false on Cancel.
     bool AskNewName(int promptId, std::string& name);
-    // Not reachable on an FTP list yet: says so, true.
+    // Not reachable on an FTP list: says so, true.
     bool RefuseOnFtp();
+    // The FTP steps (flist_model_entries_ftp.cpp): 0 done, 80 when the name
+    // is there already (nothing sent), -1 when the server refused or no
+    // connection serves this list.
+    std::optional<std::string> FtpServerFolder() const;
+    int OnServerUnlessExists(const std::string& name,
+                             const std::function<void(platform::FtpConnection&, const std::string&)>& send);
+    int RenameOnServer(const std::string& from, const std::string& to);
+    int UploadNewFile(const std::string& name);
+    int CreateFolderOnServer(const std::string& name);
     struct RenameRun;
     void FillRenameFields(RenameRun& run);
     void ApplyAttributesAndTimes(const RenameRun& run);

@@ -1,6 +1,6 @@
 // The new file and new folder commands: an empty file or a folder of the
-// typed name in the list's folder, then the list rebuilt onto it (the new
-// file also opened). An existing entry of that name is never replaced: the
+// typed name in the list's folder (on an FTP folder, on the server), then
+// the list rebuilt onto it (the new file also opened). An existing entry of that name is never replaced: the
 // user is told and it stays as it was.
 #include "filelist/flist_model.h"
 
@@ -24,8 +24,7 @@ bool FlistModel::AskNewName(int promptId, std::string& name) {
     if (cursor_index < 0 || cursor_index > entry_count || drive_list_shown || !m_window) return false;
     name = GetNameSlot(name_slots_1, cursor_index);
     if (name == "." || name == "..") name.clear();
-    if (!m_window->AskText(res::LoadString(promptId), name)) return false;
-    return !(on_ftp && RefuseOnFtp());
+    return m_window->AskText(res::LoadString(promptId), name);
 }
 
 void FlistModel::OnNewFile() {
@@ -34,7 +33,9 @@ void FlistModel::OnNewFile() {
     MakeFolderCurrent(cur_dir);
     cursor_name = m_doc.SwitchCipheredName(typed, 0);
     const std::string path = cur_dir + "\\" + cursor_name;
-    const int err = IsValidEntryName(cursor_name) ? createNewFile(path) : kErrorInvalidName;
+    int err = kErrorInvalidName;
+    if (on_ftp) err = UploadNewFile(cursor_name);
+    else if (IsValidEntryName(cursor_name)) err = createNewFile(path);
     if (err != 0 && m_doc.ui) {
         if (exists(err)) m_doc.ui->messageBox(TextWithArgument(res::kStrNameExists, typed), res::LoadStr(res::kStrNewFileItem), MB_OK);
         else m_doc.ui->messageBox(res::LoadStr(res::kStrCannotCreate), res::LoadStr(res::kStrNewFileItem), MB_OK);
@@ -52,7 +53,9 @@ void FlistModel::OnNewFolder() {
     if (!AskNewName(res::kStrNewFolderName, typed)) return;
     MakeFolderCurrent(cur_dir);
     cursor_name = typed;
-    const int err = IsValidEntryName(typed) ? createFolder(cur_dir + "\\" + typed) : kErrorInvalidName;
+    int err = kErrorInvalidName;
+    if (on_ftp) err = CreateFolderOnServer(typed);
+    else if (IsValidEntryName(typed)) err = createFolder(cur_dir + "\\" + typed);
     if (err != 0 && m_doc.ui) {
         const std::string caption = res::LoadString(res::kStrNewFolderItem);
         if (exists(err)) m_doc.ui->messageBox(TextWithArgument(res::kStrNameExists, typed), caption, MB_OK);

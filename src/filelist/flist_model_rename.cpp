@@ -2,7 +2,9 @@
 // the marked files, then renames by the name text: a single rename, a bulk
 // search-and-replace over the marked names (":old:new" or "/old/new"), or
 // the switch between plain and enciphered names ("@Enc", "@Dec", a name
-// with "@Enc"). The list is rebuilt after every OK.
+// with "@Enc"). The list is rebuilt after every OK. On an FTP folder the
+// server renames the one entry (flist_model_entries_ftp.cpp); the bulk and
+// cipher renames are local.
 //
 // No rename replaces an existing entry (the platform's no-replace move): a
 // bulk pattern that maps two names to one renames the first and names the
@@ -109,7 +111,6 @@ std::string FlistModel::EntryFolder(int row) const {
 
 void FlistModel::OnRename() {
     if (cursor_index < 0 || cursor_index > entry_count) return;
-    if (on_ftp && RefuseOnFtp()) return;
     RenameRun run;
     cursor_name = GetNameSlot(name_slots_1, cursor_index);
     run.fields.name = cursor_name;
@@ -118,26 +119,26 @@ void FlistModel::OnRename() {
     if (run.marked == 0) return;
     FillRenameFields(run);
     if (!rename_prompt || !rename_prompt->AskRename(run.fields)) return;
-    if (!drive_list_shown) ApplyAttributesAndTimes(run);
+    if (!drive_list_shown && !on_ftp) ApplyAttributesAndTimes(run);
     const std::string& text = run.fields.name;
     if (text == "@Enc") run.mode = RenameMode::encipher;
     else if (text == "@Dec") run.mode = RenameMode::decipher;
     else if (hasShownMark(text)) run.mode = RenameMode::encipherAs;
+    std::string pattern = text;
+    const std::size_t second = bulkSeparator(pattern);
+    // On a server only the single rename is offered.
+    if (on_ftp && (run.mode != RenameMode::single || second != std::string::npos) && RefuseOnFtp()) return;
     if (run.mode != RenameMode::single && !codecs::cipher::cipherKeyFromEntry(m_doc.sys_val[kSysCipherKey])) {
         if (m_doc.ui) m_doc.ui->messageBox(res::LoadStr(res::kStrNoCipherKey), "", MB_OK);
         return;
     }
-    if (run.mode == RenameMode::single && !drive_list_shown) {
-        std::string pattern = text;
-        const std::size_t second = bulkSeparator(pattern);
-        if (second != std::string::npos) {
-            pattern[second] = doc::kRenameSeparator;
-            CPkdDoc::DecodeSearchEscapes(&pattern, 2);
-            run.options = m_doc.PrepareSearchPattern(pattern, &run.pattern, &run.replacement, '*');
-            if (run.options == doc::kSearchTooLong) return;
-            run.options |= doc::kOptReplace;
-            run.mode = RenameMode::bulk;
-        }
+    if (run.mode == RenameMode::single && !drive_list_shown && second != std::string::npos) {
+        pattern[second] = doc::kRenameSeparator;
+        CPkdDoc::DecodeSearchEscapes(&pattern, 2);
+        run.options = m_doc.PrepareSearchPattern(pattern, &run.pattern, &run.replacement, '*');
+        if (run.options == doc::kSearchTooLong) return;
+        run.options |= doc::kOptReplace;
+        run.mode = RenameMode::bulk;
     }
     if (run.mode == RenameMode::single) {
         if (run.marked == 1) RenameSingleEntry(run);
@@ -276,6 +277,9 @@ void FlistModel::RenameSingleEntry(const RenameRun& run) {
         const std::string drive = cursor_name.substr(0, 2);
         done = setVolumeLabel(drive + "\\", text) == 0;
         if (done) StoreNameSlot(name_slots_1, row, drive + " " + text);
+    } else if (on_ftp) {
+        done = text == cursor_name || RenameOnServer(cursor_name, text) == 0;
+        if (done) StoreNameSlot(name_slots_1, row, text);
     } else {
         for (int r = 0; r < list_capacity; ++r)
             if (IsMarkedEntry(r)) row = r;
