@@ -2,7 +2,6 @@
 // cursor file through the file-open dispatcher into the text pane.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
-#include "app/program_fixture.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/drive_table.h"
@@ -19,7 +18,21 @@
 
 namespace {
 
-using ListEndToEnd = test::ProgramFixture;
+class ListEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override { platform::reloadDrives(); }
+    void TearDown() override {
+        // The rebuild changes into the folders it reads; they go with the test.
+        EXPECT_EQ(::chdir("/"), 0);
+    }
+    // Destroyed last: the drives follow the restored home folder again.
+    struct DrivesAfterwards {
+        ~DrivesAfterwards() { platform::reloadDrives(); }
+    } drivesAfterwards;
+    test::TempDir home, prog;
+    test::ScopedEnv homeEnv{"HOME", home.path()};
+    test::ScopedEnv progEnv{"DUOPAN_HOME", prog.path()};
+};
 
 TEST_F(ListEndToEnd, DownKeysOpenAShiftJisTextFileUnderTheCursor) {
     // A fixture folder: a sub-folder, a picture and a Shift-JIS text whose
