@@ -79,14 +79,14 @@ void FlistModel::OnDelete() {
         const std::string name = GetNameSlot(name_slots_1, row);
         const std::string path = EntryPath(row);
         if (count == 1 &&
-            ui->messageBox(TextWithArgument(res::kStrDeleteQuestion, name), caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            ui->messageBox(TextWithArgument(res::kStrDeleteFileQuestion, name), caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             continue;
         if (entry_size[static_cast<std::size_t>(row)] == -2) {
             DeleteMarkedFolder(row, name, path);
             continue;
         }
         if (count > 1 && all_confirmed == 0) {
-            const int answer = ui->messageBox(TextWithArgument(res::kStrDeleteQuestion, name), caption,
+            const int answer = ui->messageBox(TextWithArgument(res::kStrDeleteFileQuestion, name), caption,
                                               MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer == IDNO) continue;
             if (answer == IDCANCEL) break;

@@ -113,7 +113,7 @@ TEST_F(ListMacros, TheOwnMacroFileRunsWithItsKeys) {
     ui.answerNext(IDCANCEL);  // the delete question of the Delete key
     pane1->OnRunListMacro();
     ASSERT_EQ(ui.boxes().size(), 1u);
-    std::string question = res::LoadString(res::kStrDeleteQuestion);
+    std::string question = res::LoadString(res::kStrDeleteFileQuestion);
     question.replace(question.find("%s"), 2, "a.txt");
     EXPECT_EQ(ui.boxes()[0].text, question);
 }
