@@ -11,6 +11,7 @@
 // The frame spreads over main_frame_*.cpp by concern: creation and
 // commands, layout, services, status bar, timers, new window.
 
+#include "app/rename_dlg.h"
 #include "platform/clock.h"
 #include "platform/command_target.h"
 #include "platform/frame_window.h"
@@ -175,4 +176,6 @@ private:
     platform::Clock* m_clock = &m_systemClock;
     std::unique_ptr<FrameTimerHost> m_timerHost;
     std::unique_ptr<doc::ScheduleTimer> m_schedule;
+    // The rename dialog of both lists.
+    CRenamePrompt m_renamePrompt{this};
 };

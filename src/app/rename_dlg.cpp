@@ -1,5 +1,6 @@
 #include "app/rename_dlg.h"
 
+#include "platform/message_box.h"
 #include "res/dialog_table.h"
 
 CRenameDlg::CRenameDlg(QWidget* parent) : TemplateDialog(res::kDlgRename, parent) {}
@@ -25,4 +26,37 @@ void CRenameDlg::DoDataExchange(DataExchange& dx) {
         dx.MinMax(n.id, this->*n.member, 0, n.max);
     }
     dx.Check(1037, m_keepAttributes);
+}
+
+namespace {
+
+// The dialog's members and the list's fields they carry.
+struct FieldPair {
+    int filelist::RenameFields::*field;
+    int CRenameDlg::*member;
+};
+constexpr FieldPair kFieldPairs[] = {
+    {&filelist::RenameFields::read_only, &CRenameDlg::m_readOnly},
+    {&filelist::RenameFields::hidden, &CRenameDlg::m_hidden},
+    {&filelist::RenameFields::archive, &CRenameDlg::m_archive},
+    {&filelist::RenameFields::system, &CRenameDlg::m_system},
+    {&filelist::RenameFields::year, &CRenameDlg::m_year},
+    {&filelist::RenameFields::month, &CRenameDlg::m_month},
+    {&filelist::RenameFields::day, &CRenameDlg::m_day},
+    {&filelist::RenameFields::hour, &CRenameDlg::m_hour},
+    {&filelist::RenameFields::minute, &CRenameDlg::m_minute},
+    {&filelist::RenameFields::second, &CRenameDlg::m_second},
+    {&filelist::RenameFields::keep_attributes, &CRenameDlg::m_keepAttributes},
+};
+
+}  // namespace
+
+bool CRenamePrompt::AskRename(filelist::RenameFields& fields) {
+    CRenameDlg dlg(m_parent);
+    dlg.m_name = fields.name;
+    for (const FieldPair& p : kFieldPairs) dlg.*p.member = fields.*p.field;
+    if (dlg.DoModal() != platform::IDOK) return false;
+    fields.name = dlg.m_name;
+    for (const FieldPair& p : kFieldPairs) fields.*p.field = dlg.*p.member;
+    return true;
 }

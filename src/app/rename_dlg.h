@@ -2,8 +2,10 @@
 // CRenameDlg (template 133 "ファイル名・属性変更"): a file's name, its
 // attribute flags and its time stamp. OK refuses a date field outside its
 // range with the framework's range message and keeps the dialog open.
+// CRenamePrompt is the list panes' rename_prompt over it.
 
 #include "app/template_dialog.h"
+#include "filelist/rename_prompt.h"
 
 class CRenameDlg : public TemplateDialog {
     Q_OBJECT
@@ -25,4 +27,13 @@ public:
 
 protected:
     void DoDataExchange(DataExchange& dx) override;
+};
+
+class CRenamePrompt : public filelist::RenamePrompt {
+public:
+    explicit CRenamePrompt(QWidget* parent = nullptr) : m_parent(parent) {}
+    bool AskRename(filelist::RenameFields& fields) override;
+
+private:
+    QWidget* m_parent;
 };

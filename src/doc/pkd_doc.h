@@ -1031,3 +1031,5 @@ extern CPkdDoc* g_doc;
 
 // System settings entries of the FTP pseudo-drive slots ("ftp1" to "ftp3").
 constexpr int kSysFtp1 = 26;
+// The system settings entry of the cipher key ("PWRD").
+constexpr int kSysCipherKey = 29;

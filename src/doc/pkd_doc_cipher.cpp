@@ -34,7 +34,7 @@ namespace {
 
 constexpr std::string_view kStoredMark = "#~$_";
 constexpr std::string_view kShownMark = "@Enc";
-constexpr int kKeyEntry = 29;
+constexpr int kKeyEntry = kSysCipherKey;
 constexpr std::string_view kFixedKeyFile = "\\Pelkad.fxk";
 
 // The index of the dot that starts the file name's extension, or the

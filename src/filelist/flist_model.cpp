@@ -19,9 +19,6 @@ namespace {
 // Rows of slack beyond list_capacity: the summary row at entry_count and
 // the empty row before it always fit.
 constexpr int kSlackRows = 10000 / filelist::kSlotBytes + 2;
-constexpr int kMacroLines = 200;
-constexpr std::size_t kMacroFileBytes = 3000;
-constexpr std::size_t kMacroLineBytes = 250;
 
 }  // namespace
 
@@ -54,37 +51,7 @@ void FlistModel::ReadMacroFile() {
     if (m_doc.prog_dir.empty()) return;
     const platform::HostPath host = platform::toHostPath(m_doc.prog_dir + "\\Pelkad.mcr");
     if (!host || platform::readWholeHostFile(host.path, text) != 0) return;
-    // One command line per physical line, without blanks, control bytes and
-    // "//" comments; a line of 250 kept bytes ends there. Reading stops at a
-    // byte 0xFF, after 199 lines or 3000 bytes; the line after the last one
-    // holds "END".
-    const std::size_t end = std::min(text.size(), kMacroFileBytes);
-    int n = 0;
-    std::string line;
-    bool comment = false;
-    for (std::size_t i = 0; i < end && n < kMacroLines - 1; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == 0xFF) break;
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;  // CR LF reads as LF
-        if (c == '\n' || c == '\r') {
-            macro_lines[n++] = std::move(line);
-            line.clear();
-            comment = false;
-            continue;
-        }
-        if (comment || c <= 0x20) continue;
-        if (c == '/' && i + 1 < end && text[i + 1] == '/') {
-            comment = true;
-            continue;
-        }
-        line += static_cast<char>(c);
-        if (line.size() == kMacroLineBytes) {
-            macro_lines[n++] = std::move(line);
-            line.clear();
-        }
-    }
-    if (!line.empty() && n < kMacroLines - 1) macro_lines[n++] = std::move(line);
-    macro_lines[n] = "END";
+    filelist::parseMacroText(text, filelist::MacroText::file, macro_lines);
     // "PKD" in the first line arms the macro at its first line.
     if (macro_lines[0].rfind("PKD", 0) == 0) macro_line = 0;
 }

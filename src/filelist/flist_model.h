@@ -26,13 +26,16 @@
 #include "filelist/entry_collection.h"
 #include "filelist/entry_texts.h"
 #include "filelist/ftp_source.h"
+#include "filelist/key_macro.h"
 #include "filelist/list_filter.h"
 #include "filelist/list_window.h"
 #include "filelist/network_source.h"
+#include "filelist/rename_prompt.h"
 #include "platform/command_target.h"
 #include "platform/win_types.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +43,7 @@
 
 class CPkdDoc;
 
-class FlistModel : public doc::DocView, public platform::CommandTarget {
+class FlistModel : public doc::DocView, public platform::CommandTarget, private filelist::MacroHost {
 public:
     // Construction: the start values, the arrays, the key-macro file and,
     // once per process (the document's flist still 9001), the work-folder
@@ -210,15 +213,9 @@ public:
     void AdjustLayoutAfterOpen();
 
     // --- Members of the later list work: they do nothing until it fills them ---
-    void RunKeyMacroStep() {}
     void OnCompareLists() {}
-    void OnRun() {}
     void OnCopyFiles() {}
     void OnMoveFiles() {}
-    void OnDelete() {}
-    void OnRename() {}
-    void OnNewFile() {}
-    void OnNewFolder() {}
     void OnEditFind() {}
     void OnRotationRight() {}
     void OnRotationLeft() {}
@@ -227,6 +224,41 @@ public:
     // Copies (mode 0) or moves one entry; the copy engine's work.
     void TransferEntry(const std::string& /*source*/, const std::string& /*target*/, int /*mode*/,
                        int /*isFolder*/) {}
+
+    // --- Deleting, renaming and creating entries (flist_model_delete.cpp,
+    //     flist_model_rename.cpp, flist_model_create.cpp, on an FTP folder
+    //     flist_model_entries_ftp.cpp) ---
+    // Deletes the marked entries after the questions; the deleted ones
+    // show as result lines ("[Deleted] : ", "<Deleted> : ").
+    void OnDelete();
+    // The rename dialog: attributes and times, then a single rename, a
+    // bulk search-and-replace over the names or the cipher names. No
+    // rename replaces an existing entry.
+    void OnRename();
+    // A new empty file or folder named in the input box; an existing one
+    // is never replaced.
+    void OnNewFile();
+    void OnNewFolder();
+    // 1 once the running delete may empty folders with read-only files.
+    int force_delete = 0;
+    // The rename dialog (set by the application); null: no rename.
+    filelist::RenamePrompt* rename_prompt = nullptr;
+
+    // --- Key macros, the run command and the pane timers (flist_model_macro.cpp) ---
+    // Runs macro lines from macro_line on (key_macro.h).
+    void RunKeyMacroStep();
+    // Takes the macro from the text the text pane shows.
+    void LoadMacroTokens();
+    // Starts the active side's current file: a macro file runs, any other
+    // file goes to its program.
+    void OnRun();
+    // Stops a running macro, else runs a step.
+    void OnRunListMacro();
+    void OnRegisterListMacro() { LoadMacroTokens(); }
+    // The pane's timers: the second start of the run command (1), the
+    // macro waits (2, 3, 5, 6) and the refresh after a copy (10).
+    void OnTimer(int id);
+    filelist::KeyMacro& Macro() { return m_macro; }
 
     // --- The entry model ---
     int list_capacity = 9000;
@@ -368,6 +400,72 @@ private:
     int WalkTree(const std::string& folder, int depth);
     filelist::FtpAccess& Ftp();
     const filelist::VolumeSource& Volumes() const;
+
+    // Steps of the entry commands (flist_model_delete.cpp, flist_model_rename.cpp).
+    // The text of string `id` with its "%s" or "%d" replaced by `arg`.
+    static std::string TextWithArgument(int id, const std::string& arg);
+    // Makes a folder the process's current one (a bare drive at its root).
+    static void MakeFolderCurrent(const std::string& folder);
+    // cur_dir, with the entry's sub-folder in the sub-folder view.
+    std::string EntryFolder(int row) const;
+    int MarkedCount() const;
+    // Rows 1 to entry_count - 2 that are marked and name an entry.
+    bool IsMarkedEntry(int row) const;
+    // Deletes a marked folder, its tree after the question.
+    void DeleteMarkedFolder(int row, const std::string& name, const std::string& path);
+    int RemoveEntryFile(const std::string& path);
+    // One name in a folder: not empty, "." or "..", no separator or
+    // control byte, shorter than a name slot.
+    static bool IsValidEntryName(const std::string& name);
+    // The input box of the new file and folder commands; false on Cancel.
+    bool AskNewName(int promptId, std::string& name);
+    // Not reachable on an FTP list: says so, true.
+    bool RefuseOnFtp();
+    // The FTP steps (flist_model_entries_ftp.cpp): 0 done, 80 when the name
+    // is there already (nothing sent), -1 when the server refused or no
+    // connection serves this list.
+    std::optional<std::string> FtpServerFolder() const;
+    int OnServerUnlessExists(const std::string& name,
+                             const std::function<void(platform::FtpConnection&, const std::string&)>& send);
+    int RenameOnServer(const std::string& from, const std::string& to);
+    int UploadNewFile(const std::string& name);
+    int CreateFolderOnServer(const std::string& name);
+    struct RenameRun;
+    void FillRenameFields(RenameRun& run);
+    void ApplyAttributesAndTimes(const RenameRun& run);
+    void RenameMarkedEntries(RenameRun& run);
+    void RenameSingleEntry(const RenameRun& run);
+    void RebuildAfterRename();
+    // The new name of a marked entry for a bulk or cipher rename; "" leaves it.
+    std::string BulkName(const RenameRun& run, const std::string& name) const;
+    std::string CipherName(const RenameRun& run, std::string& oldName) const;
+
+    // The key macro's view of this list (key_macro.h).
+    void SendMacroKey(unsigned vk) override;
+    int& MacroCursor() override { return cursor_index; }
+    int MacroEntryCount() const override { return entry_count; }
+    filelist::MacroEntry MacroEntryAt(int row) const override;
+    void ClearMacroSelection() override { ClearSelection(1); }
+    void ShowMacroEntry(bool scroll) override;
+    void SortForMacro(int code) override;
+    void ReleaseMacroCtrl() override { ctrl_held = 0; }
+    void OpenMacroFile(const std::string& path) override;
+    void StartMacroTimer(int id, int ms) override;
+    void StopMacroTimer(int id) override;
+    std::string MacroTitle() const override { return title_text; }
+    void ReloadMacroFromPane() override { LoadMacroTokens(); }
+    bool ApproveMacroStart() override;
+    void MacroRunaway() override;
+    filelist::KeyMacro m_macro{m_doc, *this, macro_lines, macro_line};
+    // The macro lines came from the program's own "Pelkad.mcr"; a macro
+    // from elsewhere runs only after the user said Yes (m_macroApproved),
+    // and until then its keys never run or delete anything.
+    bool m_macroFromOwnFile = true;
+    bool m_macroApproved = false;
+    // True while such a macro's key is handled: the run and delete
+    // commands it reaches by any road (Return, the double-click action)
+    // do nothing.
+    bool m_unapprovedMacroKey = false;
 
     // A notice of the source (a refused FTP name) that the status pane
     // shows in place of the file count after this rebuild.

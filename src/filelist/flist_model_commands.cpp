@@ -1,8 +1,9 @@
 // The list pane's command map: the sort, refresh and list-wide commands,
 // the drive, FTP and network buttons, navigation, select-all, the clipboard
-// copy, print requests, the list switches, folder orders and filters, with
-// their update handlers. The
-// router offers these to the active list pane first.
+// copy, print requests, the list switches, folder orders and filters,
+// the entry commands (delete, rename, new file and folder), the run command
+// and the key macros, with their update handlers. The router offers these
+// to the active list pane first.
 #include "filelist/flist_model.h"
 
 #include "doc/pkd_doc.h"
@@ -58,4 +59,14 @@ void FlistModel::RegisterCommands() {
     m_commands.add(res::kCmdFilter1, [this] { EditFilter(1); });
     m_commands.add(res::kCmdFilter2, [this] { EditFilter(2); });
     m_commands.add(res::kCmdFilter3, [this] { EditFilter(3); });
+
+    // Deleting, renaming and creating entries; key macros and the run command.
+    m_commands.add(res::kCmdDelete, [this] { OnDelete(); }, folderCommands);
+    m_commands.add(res::kCmdRename, [this] { OnRename(); });
+    m_commands.add(res::kCmdNewFile, [this] { OnNewFile(); }, folderCommands);
+    m_commands.add(res::kCmdFileNew, [this] { OnNewFile(); }, folderCommands);
+    m_commands.add(res::kCmdNewFolder, [this] { OnNewFolder(); }, folderCommands);
+    m_commands.add(res::kCmdRun, [this] { OnRun(); });
+    m_commands.add(res::kCmdRunListMacro, [this] { OnRunListMacro(); });
+    m_commands.add(res::kCmdRecordListMacro, [this] { OnRegisterListMacro(); });
 }

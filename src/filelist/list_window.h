@@ -1,7 +1,8 @@
 #pragma once
 // What a list model asks of its window: the drawing of the list frame and
 // rows, the frame's title, the wait cursor, the rectangles of the initial
-// update, the context menu, the clipboard, the input box and the drag out. The pane window (CFlistView)
+// update, the context menu, the clipboard, the input box, the drag out and
+// the pane's timers. The pane window (CFlistView)
 // implements it; a model without a window (the headless tests) does
 // nothing of this and sees empty rectangles.
 
@@ -41,6 +42,10 @@ public:
     virtual bool AskText(const std::string& prompt, std::string& text) = 0;
     // Offers the files (system paths) to other programs as a copy drag.
     virtual void StartFileDrag(const std::vector<std::string>& paths) = 0;
+    // The pane's window timers by id: each expiry reaches the model's
+    // OnTimer until the timer is stopped.
+    virtual void StartTimer(int id, int ms) = 0;
+    virtual void StopTimer(int id) = 0;
 };
 
 }  // namespace filelist

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,8 @@ struct RecordingWindow : filelist::ListWindow {
         return true;
     }
     void StartFileDrag(const std::vector<std::string>& paths) override { drags.push_back(paths); }
+    void StartTimer(int id, int ms) override { timers[id] = ms; }
+    void StopTimer(int id) override { timers.erase(id); }
     std::vector<std::string> titles;
     std::vector<std::vector<filelist::MenuRow>> menus;
     std::vector<POINT> menuPoints;
@@ -54,6 +57,7 @@ struct RecordingWindow : filelist::ListWindow {
     std::vector<std::string> prompts;
     std::optional<std::string> answer;  // unset: the box is cancelled
     std::vector<std::vector<std::string>> drags;
+    std::map<int, int> timers;  // the running timers: id to period in ms
     RECT desktop{0, 0, 1280, 1024};
 };
 

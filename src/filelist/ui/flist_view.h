@@ -45,6 +45,8 @@ public:
     // column edge takes the resize shape.
     void OnMouseMove(unsigned nFlags, POINT point) override;
     BOOL OnMouseWheel(unsigned nFlags, short zDelta, POINT point) override;
+    // The pane's timers (key-macro waits and the run command's second start).
+    void OnTimer(int nIDEvent) override { m_model.OnTimer(nIDEvent); }
     void OnDraw(platform::ui::DeviceContext& dc) override;
 
 protected:
@@ -76,6 +78,8 @@ private:
     void SetClipboardText(const std::string& sjis) override;
     bool AskText(const std::string& prompt, std::string& text) override;
     void StartFileDrag(const std::vector<std::string>& paths) override;
+    void StartTimer(int id, int ms) override { SetTimer(id, ms); }
+    void StopTimer(int id) override { KillTimer(id); }
 
     CPkdDoc& m_doc;
     FlistModel m_model;

@@ -1,0 +1,6 @@
+PKD
+L1DP
+WT20
+LN+1
+jL-
+JP>L1
