@@ -1,0 +1,199 @@
+// The JPEG decoder's scan: Huffman-coded blocks MCU by MCU, each MCU's
+// blocks decoded whole before any of them is transformed (so an MCU cut
+// short by the end of the data leaves no half-decoded blocks), then the
+// inverse DCT into one row of MCUs per component, then upsampling and
+// colour conversion picture row by picture row straight into the 24-bit
+// bottom-up bitmap.
+#include "codecs/image/jpeg_colour.h"
+#include "codecs/image/jpeg_decoder.h"
+#include "codecs/image/jpeg_idct.h"
+#include "codecs/image/jpeg_zigzag.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace codecs::image {
+namespace {
+
+constexpr int kRst0 = 0xD0, kRst7 = 0xD7;
+constexpr std::size_t kBitmapSlack = 10000;
+constexpr std::int32_t kPixelsPerMetre = 3780;
+constexpr int kMaxCategory = 15;
+
+int extend(int v, int s) { return v < (1 << (s - 1)) ? v + 1 - (1 << s) : v; }
+
+int dequantise(int value, int q) {
+    const std::int64_t v = std::int64_t{value} * q;
+    return static_cast<int>(std::clamp<std::int64_t>(v, -kCoefficientLimit, kCoefficientLimit));
+}
+
+// The tables and predictor one component's blocks are decoded with.
+struct BlockCoder {
+    const HuffmanTable* dc;
+    const HuffmanTable* ac;
+    const int* quant;
+    int* predictor;
+};
+
+// Decodes one block into `block` (64 coefficients, natural order, already
+// zero); false when the scan ends inside it.
+bool decodeBlock(JInStream& in, const BlockCoder& coder, int* block) {
+    const int s = decodeSymbol(in, *coder.dc);
+    if (s < 0) return false;
+    if (s > kMaxCategory) throw JDataFormatError{in.Offset(), "DecodeHuffman:wrong Huffman value"};
+    int diff = 0;
+    if (s > 0) {
+        const int v = in.GetBits(s);
+        if (v < 0) return false;
+        diff = extend(v, s);
+    }
+    *coder.predictor = std::clamp(*coder.predictor + diff, -kCoefficientLimit, kCoefficientLimit);
+    block[0] = dequantise(*coder.predictor, coder.quant[0]);
+    for (int k = 1; k < 64;) {
+        const int symbol = decodeSymbol(in, *coder.ac);
+        if (symbol < 0) return false;
+        if (symbol == 0) break;  // end of block
+        const int run = symbol >> 4, size = symbol & 15;
+        int value = 0;
+        if (size == 0) {
+            if (run != 15) throw JDataFormatError{in.Offset(), "DecodeHuffman:wrong Huffman value"};
+        } else {
+            const int v = in.GetBits(size);
+            if (v < 0) return false;
+            value = extend(v, size);
+        }
+        if (k + run > 63) return false;
+        k += run;
+        const int at = kZigzagToNatural[k];
+        block[at] = dequantise(value, coder.quant[at]);
+        ++k;
+    }
+    return true;
+}
+
+}  // namespace
+
+int JpegDecoder::Decode() {
+    if ((m_headerFlags & (kSeenDht | kSeenDqt | kSeenSos)) == 0) return -2;
+    int result = 0;
+    try {
+        DoDecode();
+    } catch (const JMemoryError&) {
+        result = -1;
+    } catch (const std::bad_alloc&) {
+        result = -1;
+    } catch (const JIndexError&) {
+        result = -1;
+    } catch (const JBufferError&) {
+        result = -1;
+    } catch (const JDataFormatError&) {
+        result = -2;
+    } catch (const JNotSupported&) {
+        result = -2;
+    }
+    if (result != 0) m_picture = Picture{};
+    return result;
+}
+
+void JpegDecoder::DoDecode() {
+    const int blocksAcross = (m_width + 7) / 8, blocksDown = (m_height + 7) / 8;
+    const int mcusAcross = (blocksAcross + m_hMax - 1) / m_hMax;
+    const int mcusDown = (blocksDown + m_vMax - 1) / m_vMax;
+    const std::int64_t planeSize = std::int64_t{m_hMax} * m_vMax * mcusAcross * mcusDown * 64;
+    if (planeSize > m_planeLimit) throw JMemoryError{planeSize, "DoDecode:mRgbPA[0]"};
+
+    const std::int64_t rowLength = (3 * std::int64_t{m_width} + 3) / 4 * 4;
+    const std::int64_t imageSize = rowLength * m_height;
+    try {
+        m_picture.bits.assign(static_cast<std::size_t>(imageSize) + kBitmapSlack, 0);
+    } catch (const std::bad_alloc&) {
+        m_bitmapMemoryFailed = true;
+        throw JMemoryError{imageSize, "LoadJpeg:bitmap"};
+    }
+    BITMAPINFOHEADER& h = m_picture.info.bmiHeader;
+    h = BITMAPINFOHEADER{};
+    h.biWidth = m_width;
+    h.biHeight = m_height;
+    h.biBitCount = 24;
+    h.biSizeImage = static_cast<DWORD>(imageSize);
+    h.biXPelsPerMeter = h.biYPelsPerMeter = kPixelsPerMetre;
+
+    for (int c = 0; c < m_components; ++c) {
+        if (m_dcTables[m_scan[c].td].empty() || m_acTables[m_scan[c].ta].empty())
+            throw JDataFormatError{m_in->Offset(), "Decode1HuffmanCode:length over"};
+    }
+
+    // One row of MCUs per component, its samples as the transform gave them.
+    const int levelShift = m_precision == 8 ? 128 : 2048;
+    const int pictureWidthInUnits = mcusAcross * m_hMax * 8;
+    std::vector<std::int16_t> rows[4], wide[4];
+    int rowWidth[4], blocksInMcu = 0;
+    BlockCoder coders[4];
+    int predictors[4] = {};
+    for (int c = 0; c < m_components; ++c) {
+        const FrameComponent& f = m_frame[c];
+        rowWidth[c] = mcusAcross * f.h * 8;
+        rows[c].assign(static_cast<std::size_t>(rowWidth[c]) * f.v * 8, 0);
+        wide[c].assign(static_cast<std::size_t>(pictureWidthInUnits), 0);
+        blocksInMcu += f.h * f.v;
+        coders[c] = {&m_dcTables[m_scan[c].td], &m_acTables[m_scan[c].ta], m_quant[f.tq], &predictors[c]};
+    }
+    std::vector<int> mcu(static_cast<std::size_t>(blocksInMcu) * 64);
+
+    bool stopped = false;
+    int restartCount = 0;
+    const std::int64_t mcuCount = std::int64_t{mcusAcross} * mcusDown;
+    std::int64_t mcuIndex = 0;
+    for (int my = 0; my < mcusDown; ++my) {
+        for (int mx = 0; mx < mcusAcross; ++mx, ++mcuIndex) {
+            std::fill(mcu.begin(), mcu.end(), 0);
+            int* block = mcu.data();
+            for (int c = 0; c < m_components && !stopped; ++c) {
+                for (int b = 0; b < m_frame[c].h * m_frame[c].v && !stopped; ++b, block += 64)
+                    stopped = !decodeBlock(*m_in, coders[c], block);
+            }
+            block = mcu.data();
+            for (int c = 0; c < m_components; ++c) {
+                const FrameComponent& f = m_frame[c];
+                for (int by = 0; by < f.v; ++by) {
+                    for (int bx = 0; bx < f.h; ++bx, block += 64) {
+                        std::int16_t* out = rows[c].data() + std::ptrdiff_t{by} * 8 * rowWidth[c] + (mx * f.h + bx) * 8;
+                        if (stopped) {
+                            for (int r = 0; r < 8; ++r)
+                                std::fill_n(out + r * rowWidth[c], 8, static_cast<std::int16_t>(levelShift));
+                        } else {
+                            inverseDct(block, levelShift, out, rowWidth[c]);
+                        }
+                    }
+                }
+            }
+            // No restart marker follows the picture's last MCU.
+            if (!stopped && m_restartInterval > 0 && ++restartCount == m_restartInterval && mcuIndex + 1 < mcuCount) {
+                restartCount = 0;
+                const int code = ReadMarker();
+                if (code >= kRst0 && code <= kRst7) std::fill_n(predictors, 4, 0);
+            }
+        }
+        // Picture rows of this MCU row, each turned into blue, green, red.
+        for (int y = 0; y < m_vMax * 8; ++y) {
+            const int pictureRow = my * m_vMax * 8 + y;
+            if (pictureRow >= m_height) break;
+            const std::int16_t* samples[4];
+            for (int c = 0; c < m_components; ++c) {
+                const FrameComponent& f = m_frame[c];
+                const std::int16_t* row = rows[c].data() + std::ptrdiff_t{y / (m_vMax / f.v)} * rowWidth[c];
+                samples[c] = widenRow(row, m_hMax / f.h, m_width, wide[c].data());
+            }
+            unsigned char* out = m_picture.bits.data() + (m_height - 1 - pictureRow) * rowLength;
+            if (m_components == 1)
+                greyToBgr(samples[0], m_width, out);
+            else if (m_components == 4 && m_markerFlag)
+                ycckToBgr(samples[3], samples[1], samples[2], m_width, out);
+            else
+                yccToBgr(samples[0], samples[1], samples[2], m_width, out);
+        }
+    }
+}
+
+}  // namespace codecs::image
