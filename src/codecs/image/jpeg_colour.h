@@ -7,21 +7,36 @@
 //   red   = Y + ((1436 · Cr) >> 10)
 //   green = Y − ((732 · Cr) >> 10) − ((704 · Cb) >> 11)
 //   blue  = Y + ((7256 · Cb) >> 12)
-// with Cb and Cr less 128.
+// with Cb and Cr less 128. The chroma terms depend on the chroma samples
+// alone, so they are computed once per chroma row (once for two picture
+// rows in 4:2:0) and then only added to each row's luminance.
 
 #include <cstdint>
 
 namespace codecs::image {
 
 // `src` with each sample repeated `factor` times, `width` samples in all
-// (written to `wide` unless the factor is 1, when `src` itself serves).
+// (written to `wide`, rounded up to an even count, unless the factor is 1,
+// when `src` itself serves).
 const std::int16_t* widenRow(const std::int16_t* src, int factor, int width, std::int16_t* wide);
+
+// The three chroma terms of `width` picture columns: blue (7256 · Cb) >> 12,
+// green ((732 · Cr) >> 10) + ((704 · Cb) >> 11) (subtracted), red
+// (1436 · Cr) >> 10, the chroma rows widened by their factors (into
+// wideCb and wideCr, of `width` samples each).
+struct ChromaTerms {
+    int* blue;
+    int* green;
+    int* red;
+};
+void chromaTerms(const std::int16_t* cb, int cbFactor, const std::int16_t* cr, int crFactor, int width,
+                 const ChromaTerms& terms, std::int16_t* wideCb, std::int16_t* wideCr);
+
+// One row of `width` pixels: luminance (+ lumaOffset: 128 when the fourth
+// component stands for it) with the chroma terms, clamped.
+void lumaToBgr(const std::int16_t* luma, int lumaOffset, const ChromaTerms& terms, int width, unsigned char* bgr);
 
 // One grey row: blue = green = red = the clamped sample.
 void greyToBgr(const std::int16_t* grey, int width, unsigned char* bgr);
-void yccToBgr(const std::int16_t* y, const std::int16_t* cb, const std::int16_t* cr, int width, unsigned char* bgr);
-// The same with the luminance taken as `k` + 128 (four-component pictures
-// marked by an Adobe or JFIF segment).
-void ycckToBgr(const std::int16_t* k, const std::int16_t* cb, const std::int16_t* cr, int width, unsigned char* bgr);
 
 }  // namespace codecs::image

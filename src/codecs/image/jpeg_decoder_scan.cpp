@@ -36,23 +36,27 @@ struct BlockCoder {
     int* predictor;
 };
 
-// Decodes one block into `block` (64 coefficients, natural order, already
-// zero); false when the scan ends inside it.
-bool decodeBlock(JInStream& in, const BlockCoder& coder, int* block) {
+enum class Block { kCut, kDcOnly, kFull };
+
+// Decodes one block into `block` (64 coefficients stored column by column,
+// as the inverse DCT takes them; already zero). kCut when the scan ends
+// inside it.
+Block decodeBlock(JInStream& in, const BlockCoder& coder, int* block) {
     const int s = decodeSymbol(in, *coder.dc);
-    if (s < 0) return false;
+    if (s < 0) return Block::kCut;
     if (s > kMaxCategory) throw JDataFormatError{in.Offset(), "DecodeHuffman:wrong Huffman value"};
     int diff = 0;
     if (s > 0) {
         const int v = in.GetBits(s);
-        if (v < 0) return false;
+        if (v < 0) return Block::kCut;
         diff = extend(v, s);
     }
     *coder.predictor = std::clamp(*coder.predictor + diff, -kCoefficientLimit, kCoefficientLimit);
     block[0] = dequantise(*coder.predictor, coder.quant[0]);
+    Block kind = Block::kDcOnly;
     for (int k = 1; k < 64;) {
         const int symbol = decodeSymbol(in, *coder.ac);
-        if (symbol < 0) return false;
+        if (symbol < 0) return Block::kCut;
         if (symbol == 0) break;  // end of block
         const int run = symbol >> 4, size = symbol & 15;
         int value = 0;
@@ -60,16 +64,16 @@ bool decodeBlock(JInStream& in, const BlockCoder& coder, int* block) {
             if (run != 15) throw JDataFormatError{in.Offset(), "DecodeHuffman:wrong Huffman value"};
         } else {
             const int v = in.GetBits(size);
-            if (v < 0) return false;
+            if (v < 0) return Block::kCut;
             value = extend(v, size);
         }
-        if (k + run > 63) return false;
+        if (k + run > 63) return Block::kCut;
         k += run;
-        const int at = kZigzagToNatural[k];
-        block[at] = dequantise(value, coder.quant[at]);
+        block[kZigzagToColumnMajor[k]] = dequantise(value, coder.quant[kZigzagToNatural[k]]);
+        kind = Block::kFull;
         ++k;
     }
-    return true;
+    return kind;
 }
 
 }  // namespace
@@ -127,7 +131,7 @@ void JpegDecoder::DoDecode() {
     // One row of MCUs per component, its samples as the transform gave them.
     const int levelShift = m_precision == 8 ? 128 : 2048;
     const int pictureWidthInUnits = mcusAcross * m_hMax * 8;
-    std::vector<std::int16_t> rows[4], wide[4];
+    std::vector<std::int16_t> rows[4], wide(3 * static_cast<std::size_t>(pictureWidthInUnits));
     int rowWidth[4], blocksInMcu = 0;
     BlockCoder coders[4];
     int predictors[4] = {};
@@ -135,11 +139,13 @@ void JpegDecoder::DoDecode() {
         const FrameComponent& f = m_frame[c];
         rowWidth[c] = mcusAcross * f.h * 8;
         rows[c].assign(static_cast<std::size_t>(rowWidth[c]) * f.v * 8, 0);
-        wide[c].assign(static_cast<std::size_t>(pictureWidthInUnits), 0);
         blocksInMcu += f.h * f.v;
         coders[c] = {&m_dcTables[m_scan[c].td], &m_acTables[m_scan[c].ta], m_quant[f.tq], &predictors[c]};
     }
     std::vector<int> mcu(static_cast<std::size_t>(blocksInMcu) * 64);
+    std::vector<Block> kinds(static_cast<std::size_t>(blocksInMcu));
+    std::vector<int> terms(3 * static_cast<std::size_t>(pictureWidthInUnits));
+    const ChromaTerms chroma{terms.data(), terms.data() + pictureWidthInUnits, terms.data() + 2 * pictureWidthInUnits};
 
     bool stopped = false;
     int restartCount = 0;
@@ -149,22 +155,26 @@ void JpegDecoder::DoDecode() {
         for (int mx = 0; mx < mcusAcross; ++mx, ++mcuIndex) {
             std::fill(mcu.begin(), mcu.end(), 0);
             int* block = mcu.data();
+            Block* kind = kinds.data();
             for (int c = 0; c < m_components && !stopped; ++c) {
-                for (int b = 0; b < m_frame[c].h * m_frame[c].v && !stopped; ++b, block += 64)
-                    stopped = !decodeBlock(*m_in, coders[c], block);
+                for (int b = 0; b < m_frame[c].h * m_frame[c].v && !stopped; ++b, block += 64, ++kind) {
+                    *kind = decodeBlock(*m_in, coders[c], block);
+                    stopped = *kind == Block::kCut;
+                }
             }
             block = mcu.data();
+            kind = kinds.data();
             for (int c = 0; c < m_components; ++c) {
                 const FrameComponent& f = m_frame[c];
                 for (int by = 0; by < f.v; ++by) {
-                    for (int bx = 0; bx < f.h; ++bx, block += 64) {
+                    for (int bx = 0; bx < f.h; ++bx, block += 64, ++kind) {
                         std::int16_t* out = rows[c].data() + std::ptrdiff_t{by} * 8 * rowWidth[c] + (mx * f.h + bx) * 8;
-                        if (stopped) {
-                            for (int r = 0; r < 8; ++r)
-                                std::fill_n(out + r * rowWidth[c], 8, static_cast<std::int16_t>(levelShift));
-                        } else {
+                        if (stopped)
+                            inverseDctOfDc(0, levelShift, out, rowWidth[c]);
+                        else if (*kind == Block::kDcOnly)
+                            inverseDctOfDc(block[0], levelShift, out, rowWidth[c]);
+                        else
                             inverseDct(block, levelShift, out, rowWidth[c]);
-                        }
                     }
                 }
             }
@@ -175,23 +185,29 @@ void JpegDecoder::DoDecode() {
                 if (code >= kRst0 && code <= kRst7) std::fill_n(predictors, 4, 0);
             }
         }
-        // Picture rows of this MCU row, each turned into blue, green, red.
+        // Picture rows of this MCU row, each turned into blue, green, red;
+        // the chroma terms are computed again only when the chroma row changes.
+        int chromaRow = -1;
         for (int y = 0; y < m_vMax * 8; ++y) {
             const int pictureRow = my * m_vMax * 8 + y;
             if (pictureRow >= m_height) break;
-            const std::int16_t* samples[4];
-            for (int c = 0; c < m_components; ++c) {
-                const FrameComponent& f = m_frame[c];
-                const std::int16_t* row = rows[c].data() + std::ptrdiff_t{y / (m_vMax / f.v)} * rowWidth[c];
-                samples[c] = widenRow(row, m_hMax / f.h, m_width, wide[c].data());
-            }
+            const auto rowOf = [&](int c) {
+                return rows[c].data() + std::ptrdiff_t{y / (m_vMax / m_frame[c].v)} * rowWidth[c];
+            };
             unsigned char* out = m_picture.bits.data() + (m_height - 1 - pictureRow) * rowLength;
-            if (m_components == 1)
-                greyToBgr(samples[0], m_width, out);
-            else if (m_components == 4 && m_markerFlag)
-                ycckToBgr(samples[3], samples[1], samples[2], m_width, out);
-            else
-                yccToBgr(samples[0], samples[1], samples[2], m_width, out);
+            const int lumaComponent = m_components == 4 && m_markerFlag ? 3 : 0;
+            const std::int16_t* luma =
+                widenRow(rowOf(lumaComponent), m_hMax / m_frame[lumaComponent].h, m_width, wide.data());
+            if (m_components == 1) {
+                greyToBgr(luma, m_width, out);
+                continue;
+            }
+            if (const int cy = y / (m_vMax / m_frame[1].v) * 64 + y / (m_vMax / m_frame[2].v); cy != chromaRow) {
+                chromaRow = cy;
+                chromaTerms(rowOf(1), m_hMax / m_frame[1].h, rowOf(2), m_hMax / m_frame[2].h, m_width, chroma,
+                            wide.data() + pictureWidthInUnits, wide.data() + 2 * pictureWidthInUnits);
+            }
+            lumaToBgr(luma, lumaComponent == 3 ? 128 : 0, chroma, m_width, out);
         }
     }
 }

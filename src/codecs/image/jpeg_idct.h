@@ -4,7 +4,7 @@
 // product shifted right arithmetically by 9; one pass over the rows, then
 // the same pass over the columns, whose outputs are shifted right by 2 and
 // level-shifted. The results are exact to that arithmetic, so the
-// shortcuts for all-zero rows and DC-only blocks give the same samples.
+// shortcut for DC-only blocks gives the same samples.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,10 +15,13 @@ namespace codecs::image {
 // intermediate of the transform inside 32 bits; valid files stay far below.
 inline constexpr int kCoefficientLimit = 32767;
 
-// Transforms 64 coefficients in natural order into 8 × 8 samples written
+// Transforms 64 coefficients, stored column by column (entry 8 · column +
+// row), into 8 × 8 samples written
 // at `out` with `stride` samples per row; each sample is the transform's
 // value plus `levelShift`, clamped to the 16-bit range (only data no
 // encoder writes reaches that clamp).
 void inverseDct(const int* coefficients, int levelShift, std::int16_t* out, std::ptrdiff_t stride);
+// The same for a block whose only coefficient is the DC one.
+void inverseDctOfDc(int dc, int levelShift, std::int16_t* out, std::ptrdiff_t stride);
 
 }  // namespace codecs::image

@@ -35,10 +35,11 @@ public:
     std::size_t Offset() const { return static_cast<std::size_t>(m_pos - m_begin); }
 
     // --- Entropy-coded bits ---
-    // Bits known to lie before the next marker or the end, topping the
-    // window up to at least 57 where the data allows.
+    // Bits known to lie before the next marker or the end. Below 32 the
+    // window is topped up to at least 57 where the data allows, so one
+    // call covers a code and its extra bits.
     int FillBits() {
-        if (m_bitCount <= 56 && !m_stopped) refill();
+        if (m_bitCount < 32 && !m_stopped) refill();
         return m_bitCount;
     }
     // The next n (1..16) bits without taking them; bits past the marker or
