@@ -55,6 +55,22 @@ Block decodeBlock(JInStream& in, const BlockCoder& coder, int* block) {
     block[0] = dequantise(*coder.predictor, coder.quant[0]);
     Block kind = Block::kDcOnly;
     for (int k = 1; k < 64;) {
+        // Most AC codes and their extra bits fit in the 9-bit look-ahead.
+        const int available = in.FillBits();
+        const std::int32_t fast = coder.ac->acLookahead[in.PeekBits(kLookaheadBits)];
+        if (fast != 0 && (fast & 0xFF) <= available) {
+            in.DropBits(fast & 0xFF);
+            const int run = fast >> 8 & 0xFF;
+            if (run == kEndOfBlockRun) break;
+            if (k + run > 63) return Block::kCut;
+            k += run;
+            if (const int value = fast >> 16; value != 0) {
+                block[kZigzagToColumnMajor[k]] = dequantise(value, coder.quant[kZigzagToNatural[k]]);
+                kind = Block::kFull;
+            }
+            ++k;
+            continue;
+        }
         const int symbol = decodeSymbol(in, *coder.ac);
         if (symbol < 0) return Block::kCut;
         if (symbol == 0) break;  // end of block

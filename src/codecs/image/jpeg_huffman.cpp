@@ -2,12 +2,37 @@
 
 namespace codecs::image {
 
+namespace {
+
+// The AC look-ahead entries of one code of `length` bits (length ≤ 9)
+// whose 9-bit patterns start at `first`.
+void fillAcLookahead(HuffmanTable& table, int length, int first, int symbol) {
+    const int run = symbol >> 4, size = symbol & 15;
+    const int shift = kLookaheadBits - length;
+    for (int k = 0; k < (1 << shift); ++k) {
+        std::int32_t entry = 0;
+        if (symbol == 0) {
+            entry = kEndOfBlockRun << 8 | length;
+        } else if (size == 0 && run == 15) {
+            entry = 15 << 8 | length;  // sixteen zeros
+        } else if (size > 0 && length + size <= kLookaheadBits) {
+            const int bits = k >> (shift - size) & ((1 << size) - 1);
+            const int value = bits < (1 << (size - 1)) ? bits + 1 - (1 << size) : bits;
+            entry = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) << 16) | run << 8 | (length + size);
+        }
+        table.acLookahead[static_cast<std::size_t>(first + k)] = entry;
+    }
+}
+
+}  // namespace
+
 void buildHuffmanTable(HuffmanTable& table, const int (&counts)[16], const unsigned char* values,
                        std::size_t position) {
     table.sizes.clear();
     table.codes.clear();
     table.values.clear();
     table.lookahead.fill(0);
+    table.acLookahead.fill(0);
     table.maxCode.fill(-1);
     table.firstIndex.fill(0);
     table.maxLength = 0;
@@ -36,6 +61,7 @@ void buildHuffmanTable(HuffmanTable& table, const int (&counts)[16], const unsig
         const int first = table.codes[i] << shift;
         const auto entry = static_cast<std::uint16_t>(length << 8 | table.values[i]);
         for (int k = 0; k < (1 << shift); ++k) table.lookahead[static_cast<std::size_t>(first + k)] = entry;
+        fillAcLookahead(table, length, first, table.values[i]);
     }
 }
 

@@ -17,6 +17,7 @@
 namespace codecs::image {
 
 inline constexpr int kLookaheadBits = 9;
+inline constexpr int kEndOfBlockRun = 64;
 
 struct HuffmanTable {
     std::vector<int> sizes, codes, values;  // one entry per code, in file order
@@ -24,6 +25,10 @@ struct HuffmanTable {
     // Look-ahead by the next 9 bits: length << 8 | value; 0 when the code
     // is longer than 9 bits.
     std::array<std::uint16_t, 1 << kLookaheadBits> lookahead{};
+    // Look-ahead of an AC symbol with its extra bits, where both fit in 9
+    // bits: value << 16 | run << 8 | bits used; run kEndOfBlockRun for the
+    // end of block; 0 when the slow path must decode.
+    std::array<std::int32_t, 1 << kLookaheadBits> acLookahead{};
     std::array<int, 17> maxCode{};  // largest code of each length, -1 none
     std::array<int, 17> firstIndex{};  // index of the first code of each length minus that code
 
