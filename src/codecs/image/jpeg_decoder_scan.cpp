@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace codecs::image {
@@ -169,7 +170,7 @@ void JpegDecoder::DoDecode() {
     std::int64_t mcuIndex = 0;
     for (int my = 0; my < mcusDown; ++my) {
         for (int mx = 0; mx < mcusAcross; ++mx, ++mcuIndex) {
-            std::fill(mcu.begin(), mcu.end(), 0);
+            // The blocks are zero here: each is cleared again once transformed.
             int* block = mcu.data();
             Block* kind = kinds.data();
             for (int c = 0; c < m_components && !stopped; ++c) {
@@ -188,7 +189,7 @@ void JpegDecoder::DoDecode() {
                         if (stopped)
                             inverseDctOfDc(0, levelShift, out, rowWidth[c]);
                         else if (*kind == Block::kDcOnly)
-                            inverseDctOfDc(block[0], levelShift, out, rowWidth[c]);
+                            inverseDctOfDc(std::exchange(block[0], 0), levelShift, out, rowWidth[c]);
                         else
                             inverseDct(block, levelShift, out, rowWidth[c]);
                     }

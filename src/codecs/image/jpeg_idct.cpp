@@ -51,12 +51,15 @@ using Lanes = int[8][8];  // [input or output index][lane]
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void inverseDct(const int* coefficients, int levelShift, std::int16_t* out, std::ptrdiff_t stride) {
+void inverseDct(int* coefficients, int levelShift, std::int16_t* out, std::ptrdiff_t stride) {
     // The row pass takes lane r = row r: the coefficients are stored
     // column by column. Its output i of row r is then the column pass's
     // input r of column i, so the lanes are transposed in between.
     Lanes rows, columns, samples;
-    pass(*reinterpret_cast<const Lanes*>(coefficients), rows);
+    Lanes& in = *reinterpret_cast<Lanes*>(coefficients);
+    pass(in, rows);
+    for (auto& lane : in)
+        for (int& v : lane) v = 0;
     for (int i = 0; i < 8; ++i)
         for (int r = 0; r < 8; ++r) columns[r][i] = rows[i][r];
     pass(columns, samples);

@@ -19,8 +19,9 @@ inline constexpr int kCoefficientLimit = 32767;
 // row), into 8 × 8 samples written
 // at `out` with `stride` samples per row; each sample is the transform's
 // value plus `levelShift`, clamped to the 16-bit range (only data no
-// encoder writes reaches that clamp).
-void inverseDct(const int* coefficients, int levelShift, std::int16_t* out, std::ptrdiff_t stride);
+// encoder writes reaches that clamp). The coefficients are left zero, ready
+// for the next block.
+void inverseDct(int* coefficients, int levelShift, std::int16_t* out, std::ptrdiff_t stride);
 // The same for a block whose only coefficient is the DC one.
 void inverseDctOfDc(int dc, int levelShift, std::int16_t* out, std::ptrdiff_t stride);
 
