@@ -9,6 +9,7 @@
 // widened by replication (libjpeg-turbo's fast upsampling).
 
 #include "codecs/image/jpeg_reader.h"
+#include "timing_reporter.h"
 
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
@@ -90,15 +91,7 @@ int main(int argc, char** argv) {
             })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(kRounds);
         }
     }
-    // Interleave the runs of both, so that a slow moment of the machine
-    // falls on both alike.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.push_back(interleave.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runInterleaved(argc, argv);
     tjDestroy(handle);
 
     std::printf("\n%-12s %12s %12s\n", "photograph", "min ratio", "median ratio");
