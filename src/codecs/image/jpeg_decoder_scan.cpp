@@ -42,23 +42,38 @@ enum class Block { kCut, kDcOnly, kFull };
 // Decodes one block into `block` (64 coefficients stored column by column,
 // as the inverse DCT takes them; already zero). kCut when the scan ends
 // inside it.
-Block decodeBlock(JInStream& in, const BlockCoder& coder, int* block) {
-    const int s = decodeSymbol(in, *coder.dc);
-    if (s < 0) return Block::kCut;
+// The DC difference of a block; false when the scan ends inside it.
+bool decodeDifference(JInStream& in, const HuffmanTable& table, int& diff) {
+    const int available = in.FillBits();
+    const std::int32_t fast = table.valueLookahead[in.PeekBits(kLookaheadBits)];
+    const int run = fast >> 8 & 0xFF;
+    if (fast != 0 && (fast & 0xFF) <= available && (run == 0 || run == kEndOfBlockRun)) {
+        in.DropBits(fast & 0xFF);
+        diff = run == 0 ? fast >> 16 : 0;
+        return true;
+    }
+    const int s = decodeSymbol(in, table);
+    if (s < 0) return false;
     if (s > kMaxCategory) throw JDataFormatError{in.Offset(), "DecodeHuffman:wrong Huffman value"};
-    int diff = 0;
+    diff = 0;
     if (s > 0) {
         const int v = in.GetBits(s);
-        if (v < 0) return Block::kCut;
+        if (v < 0) return false;
         diff = extend(v, s);
     }
+    return true;
+}
+
+Block decodeBlock(JInStream& in, const BlockCoder& coder, int* block) {
+    int diff = 0;
+    if (!decodeDifference(in, *coder.dc, diff)) return Block::kCut;
     *coder.predictor = std::clamp(*coder.predictor + diff, -kCoefficientLimit, kCoefficientLimit);
     block[0] = dequantise(*coder.predictor, coder.quant[0]);
     Block kind = Block::kDcOnly;
     for (int k = 1; k < 64;) {
         // Most AC codes and their extra bits fit in the 9-bit look-ahead.
         const int available = in.FillBits();
-        const std::int32_t fast = coder.ac->acLookahead[in.PeekBits(kLookaheadBits)];
+        const std::int32_t fast = coder.ac->valueLookahead[in.PeekBits(kLookaheadBits)];
         if (fast != 0 && (fast & 0xFF) <= available) {
             in.DropBits(fast & 0xFF);
             const int run = fast >> 8 & 0xFF;

@@ -4,7 +4,7 @@ namespace codecs::image {
 
 namespace {
 
-// The AC look-ahead entries of one code of `length` bits (length ≤ 9)
+// The value look-ahead entries of one code of `length` bits (length ≤ 9)
 // whose 9-bit patterns start at `first`.
 void fillAcLookahead(HuffmanTable& table, int length, int first, int symbol) {
     const int run = symbol >> 4, size = symbol & 15;
@@ -20,7 +20,7 @@ void fillAcLookahead(HuffmanTable& table, int length, int first, int symbol) {
             const int value = bits < (1 << (size - 1)) ? bits + 1 - (1 << size) : bits;
             entry = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) << 16) | run << 8 | (length + size);
         }
-        table.acLookahead[static_cast<std::size_t>(first + k)] = entry;
+        table.valueLookahead[static_cast<std::size_t>(first + k)] = entry;
     }
 }
 
@@ -32,7 +32,7 @@ void buildHuffmanTable(HuffmanTable& table, const int (&counts)[16], const unsig
     table.codes.clear();
     table.values.clear();
     table.lookahead.fill(0);
-    table.acLookahead.fill(0);
+    table.valueLookahead.fill(0);
     table.maxCode.fill(-1);
     table.firstIndex.fill(0);
     table.maxLength = 0;

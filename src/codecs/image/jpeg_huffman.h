@@ -25,10 +25,11 @@ struct HuffmanTable {
     // Look-ahead by the next 9 bits: length << 8 | value; 0 when the code
     // is longer than 9 bits.
     std::array<std::uint16_t, 1 << kLookaheadBits> lookahead{};
-    // Look-ahead of an AC symbol with its extra bits, where both fit in 9
-    // bits: value << 16 | run << 8 | bits used; run kEndOfBlockRun for the
-    // end of block; 0 when the slow path must decode.
-    std::array<std::int32_t, 1 << kLookaheadBits> acLookahead{};
+    // Look-ahead of a symbol with its extra bits, where both fit in 9 bits:
+    // value << 16 | run << 8 | bits used, the symbol read as an AC one (a DC
+    // category is a run of 0); run kEndOfBlockRun for symbol 0 (an AC end
+    // of block, a DC difference of 0); 0 when the slow path must decode.
+    std::array<std::int32_t, 1 << kLookaheadBits> valueLookahead{};
     std::array<int, 17> maxCode{};  // largest code of each length, -1 none
     std::array<int, 17> firstIndex{};  // index of the first code of each length minus that code
 
