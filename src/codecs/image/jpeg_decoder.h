@@ -65,6 +65,9 @@ private:
     void AnalyzeJFIF();
     void AnalyzeJFXX();
     void DoDecode();
+    // Skips to the marker due after a restart interval and, for RST0 to
+    // RST7, resets the DC predictors; false when the data ends first.
+    bool nextRestart(int* predictors);
     // Checks of the frame against the scan before decoding.
     void CheckScan() const;
 

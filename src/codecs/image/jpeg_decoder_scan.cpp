@@ -132,6 +132,18 @@ int JpegDecoder::Decode() {
     return result;
 }
 
+bool JpegDecoder::nextRestart(int* predictors) {
+    // Data that ends before the marker is a truncated file like any other:
+    // the MCUs decoded so far stay.
+    try {
+        const int code = ReadMarker();
+        if (code >= kRst0 && code <= kRst7) std::fill_n(predictors, 4, 0);
+        return true;
+    } catch (const JBufferError&) {
+        return false;
+    }
+}
+
 void JpegDecoder::DoDecode() {
     const int blocksAcross = (m_width + 7) / 8, blocksDown = (m_height + 7) / 8;
     const int mcusAcross = (blocksAcross + m_hMax - 1) / m_hMax;
@@ -213,8 +225,7 @@ void JpegDecoder::DoDecode() {
             // No restart marker follows the picture's last MCU.
             if (!stopped && m_restartInterval > 0 && ++restartCount == m_restartInterval && mcuIndex + 1 < mcuCount) {
                 restartCount = 0;
-                const int code = ReadMarker();
-                if (code >= kRst0 && code <= kRst7) std::fill_n(predictors, 4, 0);
+                stopped = !nextRestart(predictors);
             }
         }
         // Picture rows of this MCU row, each turned into blue, green, red;

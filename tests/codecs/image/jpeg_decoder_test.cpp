@@ -225,15 +225,25 @@ TEST_F(JpegFileTest, APictureAboveThePlaneLimitIsRefusedBeforeAllocation) {
 }
 
 TEST_F(JpegFileTest, TruncatedEntropyDataKeepsTheMcusDecodedBeforeTheEnd) {
-    const std::string file = make(64, 48, {"-sample", "2x2"});
-    const JpegLoad full = decode(file);
-    ASSERT_EQ(full.result, 0);
-    const std::size_t start = entropyStart(file);
-    const JpegLoad cut = decode(file.substr(0, start + (file.size() - start) / 2));
-    ASSERT_EQ(cut.result, 0);
-    EXPECT_EQ(cut.picture.info.bmiHeader.biHeight, 48);
-    for (int x = 0; x < 64; x += 16) EXPECT_TRUE(sameRegion(full.picture, x, 0, cut.picture, x, 0, 16)) << x;
-    for (int x = 0; x < 64; x += 16) EXPECT_TRUE(regionIs(cut.picture, x, 32, 16, 128)) << "never reached: " << x;
+    const std::string plain = make(64, 48, {"-sample", "2x2"});
+    const std::string restarts = make(64, 48, {"-sample", "2x2", "-restart", "1B"});
+    // Cut inside the data, and right before the restart marker due after
+    // the sixth MCU, whose search then meets the end.
+    const std::size_t rst5 = restarts.find("\xFF\xD5", entropyStart(restarts));
+    ASSERT_NE(rst5, std::string::npos);
+    struct Case {
+        const std::string* file;
+        std::size_t length;
+    } cases[] = {{&plain, entropyStart(plain) + (plain.size() - entropyStart(plain)) / 2}, {&restarts, rst5}};
+    for (const Case& c : cases) {
+        const JpegLoad full = decode(*c.file);
+        ASSERT_EQ(full.result, 0);
+        const JpegLoad cut = decode(c.file->substr(0, c.length));
+        ASSERT_EQ(cut.result, 0);
+        EXPECT_EQ(cut.picture.info.bmiHeader.biHeight, 48);
+        for (int x = 0; x < 64; x += 16) EXPECT_TRUE(sameRegion(full.picture, x, 0, cut.picture, x, 0, 16)) << x;
+        for (int x = 0; x < 64; x += 16) EXPECT_TRUE(regionIs(cut.picture, x, 32, 16, 128)) << "never reached: " << x;
+    }
 }
 
 TEST_F(JpegFileTest, AMissingRestartMarkerIsSkippedToTheNextMarker) {
