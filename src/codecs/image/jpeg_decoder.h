@@ -64,7 +64,13 @@ private:
     void AnalyzeApp13(std::size_t n);
     void AnalyzeJFIF();
     void AnalyzeJFXX();
+    struct ScanBuffers;
     void DoDecode();
+    void AllocatePicture(ScanBuffers& b);
+    void AllocateScan(ScanBuffers& b);
+    bool DecodeMcu(ScanBuffers& b);
+    void TransformMcu(int mx, ScanBuffers& b);
+    void ConvertRows(int my, ScanBuffers& b);
     // Skips to the marker due after a restart interval and, for RST0 to
     // RST7, resets the DC predictors; false when the data ends first.
     bool nextRestart(int* predictors);

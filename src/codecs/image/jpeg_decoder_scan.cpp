@@ -144,15 +144,58 @@ bool JpegDecoder::nextRestart(int* predictors) {
     }
 }
 
+// The working state of one scan: a row of MCUs per component, its samples
+// as the transform gave them, and the rows of the conversion.
+struct JpegDecoder::ScanBuffers {
+    int mcusAcross = 0, pictureWidthInUnits = 0, levelShift = 128;
+    std::int64_t rowLength = 0;
+    std::vector<std::int16_t> rows[4];
+    int rowWidth[4] = {};
+    BlockCoder coders[4] = {};
+    int predictors[4] = {};
+    std::vector<int> mcu;  // the coefficients of one MCU's blocks, zero between uses
+    std::vector<Block> kinds;
+    std::vector<std::int16_t> wide;  // widened luminance, Cb and Cr rows
+    std::vector<int> terms;
+    ChromaTerms chroma{};
+    bool stopped = false;
+};
+
 void JpegDecoder::DoDecode() {
     const int blocksAcross = (m_width + 7) / 8, blocksDown = (m_height + 7) / 8;
-    const int mcusAcross = (blocksAcross + m_hMax - 1) / m_hMax;
+    ScanBuffers b;
+    b.mcusAcross = (blocksAcross + m_hMax - 1) / m_hMax;
     const int mcusDown = (blocksDown + m_vMax - 1) / m_vMax;
-    const std::int64_t planeSize = std::int64_t{m_hMax} * m_vMax * mcusAcross * mcusDown * 64;
+    const std::int64_t planeSize = std::int64_t{m_hMax} * m_vMax * b.mcusAcross * mcusDown * 64;
     if (planeSize > m_planeLimit) throw JMemoryError{planeSize, "DoDecode:mRgbPA[0]"};
+    AllocatePicture(b);
+    for (int c = 0; c < m_components; ++c) {
+        if (m_dcTables[m_scan[c].td].empty() || m_acTables[m_scan[c].ta].empty())
+            throw JDataFormatError{m_in->Offset(), "Decode1HuffmanCode:length over"};
+    }
+    AllocateScan(b);
 
-    const std::int64_t rowLength = (3 * std::int64_t{m_width} + 3) / 4 * 4;
-    const std::int64_t imageSize = rowLength * m_height;
+    int restartCount = 0;
+    const std::int64_t mcuCount = std::int64_t{b.mcusAcross} * mcusDown;
+    std::int64_t mcuIndex = 0;
+    for (int my = 0; my < mcusDown; ++my) {
+        for (int mx = 0; mx < b.mcusAcross; ++mx, ++mcuIndex) {
+            if (!b.stopped) b.stopped = !DecodeMcu(b);
+            TransformMcu(mx, b);
+            // No restart marker follows the picture's last MCU.
+            if (!b.stopped && m_restartInterval > 0 && ++restartCount == m_restartInterval &&
+                mcuIndex + 1 < mcuCount) {
+                restartCount = 0;
+                b.stopped = !nextRestart(b.predictors);
+            }
+        }
+        ConvertRows(my, b);
+    }
+}
+
+void JpegDecoder::AllocatePicture(ScanBuffers& b) {
+    b.rowLength = (3 * std::int64_t{m_width} + 3) / 4 * 4;
+    const std::int64_t imageSize = b.rowLength * m_height;
     try {
         m_picture.bits.assign(static_cast<std::size_t>(imageSize) + kBitmapSlack, 0);
     } catch (const std::bad_alloc&) {
@@ -166,92 +209,85 @@ void JpegDecoder::DoDecode() {
     h.biBitCount = 24;
     h.biSizeImage = static_cast<DWORD>(imageSize);
     h.biXPelsPerMeter = h.biYPelsPerMeter = kPixelsPerMetre;
+}
 
-    for (int c = 0; c < m_components; ++c) {
-        if (m_dcTables[m_scan[c].td].empty() || m_acTables[m_scan[c].ta].empty())
-            throw JDataFormatError{m_in->Offset(), "Decode1HuffmanCode:length over"};
-    }
-
-    // One row of MCUs per component, its samples as the transform gave them.
-    const int levelShift = m_precision == 8 ? 128 : 2048;
-    const int pictureWidthInUnits = mcusAcross * m_hMax * 8;
-    std::vector<std::int16_t> rows[4], wide(3 * static_cast<std::size_t>(pictureWidthInUnits));
-    int rowWidth[4], blocksInMcu = 0;
-    BlockCoder coders[4];
-    int predictors[4] = {};
+void JpegDecoder::AllocateScan(ScanBuffers& b) {
+    b.levelShift = m_precision == 8 ? 128 : 2048;
+    b.pictureWidthInUnits = b.mcusAcross * m_hMax * 8;
+    int blocksInMcu = 0;
     for (int c = 0; c < m_components; ++c) {
         const FrameComponent& f = m_frame[c];
-        rowWidth[c] = mcusAcross * f.h * 8;
-        rows[c].assign(static_cast<std::size_t>(rowWidth[c]) * f.v * 8, 0);
+        b.rowWidth[c] = b.mcusAcross * f.h * 8;
+        b.rows[c].assign(static_cast<std::size_t>(b.rowWidth[c]) * f.v * 8, 0);
         blocksInMcu += f.h * f.v;
-        coders[c] = {&m_dcTables[m_scan[c].td], &m_acTables[m_scan[c].ta], m_quant[f.tq], &predictors[c]};
+        b.coders[c] = {&m_dcTables[m_scan[c].td], &m_acTables[m_scan[c].ta], m_quant[f.tq], &b.predictors[c]};
     }
-    std::vector<int> mcu(static_cast<std::size_t>(blocksInMcu) * 64);
-    std::vector<Block> kinds(static_cast<std::size_t>(blocksInMcu));
-    std::vector<int> terms(3 * static_cast<std::size_t>(pictureWidthInUnits));
-    const ChromaTerms chroma{terms.data(), terms.data() + pictureWidthInUnits, terms.data() + 2 * pictureWidthInUnits};
+    b.mcu.assign(static_cast<std::size_t>(blocksInMcu) * 64, 0);
+    b.kinds.assign(static_cast<std::size_t>(blocksInMcu), Block::kCut);
+    const auto width = static_cast<std::size_t>(b.pictureWidthInUnits);
+    b.wide.assign(3 * width, 0);
+    b.terms.assign(3 * width, 0);
+    b.chroma = {b.terms.data(), b.terms.data() + width, b.terms.data() + 2 * width};
+}
 
-    bool stopped = false;
-    int restartCount = 0;
-    const std::int64_t mcuCount = std::int64_t{mcusAcross} * mcusDown;
-    std::int64_t mcuIndex = 0;
-    for (int my = 0; my < mcusDown; ++my) {
-        for (int mx = 0; mx < mcusAcross; ++mx, ++mcuIndex) {
-            // The blocks are zero here: each is cleared again once transformed.
-            int* block = mcu.data();
-            Block* kind = kinds.data();
-            for (int c = 0; c < m_components && !stopped; ++c) {
-                for (int b = 0; b < m_frame[c].h * m_frame[c].v && !stopped; ++b, block += 64, ++kind) {
-                    *kind = decodeBlock(*m_in, coders[c], block);
-                    stopped = *kind == Block::kCut;
-                }
-            }
-            block = mcu.data();
-            kind = kinds.data();
-            for (int c = 0; c < m_components; ++c) {
-                const FrameComponent& f = m_frame[c];
-                for (int by = 0; by < f.v; ++by) {
-                    for (int bx = 0; bx < f.h; ++bx, block += 64, ++kind) {
-                        std::int16_t* out = rows[c].data() + std::ptrdiff_t{by} * 8 * rowWidth[c] + (mx * f.h + bx) * 8;
-                        if (stopped)
-                            inverseDctOfDc(0, levelShift, out, rowWidth[c]);
-                        else if (*kind == Block::kDcOnly)
-                            inverseDctOfDc(std::exchange(block[0], 0), levelShift, out, rowWidth[c]);
-                        else
-                            inverseDct(block, levelShift, out, rowWidth[c]);
-                    }
-                }
-            }
-            // No restart marker follows the picture's last MCU.
-            if (!stopped && m_restartInterval > 0 && ++restartCount == m_restartInterval && mcuIndex + 1 < mcuCount) {
-                restartCount = 0;
-                stopped = !nextRestart(predictors);
+// Every block of one MCU, in frame order; false when the scan ends inside.
+bool JpegDecoder::DecodeMcu(ScanBuffers& b) {
+    int* block = b.mcu.data();
+    Block* kind = b.kinds.data();
+    for (int c = 0; c < m_components; ++c) {
+        for (int i = 0; i < m_frame[c].h * m_frame[c].v; ++i, block += 64, ++kind) {
+            *kind = decodeBlock(*m_in, b.coders[c], block);
+            if (*kind == Block::kCut) return false;
+        }
+    }
+    return true;
+}
+
+// The MCU's blocks into the component rows; mid-grey once the scan stopped.
+void JpegDecoder::TransformMcu(int mx, ScanBuffers& b) {
+    int* block = b.mcu.data();
+    const Block* kind = b.kinds.data();
+    for (int c = 0; c < m_components; ++c) {
+        const FrameComponent& f = m_frame[c];
+        for (int by = 0; by < f.v; ++by) {
+            for (int bx = 0; bx < f.h; ++bx, block += 64, ++kind) {
+                std::int16_t* out = b.rows[c].data() + std::ptrdiff_t{by} * 8 * b.rowWidth[c] + (mx * f.h + bx) * 8;
+                if (b.stopped)
+                    inverseDctOfDc(0, b.levelShift, out, b.rowWidth[c]);
+                else if (*kind == Block::kDcOnly)
+                    inverseDctOfDc(std::exchange(block[0], 0), b.levelShift, out, b.rowWidth[c]);
+                else
+                    inverseDct(block, b.levelShift, out, b.rowWidth[c]);
             }
         }
-        // Picture rows of this MCU row, each turned into blue, green, red;
-        // the chroma terms are computed again only when the chroma row changes.
-        int chromaRow = -1;
-        for (int y = 0; y < m_vMax * 8; ++y) {
-            const int pictureRow = my * m_vMax * 8 + y;
-            if (pictureRow >= m_height) break;
-            const auto rowOf = [&](int c) {
-                return rows[c].data() + std::ptrdiff_t{y / (m_vMax / m_frame[c].v)} * rowWidth[c];
-            };
-            unsigned char* out = m_picture.bits.data() + (m_height - 1 - pictureRow) * rowLength;
-            const int lumaComponent = m_components == 4 && m_markerFlag ? 3 : 0;
-            const std::int16_t* luma =
-                widenRow(rowOf(lumaComponent), m_hMax / m_frame[lumaComponent].h, m_width, wide.data());
-            if (m_components == 1) {
-                greyToBgr(luma, m_width, out);
-                continue;
-            }
-            if (const int cy = y / (m_vMax / m_frame[1].v) * 64 + y / (m_vMax / m_frame[2].v); cy != chromaRow) {
-                chromaRow = cy;
-                chromaTerms(rowOf(1), m_hMax / m_frame[1].h, rowOf(2), m_hMax / m_frame[2].h, m_width, chroma,
-                            wide.data() + pictureWidthInUnits, wide.data() + 2 * pictureWidthInUnits);
-            }
-            lumaToBgr(luma, lumaComponent == 3 ? 128 : 0, chroma, m_width, out);
+    }
+}
+
+// The picture rows of MCU row `my`, each turned into blue, green, red; the
+// chroma terms are computed again only when the chroma row changes.
+void JpegDecoder::ConvertRows(int my, ScanBuffers& b) {
+    const int lumaComponent = m_components == 4 && m_markerFlag ? 3 : 0;
+    const std::size_t width = static_cast<std::size_t>(b.pictureWidthInUnits);
+    int chromaRow = -1;
+    for (int y = 0; y < m_vMax * 8; ++y) {
+        const int pictureRow = my * m_vMax * 8 + y;
+        if (pictureRow >= m_height) break;
+        const auto rowOf = [&](int c) {
+            return b.rows[c].data() + std::ptrdiff_t{y / (m_vMax / m_frame[c].v)} * b.rowWidth[c];
+        };
+        unsigned char* out = m_picture.bits.data() + (m_height - 1 - pictureRow) * b.rowLength;
+        const std::int16_t* luma =
+            widenRow(rowOf(lumaComponent), m_hMax / m_frame[lumaComponent].h, m_width, b.wide.data());
+        if (m_components == 1) {
+            greyToBgr(luma, m_width, out);
+            continue;
         }
+        if (const int cy = y / (m_vMax / m_frame[1].v) * 64 + y / (m_vMax / m_frame[2].v); cy != chromaRow) {
+            chromaRow = cy;
+            chromaTerms(rowOf(1), m_hMax / m_frame[1].h, rowOf(2), m_hMax / m_frame[2].h, m_width, b.chroma,
+                        b.wide.data() + width, b.wide.data() + 2 * width);
+        }
+        lumaToBgr(luma, lumaComponent == 3 ? 128 : 0, b.chroma, m_width, out);
     }
 }
 
