@@ -68,7 +68,10 @@ TEST_F(ImageJpegTest, APhotographBecomesTheDocumentImageWithItsStatus) {
 
 TEST_F(ImageJpegTest, ARefusedJpegLeavesNoPicture) {
     ASSERT_EQ(doc.LoadImageFile(makeFile("first.jpg", jpeg(3, {})), 0), 0);
-    for (const std::string& bytes : {jpeg(3, {"-progressive"}), std::string("\xFF\xD8\xFF\xD9", 4)}) {
+    // Progressive, arithmetic-coded, extended sequential (SOF1), and a file
+    // with no frame or scan at all.
+    for (const std::string& bytes : {jpeg(3, {"-progressive"}), jpeg(3, {"-arithmetic"}), jpeg(3, {"-quality", "10"}),
+                                     std::string("\xFF\xD8\xFF\xD9", 4)}) {
         doc.img_refresh = 0;
         EXPECT_EQ(doc.LoadJpeg(bytes), 0);
         EXPECT_EQ(doc.LoadImageFile(makeFile("bad.jpg", bytes), 0), -1);
