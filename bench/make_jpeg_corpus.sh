@@ -10,7 +10,8 @@
 set -euo pipefail
 out=${1:?usage: make_jpeg_corpus.sh OUTDIR}
 [ -f "$out/24mp-444.jpg" ] && exit 0
-# Photographs that Debian packages and toolchain documentation install.
+# Photographs that Debian packages (python-matplotlib-data, a bench
+# package, among them) and toolchain documentation install.
 photos=()
 for pattern in /usr/share/backgrounds/*/*.jpg /usr/share/wallpapers/*/contents/images/*.jpg \
   /usr/share/matplotlib/mpl-data/sample_data/grace_hopper.jpg \
