@@ -24,16 +24,15 @@ constexpr int kMaxCategory = 15;
 
 int extend(int v, int s) { return v < (1 << (s - 1)) ? v + 1 - (1 << s) : v; }
 
-int dequantise(int value, int q) {
-    const std::int64_t v = std::int64_t{value} * q;
-    return static_cast<int>(std::clamp<std::int64_t>(v, -kCoefficientLimit, kCoefficientLimit));
-}
+// Values of at most 15 bits times entries of at most 16 bits stay inside
+// 32 bits (32767 · 65535 < 2^31).
+int dequantise(int value, int q) { return std::clamp(value * q, -kCoefficientLimit, kCoefficientLimit); }
 
 // The tables and predictor one component's blocks are decoded with.
 struct BlockCoder {
     const HuffmanTable* dc;
     const HuffmanTable* ac;
-    const int* quant;
+    const int* quant;  // in zigzag order
     int* predictor;
 };
 
@@ -81,7 +80,7 @@ Block decodeBlock(JInStream& in, const BlockCoder& coder, int* block) {
             if (k + run > 63) return Block::kCut;
             k += run;
             if (const int value = fast >> 16; value != 0) {
-                block[kZigzagToColumnMajor[k]] = dequantise(value, coder.quant[kZigzagToNatural[k]]);
+                block[kZigzagToColumnMajor[k]] = dequantise(value, coder.quant[k]);
                 kind = Block::kFull;
             }
             ++k;
@@ -101,7 +100,7 @@ Block decodeBlock(JInStream& in, const BlockCoder& coder, int* block) {
         }
         if (k + run > 63) return Block::kCut;
         k += run;
-        block[kZigzagToColumnMajor[k]] = dequantise(value, coder.quant[kZigzagToNatural[k]]);
+        block[kZigzagToColumnMajor[k]] = dequantise(value, coder.quant[k]);
         kind = Block::kFull;
         ++k;
     }
@@ -158,6 +157,7 @@ struct JpegDecoder::ScanBuffers {
     std::vector<std::int16_t> wide;  // widened luminance, Cb and Cr rows
     std::vector<int> terms;
     ChromaTerms chroma{};
+    int quant[4][64] = {};  // the quantisation tables in zigzag order
     bool stopped = false;
 };
 
@@ -220,7 +220,8 @@ void JpegDecoder::AllocateScan(ScanBuffers& b) {
         b.rowWidth[c] = b.mcusAcross * f.h * 8;
         b.rows[c].assign(static_cast<std::size_t>(b.rowWidth[c]) * f.v * 8, 0);
         blocksInMcu += f.h * f.v;
-        b.coders[c] = {&m_dcTables[m_scan[c].td], &m_acTables[m_scan[c].ta], m_quant[f.tq], &b.predictors[c]};
+        for (int k = 0; k < 64; ++k) b.quant[f.tq][k] = m_quant[f.tq][kZigzagToNatural[k]];
+        b.coders[c] = {&m_dcTables[m_scan[c].td], &m_acTables[m_scan[c].ta], b.quant[f.tq], &b.predictors[c]};
     }
     b.mcu.assign(static_cast<std::size_t>(blocksInMcu) * 64, 0);
     b.kinds.assign(static_cast<std::size_t>(blocksInMcu), Block::kCut);
