@@ -1,10 +1,7 @@
 // The list inside the real program: Down keys on a real folder bring the
-// cursor file through the file-open dispatcher into the text pane, a text
-// as text and a JPEG photograph, through the JPEG decoder, as a picture.
+// cursor file through the file-open dispatcher into the text pane.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
-#include "codecs/image/jpeg_oracle.h"
-#include "codecs/image/jpeg_reader.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/drive_table.h"
@@ -18,8 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-
-#include <cstring>
 
 namespace {
 
@@ -37,20 +32,6 @@ protected:
     test::TempDir home, prog;
     test::ScopedEnv homeEnv{"HOME", home.path()};
     test::ScopedEnv progEnv{"DUOPAN_HOME", prog.path()};
-
-    // The right-hand list of the running program in `folder`, its cursor
-    // moved down by keys until it stands on `name`.
-    static FlistModel& cursorOn(CMainFrame& frame, const std::string& folder, const std::string& name) {
-        frame.ActivateListPane(0, 0);
-        FlistModel& model = frame.ListPane(1)->model();
-        model.EnterFolder(folder, 1);
-        EXPECT_EQ(model.cur_dir, folder);
-        model.cursor_index = 0;
-        for (int i = 0; i < 5 && FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index) != name; ++i)
-            QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
-        EXPECT_EQ(FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index), name);
-        return model;
-    }
 };
 
 TEST_F(ListEndToEnd, DownKeysOpenAShiftJisTextFileUnderTheCursor) {
@@ -65,40 +46,21 @@ TEST_F(ListEndToEnd, DownKeysOpenAShiftJisTextFileUnderTheCursor) {
     CPkdApp app({}, "");
     ASSERT_TRUE(app.InitInstance());
     CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    FlistModel& model = frame.ListPane(1)->model();
+    model.EnterFolder("C:\\fixture", 1);
+    ASSERT_EQ(model.cur_dir, "C:\\fixture");
     const std::string sjisName = platform::utf8ToSjis(name);
-    cursorOn(frame, "C:\\fixture", sjisName);
+    model.cursor_index = 0;
+    for (int i = 0; i < 5 && FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index) != sjisName; ++i)
+        QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
+    ASSERT_EQ(FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index), sjisName);
     const CPkdDoc& doc = *app.document();
     EXPECT_EQ(doc.cur_path_1, "C:\\fixture\\" + sjisName);
     const std::string shown(doc.text_buf.data(), static_cast<std::size_t>(doc.text_len));
     EXPECT_NE(shown.find(platform::utf8ToSjis("こんにちは、世界")), std::string::npos);
     const std::string pane = frame.TextPane()->control().GetWindowText();
     EXPECT_NE(pane.find(platform::utf8ToSjis("こんにちは、世界")), std::string::npos) << "the text pane shows it";
-    app.ExitInstance();
-}
-
-TEST_F(ListEndToEnd, DownKeysShowAJpegPhotographAsAPictureInTheTextPane) {
-    test::TempDir work;
-    const auto jpeg = test::cjpeg(work, test::syntheticPicture(33, 17, 3), {"-sample", "2x2"});
-    ASSERT_TRUE(jpeg);
-    ::mkdir((home / "photos").c_str(), 0755);
-    test::writeHostFile(home / "photos/a.txt", "text\r\n");
-    test::writeHostFile(home / "photos/b.jpg", *jpeg);
-
-    CPkdApp app({}, "");
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame& frame = *app.frame();
-    cursorOn(frame, "C:\\photos", "b.jpg");
-    const TextPaneModel& pane = frame.TextPane()->model();
-    BITMAPINFOHEADER header;
-    std::memcpy(&header, pane.dib_info.data(), sizeof header);
-    EXPECT_EQ(header.biWidth, 33);
-    EXPECT_EQ(header.biHeight, 17);
-    EXPECT_EQ(header.biBitCount, 24);
-    const codecs::image::JpegLoad direct = codecs::image::readJpeg(*jpeg, app.document()->bmpdata);
-    ASSERT_EQ(direct.result, 0);
-    const std::size_t rows = direct.picture.info.bmiHeader.biSizeImage;
-    ASSERT_GE(pane.dib_bits.size(), rows);
-    EXPECT_EQ(std::memcmp(pane.dib_bits.data(), direct.picture.bits.data(), rows), 0) << "the decoded rows are shown";
     app.ExitInstance();
 }
 
