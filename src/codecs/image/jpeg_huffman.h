@@ -3,9 +3,10 @@
 //
 // The table is kept as the file defines it (code sizes, codes and symbol
 // values in the order of the file, the codes generated canonically), plus
-// two look-ups built from them: a 9-bit look-ahead that gives the length
-// and value of every code up to 9 bits in one step, and the largest code of
-// each length for the longer ones. Building refuses a table whose counts
+// the look-ups built from them: a 9-bit look-ahead that gives the length
+// and value of every code up to 9 bits in one step, a second one that also
+// decodes the extra bits behind the code where they fit in the 9 bits, and
+// the largest code of each length for the longer codes. Building refuses a table whose counts
 // over-subscribe the code space, so every code is a unique prefix.
 
 #include "codecs/image/jpeg_in_stream.h"

@@ -2,8 +2,8 @@
 // from synthetic pictures, decoded by djpeg with the integer DCT as the
 // reference. The decoder's transform and colour conversion use 9- to
 // 12-bit constants and truncating shifts where djpeg rounds, so samples
-// may differ by a few levels; the limits below are what that arithmetic
-// gives, measured, with room for nothing more.
+// may differ by a few levels (measured: at most 9, 1.8 on average, for
+// the files below); the limits leave a little room over that.
 #include "codecs/image/jpeg_oracle.h"
 #include "codecs/image/jpeg_reader.h"
 
