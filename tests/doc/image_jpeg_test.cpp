@@ -34,18 +34,22 @@ TEST_F(ImageJpegTest, APhotographBecomesTheDocumentImageWithItsStatus) {
         const char* name;
         int channels;
         int cmykFlag;
-        const char* status;
+        const char* status;  // null: none while a macro runs
         int cmykAfter;
+        int macroState;
     } cases[] = {
-        {"colour.jpg", 3, 0, "Jpeg 3 color", 0},
-        {"marked.jpg", 3, 1, "Jpeg 3 color cmy", 1},
-        {"grey.jpeg", 1, 1, "Jpeg 1 color", 0},  // one component clears the flag
+        {"colour.jpg", 3, 0, "Jpeg 3 color", 0, 0},
+        {"marked.jpg", 3, 1, "Jpeg 3 color cmy", 1, 0},
+        {"grey.jpeg", 1, 1, "Jpeg 1 color", 0, 0},  // one component clears the flag
+        {"macro.jpg", 3, 0, nullptr, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string bytes = jpeg(c.channels, c.channels == 1 ? std::vector<std::string>{"-grayscale"}
                                                                      : std::vector<std::string>{});
         doc.img_refresh = 0;
+        doc.macro_state = c.macroState;
+        const std::size_t statusCount = ui.statusTexts(1).size();
         ASSERT_EQ(doc.LoadImageFile(makeFile(c.name, bytes), c.cmykFlag), 0);
         EXPECT_EQ(doc.img_refresh, 1);
         EXPECT_EQ(doc.img_bits_owner, 1);
@@ -57,8 +61,12 @@ TEST_F(ImageJpegTest, APhotographBecomesTheDocumentImageWithItsStatus) {
         const BITMAPINFOHEADER& h = doc.img_info.bmiHeader;
         EXPECT_EQ(h.biBitCount, 24);
         EXPECT_EQ(h.biXPelsPerMeter, 3780);
-        ASSERT_FALSE(ui.statusTexts(1).empty());
-        EXPECT_EQ(ui.statusTexts(1).back(), c.status);
+        if (c.status) {
+            ASSERT_EQ(ui.statusTexts(1).size(), statusCount + 1);
+            EXPECT_EQ(ui.statusTexts(1).back(), c.status);
+        } else {
+            EXPECT_EQ(ui.statusTexts(1).size(), statusCount);
+        }
         // The document holds the decoded rows as the codec gave them.
         const codecs::image::JpegLoad direct = codecs::image::readJpeg(bytes, doc.bmpdata);
         ASSERT_EQ(direct.result, 0);
