@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-BENCH_PACKAGES=(zlib1g-dev manpages-ja)
+BENCH_PACKAGES=(zlib1g-dev manpages-ja libturbojpeg0-dev python-matplotlib-data)
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libbenchmark-dev
@@ -22,6 +22,7 @@ PACKAGES=(
   python3-pyftpdlib
   poppler-utils
   zip
+  libjpeg-turbo-progs python3-pil
 )
 
 install_packages() {  # extra packages...

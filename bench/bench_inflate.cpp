@@ -9,6 +9,7 @@
 // the piece's size: ours allocates its own, zlib gets a buffer reused.
 
 #include "codecs/archive/inflate.h"
+#include "timing_reporter.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -152,15 +153,7 @@ int main(int argc, char** argv) {
     add("inflate/ours", inflateOurs);
     add("inflate/zlib", inflateZlib);
 
-    // Interleave the runs of both, so that a slow moment of the machine
-    // falls on both alike.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.push_back(interleave.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runInterleaved(argc, argv);
 
     auto& ours = times["inflate/ours"];
     auto& zlib = times["inflate/zlib"];

@@ -25,3 +25,16 @@ public:
 private:
     std::map<std::string, double> m_times;
 };
+
+// Runs the registered benchmarks with their repetitions interleaved at
+// random, so that a slow moment of the machine falls on ours and the
+// peer's alike.
+inline void runInterleaved(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.push_back(interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -925,6 +925,13 @@ private:
     // is shown under the history page of the current position.
     void ShowFetchedPage(const std::string& file, bool asHistoryPage);
 
+public:
+    // --- JPEG reader (pkd_doc_image_jpeg.cpp) ---
+    // Decodes a JPEG file held whole into the document image as a 24-bit
+    // picture: 1, or 0 on any failure (string 152 in a box when the
+    // picture's own block cannot be had). A grey picture sets jpeg_cmyk 0.
+    int LoadJpeg(std::string_view bytes);
+
 private:
     // Steps of OpenFileByType (pkd_doc_open*.cpp).
     struct OpenCall;

@@ -104,10 +104,11 @@ int CPkdDoc::LoadImageFile(std::string path, int cmyk) {
         view_req = kMetafileRequest;
         return 0;
     }
-    if (type != doc::kKindBmz && type > doc::kKindBmp) return -1;  // the other readers join here as they are built
+    if (type != doc::kKindBmz && type != doc::kKindJpeg && type > doc::kKindBmp) return -1;  // the other readers join here as they are built
     std::string bytes(static_cast<std::size_t>(length), '\0');
     bytes.resize(file.read(bytes.data(), bytes.size()));
     file.close();
+    if (type == doc::kKindJpeg) return LoadJpeg(bytes) ? 0 : -1;
     return type == doc::kKindBmz ? LoadBmz(bytes) : LoadBmp(bytes);
 }
 

@@ -20,13 +20,10 @@ std::string serverJoin(const std::string& folder, const std::string& name) {
 }  // namespace
 
 std::optional<std::string> FlistModel::FtpServerFolder() const {
-    if (m_doc.ftp_connected != 1 || !m_doc.ftp_conn || cur_dir.size() < 2) return std::nullopt;
-    for (int entry = kSysFtp1; entry < kSysFtp1 + 3; ++entry) {
-        const std::string& slot = m_doc.sys_val[entry];
-        if (slot.compare(0, 2, cur_dir, 0, 2) == 0)
-            return filelist::ftpServerPath(filelist::ftpSlotField(slot, 3), cur_dir);
-    }
-    return std::nullopt;
+    if (m_doc.ftp_connected != 1 || !m_doc.ftp_conn || m_doc.FtpSlotOfPath(cur_dir) == 0) return std::nullopt;
+    std::string folder = m_doc.EnterFtpFolder(cur_dir, 1);
+    if (folder.empty()) return std::nullopt;
+    return folder;
 }
 
 int FlistModel::OnServerUnlessExists(const std::string& name,

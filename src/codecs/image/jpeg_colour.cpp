@@ -1,0 +1,79 @@
+#include "codecs/image/jpeg_colour.h"
+
+#include <algorithm>
+
+// The loops below are written for the compiler's vectoriser: one pass per
+// array, no branches but the clamps (min and max).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define JPEG_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define JPEG_VECTOR_CLONES
+#endif
+
+namespace codecs::image {
+namespace {
+
+unsigned char clampByte(int v) { return static_cast<unsigned char>(std::clamp(v, 0, 255)); }
+
+[[gnu::always_inline]] inline void termsAt(int cb, int cr, const ChromaTerms& terms, int x) {
+    const int b = cb - 128, r = cr - 128;
+    terms.blue[x] = (7256 * b) >> 12;
+    terms.green[x] = ((732 * r) >> 10) + ((704 * b) >> 11);
+    terms.red[x] = (1436 * r) >> 10;
+}
+
+JPEG_VECTOR_CLONES
+void termsOfRow(const std::int16_t* cb, const std::int16_t* cr, int width, const ChromaTerms& terms) {
+    for (int x = 0; x < width; ++x) termsAt(cb[x], cr[x], terms, x);
+}
+
+// Chroma of half the width, the common 4:2:x case.
+JPEG_VECTOR_CLONES
+void widenTwice(const std::int16_t* src, int width, std::int16_t* wide) {
+    for (int x = 0; x < (width + 1) / 2; ++x) {
+        wide[2 * x] = src[x];
+        wide[2 * x + 1] = src[x];
+    }
+}
+
+}  // namespace
+
+const std::int16_t* widenRow(const std::int16_t* src, int factor, int width, std::int16_t* wide) {
+    if (factor == 1) return src;
+    if (factor == 2) {
+        widenTwice(src, width, wide);
+        return wide;
+    }
+    for (int x = 0; x < width; ++x) wide[x] = src[x / factor];
+    return wide;
+}
+
+void chromaTerms(const std::int16_t* cb, int cbFactor, const std::int16_t* cr, int crFactor, int width,
+                 const ChromaTerms& terms, std::int16_t* wideCb, std::int16_t* wideCr) {
+    termsOfRow(widenRow(cb, cbFactor, width, wideCb), widenRow(cr, crFactor, width, wideCr), width, terms);
+}
+
+JPEG_VECTOR_CLONES
+void lumaToBgr(const std::int16_t* luma, int lumaOffset, const ChromaTerms& terms, int width, unsigned char* bgr) {
+    const int* blue = terms.blue;
+    const int* green = terms.green;
+    const int* red = terms.red;
+    for (int x = 0; x < width; ++x) {
+        const int l = luma[x] + lumaOffset;
+        bgr[3 * x + 0] = clampByte(l + blue[x]);
+        bgr[3 * x + 1] = clampByte(l - green[x]);
+        bgr[3 * x + 2] = clampByte(l + red[x]);
+    }
+}
+
+JPEG_VECTOR_CLONES
+void greyToBgr(const std::int16_t* grey, int width, unsigned char* bgr) {
+    for (int x = 0; x < width; ++x) {
+        const unsigned char v = clampByte(grey[x]);
+        bgr[3 * x] = v;
+        bgr[3 * x + 1] = v;
+        bgr[3 * x + 2] = v;
+    }
+}
+
+}  // namespace codecs::image

@@ -1,0 +1,42 @@
+#pragma once
+// The JPEG decoder's last step for one picture row: component rows widened
+// by replication to the picture's sampling, then turned into blue, green,
+// red bytes. The samples come unclamped from the inverse DCT; each colour
+// is clamped to 0..255 only after the conversion, in integer arithmetic
+// with arithmetic right shifts:
+//   red   = Y + ((1436 · Cr) >> 10)
+//   green = Y − ((732 · Cr) >> 10) − ((704 · Cb) >> 11)
+//   blue  = Y + ((7256 · Cb) >> 12)
+// with Cb and Cr less 128. The chroma terms depend on the chroma samples
+// alone, so they are computed once per chroma row (once for two picture
+// rows in 4:2:0) and then only added to each row's luminance.
+
+#include <cstdint>
+
+namespace codecs::image {
+
+// `src` with each sample repeated `factor` times, `width` samples in all
+// (written to `wide`, rounded up to an even count, unless the factor is 1,
+// when `src` itself serves).
+const std::int16_t* widenRow(const std::int16_t* src, int factor, int width, std::int16_t* wide);
+
+// The three chroma terms of `width` picture columns: blue (7256 · Cb) >> 12,
+// green ((732 · Cr) >> 10) + ((704 · Cb) >> 11) (subtracted), red
+// (1436 · Cr) >> 10, the chroma rows widened by their factors (into
+// wideCb and wideCr, of `width` samples each).
+struct ChromaTerms {
+    int* blue;
+    int* green;
+    int* red;
+};
+void chromaTerms(const std::int16_t* cb, int cbFactor, const std::int16_t* cr, int crFactor, int width,
+                 const ChromaTerms& terms, std::int16_t* wideCb, std::int16_t* wideCr);
+
+// One row of `width` pixels: luminance (+ lumaOffset: 128 when the fourth
+// component stands for it) with the chroma terms, clamped.
+void lumaToBgr(const std::int16_t* luma, int lumaOffset, const ChromaTerms& terms, int width, unsigned char* bgr);
+
+// One grey row: blue = green = red = the clamped sample.
+void greyToBgr(const std::int16_t* grey, int width, unsigned char* bgr);
+
+}  // namespace codecs::image

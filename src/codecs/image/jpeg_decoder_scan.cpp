@@ -1,0 +1,295 @@
+// The JPEG decoder's scan: Huffman-coded blocks MCU by MCU, each MCU's
+// blocks decoded whole before any of them is transformed (so an MCU cut
+// short by the end of the data leaves no half-decoded blocks), then the
+// inverse DCT into one row of MCUs per component, then upsampling and
+// colour conversion picture row by picture row straight into the 24-bit
+// bottom-up bitmap.
+#include "codecs/image/jpeg_colour.h"
+#include "codecs/image/jpeg_decoder.h"
+#include "codecs/image/jpeg_idct.h"
+#include "codecs/image/jpeg_zigzag.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace codecs::image {
+namespace {
+
+constexpr int kRst0 = 0xD0, kRst7 = 0xD7;
+constexpr std::size_t kBitmapSlack = 10000;
+constexpr std::int32_t kPixelsPerMetre = 3780;
+constexpr int kMaxCategory = 15;
+
+int extend(int v, int s) { return v < (1 << (s - 1)) ? v + 1 - (1 << s) : v; }
+
+// Values of at most 15 bits times entries of at most 16 bits stay inside
+// 32 bits (32767 · 65535 < 2^31).
+int dequantise(int value, int q) { return std::clamp(value * q, -kCoefficientLimit, kCoefficientLimit); }
+
+// The tables and predictor one component's blocks are decoded with.
+struct BlockCoder {
+    const HuffmanTable* dc;
+    const HuffmanTable* ac;
+    const int* quant;  // in zigzag order
+    int* predictor;
+};
+
+enum class Block { kCut, kDcOnly, kFull };
+
+// Decodes one block into `block` (64 coefficients stored column by column,
+// as the inverse DCT takes them; already zero). kCut when the scan ends
+// inside it.
+// The DC difference of a block; false when the scan ends inside it.
+bool decodeDifference(JInStream& in, const HuffmanTable& table, int& diff) {
+    const int available = in.FillBits();
+    const std::int32_t fast = table.valueLookahead[in.PeekBits(kLookaheadBits)];
+    const int run = fast >> 8 & 0xFF;
+    if (fast != 0 && (fast & 0xFF) <= available && (run == 0 || run == kEndOfBlockRun)) {
+        in.DropBits(fast & 0xFF);
+        diff = run == 0 ? fast >> 16 : 0;
+        return true;
+    }
+    const int s = decodeSymbol(in, table);
+    if (s < 0) return false;
+    if (s > kMaxCategory) throw JDataFormatError{in.Offset(), "DecodeHuffman:wrong Huffman value"};
+    diff = 0;
+    if (s > 0) {
+        const int v = in.GetBits(s);
+        if (v < 0) return false;
+        diff = extend(v, s);
+    }
+    return true;
+}
+
+Block decodeBlock(JInStream& in, const BlockCoder& coder, int* block) {
+    int diff = 0;
+    if (!decodeDifference(in, *coder.dc, diff)) return Block::kCut;
+    *coder.predictor = std::clamp(*coder.predictor + diff, -kCoefficientLimit, kCoefficientLimit);
+    block[0] = dequantise(*coder.predictor, coder.quant[0]);
+    Block kind = Block::kDcOnly;
+    for (int k = 1; k < 64;) {
+        // Most AC codes and their extra bits fit in the 9-bit look-ahead.
+        const int available = in.FillBits();
+        const std::int32_t fast = coder.ac->valueLookahead[in.PeekBits(kLookaheadBits)];
+        if (fast != 0 && (fast & 0xFF) <= available) {
+            in.DropBits(fast & 0xFF);
+            const int run = fast >> 8 & 0xFF;
+            if (run == kEndOfBlockRun) break;
+            if (k + run > 63) return Block::kCut;
+            k += run;
+            if (const int value = fast >> 16; value != 0) {
+                block[kZigzagToColumnMajor[k]] = dequantise(value, coder.quant[k]);
+                kind = Block::kFull;
+            }
+            ++k;
+            continue;
+        }
+        const int symbol = decodeSymbol(in, *coder.ac);
+        if (symbol < 0) return Block::kCut;
+        if (symbol == 0) break;  // end of block
+        const int run = symbol >> 4, size = symbol & 15;
+        int value = 0;
+        if (size == 0) {
+            if (run != 15) throw JDataFormatError{in.Offset(), "DecodeHuffman:wrong Huffman value"};
+        } else {
+            const int v = in.GetBits(size);
+            if (v < 0) return Block::kCut;
+            value = extend(v, size);
+        }
+        if (k + run > 63) return Block::kCut;
+        k += run;
+        block[kZigzagToColumnMajor[k]] = dequantise(value, coder.quant[k]);
+        kind = Block::kFull;
+        ++k;
+    }
+    return kind;
+}
+
+}  // namespace
+
+int JpegDecoder::Decode() {
+    if ((m_headerFlags & (kSeenDht | kSeenDqt | kSeenSos)) == 0) return -2;
+    int result = 0;
+    try {
+        DoDecode();
+    } catch (const JMemoryError&) {
+        result = -1;
+    } catch (const std::bad_alloc&) {
+        result = -1;
+    } catch (const JIndexError&) {
+        result = -1;
+    } catch (const JBufferError&) {
+        result = -1;
+    } catch (const JDataFormatError&) {
+        result = -2;
+    } catch (const JNotSupported&) {
+        result = -2;
+    }
+    if (result != 0) m_picture = Picture{};
+    return result;
+}
+
+bool JpegDecoder::nextRestart(int* predictors) {
+    // Data that ends before the marker is a truncated file like any other:
+    // the MCUs decoded so far stay.
+    try {
+        const int code = ReadMarker();
+        if (code >= kRst0 && code <= kRst7) std::fill_n(predictors, 4, 0);
+        return true;
+    } catch (const JBufferError&) {
+        return false;
+    }
+}
+
+// The working state of one scan: a row of MCUs per component, its samples
+// as the transform gave them, and the rows of the conversion.
+struct JpegDecoder::ScanBuffers {
+    int mcusAcross = 0, pictureWidthInUnits = 0, levelShift = 128;
+    std::int64_t rowLength = 0;
+    std::vector<std::int16_t> rows[4];
+    int rowWidth[4] = {};
+    BlockCoder coders[4] = {};
+    int predictors[4] = {};
+    std::vector<int> mcu;  // the coefficients of one MCU's blocks, zero between uses
+    std::vector<Block> kinds;
+    std::vector<std::int16_t> wide;  // widened luminance, Cb and Cr rows
+    std::vector<int> terms;
+    ChromaTerms chroma{};
+    int quant[4][64] = {};  // the quantisation tables in zigzag order
+    bool stopped = false;
+};
+
+void JpegDecoder::DoDecode() {
+    const int blocksAcross = (m_width + 7) / 8, blocksDown = (m_height + 7) / 8;
+    ScanBuffers b;
+    b.mcusAcross = (blocksAcross + m_hMax - 1) / m_hMax;
+    const int mcusDown = (blocksDown + m_vMax - 1) / m_vMax;
+    const std::int64_t planeSize = std::int64_t{m_hMax} * m_vMax * b.mcusAcross * mcusDown * 64;
+    if (planeSize > m_planeLimit) throw JMemoryError{planeSize, "DoDecode:mRgbPA[0]"};
+    AllocatePicture(b);
+    for (int c = 0; c < m_components; ++c) {
+        if (m_dcTables[m_scan[c].td].empty() || m_acTables[m_scan[c].ta].empty())
+            throw JDataFormatError{m_in->Offset(), "Decode1HuffmanCode:length over"};
+    }
+    AllocateScan(b);
+
+    int restartCount = 0;
+    const std::int64_t mcuCount = std::int64_t{b.mcusAcross} * mcusDown;
+    std::int64_t mcuIndex = 0;
+    for (int my = 0; my < mcusDown; ++my) {
+        for (int mx = 0; mx < b.mcusAcross; ++mx, ++mcuIndex) {
+            if (!b.stopped) b.stopped = !DecodeMcu(b);
+            TransformMcu(mx, b);
+            // No restart marker follows the picture's last MCU.
+            if (!b.stopped && m_restartInterval > 0 && ++restartCount == m_restartInterval &&
+                mcuIndex + 1 < mcuCount) {
+                restartCount = 0;
+                b.stopped = !nextRestart(b.predictors);
+            }
+        }
+        ConvertRows(my, b);
+    }
+}
+
+void JpegDecoder::AllocatePicture(ScanBuffers& b) {
+    b.rowLength = (3 * std::int64_t{m_width} + 3) / 4 * 4;
+    const std::int64_t imageSize = b.rowLength * m_height;
+    try {
+        m_picture.bits.assign(static_cast<std::size_t>(imageSize) + kBitmapSlack, 0);
+    } catch (const std::bad_alloc&) {
+        m_bitmapMemoryFailed = true;
+        throw JMemoryError{imageSize, "LoadJpeg:bitmap"};
+    }
+    BITMAPINFOHEADER& h = m_picture.info.bmiHeader;
+    h = BITMAPINFOHEADER{};
+    h.biWidth = m_width;
+    h.biHeight = m_height;
+    h.biBitCount = 24;
+    h.biSizeImage = static_cast<DWORD>(imageSize);
+    h.biXPelsPerMeter = h.biYPelsPerMeter = kPixelsPerMetre;
+}
+
+void JpegDecoder::AllocateScan(ScanBuffers& b) {
+    b.levelShift = m_precision == 8 ? 128 : 2048;
+    b.pictureWidthInUnits = b.mcusAcross * m_hMax * 8;
+    int blocksInMcu = 0;
+    for (int c = 0; c < m_components; ++c) {
+        const FrameComponent& f = m_frame[c];
+        b.rowWidth[c] = b.mcusAcross * f.h * 8;
+        b.rows[c].assign(static_cast<std::size_t>(b.rowWidth[c]) * f.v * 8, 0);
+        blocksInMcu += f.h * f.v;
+        for (int k = 0; k < 64; ++k) b.quant[f.tq][k] = m_quant[f.tq][kZigzagToNatural[k]];
+        b.coders[c] = {&m_dcTables[m_scan[c].td], &m_acTables[m_scan[c].ta], b.quant[f.tq], &b.predictors[c]};
+    }
+    b.mcu.assign(static_cast<std::size_t>(blocksInMcu) * 64, 0);
+    b.kinds.assign(static_cast<std::size_t>(blocksInMcu), Block::kCut);
+    const auto width = static_cast<std::size_t>(b.pictureWidthInUnits);
+    b.wide.assign(3 * width, 0);
+    b.terms.assign(3 * width, 0);
+    b.chroma = {b.terms.data(), b.terms.data() + width, b.terms.data() + 2 * width};
+}
+
+// Every block of one MCU, in frame order; false when the scan ends inside.
+bool JpegDecoder::DecodeMcu(ScanBuffers& b) {
+    int* block = b.mcu.data();
+    Block* kind = b.kinds.data();
+    for (int c = 0; c < m_components; ++c) {
+        for (int i = 0; i < m_frame[c].h * m_frame[c].v; ++i, block += 64, ++kind) {
+            *kind = decodeBlock(*m_in, b.coders[c], block);
+            if (*kind == Block::kCut) return false;
+        }
+    }
+    return true;
+}
+
+// The MCU's blocks into the component rows; mid-grey once the scan stopped.
+void JpegDecoder::TransformMcu(int mx, ScanBuffers& b) {
+    int* block = b.mcu.data();
+    const Block* kind = b.kinds.data();
+    for (int c = 0; c < m_components; ++c) {
+        const FrameComponent& f = m_frame[c];
+        for (int by = 0; by < f.v; ++by) {
+            for (int bx = 0; bx < f.h; ++bx, block += 64, ++kind) {
+                std::int16_t* out = b.rows[c].data() + std::ptrdiff_t{by} * 8 * b.rowWidth[c] + (mx * f.h + bx) * 8;
+                if (b.stopped)
+                    inverseDctOfDc(0, b.levelShift, out, b.rowWidth[c]);
+                else if (*kind == Block::kDcOnly)
+                    inverseDctOfDc(std::exchange(block[0], 0), b.levelShift, out, b.rowWidth[c]);
+                else
+                    inverseDct(block, b.levelShift, out, b.rowWidth[c]);
+            }
+        }
+    }
+}
+
+// The picture rows of MCU row `my`, each turned into blue, green, red; the
+// chroma terms are computed again only when the chroma row changes.
+void JpegDecoder::ConvertRows(int my, ScanBuffers& b) {
+    const int lumaComponent = m_components == 4 && m_markerFlag ? 3 : 0;
+    const std::size_t width = static_cast<std::size_t>(b.pictureWidthInUnits);
+    int chromaRow = -1;
+    for (int y = 0; y < m_vMax * 8; ++y) {
+        const int pictureRow = my * m_vMax * 8 + y;
+        if (pictureRow >= m_height) break;
+        const auto rowOf = [&](int c) {
+            return b.rows[c].data() + std::ptrdiff_t{y / (m_vMax / m_frame[c].v)} * b.rowWidth[c];
+        };
+        unsigned char* out = m_picture.bits.data() + (m_height - 1 - pictureRow) * b.rowLength;
+        const std::int16_t* luma =
+            widenRow(rowOf(lumaComponent), m_hMax / m_frame[lumaComponent].h, m_width, b.wide.data());
+        if (m_components == 1) {
+            greyToBgr(luma, m_width, out);
+            continue;
+        }
+        if (const int cy = y / (m_vMax / m_frame[1].v) * 64 + y / (m_vMax / m_frame[2].v); cy != chromaRow) {
+            chromaRow = cy;
+            chromaTerms(rowOf(1), m_hMax / m_frame[1].h, rowOf(2), m_hMax / m_frame[2].h, m_width, b.chroma,
+                        b.wide.data() + width, b.wide.data() + 2 * width);
+        }
+        lumaToBgr(luma, lumaComponent == 3 ? 128 : 0, b.chroma, m_width, out);
+    }
+}
+
+}  // namespace codecs::image

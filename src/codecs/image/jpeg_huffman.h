@@ -1,0 +1,63 @@
+#pragma once
+// One Huffman table of a JPEG file and the decoding of its symbols.
+//
+// The table is kept as the file defines it (code sizes, codes and symbol
+// values in the order of the file, the codes generated canonically), plus
+// the look-ups built from them: a 9-bit look-ahead that gives the length
+// and value of every code up to 9 bits in one step, a second one that also
+// decodes the extra bits behind the code where they fit in the 9 bits, and
+// the largest code of each length for the longer codes. Building refuses a table whose counts
+// over-subscribe the code space, so every code is a unique prefix.
+
+#include "codecs/image/jpeg_in_stream.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace codecs::image {
+
+inline constexpr int kLookaheadBits = 9;
+inline constexpr int kEndOfBlockRun = 64;
+
+struct HuffmanTable {
+    std::vector<int> sizes, codes, values;  // one entry per code, in file order
+    int maxLength = 0;                      // the longest code; 0 for an empty table
+    // Look-ahead by the next 9 bits: length << 8 | value; 0 when the code
+    // is longer than 9 bits.
+    std::array<std::uint16_t, 1 << kLookaheadBits> lookahead{};
+    // Look-ahead of a symbol with its extra bits, where both fit in 9 bits:
+    // value << 16 | run << 8 | bits used, the symbol read as an AC one (a DC
+    // category is a run of 0); run kEndOfBlockRun for symbol 0 (an AC end
+    // of block, a DC difference of 0); 0 when the slow path must decode.
+    std::array<std::int32_t, 1 << kLookaheadBits> valueLookahead{};
+    std::array<int, 17> maxCode{};  // largest code of each length, -1 none
+    std::array<int, 17> firstIndex{};  // index of the first code of each length minus that code
+
+    bool empty() const { return codes.empty(); }
+};
+
+// Builds the table from the 16 counts and the symbol values. Throws
+// JDataFormatError when the counts over-subscribe the code space.
+void buildHuffmanTable(HuffmanTable& table, const int (&counts)[16], const unsigned char* values,
+                       std::size_t position);
+
+// The slow path of decodeSymbol: codes above 9 bits and the last bits
+// before a marker.
+int decodeLongSymbol(JInStream& in, const HuffmanTable& table, int available);
+
+// Decodes one symbol: its value, or -1 when a marker or the end of the data
+// comes first. A bit pattern that is no code of the table throws
+// JDataFormatError "Decode1HuffmanCode:length over".
+inline int decodeSymbol(JInStream& in, const HuffmanTable& table) {
+    const int available = in.FillBits();
+    const unsigned entry = table.lookahead[in.PeekBits(kLookaheadBits)];
+    const int length = static_cast<int>(entry >> 8);
+    if (length != 0 && length <= available) {
+        in.DropBits(length);
+        return static_cast<int>(entry & 0xFF);
+    }
+    return decodeLongSymbol(in, table, available);
+}
+
+}  // namespace codecs::image

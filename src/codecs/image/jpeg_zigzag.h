@@ -1,0 +1,24 @@
+#pragma once
+// The zigzag order of the 64 DCT coefficients (T.81 Figure A.6): entry k
+// is the natural (row-major) position of the k-th coefficient in the
+// order the file stores them.
+
+#include <array>
+
+namespace codecs::image {
+
+inline constexpr int kZigzagToNatural[64] = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
+};
+
+// Entry k: the place of the k-th coefficient when the block is stored
+// column by column (8 · column + row), as the inverse DCT takes it.
+inline constexpr auto kZigzagToColumnMajor = [] {
+    std::array<int, 64> t{};
+    for (int k = 0; k < 64; ++k) t[k] = kZigzagToNatural[k] % 8 * 8 + kZigzagToNatural[k] / 8;
+    return t;
+}();
+
+}  // namespace codecs::image
