@@ -364,8 +364,6 @@ private:
     SourceResult ReadFtpFolder(filelist::EntryCollection& coll, const std::string& slot);
     void ReadArchiveFolder(filelist::EntryCollection& coll);
     std::vector<filelist::NetResource> NetworkShares() const;
-    // The totals walk of the total-size command (flist_model_refresh.cpp).
-    int WalkTree(const std::string& folder, int depth);
     filelist::FtpAccess& Ftp();
     const filelist::VolumeSource& Volumes() const;
 

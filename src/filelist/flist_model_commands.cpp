@@ -18,8 +18,7 @@ void FlistModel::RegisterCommands() {
 
     m_commands.add(res::kCmdReload, [this] { OnReload(); });
     m_commands.add(res::kCmdSyncLists, [this] { OnSyncLists(); });
-    // The total size is the folder walk's; the list's menu shows it disabled.
-    m_commands.add(res::kCmdTotalSize, [this] { OnTotalSize(); }, [](CmdUI& ui) { ui.Enable(false); });
+    m_commands.add(res::kCmdTotalSize, [this] { OnTotalSize(); });
     m_commands.add(res::kCmdRegisterStartFolder, [this] { OnRegisterStartFolder(); });
 
     m_commands.add(res::kCmdDriveA, [this] { OnDriveA(); });

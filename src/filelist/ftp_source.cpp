@@ -17,17 +17,8 @@ namespace filelist {
 
 namespace {
 
-constexpr std::size_t kMaxName = 255;
 constexpr int kFolderAttr = 16;
 constexpr int kFileAttr = 32;
-
-// Every "\" at a character start as "/".
-std::string forwardSlashes(std::string_view s) {
-    std::string out(s);
-    for (std::size_t i = 0; i < out.size(); i += platform::charLength(out, i))
-        if (out[i] == '\\') out[i] = '/';
-    return out;
-}
 
 int yearOf(std::int64_t t) {
     const std::time_t tt = static_cast<std::time_t>(t);
@@ -66,15 +57,7 @@ std::int64_t correctYear(std::int64_t t, std::int64_t now, std::int64_t offset) 
 
 std::string ftpSlotField(std::string_view slot, int field) { return CPkdDoc::ParseFtpAddress(slot, field); }
 
-std::string ftpServerPath(std::string_view base, std::string_view path) {
-    std::string b = forwardSlashes(base);
-    std::string rest = forwardSlashes(path.size() > 2 ? path.substr(2) : std::string_view());
-    if (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
-    if (b.empty() || b == "/") return "/" + rest;
-    if (b.back() != '/') b += '/';
-    if (b.front() != '/') b.insert(0, "/");
-    return b + rest;
-}
+std::string ftpServerPath(std::string_view base, std::string_view path) { return CPkdDoc::FtpServerPath(base, path); }
 
 const std::string* DocFtpAccess::slotOf(std::string_view path) const {
     for (int entry = kSysFtp1; entry < kSysFtp1 + 3; ++entry)
@@ -123,12 +106,7 @@ void DocFtpAccess::CloseInternet() {
 
 bool isControlByte(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
 
-bool isSafeFtpName(std::string_view name) {
-    if (name.empty() || name.size() > kMaxName || name == "." || name == "..") return false;
-    // No CP932 trail byte is a control byte, so a byte-wise look is exact.
-    if (std::find_if(name.begin(), name.end(), isControlByte) != name.end()) return false;
-    return name.find('/') == std::string_view::npos && platform::findChar(name, '\\') == platform::npos;
-}
+bool isSafeFtpName(std::string_view name) { return CPkdDoc::IsSafeFtpName(name); }
 
 FtpListingResult collectFtpListing(const std::vector<platform::FtpEntry>& entries, bool localTimes,
                                    std::int64_t now, EntryCollection& out) {

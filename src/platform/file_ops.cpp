@@ -225,6 +225,12 @@ bool pathExists(std::string_view path) {
     return mapped(path, host) == kOk && lstat(host.c_str(), &st) == 0;
 }
 
+bool isLink(std::string_view path) {
+    const HostPath hp = resolvedHostPath(path);
+    struct stat st;
+    return hp && lstat(hp.path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool isFolder(std::string_view path) {
     std::string host;
     struct stat st;

@@ -60,6 +60,8 @@ int setModificationTime(std::string_view path, std::int64_t seconds);
 // 64-bit size of a file.
 int getFileSize(std::string_view path, std::uint64_t& size);
 bool pathExists(std::string_view path);
+// Whether the entry itself is a symbolic link (whatever it points to).
+bool isLink(std::string_view path);
 bool isFolder(std::string_view path);
 
 // Host forms for the other file services.

@@ -64,7 +64,7 @@ TEST_F(FrameFixture, EveryListCommandReachesTheActiveListAsItsUpdateHandlerSays)
         {res::kCmdSortByExtension, folders},
         {res::kCmdReload, nullptr},
         {res::kCmdSyncLists, nullptr},
-        {res::kCmdTotalSize, [](const FlistModel&) { return false; }},
+        {res::kCmdTotalSize, nullptr},
         {res::kCmdRegisterStartFolder, nullptr},
         {res::kCmdDriveA, nullptr},
         {res::kCmdDriveC, nullptr},
