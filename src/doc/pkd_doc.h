@@ -361,6 +361,9 @@ public:
     // component: not empty, "." or "..", at most 255 bytes, no separator
     // and no control byte.
     static bool IsSafeFtpName(std::string_view name);
+    // The server path of a path on an FTP pseudo-drive: the slot's base
+    // folder + the rest of the path with "/" separators.
+    std::string FtpServerPathOf(const std::string& path) const;
 
     doc::SettingsUi* settings_ui = nullptr;
     // Asks for the user and password of a network share (the list rebuild).
@@ -876,9 +879,6 @@ private:
     void RegisterFileOpCommands();
     // Steps of the folder operations (pkd_doc_file_ops*.cpp).
     bool OnFtpServer(const std::string& path, int ftp) const;
-    // The server path of a path on an FTP pseudo-drive: the slot's base
-    // folder + the rest of the path with "/" separators.
-    std::string FtpServerPathOf(const std::string& path) const;
     void ShowFrameTitle(int stringId);
     void AddWalkFile(std::uint64_t length);
     // Runs one server command: false when the server refused it (the

@@ -57,4 +57,13 @@ void FlistModel::RegisterCommands() {
     m_commands.add(res::kCmdFilter1, [this] { EditFilter(1); });
     m_commands.add(res::kCmdFilter2, [this] { EditFilter(2); });
     m_commands.add(res::kCmdFilter3, [this] { EditFilter(3); });
+
+    // Copying and moving, with their options.
+    m_commands.add(res::kCmdCopyFiles, [this] { OnCopyFiles(); }, folderCommands);
+    m_commands.add(res::kCmdMoveFiles, [this] { OnMoveFiles(); }, folderCommands);
+    m_commands.add(res::kCmdBackupFolder, [this] { OnBackupFolder(); });
+    m_commands.add(res::kCmdCopyNewerOnly, [this] { OnCopyNewerOnly(); },
+                   [this](CmdUI& ui) { ui.SetCheck(m_doc.copy_newer == 1 ? 1 : 0); });
+    m_commands.add(res::kCmdUseTempFolder, [this] { OnUseTempFolder(); },
+                   [this](CmdUI& ui) { ui.SetCheck(m_doc.use_tmp == 1 ? 1 : 0); });
 }

@@ -25,6 +25,7 @@ enum ErrorCode : int {
     kErrorDirNotEmpty = 145,      // ERROR_DIR_NOT_EMPTY
     kErrorAlreadyExists = 183,    // ERROR_ALREADY_EXISTS
     kErrorFilenameTooLong = 206,  // ERROR_FILENAME_EXCED_RANGE
+    kErrorRequestAborted = 1235,  // ERROR_REQUEST_ABORTED
     kErrorPrivilegeNotHeld = 1314,  // ERROR_PRIVILEGE_NOT_HELD
 };
 

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace platform {
 
@@ -63,6 +65,63 @@ int moveAcrossFileSystems(const std::string& from, const std::string& to, const 
     return deleteHostTree(from, ReadOnlyFiles::Remove);
 }
 
+// Bytes between progress reports: the kernel copies this much per call.
+constexpr std::size_t kCopyChunk = 8u << 20;
+constexpr std::size_t kBufferBytes = 1u << 20;
+constexpr auto kProgressInterval = std::chrono::milliseconds(250);
+
+// Copies the rest of `in` to `out`: by the kernel while it can, by reads
+// and writes where it cannot (another file system type, an old kernel).
+// Checks that the written file holds exactly the source's `total` bytes.
+int copyBytes(int in, int out, std::uint64_t total, const CopyProgress& progress) {
+    std::uint64_t done = 0;
+    bool byKernel = true;
+    std::vector<char> buffer;
+    auto lastReport = std::chrono::steady_clock::now();
+    for (;;) {
+        ssize_t n;
+        if (byKernel) {
+            n = copy_file_range(in, nullptr, out, nullptr, kCopyChunk, 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                byKernel = false;
+                continue;
+            }
+        } else {
+            if (buffer.empty()) buffer.resize(kBufferBytes);
+            n = ::read(in, buffer.data(), buffer.size());
+            if (n > 0) {
+                if (int err = writeAll(out, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return err;
+            }
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return lastError();
+        if (n == 0) break;
+        done += static_cast<std::uint64_t>(n);
+        const auto now = std::chrono::steady_clock::now();
+        if (progress && now - lastReport >= kProgressInterval) {
+            lastReport = now;
+            if (!progress(done, total)) return kErrorRequestAborted;
+        }
+    }
+    struct stat written;
+    if (fstat(out, &written) != 0) return lastError();
+    // A source that changed size while it was read is not taken as copied.
+    return done == total && static_cast<std::uint64_t>(written.st_size) == total ? kOk : kErrorNotReady;
+}
+
+int moveEntry(std::string_view from, std::string_view to, bool acrossFileSystems) {
+    std::string a, b;
+    if (int err = mapped(from, a)) return err;
+    if (int err = mapped(to, b)) return err;
+    struct stat st;
+    if (lstat(a.c_str(), &st) != 0) return lastError();
+    int rc = renameNoReplace(a, b);
+    if (rc == 0) return kOk;
+    if (rc == EEXIST || rc == ENOTEMPTY) return existsError(st, b);
+    if (rc == EXDEV) return acrossFileSystems ? moveAcrossFileSystems(a, b, st) : kErrorNotSameDevice;
+    return errorFromErrno(rc, true);
+}
+
 }  // namespace
 
 bool isReadOnlyEntry(unsigned hostMode) {
@@ -89,7 +148,7 @@ int renameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-int copyHostFile(const std::string& from, const std::string& to, bool failIfExists) {
+int copyHostFile(const std::string& from, const std::string& to, bool failIfExists, const CopyProgress& progress) {
     // O_NONBLOCK: opening a pipe must not wait for a writer; fstat then refuses it.
     int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return lastError();
@@ -107,14 +166,7 @@ int copyHostFile(const std::string& from, const std::string& to, bool failIfExis
     }
     TempFile tmp(to);
     err = tmp.error();
-    char buf[1 << 16];
-    while (err == kOk) {
-        ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) err = lastError();
-        if (n <= 0) break;
-        err = writeAll(tmp.fd(), std::string_view(buf, static_cast<std::size_t>(n)));
-    }
+    if (err == kOk) err = copyBytes(in, tmp.fd(), static_cast<std::uint64_t>(st.st_size), progress);
     ::close(in);
     const timespec times[2] = {st.st_atim, st.st_mtim};
     if (err == kOk && fchmod(tmp.fd(), st.st_mode & 0777) != 0) err = lastError();
@@ -139,24 +191,15 @@ int deleteFile(std::string_view path) {
     return unlink(host.c_str()) == 0 ? kOk : lastError();
 }
 
-int moveFile(std::string_view from, std::string_view to) {
-    std::string a, b;
-    if (int err = mapped(from, a)) return err;
-    if (int err = mapped(to, b)) return err;
-    struct stat st;
-    if (lstat(a.c_str(), &st) != 0) return lastError();
-    int rc = renameNoReplace(a, b);
-    if (rc == 0) return kOk;
-    if (rc == EEXIST || rc == ENOTEMPTY) return existsError(st, b);
-    if (rc == EXDEV) return moveAcrossFileSystems(a, b, st);
-    return errorFromErrno(rc, true);
-}
+int moveFile(std::string_view from, std::string_view to) { return moveEntry(from, to, true); }
 
-int copyFile(std::string_view from, std::string_view to, bool failIfExists) {
+int renameInPlace(std::string_view from, std::string_view to) { return moveEntry(from, to, false); }
+
+int copyFile(std::string_view from, std::string_view to, bool failIfExists, const CopyProgress& progress) {
     std::string a, b;
     if (int err = mapped(from, a)) return err;
     if (int err = mapped(to, b)) return err;
-    return copyHostFile(a, b, failIfExists);
+    return copyHostFile(a, b, failIfExists, progress);
 }
 
 int createFolder(std::string_view path) {
