@@ -5,17 +5,16 @@
 #include "app/pkd_app.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
-#include "platform/drive_table.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/command_router.h"
 #include "res/command_ids.h"
+#include "app/program_fixture.h"
 #include "support/temp_dir.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <deque>
 
@@ -47,17 +46,7 @@ private:
     QStringList m_texts;
 };
 
-class CopyInFrame : public ::testing::Test {
-protected:
-    void SetUp() override { platform::reloadDrives(); }
-    void TearDown() override { EXPECT_EQ(::chdir("/"), 0); }
-    struct DrivesAfterwards {
-        ~DrivesAfterwards() { platform::reloadDrives(); }
-    } drivesAfterwards;
-    test::TempDir home, prog;
-    test::ScopedEnv homeEnv{"HOME", home.path()};
-    test::ScopedEnv progEnv{"DUOPAN_HOME", prog.path()};
-};
+using CopyInFrame = test::ProgramFixture;
 
 TEST_F(CopyInFrame, TheCKeyAndTheMenuCommandCopyTheMarkedFileAfterTheQuestions) {
     ::mkdir((home / "src").c_str(), 0755);

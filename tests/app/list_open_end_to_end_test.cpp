@@ -4,9 +4,9 @@
 #include "app/pkd_app.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
-#include "platform/drive_table.h"
 #include "platform/encoding.h"
 #include "platform/ui/rich_edit_ctrl.h"
+#include "app/program_fixture.h"
 #include "support/temp_dir.h"
 #include "textview/ui/pkd_view.h"
 
@@ -14,25 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 namespace {
 
-class ListEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override { platform::reloadDrives(); }
-    void TearDown() override {
-        // The rebuild changes into the folders it reads; they go with the test.
-        EXPECT_EQ(::chdir("/"), 0);
-    }
-    // Destroyed last: the drives follow the restored home folder again.
-    struct DrivesAfterwards {
-        ~DrivesAfterwards() { platform::reloadDrives(); }
-    } drivesAfterwards;
-    test::TempDir home, prog;
-    test::ScopedEnv homeEnv{"HOME", home.path()};
-    test::ScopedEnv progEnv{"DUOPAN_HOME", prog.path()};
-};
+using ListEndToEnd = test::ProgramFixture;
 
 TEST_F(ListEndToEnd, DownKeysOpenAShiftJisTextFileUnderTheCursor) {
     // A fixture folder: a sub-folder, a picture and a Shift-JIS text whose
