@@ -67,7 +67,10 @@ int moveAcrossFileSystems(const std::string& from, const std::string& to, const 
 
 // Bytes between progress reports: the kernel copies this much per call.
 constexpr std::size_t kCopyChunk = 8u << 20;
-constexpr std::size_t kBufferBytes = 1u << 20;
+// Small enough to stay in the processor's cache between read and write:
+// 128 KiB copies a page-cache file as fast as the kernel's own copy, 1 MiB
+// took 2.5 times as long here (tmpfs to ext4).
+constexpr std::size_t kBufferBytes = 128u << 10;
 constexpr auto kProgressInterval = std::chrono::milliseconds(250);
 
 // Copies the rest of `in` to `out`: by the kernel while it can, by reads
@@ -77,7 +80,9 @@ int copyBytes(int in, int out, std::uint64_t total, const CopyProgress& progress
     std::uint64_t done = 0;
     bool byKernel = true;
     std::vector<char> buffer;
-    auto lastReport = std::chrono::steady_clock::now();
+    // The first piece is reported at once (unless it was the whole file),
+    // the later ones a few times a second.
+    auto lastReport = std::chrono::steady_clock::now() - kProgressInterval;
     for (;;) {
         ssize_t n;
         if (byKernel) {
@@ -98,7 +103,7 @@ int copyBytes(int in, int out, std::uint64_t total, const CopyProgress& progress
         if (n == 0) break;
         done += static_cast<std::uint64_t>(n);
         const auto now = std::chrono::steady_clock::now();
-        if (progress && now - lastReport >= kProgressInterval) {
+        if (progress && done < total && now - lastReport >= kProgressInterval) {
             lastReport = now;
             if (!progress(done, total)) return kErrorRequestAborted;
         }
@@ -120,6 +125,36 @@ int moveEntry(std::string_view from, std::string_view to, bool acrossFileSystems
     if (rc == EEXIST || rc == ENOTEMPTY) return existsError(st, b);
     if (rc == EXDEV) return acrossFileSystems ? moveAcrossFileSystems(a, b, st) : kErrorNotSameDevice;
     return errorFromErrno(rc, true);
+}
+
+// The copied bytes, then the source's mode and times.
+int copyContent(int in, const struct stat& st, int out, const CopyProgress& progress) {
+    if (int err = copyBytes(in, out, static_cast<std::uint64_t>(st.st_size), progress)) return err;
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (fchmod(out, st.st_mode & 0777) != 0 || futimens(out, times) != 0) return lastError();
+    return kOk;
+}
+
+// A copy to a new name: the target is created exclusively, so an existing
+// one is refused even when it appears meanwhile, and removed again when
+// the copy fails.
+int copyIntoNewFile(int in, const struct stat& st, const std::string& to, const CopyProgress& progress) {
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) return errno == EEXIST ? kErrorFileExists : lastError(true);
+    int err = copyContent(in, st, out, progress);
+    if (::close(out) != 0 && err == kOk) err = lastError();
+    if (err != kOk) unlink(to.c_str());
+    return err;
+}
+
+// A copy over an existing target: written beside it and renamed over it
+// once complete, so the old content stays until the new one is whole.
+int copyOverFile(int in, const struct stat& st, const std::string& to, const CopyProgress& progress) {
+    TempFile tmp(to);
+    int err = tmp.error();
+    if (err == kOk) err = copyContent(in, st, tmp.fd(), progress);
+    if (err == kOk) err = tmp.commit(true);
+    return err;
 }
 
 }  // namespace
@@ -164,14 +199,8 @@ int copyHostFile(const std::string& from, const std::string& to, bool failIfExis
         ::close(in);
         return err;
     }
-    TempFile tmp(to);
-    err = tmp.error();
-    if (err == kOk) err = copyBytes(in, tmp.fd(), static_cast<std::uint64_t>(st.st_size), progress);
+    err = failIfExists ? copyIntoNewFile(in, st, to, progress) : copyOverFile(in, st, to, progress);
     ::close(in);
-    const timespec times[2] = {st.st_atim, st.st_mtim};
-    if (err == kOk && fchmod(tmp.fd(), st.st_mode & 0777) != 0) err = lastError();
-    if (err == kOk && futimens(tmp.fd(), times) != 0) err = lastError();
-    if (err == kOk) err = tmp.commit(!failIfExists);
     return err;
 }
 

@@ -42,9 +42,9 @@ int moveFile(std::string_view from, std::string_view to);
 // across file systems it fails with 17 and changes nothing.
 int renameInPlace(std::string_view from, std::string_view to);
 
-// Told of a running copy's bytes copied so far and the whole size, a few
-// times a second at most; false stops the copy (1235), leaving the target
-// as it was.
+// Told of a running copy's bytes copied so far and the whole size: after
+// its first piece unless that was all, then a few times a second at most;
+// false stops the copy (1235), leaving the target as it was.
 using CopyProgress = std::function<bool(std::uint64_t copied, std::uint64_t total)>;
 
 // Copies a file, keeping its modification time and permission bits. With

@@ -4,6 +4,7 @@
 // across file systems, a full disk, and an upload to a real FTP server.
 #include "flist_fixture.h"
 #include "platform/message_box.h"
+#include "platform/vk_codes.h"
 #include "support/ftp_server.h"
 
 #include <sys/mount.h>
@@ -166,6 +167,20 @@ TEST_F(ListCopy, OlderSourceIsAskedAboutAndNoIsRememberedForTheCommand) {
     EXPECT_EQ(at("dst/a.txt"), "old");  // No to the older-file question
     EXPECT_EQ(at("dst/b.txt"), "old");  // the same time after that No: skipped although confirmed
     EXPECT_EQ(at("dst/c.txt"), "new");  // newer: copied without the older-file question
+}
+
+TEST_F(ListCopy, EscEndsTheWalkAfterTheCurrentFileAndTheListIsRefreshed) {
+    for (const char* n : {"a.txt", "b.txt", "c.txt"}) file(std::string("src/") + n, n);
+    show("C:\\src", "C:\\dst", {"a.txt", "b.txt", "c.txt"});
+    ui.answerNext(IDOK);
+    ui.pushKey(0);  // a: no key
+    ui.pushKey(platform::VK_ESCAPE);
+    ui.answerNext(IDYES);  // b: stop
+    pane1->OnCopyFiles();
+    EXPECT_TRUE(test::hostFileExists(home / "dst/a.txt"));
+    EXPECT_FALSE(test::hostFileExists(home / "dst/b.txt"));
+    EXPECT_FALSE(test::hostFileExists(home / "dst/c.txt"));
+    EXPECT_EQ(pane2->names(), (Texts{"a.txt"})) << "the other list shows what was copied";
 }
 
 TEST_F(ListCopy, ReadOnlyTargetAndFolderIntoItselfAreRefused) {
