@@ -214,6 +214,27 @@ TEST_F(ListCopy, ReadOnlyTargetAndFolderIntoItselfAreRefused) {
     EXPECT_EQ(at("src2/sub/x.txt"), "x");
 }
 
+TEST_F(ListCopy, FolderCopyLeavesLinksOutAndCtrlKeepsTheFolderTimes) {
+    test::TempDir outside;
+    test::writeHostFile(outside / "secret.txt", "outside");
+    file("src/tree/sub/in.txt", "in");
+    ASSERT_EQ(::symlink(outside.path().c_str(), (home / "src/tree/out").c_str()), 0);
+    test::setHostTime(home / "src/tree/sub", kTime - 50);
+    test::setHostTime(home / "src/tree", kTime);
+    show("C:\\src", "C:\\dst", {"tree"});
+    pane1->OnKeyDown(platform::VK_CONTROL, 1, 0);
+    ui.answerNext(IDOK);
+    pane1->OnKeyDown('C', 1, 0);
+    EXPECT_EQ(boxTexts(), (Texts{pair(res::kStrCopyOneQuestion, "C:\\src\\tree", "C:\\dst\\tree") +
+                                 "\r\n (+CTRL : hold date/time of folders)"}));
+    EXPECT_EQ(pane1->ctrl_held, 0) << "the copy takes the Ctrl state once";
+    EXPECT_EQ(at("dst/tree/sub/in.txt"), "in");
+    EXPECT_FALSE(test::hostFileExists(home / "dst/tree/out/secret.txt"));
+    EXPECT_EQ(::access((home / "dst/tree/out").c_str(), F_OK), -1) << "the link is not followed";
+    EXPECT_EQ(mtime("dst/tree/sub"), kTime - 50);
+    EXPECT_EQ(mtime("dst/tree"), kTime);
+}
+
 TEST_F(ListCopy, MoveNeverReplacesWithoutAYes) {
     file("src/a.txt", "mine");
     file("dst/a.txt", "theirs");
