@@ -437,8 +437,9 @@ public:
     // 0 done, -1 not entered or not listed, -2 an FTP folder listed nothing.
     int DeleteFolderTree(std::string folder, int mode, int ask_files, int quiet, int ftp, int limit);
     // Adds the files below a folder to walk_files and walk_bytes (walk_wraps
-    // counts the additions the Part's wrap rule names); the caller resets
-    // the counters. A level deeper than 30 is not entered. walk_depth is
+    // counts the additions after which the total reads negative, or its
+    // high half is zero and its low half went down); the caller resets the
+    // counters. A level deeper than 30 is not entered. walk_depth is
     // back where it was when the call returns. 0 done, -1 not entered or
     // not listed, -2 stopped with Esc.
     int WalkFolderTree(std::string folder, int ftp);
