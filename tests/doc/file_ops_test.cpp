@@ -8,7 +8,9 @@
 #include "platform/vk_codes.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
+#include "platform/internet.h"
 #include "support/frame_probe.h"
+#include "support/ftp_server.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -234,6 +236,59 @@ TEST_F(FileOpsTest, ChangeFolderEntersADriveRootAndSkips) {
     EXPECT_EQ(doc->ChangeFolder("C:", 0, 0), 0);
     EXPECT_EQ(platform::currentDirectory(), "C:\\");
     EXPECT_EQ(doc->ChangeFolder(sys("missing"), 0, 0), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The same operations on a real FTP server on 127.0.0.1 through the
+// document's connection, drive X: on the served folder.
+class FtpFileOpsTest : public FileOpsTest {
+protected:
+    test::TempDir served;
+    std::unique_ptr<test::FtpServer> server;
+
+    void connect() {
+        server = std::make_unique<test::FtpServer>(test::FtpServerOptions{.root = served.path()});
+        doc->sys_val[kSysFtp1] = "X:~0srv~/127.0.0.1:" + std::to_string(server->port()) + ";BASE=/;USER=" +
+                                 server->options().user + ";PWRD=" + server->options().password;
+        platform::FtpLogin login;
+        login.host = "127.0.0.1";
+        login.port = server->port();
+        login.user = server->options().user;
+        login.password = server->options().password;
+        doc->ftp_conn = std::make_shared<platform::FtpConnection>(login);
+        doc->ftp_connected = 1;
+    }
+    void serve(const std::string& rel, const std::string& data) {
+        const std::string path = served / rel;
+        for (std::size_t at = path.find('/', served.path().size() + 1); at != std::string::npos;
+             at = path.find('/', at + 1))
+            ::mkdir(path.substr(0, at).c_str(), 0755);
+        test::writeHostFile(path, data);
+    }
+};
+
+TEST_F(FtpFileOpsTest, ServerTreeIsWalkedAndDeletedAndAnUnsafeNameIsLeftAndReported) {
+    serve("tree/a.txt", "aaaa");
+    serve("tree/sub/b.txt", "bb");
+    connect();
+    EXPECT_EQ(doc->WalkFolderTree("X:\\tree", 1), 0);
+    EXPECT_EQ(doc->walk_files, 2);
+    EXPECT_EQ(doc->walk_bytes, 6);
+
+    serve("tree/bad\\name.txt", "x");  // one name to the server, two path components to the system
+    ui.answerNext(IDOK);
+    doc->DeleteEntry("X:\\tree", 1, 1, 1, 0, 1, kLimit);
+    EXPECT_FALSE(test::hostFileExists(served / "tree/a.txt"));
+    EXPECT_FALSE(test::hostFileExists(served / "tree/sub/b.txt"));
+    EXPECT_TRUE(test::hostFileExists(served / "tree/bad\\name.txt"));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{withPath(res::kStrCannotDelete, "X:\\tree")});
+
+    ::unlink((served / "tree/bad\\name.txt").c_str());
+    doc->DeleteEntry("X:\\tree", 1, 1, 1, 0, 1, kLimit);
+    EXPECT_EQ(::access((served / "tree").c_str(), F_OK), -1);
 }
 
 }  // namespace
