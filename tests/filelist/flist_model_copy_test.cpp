@@ -348,6 +348,27 @@ TEST_F(ListCopy, UploadToARealServerAsksBeforeReplacingAServerFile) {
     EXPECT_EQ(test::readHostFile(served / "a.txt"), "local copy");
 }
 
+TEST_F(ListCopy, DownloadAsksBeforeReplacingAndTakesTheListedMinute) {
+    test::TempDir served;
+    test::writeHostFile(served / "a.txt", "from the server");
+    test::setHostTime(served / "a.txt", kTime + 37);
+    test::FtpServer server({.root = served.path()});
+    file("dst/a.txt", "local");
+    test::setHostTime(home / "dst/a.txt", kTime - 1000);
+    makePanes();
+    doc->sys_val[26] = "X:~0srv~/127.0.0.1:" + std::to_string(server.port()) + ";BASE=/;USER=" +
+                       server.options().user + ";PWRD=" + server.options().password;
+    show("X:", "C:\\dst", {"a.txt"});
+    ASSERT_EQ(doc->ftp_connected, 1);
+    ui.answerNext(IDOK);
+    ui.answerNext(IDYES);
+    pane1->OnCopyFiles();
+    EXPECT_EQ(boxTexts(), (Texts{pair(res::kStrCopyOneQuestion, "X:\\a.txt", "C:\\dst\\a.txt"),
+                                 text(res::kStrOverwriteFile, "C:\\dst\\a.txt")}));
+    EXPECT_EQ(at("dst/a.txt"), "from the server");
+    EXPECT_EQ(mtime("dst/a.txt"), (kTime + 37) - (kTime + 37) % 60) << "the listed time, to the minute";
+}
+
 TEST(ListCopyNames, Utf8NamesAndLastComponents) {
     EXPECT_EQ(FlistModel::Utf8NameToSjis("C:\\\xE6\x97\xA5.txt"), "C:\\\x93\xFA.txt");  // 日
     EXPECT_EQ(FlistModel::Utf8NameToSjis("\x93\xFA\x96\x7B"), "\x93\xFA\x96\x7B");     // 日本 in Shift-JIS
