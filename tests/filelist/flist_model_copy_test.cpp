@@ -59,6 +59,12 @@ protected:
         return out;
     }
     std::string at(const std::string& rel) { return test::readHostFile(home / rel); }
+    // Drive X: is the FTP slot of this server.
+    void serveAsX(const test::FtpServer& server) {
+        makePanes();
+        doc->sys_val[26] = "X:~0srv~/127.0.0.1:" + std::to_string(server.port()) + ";BASE=/;USER=" +
+                           server.options().user + ";PWRD=" + server.options().password;
+    }
     std::int64_t mtime(const std::string& rel) {
         struct stat st {};
         ::stat((home / rel).c_str(), &st);
@@ -324,9 +330,7 @@ TEST_F(ListCopy, UploadToARealServerAsksBeforeReplacingAServerFile) {
     test::FtpServer server({.root = served.path()});
     file("src/a.txt", "local copy");
     file("src/b.txt", "new one");
-    makePanes();
-    doc->sys_val[26] = "X:~0srv~/127.0.0.1:" + std::to_string(server.port()) + ";BASE=/;USER=" +
-                       server.options().user + ";PWRD=" + server.options().password;
+    serveAsX(server);
     show("C:\\src", "X:", {"a.txt", "b.txt"});
     ASSERT_EQ(doc->ftp_connected, 1);
     for (int a : {IDOK, IDNO, IDNO}) ui.answerNext(a);
@@ -355,9 +359,7 @@ TEST_F(ListCopy, DownloadAsksBeforeReplacingAndTakesTheListedMinute) {
     test::FtpServer server({.root = served.path()});
     file("dst/a.txt", "local");
     test::setHostTime(home / "dst/a.txt", kTime - 1000);
-    makePanes();
-    doc->sys_val[26] = "X:~0srv~/127.0.0.1:" + std::to_string(server.port()) + ";BASE=/;USER=" +
-                       server.options().user + ";PWRD=" + server.options().password;
+    serveAsX(server);
     show("X:", "C:\\dst", {"a.txt"});
     ASSERT_EQ(doc->ftp_connected, 1);
     ui.answerNext(IDOK);
