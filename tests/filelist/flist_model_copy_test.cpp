@@ -10,6 +10,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -187,6 +188,23 @@ TEST_F(ListCopy, EscEndsTheWalkAfterTheCurrentFileAndTheListIsRefreshed) {
     EXPECT_FALSE(test::hostFileExists(home / "dst/b.txt"));
     EXPECT_FALSE(test::hostFileExists(home / "dst/c.txt"));
     EXPECT_EQ(pane2->names(), (Texts{"a.txt"})) << "the other list shows what was copied";
+}
+
+TEST_F(ListCopy, EscWithinALargeFileShowsProgressAndLeavesNoTarget) {
+    file("src/big.bin", std::string(20 << 20, 'b'));
+    show("C:\\src", "C:\\dst", {"big.bin"});
+    ui.answerNext(IDOK);
+    ui.pushKey(0);                    // the poll before the file
+    ui.pushKey(platform::VK_ESCAPE);  // the poll of its first progress report
+    ui.answerNext(IDYES);
+    pane1->OnCopyFiles();
+    EXPECT_EQ(ui.pendingAnswers(), 0u);
+    EXPECT_FALSE(test::hostFileExists(home / "dst/big.bin"));
+    EXPECT_TRUE(test::filesIn(home / "dst").empty());
+    const auto& status = ui.statusTexts(0);
+    EXPECT_TRUE(std::any_of(status.begin(), status.end(), [](const std::string& t) {
+        return t.find(" KB / 20480 KB  (Push ESC to Stop)   big.bin") != std::string::npos;
+    }));
 }
 
 TEST_F(ListCopy, ReadOnlyTargetAndFolderIntoItselfAreRefused) {
