@@ -37,6 +37,7 @@ CMainFrame::CMainFrame(CPkdDoc& doc, platform::UiServices& ui, const platform::C
     g_frame = this;
     m_doc.side_view = 0;
     setWindowTitle(QStringLiteral("Duopan"));
+    m_doc.show_frame_title = [this](const std::string& title) { setWindowTitle(platform::ui::toQString(title)); };
     resize(kDefaultWidth, kDefaultHeight);
     m_router = std::make_unique<platform::ui::CommandRouter>(
         [this]() -> const platform::CommandTarget* { return m_activeView ? &m_activeView->Commands() : nullptr; }, &m_doc, this, application);
@@ -62,6 +63,7 @@ CMainFrame::~CMainFrame() {
     m_activeView = nullptr;
     // The filter routes through m_router, which goes before the Qt children.
     delete m_accelerators;
+    m_doc.show_frame_title = nullptr;
     if (g_frame == this) g_frame = nullptr;
     if (g_status_bar == status_bar) g_status_bar = nullptr;
 }

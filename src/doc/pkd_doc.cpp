@@ -44,6 +44,7 @@ CPkdDoc::CPkdDoc(platform::UiServices* uiServices, std::string instanceBlock) : 
     prog_dir = platform::programFolder();
     RegisterToggleCommands();
     RegisterSettingsCommands();
+    RegisterFileOpCommands();
     RegisterProgramCommands();
     RegisterSaveCommands();
     RegisterWebCommands();

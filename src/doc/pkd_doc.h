@@ -41,6 +41,7 @@ class UiServices;
 struct InternetSession;
 class FtpConnection;
 class HttpConnection;
+struct FtpEntry;
 }  // namespace platform
 namespace codecs::image {
 struct Picture;
@@ -357,6 +358,16 @@ public:
     // A field of a pseudo-drive slot: 0 host, 1 user, 2 password, 3 base
     // folder; "" for any other field.
     static std::string ParseFtpAddress(std::string_view slot, int field);
+    // The server path of a pseudo-drive path (X:\dir\a) on a slot with
+    // this base folder: "/" + base + "/dir/a", each backslash read as "/".
+    static std::string FtpServerPath(std::string_view base, std::string_view path);
+    // Whether a name from a server listing may be used as one path
+    // component: not empty, "." or "..", at most 255 bytes, no separator
+    // and no control byte.
+    static bool IsSafeFtpName(std::string_view name);
+    // The server path of a path on an FTP pseudo-drive: the slot's base
+    // folder + the rest of the path with "/" separators.
+    std::string FtpServerPathOf(const std::string& path) const;
 
     doc::SettingsUi* settings_ui = nullptr;
     // Asks for the user and password of a network share (the list rebuild).
@@ -401,6 +412,51 @@ public:
     int walk_files = 0;
     int walk_wraps = 0;
     std::int64_t walk_bytes = 0;
+
+    // --- Folder and file operations for the lists (pkd_doc_file_ops*.cpp) ---
+    // Local paths are system paths; with `ftp` 1 a path on a configured FTP
+    // pseudo-drive goes to the server of the open connection instead (the
+    // removals and the tree delete also need ftp_connected). None of them
+    // follows a symbolic link: a link is removed as a link, never entered.
+
+    // Flips fdrag (dragging files copies them); checked while it is 1.
+    void OnDragCopy();
+    void OnUpdateDragCopy(platform::CmdUI& cmd);
+    // Makes a folder current (a bare "C:" means its root): 0, -1 when it
+    // cannot be entered, 1 and nothing done when `skip` is non-zero.
+    int ChangeFolder(std::string path, int ftp, int skip);
+    // Removes an empty folder: 0 or -1.
+    int RemoveFolder(std::string path, int ftp);
+    // Removes a file (mode 2: nothing, 0); a local one is first backed up
+    // (BackupBeforeRemoval) and, in mode 1, made writable when it is
+    // read-only and tried once more. 0 or -1.
+    int RemoveFile(std::string path, int mode, int ftp);
+    // A file or folder removed with the user's confirmations. mode: 0
+    // normal (a non-empty folder is confirmed), 1 forced, 2 skip; ask_files
+    // 0 asks "delete all?" for each file, 2 asks by name, any other value
+    // asks nothing; `quiet` suppresses every box. `limit` bounds the
+    // entries visited in one folder ("." and ".." counted).
+    void DeleteEntry(std::string path, int is_folder, int mode, int ask_files, int quiet, int ftp, int limit);
+    // Everything inside a folder (the folder itself stays for the caller):
+    // 0 done, -1 not entered or not listed, -2 an FTP folder listed nothing.
+    int DeleteFolderTree(std::string folder, int mode, int ask_files, int quiet, int ftp, int limit);
+    // Adds the files below a folder to walk_files and walk_bytes (walk_wraps
+    // counts the additions after which the total reads negative, or its
+    // high half is zero and its low half went down); the caller resets the
+    // counters. A level deeper than 30 is not entered. walk_depth is
+    // back where it was when the call returns. 0 done, -1 not entered or
+    // not listed, -2 stopped with Esc.
+    int WalkFolderTree(std::string folder, int ftp);
+    // The dated copy of a local file in the backup folder ("name_" + the
+    // day's first free letter + MMDD + "~." + extension; the copy under the
+    // next letter is removed). Within a tree delete only the first
+    // kTreeBackupBytes are backed up, and the user is told once when the
+    // rest is not. Files in the backup folder itself are not copied.
+    // 0 copied or not needed, else the copy's error.
+    int BackupBeforeRemoval(const std::string& path);
+    // Shows a text in the main window's title bar; set by the frame.
+    std::function<void(const std::string&)> show_frame_title;
+    static constexpr std::int64_t kTreeBackupBytes = 64ll << 20;
 
     // List compare
     std::vector<char> cmp_names;
@@ -1018,6 +1074,25 @@ private:
     void NormaliseLayoutForExit();
     void RegisterToggleCommands();
     void RegisterSettingsCommands();
+    void RegisterFileOpCommands();
+    // Steps of the folder operations (pkd_doc_file_ops*.cpp).
+    bool OnFtpServer(const std::string& path, int ftp) const;
+    void ShowFrameTitle(int stringId);
+    void AddWalkFile(std::uint64_t length);
+    // Runs one server command: false when the server refused it (the
+    // connection's exception).
+    static bool ServerAccepts(const std::function<void()>& call);
+    // A server folder's entries; none when it cannot be listed.
+    std::vector<platform::FtpEntry> ListFtpFolder(const std::string& folder);
+    int WalkFtpFolder(const std::string& folder);
+    int DeleteFtpTree(const std::string& folder, int mode, int ask_files, int quiet, int limit);
+    void DeleteFileEntry(const std::string& path, int mode, int ask_files, int quiet, int ftp);
+    // The backup allowance of the running tree delete (-1: none running),
+    // the nesting of tree deletes, and whether the user was told that the
+    // allowance ran out.
+    std::int64_t m_backupLeft = -1;
+    int m_treeDeleteDepth = 0;
+    bool m_backupCapNoted = false;
     // The file steps of LoadSettings: 0, or the error of a file that is
     // there but could not be read.
     int LoadSysFile();

@@ -214,7 +214,7 @@ void CPkdDoc::OnSaveSourceAs() {
 
 void CPkdDoc::CopySource(const std::string& source, const std::string& target) {
     if (platform::copyFile(source, target, true) == 0) return;
-    if (AskText(FillPath(res::kStrRewriteQuestion, target), platform::MB_OKCANCEL) != platform::IDOK) return;
+    if (AskText(FillPath(res::kStrOverwriteFile, target), platform::MB_OKCANCEL) != platform::IDOK) return;
     if (platform::copyFile(source, target, false) != 0) AskText(FillPath(res::kStrCannotWrite, target), platform::MB_OK);
 }
 
@@ -232,7 +232,7 @@ void CPkdDoc::CopySourceInMarkedForm(const std::string& source, const std::strin
     const std::string placed = SplitPath(target, 3) + "\\" + SplitPath(made, 1);
     if (placed == made) return;
     if (platform::pathExists(placed)) {
-        if (AskText(FillPath(res::kStrRewriteQuestion, placed), platform::MB_OKCANCEL) != platform::IDOK ||
+        if (AskText(FillPath(res::kStrOverwriteFile, placed), platform::MB_OKCANCEL) != platform::IDOK ||
             platform::deleteFile(placed) != 0) {
             platform::deleteFile(made);
             return;

@@ -54,7 +54,7 @@ int CPkdDoc::WriteSavedText(const std::string& target, int saveKind, int mode) {
     }
     const int error = platform::writeFileAtomic(target, SavedTextBytes(text, saveKind, mode, src_view), KeptFileMode(target));
     if (error == 0) return 0;
-    AskText(FillPath(error == platform::kErrorDiskFull ? res::kStrDiskFull : res::kStrCannotWrite, target),
+    AskText(FillPath(error == platform::kErrorDiskFull ? res::kStrSaveDiskFull : res::kStrCannotWrite, target),
             platform::MB_OK | platform::MB_ICONEXCLAMATION);
     return 1;
 }

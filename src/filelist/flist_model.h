@@ -214,16 +214,52 @@ public:
 
     // --- Members of the later list work: they do nothing until it fills them ---
     void OnCompareLists() {}
-    void OnCopyFiles() {}
-    void OnMoveFiles() {}
     void OnEditFind() {}
     void OnRotationRight() {}
     void OnRotationLeft() {}
     // Extracts the cursor archive next to itself through the document's
     // codec members and shows the result.
-    // Copies (mode 0) or moves one entry; the copy engine's work.
-    void TransferEntry(const std::string& /*source*/, const std::string& /*target*/, int /*mode*/,
-                       int /*isFolder*/) {}
+
+    // --- Copying, moving and the file transfer (flist_model_copy*.cpp, flist_model_transfer*.cpp) ---
+    // The marked entries of the active side into the other side's folder,
+    // after the questions; a Ctrl copy (ctrl_held) keeps the folders' times.
+    void OnCopyFiles();
+    void OnMoveFiles();
+    // One entry of a walk or a drop: `move` 1 moves it, 0 copies it, 2
+    // copies a folder keeping its folders' times. Nothing while a Cancel
+    // stops the command (transfer_state 1).
+    void TransferEntry(const std::string& source, const std::string& target, int move, int isFolder);
+    // A folder's entries into `target` (which exists): 0, -1 the source
+    // cannot be listed, -2 an FTP source folder is empty. Mode 0 copy, 1
+    // move, 2 copy keeping the folders' times. Links are not followed.
+    int CopyFolderTree(const std::string& source, const std::string& target, int mode);
+    // A folder, on the FTP server when the list (byPath 0) or the path
+    // (byPath 1) is on an FTP pseudo-drive of the open connection: 0 or -1.
+    int MakeFolder(const std::string& path, int byPath);
+    // Three-byte UTF-8 characters of a name as Shift-JIS (the first 2,000
+    // bytes); Shift-JIS pairs and everything else unchanged.
+    static std::string Utf8NameToSjis(const std::string& name);
+    // The text after the last "\" or "/".
+    static std::string FileNameOfPath(const std::string& path);
+    void OnBackupFolder();
+    void OnCopyNewerOnly();
+    void OnUseTempFolder();
+    // One file, never overwriting when `failIfExists`: nonzero when it was
+    // transferred or the user stopped at its start (copy_aborted), 0 on
+    // failure with the Windows code in last_error.
+    int CopyOneFile(std::string source, std::string target, int failIfExists);
+    // What follows a failed first attempt (`err` its code, `move` 1 for a
+    // rename, `count` the command's entries): the questions before an
+    // existing target is replaced, the update-only rule, the error boxes.
+    // 0 not transferred, 1 moved, 2 copied.
+    int ConfirmOverwrite(const std::string& source, const std::string& target, int err, int move, int count);
+    // The copy state of one command.
+    std::int64_t copy_time = 0;  // listed time of an FTP source file; 0 none
+    int copy_aborted = 0;        // stopped with Esc
+    int transfer_state = 0;      // 0 normal, 1 cancelled, 9 an older replacement declined
+    int update_skipped = 0;      // files the update-only copy could not write
+    int last_error = 0;          // the code CopyOneFile failed with
+    int quiet_copy = 0;          // the archive command's staging copy: no questions, no refresh
 
     // --- Deleting, renaming and creating entries (flist_model_delete.cpp,
     //     flist_model_rename.cpp, flist_model_create.cpp, on an FTP folder
@@ -239,7 +275,8 @@ public:
     // is never replaced.
     void OnNewFile();
     void OnNewFolder();
-    // 1 once the running delete may empty folders with read-only files.
+    // 1 once the running delete may empty folders with read-only files;
+    // also handed to the source removal of a move.
     int force_delete = 0;
     // The rename dialog (set by the application); null: no rename.
     filelist::RenamePrompt* rename_prompt = nullptr;
@@ -396,8 +433,6 @@ private:
     SourceResult ReadFtpFolder(filelist::EntryCollection& coll, const std::string& slot);
     void ReadArchiveFolder(filelist::EntryCollection& coll);
     std::vector<filelist::NetResource> NetworkShares() const;
-    // The totals walk of the total-size command (flist_model_refresh.cpp).
-    int WalkTree(const std::string& folder, int depth);
     filelist::FtpAccess& Ftp();
     const filelist::VolumeSource& Volumes() const;
 
@@ -466,6 +501,30 @@ private:
     // commands it reaches by any road (Return, the double-click action)
     // do nothing.
     bool m_unapprovedMacroKey = false;
+
+    // Steps of the copy engine.
+    enum class AgeClass { older = 0, newer = 1, same = 2 };
+    AgeClass AgeOf(const std::string& source, const std::string& target) const;
+    // The modification time of a local or FTP file; false when it is not there.
+    bool TargetTime(const std::string& path, std::int64_t& seconds) const;
+    bool StopRequested();
+    int FtpTransfer(const std::string& source, const std::string& target, int failIfExists);
+    int OverwriteTransfer(const std::string& source, const std::string& target, int move, const std::string& caption);
+    int OverwriteFailed(const std::string& target, const std::string& caption);
+    int ErrorBox(const std::string& target, const std::string& caption, int err);
+    int SkipFile();
+    int AskText(const std::string& text, const std::string& caption, unsigned flags);
+    // A string-table text with its "%s" replaced by `path`.
+    static std::string formatted(int id, const std::string& path);
+    bool OnFtpPath(const std::string& path) const;
+    bool LiesInside(const std::string& target, const std::string& source) const;
+    void MarkResult(int row, const char* mark);
+    void CopyMarkedEntry(int row, int mode, int count);
+    void MoveMarkedEntry(int row, int count);
+    int CopyFtpFolder(const std::string& source, const std::string& target, int move);
+    // The source and target folders of a command by active_side; false for none.
+    bool CommandFolders(std::string& source, std::string& target) const;
+    int CountMarked() const;
 
     // A notice of the source (a refused FTP name) that the status pane
     // shows in place of the file count after this rebuild.

@@ -19,8 +19,7 @@ void FlistModel::RegisterCommands() {
 
     m_commands.add(res::kCmdReload, [this] { OnReload(); });
     m_commands.add(res::kCmdSyncLists, [this] { OnSyncLists(); });
-    // The total size is the folder walk's; the list's menu shows it disabled.
-    m_commands.add(res::kCmdTotalSize, [this] { OnTotalSize(); }, [](CmdUI& ui) { ui.Enable(false); });
+    m_commands.add(res::kCmdTotalSize, [this] { OnTotalSize(); });
     m_commands.add(res::kCmdRegisterStartFolder, [this] { OnRegisterStartFolder(); });
 
     m_commands.add(res::kCmdDriveA, [this] { OnDriveA(); });
@@ -69,4 +68,13 @@ void FlistModel::RegisterCommands() {
     m_commands.add(res::kCmdRun, [this] { OnRun(); });
     m_commands.add(res::kCmdRunListMacro, [this] { OnRunListMacro(); });
     m_commands.add(res::kCmdRecordListMacro, [this] { OnRegisterListMacro(); });
+
+    // Copying and moving, with their options.
+    m_commands.add(res::kCmdCopyFiles, [this] { OnCopyFiles(); }, folderCommands);
+    m_commands.add(res::kCmdMoveFiles, [this] { OnMoveFiles(); }, folderCommands);
+    m_commands.add(res::kCmdBackupFolder, [this] { OnBackupFolder(); });
+    m_commands.add(res::kCmdCopyNewerOnly, [this] { OnCopyNewerOnly(); },
+                   [this](CmdUI& ui) { ui.SetCheck(m_doc.copy_newer == 1 ? 1 : 0); });
+    m_commands.add(res::kCmdUseTempFolder, [this] { OnUseTempFolder(); },
+                   [this](CmdUI& ui) { ui.SetCheck(m_doc.use_tmp == 1 ? 1 : 0); });
 }

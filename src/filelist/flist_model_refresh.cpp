@@ -5,52 +5,18 @@
 #include "doc/pkd_doc.h"
 #include "filelist/flist_model.h"
 #include "platform/frame_window.h"
-#include "platform/file_find.h"
-#include "platform/host_path.h"
 #include "platform/message_box.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace {
 
-constexpr int kMaxWalkDepth = 30;
 constexpr int kWaitCursorFiles = 2000;
-constexpr int kEscPollFiles = 100;
-
-bool isLink(const std::string& systemPath) {
-    const platform::HostPath host = platform::toHostPath(systemPath);
-    struct stat st {};
-    return !host || ::lstat(host.path.c_str(), &st) != 0 || S_ISLNK(st.st_mode);
-}
 
 }  // namespace
-
-// The totals walk of a folder tree into walk_files and walk_bytes (a
-// stand-in for the document's folder walk): 0, -1 a folder that cannot be
-// listed or lies too deep, -2 stopped with Esc. Links are not followed.
-int FlistModel::WalkTree(const std::string& folder, int depth) {
-    if (depth > kMaxWalkDepth) return -1;
-    platform::FileFind find;
-    bool more = find.FindFile(folder + "\\*.*");
-    if (!more) return -1;
-    while (more) {
-        more = find.FindNextFile();
-        if (find.IsDots()) continue;
-        const std::string path = folder + "\\" + find.GetFileName();
-        if (find.IsDirectory()) {
-            if (isLink(path)) continue;
-            if (WalkTree(path, depth + 1) == -2) return -2;
-            continue;
-        }
-        m_doc.walk_bytes += static_cast<std::int64_t>(find.GetLength());
-        if (++m_doc.walk_files % kEscPollFiles == 0 && CheckEscAbort()) return -2;
-    }
-    return 0;
-}
 
 void FlistModel::SaveFolderOrder() {
     const int digits = m_doc.dir_sort;
@@ -123,7 +89,7 @@ void FlistModel::OnTotalSize() {
         if (!entry_marked[row]) continue;
         if (entry_size[row] == -2) {
             m_doc.walk_depth = 0;
-            if (WalkTree(cur_dir + "\\" + GetNameSlot(name_slots_1, row), 0) == -2) break;
+            if (m_doc.WalkFolderTree(cur_dir + "\\" + GetNameSlot(name_slots_1, row), 0) == -2) break;
         } else if (entry_size[row] >= 0) {
             m_doc.walk_bytes += entry_size[row];
             ++m_doc.walk_files;

@@ -17,7 +17,6 @@ namespace filelist {
 
 namespace {
 
-constexpr std::size_t kMaxName = 255;
 constexpr int kFolderAttr = 16;
 constexpr int kFileAttr = 32;
 
@@ -70,12 +69,7 @@ void DocFtpAccess::CloseInternet() { m_doc.CloseInternet(); }
 
 bool isControlByte(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
 
-bool isSafeFtpName(std::string_view name) {
-    if (name.empty() || name.size() > kMaxName || name == "." || name == "..") return false;
-    // No CP932 trail byte is a control byte, so a byte-wise look is exact.
-    if (std::find_if(name.begin(), name.end(), isControlByte) != name.end()) return false;
-    return name.find('/') == std::string_view::npos && platform::findChar(name, '\\') == platform::npos;
-}
+bool isSafeFtpName(std::string_view name) { return CPkdDoc::IsSafeFtpName(name); }
 
 FtpListingResult collectFtpListing(const std::vector<platform::FtpEntry>& entries, bool localTimes,
                                    std::int64_t now, EntryCollection& out) {

@@ -27,6 +27,7 @@ enum ErrorCode : int {
     kErrorAlreadyExists = 183,    // ERROR_ALREADY_EXISTS
     kErrorFilenameTooLong = 206,  // ERROR_FILENAME_EXCED_RANGE
     kErrorOperationAborted = 995,   // ERROR_OPERATION_ABORTED
+    kErrorRequestAborted = 1235,  // ERROR_REQUEST_ABORTED
     kErrorPrivilegeNotHeld = 1314,  // ERROR_PRIVILEGE_NOT_HELD
 };
 

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace platform {
 
@@ -63,6 +65,98 @@ int moveAcrossFileSystems(const std::string& from, const std::string& to, const 
     return deleteHostTree(from, ReadOnlyFiles::Remove);
 }
 
+// Bytes between progress reports: the kernel copies this much per call.
+constexpr std::size_t kCopyChunk = 8u << 20;
+// Small enough to stay in the processor's cache between read and write:
+// 128 KiB copies a page-cache file as fast as the kernel's own copy, 1 MiB
+// took 2.5 times as long here (tmpfs to ext4).
+constexpr std::size_t kBufferBytes = 128u << 10;
+constexpr auto kProgressInterval = std::chrono::milliseconds(250);
+
+// Copies the rest of `in` to `out`: by the kernel while it can, by reads
+// and writes where it cannot (another file system type, an old kernel).
+// Checks that the written file holds exactly the source's `total` bytes.
+int copyBytes(int in, int out, std::uint64_t total, const CopyProgress& progress) {
+    std::uint64_t done = 0;
+    bool byKernel = true;
+    std::vector<char> buffer;
+    // The first piece is reported at once (unless it was the whole file),
+    // the later ones a few times a second.
+    auto lastReport = std::chrono::steady_clock::now() - kProgressInterval;
+    for (;;) {
+        ssize_t n;
+        if (byKernel) {
+            n = copy_file_range(in, nullptr, out, nullptr, kCopyChunk, 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                byKernel = false;
+                continue;
+            }
+        } else {
+            if (buffer.empty()) buffer.resize(kBufferBytes);
+            n = ::read(in, buffer.data(), buffer.size());
+            if (n > 0) {
+                if (int err = writeAll(out, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return err;
+            }
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return lastError();
+        if (n == 0) break;
+        done += static_cast<std::uint64_t>(n);
+        const auto now = std::chrono::steady_clock::now();
+        if (progress && done < total && now - lastReport >= kProgressInterval) {
+            lastReport = now;
+            if (!progress(done, total)) return kErrorRequestAborted;
+        }
+    }
+    struct stat written;
+    if (fstat(out, &written) != 0) return lastError();
+    // A source that changed size while it was read is not taken as copied.
+    return done == total && static_cast<std::uint64_t>(written.st_size) == total ? kOk : kErrorNotReady;
+}
+
+int moveEntry(std::string_view from, std::string_view to, bool acrossFileSystems) {
+    std::string a, b;
+    if (int err = mapped(from, a)) return err;
+    if (int err = mapped(to, b)) return err;
+    struct stat st;
+    if (lstat(a.c_str(), &st) != 0) return lastError();
+    int rc = renameNoReplace(a, b);
+    if (rc == 0) return kOk;
+    if (rc == EEXIST || rc == ENOTEMPTY) return existsError(st, b);
+    if (rc == EXDEV) return acrossFileSystems ? moveAcrossFileSystems(a, b, st) : kErrorNotSameDevice;
+    return errorFromErrno(rc, true);
+}
+
+// The copied bytes, then the source's mode and times.
+int copyContent(int in, const struct stat& st, int out, const CopyProgress& progress) {
+    if (int err = copyBytes(in, out, static_cast<std::uint64_t>(st.st_size), progress)) return err;
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (fchmod(out, st.st_mode & 0777) != 0 || futimens(out, times) != 0) return lastError();
+    return kOk;
+}
+
+// A copy to a new name: the target is created exclusively, so an existing
+// one is refused even when it appears meanwhile, and removed again when
+// the copy fails.
+int copyIntoNewFile(int in, const struct stat& st, const std::string& to, const CopyProgress& progress) {
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) return errno == EEXIST ? kErrorFileExists : lastError(true);
+    int err = copyContent(in, st, out, progress);
+    if (::close(out) != 0 && err == kOk) err = lastError();
+    if (err != kOk) unlink(to.c_str());
+    return err;
+}
+
+// A copy over an existing target: written beside it and renamed over it
+// once complete, so the old content stays until the new one is whole.
+int copyOverFile(int in, const struct stat& st, const std::string& to, const CopyProgress& progress) {
+    TempFile tmp(to);
+    int err = tmp.error();
+    if (err == kOk) err = copyContent(in, st, tmp.fd(), progress);
+    if (err == kOk) err = tmp.commit(true);
+    return err;
+}
+
 }  // namespace
 
 bool isReadOnlyEntry(unsigned hostMode) {
@@ -89,7 +183,7 @@ int renameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-int copyHostFile(const std::string& from, const std::string& to, bool failIfExists) {
+int copyHostFile(const std::string& from, const std::string& to, bool failIfExists, const CopyProgress& progress) {
     // O_NONBLOCK: opening a pipe must not wait for a writer; fstat then refuses it.
     int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return lastError();
@@ -105,21 +199,8 @@ int copyHostFile(const std::string& from, const std::string& to, bool failIfExis
         ::close(in);
         return err;
     }
-    TempFile tmp(to);
-    err = tmp.error();
-    char buf[1 << 16];
-    while (err == kOk) {
-        ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) err = lastError();
-        if (n <= 0) break;
-        err = writeAll(tmp.fd(), std::string_view(buf, static_cast<std::size_t>(n)));
-    }
+    err = failIfExists ? copyIntoNewFile(in, st, to, progress) : copyOverFile(in, st, to, progress);
     ::close(in);
-    const timespec times[2] = {st.st_atim, st.st_mtim};
-    if (err == kOk && fchmod(tmp.fd(), st.st_mode & 0777) != 0) err = lastError();
-    if (err == kOk && futimens(tmp.fd(), times) != 0) err = lastError();
-    if (err == kOk) err = tmp.commit(!failIfExists);
     return err;
 }
 
@@ -139,24 +220,15 @@ int deleteFile(std::string_view path) {
     return unlink(host.c_str()) == 0 ? kOk : lastError();
 }
 
-int moveFile(std::string_view from, std::string_view to) {
-    std::string a, b;
-    if (int err = mapped(from, a)) return err;
-    if (int err = mapped(to, b)) return err;
-    struct stat st;
-    if (lstat(a.c_str(), &st) != 0) return lastError();
-    int rc = renameNoReplace(a, b);
-    if (rc == 0) return kOk;
-    if (rc == EEXIST || rc == ENOTEMPTY) return existsError(st, b);
-    if (rc == EXDEV) return moveAcrossFileSystems(a, b, st);
-    return errorFromErrno(rc, true);
-}
+int moveFile(std::string_view from, std::string_view to) { return moveEntry(from, to, true); }
 
-int copyFile(std::string_view from, std::string_view to, bool failIfExists) {
+int renameInPlace(std::string_view from, std::string_view to) { return moveEntry(from, to, false); }
+
+int copyFile(std::string_view from, std::string_view to, bool failIfExists, const CopyProgress& progress) {
     std::string a, b;
     if (int err = mapped(from, a)) return err;
     if (int err = mapped(to, b)) return err;
-    return copyHostFile(a, b, failIfExists);
+    return copyHostFile(a, b, failIfExists, progress);
 }
 
 int createFolder(std::string_view path) {
@@ -223,6 +295,12 @@ bool pathExists(std::string_view path) {
     std::string host;
     struct stat st;
     return mapped(path, host) == kOk && lstat(host.c_str(), &st) == 0;
+}
+
+bool isLink(std::string_view path) {
+    const HostPath hp = resolvedHostPath(path);
+    struct stat st;
+    return hp && lstat(hp.path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool isFolder(std::string_view path) {

@@ -17,6 +17,7 @@
 // again, as it does on Windows.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,12 +37,24 @@ int deleteFile(std::string_view path);
 // all, its copy is removed again; a folder whose removal stopped part way
 // keeps its complete copy. Read-only files inside a moved folder move with it.
 int moveFile(std::string_view from, std::string_view to);
+// Renames a file or folder within its file system, never replacing a
+// target (80 onto a file, 183 onto a folder, 5 onto a read-only file);
+// across file systems it fails with 17 and changes nothing.
+int renameInPlace(std::string_view from, std::string_view to);
+
+// Told of a running copy's bytes copied so far and the whole size: after
+// its first piece unless that was all, then a few times a second at most;
+// false stops the copy (1235), leaving the target as it was.
+using CopyProgress = std::function<bool(std::uint64_t copied, std::uint64_t total)>;
+
 // Copies a file, keeping its modification time and permission bits. With
 // `failIfExists` an existing target fails with 80 and stays untouched;
-// otherwise it is replaced whole once the copy is complete, so a failed
-// copy never leaves half a file, but a read-only target is not replaced
-// (5). Only regular files are copied (5 otherwise).
-int copyFile(std::string_view from, std::string_view to, bool failIfExists);
+// otherwise it is replaced whole once the copy is complete and its size
+// checked, so a failed copy (a full disk: 112) never leaves half a file,
+// but a read-only target is not replaced (5). Only regular files are
+// copied (5 otherwise). The kernel copies the bytes where it can
+// (copy_file_range), else large reads and writes do.
+int copyFile(std::string_view from, std::string_view to, bool failIfExists, const CopyProgress& progress = {});
 // A new folder; 183 when the name exists, 3 when the parent is missing.
 int createFolder(std::string_view path);
 // Removes an empty folder (145 when it is not empty).
@@ -60,6 +73,8 @@ int setModificationTime(std::string_view path, std::int64_t seconds);
 // 64-bit size of a file.
 int getFileSize(std::string_view path, std::uint64_t& size);
 bool pathExists(std::string_view path);
+// Whether the entry itself is a symbolic link (whatever it points to).
+bool isLink(std::string_view path);
 bool isFolder(std::string_view path);
 
 // Host forms for the other file services.
@@ -73,6 +88,7 @@ bool isReadOnlyEntry(unsigned hostMode);
 // unlink and a folder by a checked rename.
 int renameNoReplace(const std::string& from, const std::string& to);
 // copyFile() on host paths.
-int copyHostFile(const std::string& from, const std::string& to, bool failIfExists);
+int copyHostFile(const std::string& from, const std::string& to, bool failIfExists,
+                 const CopyProgress& progress = {});
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
-// Drives as volumes: free space, drive type and volume label, read from
-// statvfs and the host's mount table.
+// Drives as volumes: free space, drive type and volume label. The volume of
+// a path is found by its device number (stat's st_dev against the
+// major:minor of /proc/self/mountinfo), so it is right in containers and
+// chroots, where the mount points the kernel lists may not name the path;
+// with no entry for the device, statfs's file-system type serves.
 
 #include <cstdint>
 #include <string>
@@ -51,6 +54,21 @@ std::vector<MountEntry> parseMounts(std::string_view procMounts);
 // point prefix, the later entry on a tie (it is mounted over the earlier).
 const MountEntry* mountOf(const std::vector<MountEntry>& mounts, std::string_view hostPath);
 unsigned driveTypeOf(const MountEntry& mount);
+
+// One line of /proc/self/mountinfo.
+struct MountInfoEntry {
+    unsigned major = 0, minor = 0;
+    MountEntry mount;  // source device, mount point, file-system type
+};
+// The entries of a mountinfo text (octal escapes decoded); malformed lines are skipped.
+std::vector<MountInfoEntry> parseMountInfo(std::string_view mountInfo);
+// The mount of the volume with this device number: among its entries the
+// one whose mount point holds `hostPath` longest, else the last one; null
+// when the table has none.
+const MountEntry* mountOfDevice(const std::vector<MountInfoEntry>& table, unsigned major, unsigned minor,
+                                std::string_view hostPath);
+// The file-system name of a statfs f_type ("ext4", "tmpfs", ...); "" when unknown.
+std::string fileSystemName(unsigned long fsType);
 // The label of a device as a folder like /dev/disk/by-label names it (a
 // link per label, with "\x20"-style escapes); UTF-8, empty when none.
 std::string labelOfDevice(const std::string& device, const std::string& byLabelFolder);

@@ -2,10 +2,10 @@
 // cursor file through the file-open dispatcher into the text pane, and
 // the save command writes it back after an edit there.
 #include "app/main_frame.h"
+#include "app/program_fixture.h"
 #include "app/pkd_app.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
-#include "platform/drive_table.h"
 #include "platform/encoding.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/command_router.h"
@@ -26,7 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -54,21 +53,8 @@ private:
     QTimer m_timer;
 };
 
-class ListEndToEnd : public ::testing::Test {
+class ListEndToEnd : public test::ProgramFixture {
 protected:
-    void SetUp() override { platform::reloadDrives(); }
-    void TearDown() override {
-        // The rebuild changes into the folders it reads; they go with the test.
-        EXPECT_EQ(::chdir("/"), 0);
-    }
-    // Destroyed last: the drives follow the restored home folder again.
-    struct DrivesAfterwards {
-        ~DrivesAfterwards() { platform::reloadDrives(); }
-    } drivesAfterwards;
-    test::TempDir home, prog;
-    test::ScopedEnv homeEnv{"HOME", home.path()};
-    test::ScopedEnv progEnv{"DUOPAN_HOME", prog.path()};
-
     // Shows C:\work\memo.txt (a real file in the home folder) through the
     // first list's Down keys.
     void openMemoFromTheList(CPkdApp& app) {

@@ -64,7 +64,7 @@ TEST_F(FrameFixture, EveryListCommandReachesTheActiveListAsItsUpdateHandlerSays)
         {res::kCmdSortByExtension, folders},
         {res::kCmdReload, nullptr},
         {res::kCmdSyncLists, nullptr},
-        {res::kCmdTotalSize, [](const FlistModel&) { return false; }},
+        {res::kCmdTotalSize, nullptr},
         {res::kCmdRegisterStartFolder, nullptr},
         {res::kCmdDriveA, nullptr},
         {res::kCmdDriveC, nullptr},
@@ -95,6 +95,11 @@ TEST_F(FrameFixture, EveryListCommandReachesTheActiveListAsItsUpdateHandlerSays)
         {res::kCmdFolderSortOldest, nullptr},
         {res::kCmdFoldersAtBottom, nullptr},
         {res::kCmdClearFilters, nullptr},
+        {res::kCmdCopyFiles, folders},
+        {res::kCmdMoveFiles, folders},
+        {res::kCmdBackupFolder, nullptr},
+        {res::kCmdCopyNewerOnly, nullptr, [](const CPkdDoc& d) { return d.copy_newer != 0; }},
+        {res::kCmdUseTempFolder, nullptr, [](const CPkdDoc& d) { return d.use_tmp != 0; }},
     };
     for (int side : {1, 2}) {
         frame->ActivateListPane(0, side - 1);
@@ -121,6 +126,10 @@ TEST_F(FrameFixture, EveryListCommandReachesTheActiveListAsItsUpdateHandlerSays)
     const BOOL single = doc->sclic;
     frame->router().route(res::kCmdSingleClick);
     EXPECT_NE(doc->sclic, single);
+    const BOOL drag = doc->fdrag;
+    frame->router().route(res::kCmdDragCopy);
+    EXPECT_NE(doc->fdrag, drag);
+    EXPECT_EQ(frame->router().update(res::kCmdDragCopy).checked, doc->fdrag == 1 ? 1 : 0);
     frame->router().route(res::kCmdFilePrintPreview);
     EXPECT_EQ(doc->prn_job, 0) << "the text pane took the print request at once";
 }

@@ -241,7 +241,7 @@ TEST_F(SaveCommandsTest, TheSourceCopyCopiesTheFileAndAsksOnceAboutAnExistingTar
     dialogs.answers = {"="};
     ui.answerNext(IDCANCEL);
     run(res::kCmdSaveSourceAs);
-    EXPECT_EQ(ui.boxes().back().text, withPath(res::kStrRewriteQuestion, dir + "\\notes_A.txt"));
+    EXPECT_EQ(ui.boxes().back().text, withPath(res::kStrOverwriteFile, dir + "\\notes_A.txt"));
     EXPECT_EQ(test::readHostFile(files / "notes_A.txt"), "source");
     dialogs.answers = {"="};
     ui.answerNext(IDOK);

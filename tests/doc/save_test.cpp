@@ -315,7 +315,7 @@ TEST_F(FullDiskSaveTest, AWriteThatDoesNotFitLeavesTheOldFileWholeAndFails) {
     ui.answerNext(IDOK);  // the overwrite question
     ui.answerNext(IDOK);  // the failure
     EXPECT_EQ(doc.SaveDocumentFile(file, 0), 1);
-    EXPECT_EQ(ui.boxes().back().text, withPath(res::kStrDiskFull, file));
+    EXPECT_EQ(ui.boxes().back().text, withPath(res::kStrSaveDiskFull, file));
     EXPECT_EQ(test::readHostFile(files / "small/full.txt"), old);
     EXPECT_EQ(test::filesIn(files / "small").size(), 1u) << "no temporary is left";
 }

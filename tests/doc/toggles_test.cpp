@@ -80,6 +80,8 @@ TEST_F(TogglesTest, TransitionTable) {
         {&CPkdDoc::col_width, 0, res::kCmdAutoColumnWidth, 1},
         {&CPkdDoc::col_width, 3, res::kCmdAutoColumnWidth, 0},
         {&CPkdDoc::rtf_view, 1, res::kCmdViewRichText, 0},
+        {&CPkdDoc::fdrag, 0, res::kCmdDragCopy, 1},
+        {&CPkdDoc::fdrag, 1, res::kCmdDragCopy, 0},
     };
     for (const Case& c : cases) {
         doc.*c.member = c.before;

@@ -118,6 +118,28 @@ TEST_F(CrossFileSystemTest, MoveCopiesThenRemovesAndKeepsTimes) {
 }
 
 // Read-only files inside a folder move with it, as a rename would take them.
+TEST_F(CrossFileSystemTest, LargeCopyIsWholeAndAStoppedOneLeavesNothing) {
+    std::string data(20 << 20, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 2654435761u >> 13);
+    test::writeHostFile(home / "big.bin", data);
+    std::vector<std::uint64_t> reports;
+    const CopyProgress watch = [&](std::uint64_t copied, std::uint64_t total) {
+        EXPECT_EQ(total, data.size());
+        reports.push_back(copied);
+        return true;
+    };
+    ASSERT_EQ(copyFile(sys("big.bin"), "G:\\big.bin", true, watch), 0);
+    EXPECT_TRUE(test::readHostFile(shm / "big.bin") == data);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_LT(reports.front(), data.size());
+
+    const CopyProgress stop = [](std::uint64_t, std::uint64_t) { return false; };
+    EXPECT_EQ(copyFile(sys("big.bin"), "G:\\again.bin", true, stop), kErrorRequestAborted);
+    EXPECT_EQ(copyFile(sys("big.bin"), "G:\\big.bin", false, stop), kErrorRequestAborted);
+    EXPECT_TRUE(test::readHostFile(shm / "big.bin") == data) << "the old target stays whole";
+    EXPECT_EQ(test::hostNames(shm.path()), (std::vector<std::string>{"big.bin"})) << "no half file";
+}
+
 TEST_F(CrossFileSystemTest, MovedFolderTakesItsReadOnlyFiles) {
     mkdir((shm / "tree").c_str(), 0755);
     test::writeHostFile(shm / "tree/ro.txt", "ro");

@@ -1,6 +1,7 @@
 #include "platform/volume.h"
 #include "file_services_fixture.h"
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -45,6 +46,44 @@ TEST(VolumeTest, LabelComesFromTheLinkToTheDevice) {
     EXPECT_EQ(labelOfDevice("tmpfs", dev / "by-label"), "");
 }
 
+TEST(VolumeTest, VolumeIsFoundByDeviceNumberEvenWhenNoMountPointNamesThePath) {
+    // As inside a chroot: the root volume is listed under the host's path,
+    // so only the device number finds the volume of "/home/u".
+    const char* info =
+        "21 1 252:1 / /srv/host-root rw,relatime shared:1 - ext4 /dev/vda1 rw\n"
+        "40 21 0:37 / /media/usb rw - vfat /dev/sdb1 rw\n"
+        "41 21 0:38 / /mnt/share rw shared:5 master:2 - cifs //nas/share rw\n"
+        "42 21 0:39 /sub /mnt/with\\040blank rw - tmpfs tmpfs rw\n"
+        "43 21 252:1 /data /srv/data rw - ext4 /dev/vda1 rw\n"
+        "broken line\n";
+    const std::vector<MountInfoEntry> table = parseMountInfo(info);
+    ASSERT_EQ(table.size(), 5u);
+    struct Case {
+        unsigned major, minor;
+        const char* path;
+        const char* mountPoint;
+        const char* type;
+        unsigned driveType;
+    } cases[] = {
+        {252, 1, "/home/u", "/srv/data", "ext4", DRIVE_FIXED},  // no mount point holds it: the last entry
+        {252, 1, "/srv/host-root/x", "/srv/host-root", "ext4", DRIVE_FIXED},
+        {0, 37, "/media/usb/x", "/media/usb", "vfat", DRIVE_REMOVABLE},
+        {0, 38, "/mnt/share", "/mnt/share", "cifs", DRIVE_REMOTE},
+        {0, 39, "/mnt/with blank", "/mnt/with blank", "tmpfs", DRIVE_REMOVABLE},
+    };
+    for (const Case& c : cases) {
+        const MountEntry* m = mountOfDevice(table, c.major, c.minor, c.path);
+        ASSERT_TRUE(m) << c.path;
+        EXPECT_EQ(m->mountPoint, c.mountPoint) << c.path;
+        EXPECT_EQ(m->type, c.type) << c.path;
+        EXPECT_EQ(driveTypeOf(*m), c.driveType) << c.path;
+    }
+    EXPECT_EQ(mountOfDevice(table, 8, 1, "/x"), nullptr);
+    EXPECT_EQ(fileSystemName(0xEF53), "ext4");
+    EXPECT_EQ(fileSystemName(0x01021994), "tmpfs");
+    EXPECT_EQ(fileSystemName(0x12345678), "");
+}
+
 using VolumeDriveTest = test::DriveC;
 
 TEST_F(VolumeDriveTest, DrivesReportSpaceTypeAndLabel) {
@@ -67,6 +106,24 @@ TEST_F(VolumeDriveTest, DrivesReportSpaceTypeAndLabel) {
 
     EXPECT_EQ(setVolumeLabel(sys(""), "NEW"), kErrorAccessDenied);
     EXPECT_EQ(setVolumeLabel("X:\\", "NEW"), kErrorPathNotFound);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VolumeDriveTest, AVolumeMountedBelowADriveIsFoundByItsDeviceNumber) {
+    const std::string at = home / "vol";
+    ::mkdir(at.c_str(), 0755);
+    if (::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "no tmpfs mount here";
+    ::mkdir((at + "/inner").c_str(), 0755);
+    VolumeInfo info;
+    EXPECT_EQ(getVolumeInformation(sys("vol"), info), 0);
+    EXPECT_EQ(info.fileSystem, "tmpfs");
+    EXPECT_EQ(getVolumeInformation(sys("vol\\inner"), info), 0);
+    EXPECT_EQ(info.fileSystem, "tmpfs");
+    EXPECT_EQ(getDriveType(sys("vol")), DRIVE_FIXED);
+    ::umount2(at.c_str(), MNT_DETACH);
 }
 
 }  // namespace
