@@ -9,6 +9,7 @@ enum FileKind : int {
     kKindArchive = 5,
     kKindPdf = 11,
     kKindBmp = 12,
+    kKindPng = 14,
     kKindGif = 15,
     kKindBmz = 22,
     kKindWmf = 27,

@@ -735,6 +735,15 @@ public:
     int LoadBmz(std::string_view bytes);
     // --- end of the document image group ---
 
+    // --- PNG and GIF readers (pkd_doc_image_png_gif.cpp) ---
+    // The loader's readers over the whole file: 0, or -1 (string 152 in a
+    // box when the memory for the picture could not be had).
+    int LoadPng(std::string_view bytes);
+    int LoadGif(std::string_view bytes);
+    // Stores the PNG chunk CRC of buf[start, end) big-endian at buf[end,
+    // end + 4); false when that range is not inside buf.
+    static bool PngChunkCrc(std::size_t start, std::size_t end, std::span<unsigned char> buf);
+
 private:
     // Steps of OpenFileByType (pkd_doc_open*.cpp).
     struct OpenCall;

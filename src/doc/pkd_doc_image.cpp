@@ -104,11 +104,17 @@ int CPkdDoc::LoadImageFile(std::string path, int cmyk) {
         view_req = kMetafileRequest;
         return 0;
     }
-    if (type != doc::kKindBmz && type > doc::kKindBmp) return -1;  // the other readers join here as they are built
+    const bool reader = type == doc::kKindPng || type == doc::kKindGif || type == doc::kKindBmz;
+    if (!reader && type > doc::kKindBmp) return -1;  // the other readers join here as they are built
     std::string bytes(static_cast<std::size_t>(length), '\0');
     bytes.resize(file.read(bytes.data(), bytes.size()));
     file.close();
-    return type == doc::kKindBmz ? LoadBmz(bytes) : LoadBmp(bytes);
+    switch (type) {
+    case doc::kKindPng: return LoadPng(bytes);
+    case doc::kKindGif: return LoadGif(bytes);
+    case doc::kKindBmz: return LoadBmz(bytes);
+    default: return LoadBmp(bytes);
+    }
 }
 
 int CPkdDoc::LoadBmp(std::string_view bytes) {
