@@ -40,6 +40,7 @@ class FtpConnection;
 }  // namespace platform
 namespace codecs::image {
 struct Picture;
+struct CropMargins;
 }  // namespace codecs::image
 
 // The name of the instance block every running copy opens.
@@ -728,6 +729,9 @@ public:
     void ReleaseImage();
     // Takes a decoded picture over as the document image, img_refresh 1.
     void TakeImage(codecs::image::Picture&& picture);
+    // The margins a running key macro cuts from the picture (top, left,
+    // bottom, right in units of 48 pixels).
+    codecs::image::CropMargins MacroCrop() const;
     // The loader's readers over the whole file: 0 or -1.
     int LoadBmp(std::string_view bytes);
     // A compressed bitmap; one whose stated size does not fit bmpdata shows

@@ -6,6 +6,7 @@
 
 #include "codecs/image/gif_reader.h"
 #include "codecs/image/image_error.h"
+#include "codecs/image/picture_crop.h"
 #include "codecs/image/png_chunk.h"
 #include "codecs/image/png_reader.h"
 #include "platform/message_box.h"
@@ -27,9 +28,10 @@ void showPictureStatus(CPkdDoc& doc, const char* format, int value) {
     doc.ui->setStatusText(kPictureStatusPane, text);
 }
 
-// False after a failed load; a memory shortage is told in a box.
-bool loaded(CPkdDoc& doc, const codecs::image::PictureLoad& load) {
-    if (load.error.empty()) return true;
+// False after a failed load (a memory shortage is told in a box), or when
+// the crop of a running macro leaves no pixel; else the picture is cropped.
+bool loaded(CPkdDoc& doc, codecs::image::PictureLoad& load) {
+    if (load.error.empty()) return codecs::image::cropPicture(load.picture, doc.MacroCrop());
     if (load.error == codecs::image::kErrMemory && doc.ui)
         doc.ui->messageBox(res::LoadStr(res::kStrMemory), "", platform::MB_OK);
     return false;

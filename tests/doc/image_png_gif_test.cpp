@@ -95,6 +95,35 @@ TEST_F(ImagePngGifTest, PicturesAboveThePictureMemoryOrBrokenFailWithoutABox) {
     EXPECT_TRUE(ui.boxes().empty());
 }
 
+TEST_F(ImagePngGifTest, RunningMacroCropsDecodedPicturesByItsMargins) {
+    struct Case {
+        const char* kind;
+        const char* options;
+        int bits;
+    } cases[] = {
+        {"png", "w=200 h=100 type=2 depth=8", 24},
+        {"png", "w=200 h=100 type=3 depth=1", 1},
+        {"gif", "w=200 h=100 bits=4", 4},
+    };
+    doc.macro_state = 1;
+    doc.macro_vals[0] = 1;  // top
+    doc.macro_vals[1] = 1;  // left
+    doc.macro_vals[3] = 1;  // right
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        test::OraclePicture made;
+        const std::string path = picture(c.kind, c.options, std::string("crop.") + c.kind, &made);
+        doc.img_refresh = 0;
+        ASSERT_EQ(doc.LoadImageFile(path, 0), 0);
+        EXPECT_EQ(doc.img_info.bmiHeader.biBitCount, c.bits);
+        ASSERT_EQ(doc.img_src_w, 104);
+        ASSERT_EQ(doc.img_src_h, 52);
+        std::string kept;  // rows 48 to 99, columns 48 to 151 of the picture
+        for (int y = 48; y < 100; ++y) kept += made.rgb.substr((static_cast<std::size_t>(y) * 200 + 48) * 3, 104 * 3);
+        EXPECT_EQ(shownRgb(), kept);
+    }
+}
+
 TEST(PngChunkCrcTest, StoresTheStandardCrcBigEndianBehindTheRange) {
     // IEND's CRC is AE 42 60 82 in every PNG file.
     std::vector<unsigned char> buf = {'I', 'E', 'N', 'D', 0, 0, 0, 0};
