@@ -155,7 +155,7 @@ GifLoad decode(std::string_view file, std::int64_t cap) {
         if (e.rgbRed == 0 && e.rgbGreen == 0 && e.rgbBlue == 0) e = RGBQUAD{kLightGrey, kLightGrey, kLightGrey, 0};
     }
     const std::size_t pixelCount = static_cast<std::size_t>(img.width * img.height);
-    LzwOutput lzw = lzwDecode(img.data, pixelCount, LzwMode::gif, img.minCodeBits);
+    LzwOutput lzw = LzwDecode(img.data, pixelCount, LzwMode::gif, img.minCodeBits);
     if (!lzw.error.empty()) throw ImageError{lzw.error == kErrMemory ? kErrMemory : kErrPictureData};
     lzw.bytes.resize(pixelCount, 0);  // data that end early: index 0
 

@@ -172,7 +172,7 @@ private:
 
 }  // namespace
 
-LzwOutput lzwDecode(std::string_view data, std::size_t outMax, LzwMode mode, int minCodeBits) {
+LzwOutput LzwDecode(std::string_view data, std::size_t outMax, LzwMode mode, int minCodeBits) {
     LzwOutput result;
     if (mode == LzwMode::gif && (minCodeBits < 1 || minCodeBits > 8)) {
         result.error = kErrPictureData;

@@ -29,6 +29,6 @@ struct LzwOutput {
 
 // Decodes `data` into at most `outMax` bytes. `minCodeBits` is GIF's
 // minimum code size (1 to 8); TIFF ignores it.
-LzwOutput lzwDecode(std::string_view data, std::size_t outMax, LzwMode mode, int minCodeBits);
+LzwOutput LzwDecode(std::string_view data, std::size_t outMax, LzwMode mode, int minCodeBits);
 
 }  // namespace codecs::image

@@ -11,7 +11,7 @@
 namespace {
 
 using codecs::image::LzwMode;
-using codecs::image::lzwDecode;
+using codecs::image::LzwDecode;
 
 std::string text(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -21,12 +21,12 @@ TEST(LzwDecodeTest, TiffStripsJoinedDecodeToTheirPixelsWithinTheLimit) {
         SCOPED_TRACE(flat);
         const auto tiff = test::makeOracleTiffLzw(dir / "a.tif", 300, 600, flat);
         ASSERT_TRUE(tiff);
-        const auto whole = lzwDecode(tiff->strips, tiff->pixels.size(), LzwMode::tiff, 8);
+        const auto whole = LzwDecode(tiff->strips, tiff->pixels.size(), LzwMode::tiff, 8);
         ASSERT_EQ(whole.error, "");
         EXPECT_EQ(text(whole.bytes), tiff->pixels);
-        const auto limited = lzwDecode(tiff->strips, 1000, LzwMode::tiff, 8);
+        const auto limited = LzwDecode(tiff->strips, 1000, LzwMode::tiff, 8);
         EXPECT_EQ(text(limited.bytes), tiff->pixels.substr(0, 1000));
-        const auto cut = lzwDecode(tiff->strips.substr(0, tiff->strips.size() / 2), tiff->pixels.size(), LzwMode::tiff, 8);
+        const auto cut = LzwDecode(tiff->strips.substr(0, tiff->strips.size() / 2), tiff->pixels.size(), LzwMode::tiff, 8);
         EXPECT_GT(cut.bytes.size(), 0u);
         EXPECT_LT(cut.bytes.size(), tiff->pixels.size());
         EXPECT_EQ(text(cut.bytes), tiff->pixels.substr(0, cut.bytes.size()));
@@ -53,12 +53,12 @@ TEST(LzwDecodeTest, GifCodesBeyondTheTableOrTheDataStopCleanly) {
         {"no literal first", "\x34", 100, ""},
     };
     for (const Case& c : cases) {
-        const auto out = lzwDecode(c.data, c.limit, LzwMode::gif, 2);
+        const auto out = LzwDecode(c.data, c.limit, LzwMode::gif, 2);
         EXPECT_EQ(out.error, "") << c.what;
         EXPECT_EQ(text(out.bytes), c.out) << c.what;
     }
-    EXPECT_EQ(lzwDecode("\x8C\x0B", 10, LzwMode::gif, 0).error, codecs::image::kErrPictureData);
-    EXPECT_EQ(lzwDecode("\x8C\x0B", 10, LzwMode::gif, 9).error, codecs::image::kErrPictureData);
+    EXPECT_EQ(LzwDecode("\x8C\x0B", 10, LzwMode::gif, 0).error, codecs::image::kErrPictureData);
+    EXPECT_EQ(LzwDecode("\x8C\x0B", 10, LzwMode::gif, 9).error, codecs::image::kErrPictureData);
 }
 
 }  // namespace
