@@ -95,6 +95,9 @@ struct Image {
     std::string data;
 };
 
+// Code sizes up to 4 hold 16 colours at most: 4-bit rows; else 8-bit.
+int outputBits(const Image& img) { return img.minCodeBits <= 4 ? 4 : 8; }
+
 // Row of the picture that decoded row `r` fills: in order, or in the four
 // interlace passes (every 8th row from 0, every 8th from 4, every 4th from
 // 2, every 2nd from 1).
@@ -124,7 +127,8 @@ void writeRows(const Image& img, const std::vector<unsigned char>& pixels, int b
     }
 }
 
-GifLoad decode(std::string_view file, std::int64_t cap) {
+// The file's first image, its table and the transparent index in force.
+Image readImage(std::string_view file, std::int64_t cap, ColourTable& table, int& transparent) {
     if (file.size() < 6 || std::memcmp(file.data(), "GIF8", 4) != 0 || (file[4] != '7' && file[4] != '9') ||
         file[5] != 'a')
         throw ImageError{kErrSignature};
@@ -132,9 +136,8 @@ GifLoad decode(std::string_view file, std::int64_t cap) {
     in.take(10);
     const unsigned screen = in.byte();
     in.take(2);
-    ColourTable table;
     if (screen & 0x80) readTable(in, screen, table);
-    const int transparent = skipToImage(in);
+    transparent = skipToImage(in);
     in.take(4);  // left and top
     Image img;
     img.width = in.word();
@@ -144,11 +147,16 @@ GifLoad decode(std::string_view file, std::int64_t cap) {
     if (packed & 0x80) readTable(in, packed, table);
     if (img.width < 1 || img.height < 1) throw ImageError{kErrGeometry};
     img.minCodeBits = in.byte();
-    const int bits = img.minCodeBits <= 4 ? 4 : 8;
-    const std::int64_t stride = rowStride(img.width, bits);
+    const std::int64_t stride = rowStride(img.width, outputBits(img));
     if (stride * img.height > cap || (img.width + 1) * img.height > cap) throw ImageError{kErrTooLarge};
     in.subBlocks(&img.data);
+    return img;
+}
 
+GifLoad decode(std::string_view file, std::int64_t cap) {
+    ColourTable table;
+    int transparent = -1;
+    const Image img = readImage(file, cap, table, transparent);
     // A transparent pure black is drawn light grey; any other colour stays.
     if (transparent >= 0) {
         RGBQUAD& e = table.entries[transparent];
@@ -161,6 +169,8 @@ GifLoad decode(std::string_view file, std::int64_t cap) {
 
     GifLoad load;
     load.minCodeBits = img.minCodeBits;
+    const int bits = outputBits(img);
+    const std::int64_t stride = rowStride(img.width, bits);
     BITMAPINFOHEADER& h = load.picture.info.bmiHeader;
     h.biWidth = static_cast<std::int32_t>(img.width);
     h.biHeight = static_cast<std::int32_t>(img.height);
