@@ -11,7 +11,6 @@
 namespace codecs::image {
 namespace {
 
-constexpr std::size_t kScreenEnd = 13;  // signature and logical screen descriptor
 constexpr unsigned char kImageSeparator = ',';
 constexpr unsigned char kExtension = '!';
 constexpr unsigned char kGraphicControl = 0xF9;
