@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-BENCH_PACKAGES=(zlib1g-dev manpages-ja libturbojpeg0-dev python-matplotlib-data)
+BENCH_PACKAGES=(zlib1g-dev libpng-dev libgif-dev manpages-ja libturbojpeg0-dev python-matplotlib-data)
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libbenchmark-dev
@@ -19,7 +19,7 @@ PACKAGES=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
   libcurl4-openssl-dev
-  python3-pyftpdlib
+  python3-pyftpdlib python3-pil
   poppler-utils
   zip
   libjpeg-turbo-progs python3-pil

@@ -10,6 +10,7 @@ enum FileKind : int {
     kKindPdf = 11,
     kKindBmp = 12,
     kKindJpeg = 13,
+    kKindPng = 14,
     kKindGif = 15,
     kKindBmz = 22,
     kKindWmf = 27,

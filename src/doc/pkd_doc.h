@@ -45,6 +45,7 @@ struct FtpEntry;
 }  // namespace platform
 namespace codecs::image {
 struct Picture;
+struct CropMargins;
 }  // namespace codecs::image
 
 // The name of the instance block every running copy opens.
@@ -894,6 +895,9 @@ public:
     void ReleaseImage();
     // Takes a decoded picture over as the document image, img_refresh 1.
     void TakeImage(codecs::image::Picture&& picture);
+    // The margins a running key macro cuts from the picture (top, left,
+    // bottom, right in units of 48 pixels).
+    codecs::image::CropMargins MacroCrop() const;
     // The loader's readers over the whole file: 0 or -1.
     int LoadBmp(std::string_view bytes);
     // A compressed bitmap; one whose stated size does not fit bmpdata shows
@@ -987,6 +991,16 @@ public:
     // picture: 1, or 0 on any failure (string 152 in a box when the
     // picture's own block cannot be had). A grey picture sets jpeg_cmyk 0.
     int LoadJpeg(std::string_view bytes);
+
+public:
+    // --- PNG and GIF readers (pkd_doc_image_png_gif.cpp) ---
+    // The loader's readers over the whole file: 0, or -1 (string 152 in a
+    // box when the memory for the picture could not be had).
+    int LoadPng(std::string_view bytes);
+    int LoadGif(std::string_view bytes);
+    // Stores the PNG chunk CRC of buf[start, end) big-endian at buf[end,
+    // end + 4); false when that range is not inside buf.
+    static bool PngChunkCrc(std::size_t start, std::size_t end, std::span<unsigned char> buf);
 
 private:
     // Steps of OpenFileByType (pkd_doc_open*.cpp).

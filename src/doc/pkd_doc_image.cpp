@@ -49,14 +49,6 @@ int typeByContent(platform::File& file, int type) {
     return type;
 }
 
-// The margins a running key macro cuts from the picture (top, left,
-// bottom, right in units of 48 pixels).
-codecs::image::CropMargins cropOf(const CPkdDoc& doc) {
-    if (doc.macro_state <= 0) return {};
-    return {std::max(doc.macro_vals[0], 0), std::max(doc.macro_vals[1], 0), std::max(doc.macro_vals[2], 0),
-            std::max(doc.macro_vals[3], 0)};
-}
-
 void showStatus(CPkdDoc& doc, const char* format) {
     if (doc.macro_state != 0 || !doc.ui) return;
     char text[32];
@@ -65,6 +57,12 @@ void showStatus(CPkdDoc& doc, const char* format) {
 }
 
 }  // namespace
+
+codecs::image::CropMargins CPkdDoc::MacroCrop() const {
+    if (macro_state <= 0) return {};
+    return {std::max(macro_vals[0], 0), std::max(macro_vals[1], 0), std::max(macro_vals[2], 0),
+            std::max(macro_vals[3], 0)};
+}
 
 void CPkdDoc::ReleaseImage() {
     if (img_bits_owner == 1) std::vector<unsigned char>().swap(img_bits);
@@ -104,16 +102,22 @@ int CPkdDoc::LoadImageFile(std::string path, int cmyk) {
         view_req = kMetafileRequest;
         return 0;
     }
-    if (type != doc::kKindBmz && type != doc::kKindJpeg && type > doc::kKindBmp) return -1;  // the other readers join here as they are built
+    const bool reader = type == doc::kKindPng || type == doc::kKindGif || type == doc::kKindBmz || type == doc::kKindJpeg;
+    if (!reader && type > doc::kKindBmp) return -1;  // the other readers join here as they are built
     std::string bytes(static_cast<std::size_t>(length), '\0');
     bytes.resize(file.read(bytes.data(), bytes.size()));
     file.close();
-    if (type == doc::kKindJpeg) return LoadJpeg(bytes) ? 0 : -1;
-    return type == doc::kKindBmz ? LoadBmz(bytes) : LoadBmp(bytes);
+    switch (type) {
+    case doc::kKindPng: return LoadPng(bytes);
+    case doc::kKindGif: return LoadGif(bytes);
+    case doc::kKindJpeg: return LoadJpeg(bytes) ? 0 : -1;
+    case doc::kKindBmz: return LoadBmz(bytes);
+    default: return LoadBmp(bytes);
+    }
 }
 
 int CPkdDoc::LoadBmp(std::string_view bytes) {
-    codecs::image::PictureLoad load = codecs::image::readBmp(bytes, {bmpfile, cropOf(*this)});
+    codecs::image::PictureLoad load = codecs::image::readBmp(bytes, {bmpfile, MacroCrop()});
     if (!load.error.empty()) return -1;
     TakeImage(std::move(load.picture));
     showStatus(*this, "Bitmap %d bit");
@@ -126,7 +130,7 @@ int CPkdDoc::LoadBmz(std::string_view bytes) {
         if (ui) ui->messageBox(res::LoadStr(res::kStrUnsupportedFormat), "", platform::MB_OK);
         return -1;
     }
-    codecs::image::PictureLoad load = codecs::image::readBmz(bytes, {bmpfile, cropOf(*this)});
+    codecs::image::PictureLoad load = codecs::image::readBmz(bytes, {bmpfile, MacroCrop()});
     if (!load.error.empty()) {
         out_pos = doc::appendText(aux_buf, out_pos, res::LoadString(res::kStrCannotOpen));
         return -1;

@@ -56,7 +56,7 @@ TEST_F(ImageTest, ContentDecidesOverTheExtension) {
         {"photo.jpg", test::bmpFixture("bits24_bu.bmp"), 0},  // "BM" makes it a BMP
         {"notes.txt", "BM is not enough without a header", -1},
         {"plain.txt", "just text", -1},
-        {"picture.bmp", "GIF89a", -1},  // a GIF, whose reader is not there yet
+        {"picture.bmp", "GIF89a", -1},  // "GI": the GIF reader, which finds no image
         {"empty.bmp", "", -1},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,50 @@
+#include "support/picture_oracle.h"
+
+#include "support/run_process.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace test {
+namespace {
+
+std::string scriptPath() { return (std::filesystem::path(__FILE__).parent_path() / "picture_oracle.py").string(); }
+
+std::string fromHex(const std::string& hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<OraclePicture> makeOraclePicture(const std::string& kind, const std::string& hostPath,
+                                               const std::string& options) {
+    std::vector<std::string> argv = {"/usr/bin/python3", scriptPath(), kind, hostPath};
+    std::istringstream words(options);
+    for (std::string word; words >> word;) argv.push_back(word);
+    const ProcessResult r = runProcess(argv);
+    if (r.exitCode != 0) return std::nullopt;
+    OraclePicture picture;
+    std::istringstream lines(r.output);
+    std::string hex;
+    lines >> picture.width >> picture.height >> hex;
+    picture.rgb = fromHex(hex);
+    picture.file = readHostFile(hostPath);
+    return picture;
+}
+
+std::optional<OracleLzwStrips> makeOracleTiffLzw(const std::string& hostPath, int width, int height, bool flat) {
+    std::vector<std::string> argv = {"/usr/bin/python3", scriptPath(), "tifflzw", hostPath, std::to_string(width),
+                                     std::to_string(height)};
+    if (flat) argv.push_back("flat");
+    const ProcessResult r = runProcess(argv);
+    if (r.exitCode != 0) return std::nullopt;
+    std::istringstream lines(r.output);
+    std::string strips, pixels;
+    lines >> strips >> pixels;
+    return OracleLzwStrips{fromHex(strips), fromHex(pixels)};
+}
+
+}  // namespace test

@@ -1,0 +1,34 @@
+#pragma once
+// Pillow (python3-pil) as the independent picture reference of the tests:
+// picture_oracle.py writes PNG and GIF files field by field (every colour
+// type, depth, filter and interlace, chosen per test) and decodes them with
+// Pillow into the pixels the document image must show; it also writes LZW
+// TIFF strips through Pillow's libtiff.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct OraclePicture {
+    std::string file;  // the bytes written
+    int width = 0, height = 0;
+    std::string rgb;   // expected red, green, blue of each pixel, top row first
+};
+
+// Writes a "png" or "gif" with the script's key=value options (separated
+// by blanks) to `hostPath`; nothing when python failed.
+std::optional<OraclePicture> makeOraclePicture(const std::string& kind, const std::string& hostPath,
+                                               const std::string& options);
+
+struct OracleLzwStrips {
+    std::string strips;  // the LZW strips of the TIFF, joined
+    std::string pixels;  // the 8-bit grey pixels they hold
+};
+
+// An 8-bit grey TIFF of width × height with LZW strips, through Pillow;
+// `flat` makes every pixel 0.
+std::optional<OracleLzwStrips> makeOracleTiffLzw(const std::string& hostPath, int width, int height, bool flat);
+
+}  // namespace test
