@@ -24,17 +24,15 @@
 #include <QTextDocument>
 
 #include "ja_corpus.h"
+#include "peak_memory.h"
 #include "timing_reporter.h"
 
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -45,49 +43,14 @@ namespace {
 
 using platform::ui::CRichEditCtrl;
 
-constexpr std::size_t kMB = 1u << 20;
 constexpr int kQueries = 100000;
 constexpr int kLineBuffer = 2000;
-
-// The corpus repeated up to `mb` MB, cut after a line end.
-std::string corpusOf(std::size_t mb) {
-    const std::string corpus = bench::readJaCorpus("ja-manpages.txt");
-    std::string text;
-    text.reserve(mb * kMB + corpus.size());
-    while (text.size() < mb * kMB) text += corpus;
-    text.resize(text.rfind("\r\n", mb * kMB) + 2);
-    return text;
-}
 
 const std::string& corpus(std::size_t mb) {
     static std::map<std::size_t, std::string> texts;  // made once per size
     auto it = texts.find(mb);
-    if (it == texts.end()) it = texts.emplace(mb, corpusOf(mb)).first;
+    if (it == texts.end()) it = texts.emplace(mb, bench::jaCorpusOfSize(mb)).first;
     return it->second;
-}
-
-// Resident memory in MB from /proc/self/status ("VmHWM:" the high-water
-// mark, "VmRSS:" now).
-double residentMB(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == key) {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-        std::getline(status, word);
-    }
-    return 0;
-}
-
-// Gives freed heap back and moves the high-water mark down to now
-// (clear_refs 5), so a case's peak is its own.
-double startPeak() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return residentMB("VmRSS:");
 }
 
 struct Source {
@@ -127,9 +90,9 @@ std::unique_ptr<Widget> shown() {
 template <typename Load>
 void measureLoad(benchmark::State& state, Load load) {
     const std::string& bytes = corpus(static_cast<std::size_t>(state.range(0)));
-    const double base = startPeak();
+    const bench::PeakMemory peak;
     for (auto _ : state) load(bytes);
-    state.counters["peak_MB"] = residentMB("VmHWM:") - base;
+    state.counters["peak_MB"] = peak.aboveStartMB();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
