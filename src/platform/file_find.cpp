@@ -27,7 +27,8 @@ bool nameOrderLess(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < n; ++i) {
         const char x = foldAscii(a[i]), y = foldAscii(b[i]);
         if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-        if (byBytes == 0 && a[i] != b[i]) byBytes = static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+        if (byBytes == 0 && a[i] != b[i])
+            byBytes = static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
     }
     if (a.size() != b.size()) return a.size() < b.size();
     return byBytes < 0;
@@ -193,7 +194,8 @@ void FileFind::readMatchingNames() {
         std::string shown = m_namer(hostName);
         if (matchesWildcard(m_pattern, shown)) m_names.push_back({std::string(hostName), std::move(shown)});
     }
-    std::sort(m_names.begin(), m_names.end(), [](const Name& a, const Name& b) { return nameOrderLess(a.host, b.host); });
+    std::sort(m_names.begin(), m_names.end(),
+              [](const Name& a, const Name& b) { return nameOrderLess(a.host, b.host); });
 }
 
 bool FileFind::fill(const char* hostName, std::string shown, FindEntry& out) {

@@ -133,11 +133,12 @@ std::optional<std::string> findShownEntry(const std::string& hostDir, std::strin
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(hostDir.empty() ? "." : hostDir.c_str()), closedir);
     if (!dir) return std::nullopt;
     std::optional<std::string> found;
+    ShownNamer namer;
     while (dirent* e = readdir(dir.get())) {
         std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
         // The suffix sorts out nearly every other entry without a conversion.
-        if (shown.find(hashSuffix(name)) == std::string_view::npos || shownName(name) != shown) continue;
+        if (shown.find(hashSuffix(name)) == std::string_view::npos || namer(name) != shown) continue;
         if (found) return std::nullopt;  // ambiguous: reach neither
         found = std::string(name);
     }

@@ -134,7 +134,8 @@ TEST_F(FileFindTest, PatternSelectsByNameAndPathJoinsTheFolder) {
 TEST_F(FileFindTest, EntriesComeInNameOrderWithLettersFolded) {
     // Created out of order; the host file system may keep any order.
     // Names beyond ASCII come after it, in code point order.
-    const std::vector<std::string> created = {"delta", "\xE8\xA1\xA8", "Bravo", "echo", "alpha", "\xC3\xA9", "Charlie", "b"};
+    const std::vector<std::string> created = {"delta", "\xE8\xA1\xA8", "Bravo",   "echo",
+                                              "alpha", "\xC3\xA9",     "Charlie", "b"};
     for (const std::string& n : created) test::writeHostFile(home / n, "");
     std::vector<std::string> names;
     for (const FindEntry& e : list(sys("*"))) names.push_back(e.name);
