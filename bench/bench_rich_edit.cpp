@@ -244,10 +244,10 @@ void printRatios(const TimingReporter& times) {
     for (const char* query : {"LineWalk", "LineFromChar", "LineIndex", "GetLine"})
         times.printSpread(std::string(query) + " 10 MB", std::string("BM_") + query + "_Ours",
                           std::string("BM_") + query + "_Peer");
-    // Linear growth: the 50 MB load over five times the 10 MB load.
-    if (const auto big = times.spread("BM_Load_Ours/50", "BM_Load_Ours/10"))
-        std::printf("%-44s min %6.2f  median %6.2f\n", "ours 50 MB / 10 MB load (5.00 is linear)", big->min,
-                    big->median);
+    // Growth: the 50 MB load over the 10 MB load (5.00 is linear), ours and
+    // the peer's.
+    times.printSpread("ours 50 MB / 10 MB load (5.00 is linear)", "BM_Load_Ours/50", "BM_Load_Ours/10");
+    times.printSpread("peer 50 MB / 10 MB load", "BM_Load_Peer/50", "BM_Load_Peer/10");
 }
 
 }  // namespace

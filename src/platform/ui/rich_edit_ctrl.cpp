@@ -58,6 +58,7 @@ void CRichEditCtrl::onContentsChange(int from, int removed, int added) {
     m_modified = true;
     invalidateLines(document()->findBlock(from).blockNumber());
     int count = document()->characterCount();
+    m_characterCount = count;
     if (from < 0 || removed < 0 || added < 0 || from + added > count) {
         m_marks = scanMarks(0, count);
         return;
@@ -105,7 +106,7 @@ long CRichEditCtrl::fromQtPos(int qtPos) const {
 }
 
 long CRichEditCtrl::textLength() const {
-    return document()->characterCount() - 1 - static_cast<long>(m_marks.surrogates.size());
+    return m_characterCount - 1 - static_cast<long>(m_marks.surrogates.size());
 }
 
 // --- text ----------------------------------------------------------------
@@ -173,6 +174,7 @@ void CRichEditCtrl::adoptDocument(QTextDocument* doc, TextMarks marks) {
         m_redoDepth = 0;
     });
     m_marks = std::move(marks);
+    m_characterCount = doc->characterCount();
     invalidateLines();
     EmptyUndoBuffer();
     m_modified = true;

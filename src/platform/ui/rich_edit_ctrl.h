@@ -279,6 +279,9 @@ private:
 
     mutable rich_edit::SjisEncoder m_encoder;
     rich_edit::TextMarks m_marks;
+    // The document's characterCount(), kept at each change: Qt walks its
+    // fragment tree for it, and every position conversion needs it.
+    int m_characterCount = 1;
     mutable std::vector<int> m_blockFirstLine;  // per block, then the total
     mutable int m_linesValid = 0;               // blocks with a valid entry
     QTextCharFormat m_presetChar;
