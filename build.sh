@@ -2,7 +2,7 @@
 # Builds, runs and tests Duopan on Debian 12.
 #   ./build.sh run [ARG]   build Release and start the program
 #   ./build.sh test        build with warnings as errors and the sanitizers, run all tests
-#   ./build.sh bench       build Release and list the benchmark programs
+#   ./build.sh bench       build Release and run every benchmark, printing its ratios
 #   ./build.sh fuzz [SECONDS]  build the fuzz targets with clang and the
 #                          sanitizers, run each for SECONDS (60); fails on a find
 # Missing Debian packages are installed first (apt-get update only when one is missing).
@@ -68,7 +68,12 @@ case "${1:-}" in
     install_packages "${BENCH_PACKAGES[@]}"
     configure build/release -DCMAKE_BUILD_TYPE=Release -DDUOPAN_TESTS=OFF -DDUOPAN_BENCH=ON
     cmake --build build/release -j "$jobs"
-    ls build/release/bench/bench_* 2>/dev/null || echo "no benchmarks yet"
+    # Every benchmark program, each printing its ratios to its peer.
+    for program in build/release/bench/bench_*; do
+      [ -f "$program" ] && [ -x "$program" ] || continue
+      echo "== $(basename "$program")"
+      QT_QPA_PLATFORM=offscreen "$program"
+    done
     ;;
   fuzz)
     seconds=${2:-60}

@@ -1,18 +1,26 @@
-// Reading a 9,000-entry folder into a file list against the floor: a bare
-// readdir and lstat loop over the same folder, in the same run, printed as
-// a ratio.
+// Reading a folder into a file list against the floor: a bare readdir and
+// lstat loop over the same folder, in one run with the cases interleaved,
+// printed as ratios (min and median).
 //
-// The folder holds 9,000 files with names and sizes that differ, made once
-// in a temporary folder that is drive C: for the run (HOME points there).
-// The list's side reads it through the whole rebuild: the find with its
-// shown names and attributes, a name filter that keeps every file, the
-// name sort and the placement into the pane's arrays. The floor only lists
-// the names and stats them.
+// The folders hold 9,000 and 100,000 files named with Japanese words of
+// the real corpus (UTF-8 on disk, as a Japanese desktop names files), with
+// sizes that differ, made once in a temporary folder that is drive C: for
+// the run (HOME points there). The list's side reads through the whole
+// rebuild: the find with its shown names and attributes, a name filter
+// that keeps every file, the name sort and the placement into the pane's
+// arrays; the 100,000-file folder is above the collection limit, so the
+// list keeps its first rows and says that it was cut. The floor lists
+// every name and stats it. A refresh of an empty folder shows the fixed
+// cost of a rebuild.
 
 #include "doc/pkd_doc.h"
 #include "filelist/flist_model.h"
 #include "platform/drive_table.h"
+#include "platform/encoding.h"
 #include "platform/folder_tree.h"
+
+#include "ja_corpus.h"
+#include "timing_reporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,16 +29,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
-#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kFiles = 9000;
+constexpr int kSizes[] = {9000, 100000};
 
 std::string makeTempFolder(const char* name) {
     std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/" + name + "XXXXXX";
@@ -38,11 +45,28 @@ std::string makeTempFolder(const char* name) {
     return pattern;
 }
 
-void makeFolder(const std::string& folder) {
-    for (int i = 0; i < kFiles; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "Entry_%05d_%s.%s", (i * 7919) % kFiles, i % 3 ? "data" : "Note",
-                      i % 5 ? "txt" : "bin");
+// Distinct runs of two to eight non-ASCII characters of the corpus, in
+// UTF-8: the words the file names are made of.
+std::vector<std::string> japaneseWords() {
+    const std::u16string text = platform::sjisToUtf16(bench::readJaCorpus("ja-manpages.txt"));
+    std::set<std::u16string> words;
+    std::size_t i = 0;
+    while (i < text.size() && words.size() < 5000) {
+        std::size_t j = i;
+        while (j < text.size() && text[j] >= 0x3000 && j - i < 8) ++j;
+        if (j - i >= 2) words.insert(text.substr(i, j - i));
+        i = j + 1;
+    }
+    std::vector<std::string> out;
+    for (const std::u16string& w : words) out.push_back(platform::sjisToUtf8(platform::utf16ToSjis(w)));
+    return out;
+}
+
+void makeFolder(const std::string& folder, int files, const std::vector<std::string>& words) {
+    ::mkdir(folder.c_str(), 0755);
+    for (int i = 0; i < files; ++i) {
+        const std::string name = words[static_cast<std::size_t>(i * 7919) % words.size()] + "_" +
+                                 std::to_string((i * 7919) % files) + (i % 5 ? ".txt" : ".Bin");
         const int fd = ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0) std::abort();
         if (::ftruncate(fd, i * 13) != 0) std::abort();
@@ -66,19 +90,11 @@ long long readdirLstat(const std::string& folder) {
     return total;
 }
 
-using BestTimes = std::map<std::string, double>;
-
 template <typename Work>
-void registerCase(BestTimes& best, const std::string& name, Work work) {
-    best[name] = std::numeric_limits<double>::max();
-    benchmark::RegisterBenchmark(name.c_str(), [&best, name, work](benchmark::State& state) {
-        for (auto _ : state) {
-            const auto t0 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(work());
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            if (s < best[name]) best[name] = s;
-        }
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
+void registerCase(const std::string& name, Work work) {
+    benchmark::RegisterBenchmark(name.c_str(), [work](benchmark::State& state) {
+        for (auto _ : state) benchmark::DoNotOptimize(work());
+    })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 
 }  // namespace
@@ -86,9 +102,9 @@ void registerCase(BestTimes& best, const std::string& name, Work work) {
 int main(int argc, char** argv) {
     const std::string home = makeTempFolder("flist_bench_home");
     const std::string prog = makeTempFolder("flist_bench_prog");
-    const std::string folder = home + "/big";
-    ::mkdir(folder.c_str(), 0755);
-    makeFolder(folder);
+    const std::vector<std::string> words = japaneseWords();
+    for (int files : kSizes) makeFolder(home + "/f" + std::to_string(files), files, words);
+    ::mkdir((home + "/empty").c_str(), 0755);
     setenv("HOME", home.c_str(), 1);
     setenv("DUOPAN_HOME", prog.c_str(), 1);
     platform::reloadDrives();
@@ -99,26 +115,37 @@ int main(int argc, char** argv) {
     FlistModel pane(doc, 1);
     pane.list_active = 1;
     doc.focus_side = doc.active_side = 1;
-    pane.cur_dir = pane.cur_file = doc.cur_path_1 = "C:\\big";
-    pane.filter_1 = "entry";
+    pane.filter_1 = "_";
     pane.sort_mode = 5;
     doc.sort_1 = 15;
-
-    BestTimes best;
-    registerCase(best, "list/read+filter+sort", [&] {
+    // The rebuild of `folder` (a name under C:), as a refresh of it.
+    const auto rebuild = [&](const std::string& folder) {
+        pane.cur_dir = pane.cur_file = doc.cur_path_1 = "C:\\" + folder;
         doc.update_mode = 3;
         pane.OnUpdate();
         return pane.entry_count;
-    });
-    registerCase(best, "readdir+lstat", [&] { return readdirLstat(folder); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    };
+
+    for (int files : kSizes) {
+        const std::string folder = "f" + std::to_string(files);
+        registerCase("list/" + std::to_string(files), [=] { return rebuild(folder); });
+        registerCase("floor/" + std::to_string(files), [=] { return readdirLstat(home + "/" + folder); });
+    }
+    registerCase("list/empty", [=] { return rebuild("empty"); });
+    registerCase("floor/empty", [=] { return readdirLstat(home + "/empty"); });
+
+    InterleavedArgs args(argc, argv, 9);
+    benchmark::Initialize(&args.argc(), args.argv());
+    TimingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    // The pane holds list_capacity rows; the read, filter and sort saw all 9,000 files.
-    if (pane.entry_count != pane.list_capacity) std::fprintf(stderr, "list shows %d rows\n", pane.entry_count);
-    std::printf("list/read+filter+sort / readdir+lstat = %.2f (our time over the floor's)\n",
-                best["list/read+filter+sort"] / best["readdir+lstat"]);
+    std::printf("\nRatios, the list's rebuild / a bare readdir + lstat loop over the same folder:\n");
+    for (int files : kSizes) {
+        const std::string n = std::to_string(files);
+        reporter.printSpread(n + " files", "list/" + n, "floor/" + n);
+    }
+    reporter.printSpread("empty folder", "list/empty", "floor/empty");
     if (::chdir("/") != 0) return 1;
     platform::deleteHostTree(home);
     platform::deleteHostTree(prog);

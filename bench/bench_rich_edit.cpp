@@ -1,90 +1,56 @@
-// The rich-edit control against QPlainTextEdit::setPlainText of the same
-// text, in one run: streaming a 2 MB RTF and a 10 MB Shift-JIS text in,
-// and the display-line queries over the loaded text. The ratios (ours /
-// peer) are printed at the end.
-#include "platform/encoding.h"
+// The rich-edit control against Qt's own text classes doing the same work
+// on the same data, the real Japanese corpus (manual pages in Shift-JIS
+// with CR LF), in one run with the cases interleaved:
+//
+// - Loading 10 MB and 50 MB of the corpus bytes into the control (StreamIn
+//   of text, as the text pane does) against QPlainTextEdit::setPlainText of
+//   the same bytes, decoded by the same decoder; real time and the peak of
+//   resident memory above the start of the case.
+// - Line queries over the loaded 10 MB, unwrapped, so that a display line
+//   is a block: the walk over every line (start, length and bytes of each,
+//   as the pane's loops read them), LineFromChar, LineIndex and GetLine at
+//   random places, against the same queries on the blocks of a
+//   QTextDocument holding the same text (findBlock, findBlockByNumber, the
+//   block's text converted to Shift-JIS by the same encoder).
+//
+// The ratios (ours / peer) are printed at the end as min and median.
 #include "platform/ui/qt_text.h"
 #include "platform/ui/rich_edit_ctrl.h"
+#include "platform/ui/rich_edit_text.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <QTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 
+#include "ja_corpus.h"
+#include "peak_memory.h"
 #include "timing_reporter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
 using platform::ui::CRichEditCtrl;
 
-constexpr std::size_t kRtfSize = 2u << 20;
-constexpr std::size_t kTextSize = 10u << 20;
+constexpr int kQueries = 100000;
+constexpr int kLineBuffer = 2000;
 
-// Lines of mixed Japanese and ASCII text, some long enough to wrap.
-std::string makeSjisText(std::size_t size) {
-    const std::string words[] = {platform::utf8ToSjis("日本語の文章"), "ASCII words", platform::utf8ToSjis("表示"),
-                                 " 12345 ", platform::utf8ToSjis("（全角）"), "tab\there"};
-    std::string text;
-    std::mt19937 rng(7);
-    while (text.size() < size) {
-        int n = 3 + static_cast<int>(rng() % 25);
-        for (int i = 0; i < n; ++i) text += words[rng() % 6];
-        text += "\r\n";
-    }
-    return text;
-}
-
-// The same kind of text as RTF, with a format change in every line.
-std::string makeRtf(std::size_t size, std::string* plain) {
-    std::string rtf =
-        "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset128 IPAGothic;}"
-        "{\\f1\\froman\\fcharset128 IPAMincho;}}{\\colortbl ;\\red200\\green0\\blue0;}\r\n";
-    std::string text = makeSjisText(size * 2 / 3);
-    std::size_t start = 0;
-    int line = 0;
-    while (start < text.size() && rtf.size() < size) {
-        std::size_t end = text.find("\r\n", start);
-        std::string body = text.substr(start, end - start);
-        start = end + 2;
-        rtf += line % 7 == 0 ? "\\pard\\sl-300\\f1\\fs24\\cf1 " : "\\pard\\f0\\fs20\\cf0 ";
-        for (unsigned char c : body) {
-            char buf[8];
-            if (c >= 0x80) std::snprintf(buf, sizeof buf, "\\'%02x", c);
-            else if (c == '\t') std::snprintf(buf, sizeof buf, "\\tab ");
-            else std::snprintf(buf, sizeof buf, "%c", c);
-            rtf += buf;
-        }
-        rtf += "{\\b bold}\\par\r\n";
-        *plain += body + "bold\r\n";
-        ++line;
-    }
-    rtf += "}";
-    return rtf;
-}
-
-struct Fixture {
-    std::string rtf, rtfPlain;
-    std::string text;
-    QString rtfPlainQt, textQt;
-    Fixture() {
-        rtf = makeRtf(kRtfSize, &rtfPlain);
-        text = makeSjisText(kTextSize);
-        rtfPlainQt = platform::ui::toQString(rtfPlain);
-        textQt = platform::ui::toQString(text);
-    }
-};
-
-const Fixture& fixture() {
-    static const Fixture f;  // built once on first use
-    return f;
+const std::string& corpus(std::size_t mb) {
+    static std::map<std::size_t, std::string> texts;  // made once per size
+    auto it = texts.find(mb);
+    if (it == texts.end()) it = texts.emplace(mb, bench::jaCorpusOfSize(mb)).first;
+    return it->second;
 }
 
 struct Source {
@@ -101,15 +67,15 @@ DWORD readChunk(std::uintptr_t cookie, BYTE* buf, long cb, long* pcb) {
     return 0;
 }
 
-void streamIn(CRichEditCtrl& ctrl, unsigned format, const std::string& data) {
+void streamIn(CRichEditCtrl& ctrl, const std::string& data) {
     Source src{&data, 0};
     EDITSTREAM es;
     es.dwCookie = reinterpret_cast<std::uintptr_t>(&src);
     es.pfnCallback = readChunk;
-    ctrl.StreamIn(format, es);
+    ctrl.StreamIn(SF_TEXT, es);
 }
 
-// A shown editor widget of the size the pane has.
+// A shown widget of the size the pane has.
 template <typename Widget>
 std::unique_ptr<Widget> shown() {
     auto widget = std::make_unique<Widget>();
@@ -119,59 +85,62 @@ std::unique_ptr<Widget> shown() {
     return widget;
 }
 
-std::unique_ptr<CRichEditCtrl> makeCtrl() { return shown<CRichEditCtrl>(); }
+// --- loading ---------------------------------------------------------------
 
-void BM_Peer_SetPlainText_RtfText(benchmark::State& state) {
+template <typename Load>
+void measureLoad(benchmark::State& state, Load load) {
+    const std::string& bytes = corpus(static_cast<std::size_t>(state.range(0)));
+    const bench::PeakMemory peak;
+    for (auto _ : state) load(bytes);
+    state.counters["peak_MB"] = peak.aboveStartMB();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_Load_Ours(benchmark::State& state) {
+    auto ctrl = shown<CRichEditCtrl>();
+    measureLoad(state, [&](const std::string& bytes) { streamIn(*ctrl, bytes); });
+}
+
+void BM_Load_Peer(benchmark::State& state) {
     auto peer = shown<QPlainTextEdit>();
-    for (auto _ : state) peer->setPlainText(fixture().rtfPlainQt);
+    measureLoad(state, [&](const std::string& bytes) { peer->setPlainText(platform::ui::toQString(bytes)); });
 }
 
-void BM_Ours_StreamIn_Rtf2MB(benchmark::State& state) {
-    auto ctrl = makeCtrl();
-    for (auto _ : state) streamIn(*ctrl, SF_RTF, fixture().rtf);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture().rtf.size()));
+// --- line queries -----------------------------------------------------------
+
+// The 10 MB text in an unwrapped control, its line count taken.
+std::unique_ptr<CRichEditCtrl> loadedCtrl() {
+    auto ctrl = shown<CRichEditCtrl>();
+    ctrl->SetTargetDevice(nullptr, 1);
+    streamIn(*ctrl, corpus(10));
+    ctrl->GetLineCount();
+    return ctrl;
 }
 
-void BM_Peer_SetPlainText_10MB(benchmark::State& state) {
-    auto peer = shown<QPlainTextEdit>();
-    for (auto _ : state) peer->setPlainText(fixture().textQt);
+// The same text in a QTextDocument, as the peer's queries read it.
+std::unique_ptr<QTextDocument> loadedDocument() {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setPlainText(platform::ui::toQString(corpus(10)));
+    return doc;
 }
 
-// QTextEdit itself, the base of ours, for scale.
-void BM_Base_QTextEditSetPlainText_10MB(benchmark::State& state) {
-    auto edit = shown<QTextEdit>();
-    for (auto _ : state) edit->setPlainText(fixture().textQt);
+// A block's text as GetLine gives it: Shift-JIS, a paragraph end as CR,
+// at most nMax bytes, never half a character.
+int peerLine(platform::ui::rich_edit::SjisEncoder& encoder, const QTextBlock& block, char* buf, int nMax) {
+    std::string bytes = encoder.encode(block.text());
+    if (block.next().isValid()) bytes += '\r';
+    bytes.resize(platform::ui::rich_edit::cutAtChar(bytes, static_cast<std::size_t>(nMax)));
+    std::memcpy(buf, bytes.data(), bytes.size());
+    return static_cast<int>(bytes.size());
 }
 
-void BM_Ours_StreamIn_Text10MB(benchmark::State& state) {
-    auto ctrl = makeCtrl();
-    for (auto _ : state) streamIn(*ctrl, SF_TEXT, fixture().text);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture().text.size()));
-}
-
-// The first line count after a load lays the whole text out when it wraps;
-// unwrapped, the lines are counted from the text.
-void BM_Ours_FirstLineCount_10MB(benchmark::State& state) {
-    auto ctrl = makeCtrl();
-    ctrl->SetTargetDevice(nullptr, state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        streamIn(*ctrl, SF_TEXT, fixture().text);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(ctrl->GetLineCount());
-    }
-}
-
-// Every display line read once, as the pane's loops do: start, length and
-// bytes of each line.
-void BM_Ours_LineWalk_10MB(benchmark::State& state) {
-    auto ctrl = makeCtrl();
-    streamIn(*ctrl, SF_TEXT, fixture().text);
-    int lines = ctrl->GetLineCount();
-    char buf[2000];
+void BM_LineWalk_Ours(benchmark::State& state) {
+    auto ctrl = loadedCtrl();
+    const int lines = ctrl->GetLineCount();
+    char buf[kLineBuffer];
     for (auto _ : state) {
         for (int i = 0; i < lines; ++i) {
-            int start = ctrl->LineIndex(i);
+            const int start = ctrl->LineIndex(i);
             benchmark::DoNotOptimize(ctrl->LineLength(start));
             benchmark::DoNotOptimize(ctrl->GetLine(i, buf, sizeof buf));
         }
@@ -179,63 +148,106 @@ void BM_Ours_LineWalk_10MB(benchmark::State& state) {
     state.counters["lines"] = lines;
 }
 
-// Line of a position, and a position's pixel place, at random positions.
-void BM_Ours_LineFromCharAndPos_10MB(benchmark::State& state) {
-    auto ctrl = makeCtrl();
-    streamIn(*ctrl, SF_TEXT, fixture().text);
-    ctrl->GetLineCount();
+void BM_LineWalk_Peer(benchmark::State& state) {
+    auto doc = loadedDocument();
+    platform::ui::rich_edit::SjisEncoder encoder;
+    const int lines = doc->blockCount();
+    char buf[kLineBuffer];
+    for (auto _ : state) {
+        for (int i = 0; i < lines; ++i) {
+            const int start = doc->findBlockByNumber(i).position();
+            benchmark::DoNotOptimize(doc->findBlock(start).length() - 1);
+            benchmark::DoNotOptimize(peerLine(encoder, doc->findBlockByNumber(i), buf, sizeof buf));
+        }
+    }
+    state.counters["lines"] = lines;
+}
+
+// The same random positions (or line numbers) below `limit` for both sides.
+std::vector<int> randomBelow(int limit) {
     std::mt19937 rng(3);
-    long len = ctrl->GetTextLength();
-    for (auto _ : state) {
-        for (int i = 0; i < 10000; ++i) {
-            long pos = static_cast<long>(rng() % static_cast<unsigned>(len));
-            benchmark::DoNotOptimize(ctrl->LineFromChar(pos));
-            benchmark::DoNotOptimize(ctrl->PosFromChar(pos));
-        }
-    }
+    std::vector<int> values(kQueries);
+    for (int& v : values) v = static_cast<int>(rng() % static_cast<unsigned>(limit));
+    return values;
 }
 
-// Single characters selected and their format read, in a loop over the
-// loaded RTF, as the markup and status code does.
-void BM_Ours_SelectAndReadFormat_Rtf2MB(benchmark::State& state) {
-    auto ctrl = makeCtrl();
-    streamIn(*ctrl, SF_RTF, fixture().rtf);
-    ctrl->HideSelection(TRUE);
-    std::mt19937 rng(5);
-    long len = ctrl->GetTextLength();
-    CHARFORMAT2 cf;
-    for (auto _ : state) {
-        for (int i = 0; i < 10000; ++i) {
-            long pos = static_cast<long>(rng() % static_cast<unsigned>(len - 1));
-            ctrl->SetSel(pos, pos + 1);
-            benchmark::DoNotOptimize(ctrl->GetSelectionCharFormat(cf));
-        }
-    }
+void BM_LineFromChar_Ours(benchmark::State& state) {
+    auto ctrl = loadedCtrl();
+    const std::vector<int> positions = randomBelow(static_cast<int>(ctrl->GetTextLength()));
+    for (auto _ : state)
+        for (int pos : positions) benchmark::DoNotOptimize(ctrl->LineFromChar(pos));
 }
 
-BENCHMARK(BM_Peer_SetPlainText_RtfText)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Ours_StreamIn_Rtf2MB)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Peer_SetPlainText_10MB)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Base_QTextEditSetPlainText_10MB)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Ours_StreamIn_Text10MB)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Ours_FirstLineCount_10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Ours_LineWalk_10MB)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Ours_LineFromCharAndPos_10MB)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Ours_SelectAndReadFormat_Rtf2MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_LineFromChar_Peer(benchmark::State& state) {
+    auto doc = loadedDocument();
+    const std::vector<int> positions = randomBelow(doc->characterCount() - 1);
+    for (auto _ : state)
+        for (int pos : positions) benchmark::DoNotOptimize(doc->findBlock(pos).blockNumber());
+}
+
+void BM_LineIndex_Ours(benchmark::State& state) {
+    auto ctrl = loadedCtrl();
+    const std::vector<int> lines = randomBelow(ctrl->GetLineCount());
+    for (auto _ : state)
+        for (int line : lines) benchmark::DoNotOptimize(ctrl->LineIndex(line));
+}
+
+void BM_LineIndex_Peer(benchmark::State& state) {
+    auto doc = loadedDocument();
+    const std::vector<int> lines = randomBelow(doc->blockCount());
+    for (auto _ : state)
+        for (int line : lines) benchmark::DoNotOptimize(doc->findBlockByNumber(line).position());
+}
+
+void BM_GetLine_Ours(benchmark::State& state) {
+    auto ctrl = loadedCtrl();
+    const std::vector<int> lines = randomBelow(ctrl->GetLineCount());
+    char buf[kLineBuffer];
+    for (auto _ : state)
+        for (int line : lines) benchmark::DoNotOptimize(ctrl->GetLine(line, buf, sizeof buf));
+}
+
+void BM_GetLine_Peer(benchmark::State& state) {
+    auto doc = loadedDocument();
+    platform::ui::rich_edit::SjisEncoder encoder;
+    const std::vector<int> lines = randomBelow(doc->blockCount());
+    char buf[kLineBuffer];
+    for (auto _ : state)
+        for (int line : lines)
+            benchmark::DoNotOptimize(peerLine(encoder, doc->findBlockByNumber(line), buf, sizeof buf));
+}
+
+void loadSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+}
+
+void queryCase(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime(); }
+
+BENCHMARK(BM_Load_Ours)->Apply(loadSizes);
+BENCHMARK(BM_Load_Peer)->Apply(loadSizes);
+BENCHMARK(BM_LineWalk_Ours)->Apply(queryCase);
+BENCHMARK(BM_LineWalk_Peer)->Apply(queryCase);
+BENCHMARK(BM_LineFromChar_Ours)->Apply(queryCase);
+BENCHMARK(BM_LineFromChar_Peer)->Apply(queryCase);
+BENCHMARK(BM_LineIndex_Ours)->Apply(queryCase);
+BENCHMARK(BM_LineIndex_Peer)->Apply(queryCase);
+BENCHMARK(BM_GetLine_Ours)->Apply(queryCase);
+BENCHMARK(BM_GetLine_Peer)->Apply(queryCase);
 
 void printRatios(const TimingReporter& times) {
-    auto ratio = [&times](const char* ours, const char* peer) {
-        if (const auto r = times.ratio(ours, peer)) std::printf("%-40s / %-32s = %6.2f\n", ours, peer, *r);
-    };
-    std::printf("\nRatios (time of ours / time of QPlainTextEdit::setPlainText of the same text):\n");
-    ratio("BM_Ours_StreamIn_Rtf2MB/iterations:3", "BM_Peer_SetPlainText_RtfText/iterations:3");
-    ratio("BM_Ours_StreamIn_Text10MB/iterations:3", "BM_Peer_SetPlainText_10MB/iterations:3");
-    ratio("BM_Base_QTextEditSetPlainText_10MB/iterations:3", "BM_Peer_SetPlainText_10MB/iterations:3");
-    ratio("BM_Ours_FirstLineCount_10MB/0/iterations:2", "BM_Peer_SetPlainText_10MB/iterations:3");
-    ratio("BM_Ours_FirstLineCount_10MB/1/iterations:2", "BM_Peer_SetPlainText_10MB/iterations:3");
-    ratio("BM_Ours_LineWalk_10MB/iterations:2", "BM_Peer_SetPlainText_10MB/iterations:3");
-    ratio("BM_Ours_LineFromCharAndPos_10MB/iterations:3", "BM_Peer_SetPlainText_10MB/iterations:3");
-    ratio("BM_Ours_SelectAndReadFormat_Rtf2MB/iterations:3", "BM_Peer_SetPlainText_RtfText/iterations:3");
+    std::printf("\nRatios, ours / peer (QPlainTextEdit::setPlainText; the same queries on QTextDocument blocks):\n");
+    for (const char* mb : {"10", "50"}) {
+        const std::string ours = std::string("BM_Load_Ours/") + mb, peer = std::string("BM_Load_Peer/") + mb;
+        times.printSpread(std::string("load ") + mb + " MB, time", ours, peer);
+        times.printSpread(std::string("load ") + mb + " MB, peak memory", ours, peer, "peak_MB");
+    }
+    for (const char* query : {"LineWalk", "LineFromChar", "LineIndex", "GetLine"})
+        times.printSpread(std::string(query) + " 10 MB", std::string("BM_") + query + "_Ours",
+                          std::string("BM_") + query + "_Peer");
+    // Growth: the 50 MB load over the 10 MB load (5.00 is linear), ours and
+    // the peer's.
+    times.printSpread("ours 50 MB / 10 MB load (5.00 is linear)", "BM_Load_Ours/50", "BM_Load_Ours/10");
+    times.printSpread("peer 50 MB / 10 MB load", "BM_Load_Peer/50", "BM_Load_Peer/10");
 }
 
 }  // namespace
@@ -243,7 +255,8 @@ void printRatios(const TimingReporter& times) {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InterleavedArgs args(argc, argv, 5);
+    benchmark::Initialize(&args.argc(), args.argv());
     TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(reporter);

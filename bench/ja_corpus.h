@@ -26,4 +26,15 @@ inline std::string readJaCorpus(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The whole corpus repeated up to `mb` MB and cut after a line end.
+inline std::string jaCorpusOfSize(std::size_t mb) {
+    const std::string corpus = readJaCorpus("ja-manpages.txt");
+    const std::size_t size = mb << 20;
+    std::string text;
+    text.reserve(size + corpus.size());
+    while (text.size() < size) text += corpus;
+    text.resize(text.rfind("\r\n", size) + 2);
+    return text;
+}
+
 }  // namespace bench

@@ -21,18 +21,20 @@ std::string_view slotText(const std::vector<char>& slots, int row) {
     return {slot, strnlen(slot, kSlotBytes - 1)};
 }
 
-EntryCollection::EntryCollection(int limit) : m_limit(std::max(limit, 2)) {
-    const std::size_t n = static_cast<std::size_t>(m_limit);
-    names.assign(n * kSlotBytes, 0);
-    subPaths.assign(n * kSlotBytes, 0);
-    extensions.assign(n * kSlotBytes, 0);
-    attrs.assign(n, 0);
-    sizes.assign(n, -1);
-    times.assign(n, 0);
-    reset();
+EntryCollection::EntryCollection(int limit) : m_limit(std::max(limit, 2)) { reset(); }
+
+void EntryCollection::resizeRows(int count) {
+    const std::size_t n = static_cast<std::size_t>(count);
+    names.resize(n * kSlotBytes, 0);
+    subPaths.resize(n * kSlotBytes, 0);
+    extensions.resize(n * kSlotBytes, 0);
+    attrs.resize(n, 0);
+    sizes.resize(n, -1);
+    times.resize(n, 0);
 }
 
 void EntryCollection::reset() {
+    resizeRows(2);
     putSlot(names, 0, ".");
     putSlot(names, 1, "..");
     for (int r : {0, 1}) {
@@ -45,10 +47,12 @@ void EntryCollection::reset() {
     rows = 2;
     files = 0;
     bytes = 0;
+    cut = false;
 }
 
 bool EntryCollection::store(const EntryRow& row) {
     if (rows >= m_limit) return false;
+    if (static_cast<std::size_t>(rows) >= attrs.size()) resizeRows(rows + 1);
     putSlot(names, rows, row.name);
     putSlot(subPaths, rows, row.subPath);
     putSlot(extensions, rows, row.extension);

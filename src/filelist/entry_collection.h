@@ -7,7 +7,9 @@
 //
 // Names live in 256-byte slots as in the pane: at most 255 bytes and a
 // zero. The collection never grows past its row limit (the document's
-// fhold): store() refuses a row beyond it.
+// fhold): store() refuses a row beyond it. The arrays grow with the rows
+// stored, so a rebuild of a small folder costs nothing in proportion to
+// the limit.
 
 #include <cstdint>
 #include <string>
@@ -34,7 +36,7 @@ struct EntryRow {
 
 class EntryCollection {
 public:
-    // Room for `limit` rows (at least 2); rows 0 and 1 are "." and "..".
+    // At most `limit` rows (at least 2); rows 0 and 1 are "." and "..".
     explicit EntryCollection(int limit);
 
     int limit() const { return m_limit; }
@@ -55,8 +57,11 @@ public:
     int rows = 2;               // rows used, "." and ".." included
     int files = 0;              // files counted while reading
     std::uint64_t bytes = 0;    // their byte total
+    bool cut = false;           // entries were left out at the limit
 
 private:
+    void resizeRows(int count);
+
     int m_limit;
 };
 

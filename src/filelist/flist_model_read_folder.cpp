@@ -1,6 +1,7 @@
 // Reading a local folder into the entry collection, with the list filters
 // and, while the sub-folder view is on, the entries of every sub-folder
-// (at most 30 levels deep).
+// (at most 30 levels deep). A folder above the collection limit is read
+// only as far as the collection takes it, and the status says so.
 
 #include "doc/pkd_doc.h"
 #include "filelist/flist_model.h"
@@ -53,7 +54,12 @@ int FlistModel::ReadLocalFolder(filelist::EntryCollection& coll, int subfolder_f
     int result = 0;
     while (more && coll.rows < coll.limit()) {
         more = find.FindNextFile();
-        if (find.IsDots() || coll.rows >= coll.limit() - 1) continue;
+        if (find.IsDots()) continue;
+        // The rest is not looked at: the list says it was cut instead.
+        if (coll.rows >= coll.limit() - 1) {
+            coll.cut = true;
+            break;
+        }
         const platform::FindEntry& e = find.entry();
         std::string name = e.name;
         if (name.size() > 4 && name.rfind(kCipherPrefix, 0) == 0) {
@@ -98,5 +104,6 @@ int FlistModel::ReadLocalFolder(filelist::EntryCollection& coll, int subfolder_f
         --depth;
     }
     if (subfolder_flag == 1 && depth == 0) ShowWaitCursor(false);
+    if (depth == 0 && coll.cut) m_sourceNotice = res::LoadString(res::kStrFolderListCut);
     return result;
 }

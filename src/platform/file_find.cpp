@@ -19,12 +19,19 @@ namespace {
 char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // NTFS order: ASCII letters folded, then the bytes decide (UTF-8 byte
-// order is code point order).
-bool nameOrderLess(const std::string& a, const std::string& b) {
-    auto foldedLess = [](char x, char y) { return foldAscii(x) < foldAscii(y); };
-    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), foldedLess)) return true;
-    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), foldedLess)) return false;
-    return a < b;
+// order is code point order). One pass: the first folded difference
+// decides, else the first byte difference, else the shorter name.
+bool nameOrderLess(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    int byBytes = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char x = foldAscii(a[i]), y = foldAscii(b[i]);
+        if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        if (byBytes == 0 && a[i] != b[i])
+            byBytes = static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return byBytes < 0;
 }
 
 bool sameChar(std::string_view a, std::string_view b) {
@@ -151,7 +158,7 @@ bool FileFind::FindNextFile() {
 
 void FileFind::Close() {
     m_dir.reset();
-    m_hostNames.clear();
+    m_names.clear();
     m_nextName = 0;
     m_prefix.clear();
     m_pattern.clear();
@@ -169,22 +176,26 @@ bool FileFind::advance() {
         const char* dots = m_dotsLeft-- == 2 ? "." : "..";
         if (matchesWildcard(m_pattern, dots) && fill(dots, dots, m_next)) return true;
     }
-    while (m_nextName < m_hostNames.size()) {
-        const std::string& hostName = m_hostNames[m_nextName++];
-        if (fill(hostName.c_str(), shownName(hostName), m_next)) return true;
+    while (m_nextName < m_names.size()) {
+        Name& name = m_names[m_nextName++];
+        if (fill(name.host.c_str(), std::move(name.shown), m_next)) return true;
     }
     return false;
 }
 
+// Each name is converted once: the shown form matched here is the one
+// handed out.
 void FileFind::readMatchingNames() {
-    m_hostNames.clear();
+    m_names.clear();
     m_nextName = 0;
     while (dirent* e = readdir(m_dir.get())) {
         std::string_view hostName = e->d_name;
         if (hostName == "." || hostName == "..") continue;
-        if (matchesWildcard(m_pattern, shownName(hostName))) m_hostNames.emplace_back(hostName);
+        std::string shown = m_namer(hostName);
+        if (matchesWildcard(m_pattern, shown)) m_names.push_back({std::string(hostName), std::move(shown)});
     }
-    std::sort(m_hostNames.begin(), m_hostNames.end(), nameOrderLess);
+    std::sort(m_names.begin(), m_names.end(),
+              [](const Name& a, const Name& b) { return nameOrderLess(a.host, b.host); });
 }
 
 bool FileFind::fill(const char* hostName, std::string shown, FindEntry& out) {

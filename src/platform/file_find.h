@@ -24,6 +24,8 @@
 
 #include <dirent.h>
 
+#include "platform/shown_name.h"
+
 namespace platform {
 
 enum FileAttributeBits : unsigned {
@@ -98,8 +100,12 @@ private:
     void readMatchingNames();
     bool fill(const char* hostName, std::string shown, FindEntry& out);
 
+    struct Name {
+        std::string host, shown;
+    };
     std::unique_ptr<DIR, DirCloser> m_dir;
-    std::vector<std::string> m_hostNames;  // matching entries, in name order
+    ShownNamer m_namer;
+    std::vector<Name> m_names;  // matching entries, in name order
     std::size_t m_nextName = 0;
     std::string m_prefix;  // the pattern's folder part, with its separator
     std::string m_pattern;

@@ -46,22 +46,6 @@ bool readsAsOneName(std::string_view sjis) {
     return !holdsReservedByte(sjis) && (sjis.empty() || !isBlankOrDot(sjis.back()));
 }
 
-// CP932 forms of UTF-8 text that the system turns back into exactly that
-// text; the two conversions are opened once for a whole name.
-class ExactCp932 {
-public:
-    std::optional<std::string> operator()(std::string_view utf8) {
-        if (isAscii(utf8)) return std::string(utf8);
-        std::string sjis = m_toSjis.convert(utf8);
-        if (!m_toSjis.lossless() || m_toUtf8.convert(sjis) != utf8) return std::nullopt;
-        return sjis;
-    }
-
-private:
-    Iconv m_toSjis{"CP932", "UTF-8"};
-    Iconv m_toUtf8{"UTF-8", "CP932"};
-};
-
 // Bytes of the UTF-8 character at `i`; 1 for a byte that starts none, so
 // that each stray byte becomes one '?', as the converter counts them.
 std::size_t utf8Length(std::string_view s, std::size_t i) {
@@ -76,11 +60,11 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
 // The host name in CP932 with '?' for each character that does not come
 // back as itself or is a reserved byte, and for the trailing blanks and
 // dots.
-std::string safeCharacters(std::string_view hostName, ExactCp932& exact) {
+std::string safeCharacters(std::string_view hostName, ShownNamer& namer) {
     std::string out;
     for (std::size_t i = 0; i < hostName.size();) {
         const std::size_t n = utf8Length(hostName, i);
-        const std::optional<std::string> sjis = exact(hostName.substr(i, n));
+        const std::optional<std::string> sjis = namer.exactCp932(hostName.substr(i, n));
         i += n;
         out += sjis && !holdsReservedByte(*sjis) ? *sjis : "?";
     }
@@ -117,15 +101,27 @@ std::unordered_map<std::string, std::string>& shownForms() {
 
 }  // namespace
 
-std::string shownName(std::string_view hostName) {
+std::optional<std::string> ShownNamer::exactCp932(std::string_view utf8) {
+    if (isAscii(utf8)) return std::string(utf8);
+    if (!m_toSjis) {
+        m_toSjis.emplace("CP932", "UTF-8");
+        m_toUtf8.emplace("UTF-8", "CP932");
+    }
+    std::string sjis = m_toSjis->convert(utf8);
+    if (!m_toSjis->lossless() || m_toUtf8->convert(sjis) != utf8) return std::nullopt;
+    return sjis;
+}
+
+std::string ShownNamer::operator()(std::string_view hostName) {
     if (isAscii(hostName) && readsAsOneName(hostName)) return std::string(hostName);
-    ExactCp932 exact;
-    if (std::optional<std::string> sjis = exact(hostName); sjis && readsAsOneName(*sjis)) return *sjis;
-    std::string shown = safeCharacters(hostName, exact);
+    if (std::optional<std::string> sjis = exactCp932(hostName); sjis && readsAsOneName(*sjis)) return *sjis;
+    std::string shown = safeCharacters(hostName, *this);
     shown.insert(suffixPosition(shown), hashSuffix(hostName));
     shownForms().emplace(shown, std::string(hostName));
     return shown;
 }
+
+std::string shownName(std::string_view hostName) { return ShownNamer()(hostName); }
 
 std::optional<std::string> rememberedHostName(std::string_view shown) {
     auto it = shownForms().find(std::string(shown));
@@ -137,11 +133,12 @@ std::optional<std::string> findShownEntry(const std::string& hostDir, std::strin
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(hostDir.empty() ? "." : hostDir.c_str()), closedir);
     if (!dir) return std::nullopt;
     std::optional<std::string> found;
+    ShownNamer namer;
     while (dirent* e = readdir(dir.get())) {
         std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
         // The suffix sorts out nearly every other entry without a conversion.
-        if (shown.find(hashSuffix(name)) == std::string_view::npos || shownName(name) != shown) continue;
+        if (shown.find(hashSuffix(name)) == std::string_view::npos || namer(name) != shown) continue;
         if (found) return std::nullopt;  // ambiguous: reach neither
         found = std::string(name);
     }

@@ -27,6 +27,8 @@
 // "." and ".." as the folder links that a listing or a path holds are no
 // names: the callers keep them as they are.
 
+#include "platform/encoding.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,20 @@ namespace platform {
 
 // The CP932 name the system sees for a host name.
 std::string shownName(std::string_view hostName);
+
+// shownName for many names, a folder's entries, through one pair of
+// converters opened at the first name that needs them: opening a
+// converter costs more than converting a name.
+class ShownNamer {
+public:
+    std::string operator()(std::string_view hostName);
+    // The CP932 form of UTF-8 text that converts back to exactly that
+    // text; nothing when there is none.
+    std::optional<std::string> exactCp932(std::string_view utf8);
+
+private:
+    std::optional<Iconv> m_toSjis, m_toUtf8;
+};
 
 // Whether a shown name is the replacement form (holds a '?').
 inline bool isReplacementForm(std::string_view shown) {

@@ -109,6 +109,33 @@ TEST_F(ListRebuild, MoreFilesThanTheListHoldsShowPlacedOfCounted) {
     EXPECT_EQ(pane1->GetNameSlot(pane1->name_slots_3, 5), "  2/  8");
 }
 
+// The collection holds fhold - 1 rows, "." and ".." included: a folder
+// with more entries keeps the first ones in name order and the status says
+// that the list was cut; one that fits says its count.
+TEST_F(ListRebuild, FolderAboveTheCollectionLimitKeepsItsFirstEntriesAndSaysItWasCut) {
+    struct Case {
+        int fhold;
+        int subfolderView;
+        Names names;
+        bool cut;
+    } cases[] = {
+        {6, 0, {"sub", "b.txt", "c.txt"}, false},  // three entries: exactly full
+        {5, 0, {"b.txt", "c.txt"}, true},          // the first two in name order
+        {6, 1, {"sub", "b.txt", "c.txt"}, true},   // the sub-folder's entry is left out
+    };
+    file("one/sub/x.txt");
+    for (const Case& c : cases) {
+        doc->fhold = c.fhold;
+        pane1->subfolder_view = c.subfolderView;
+        doc->update_mode = 3;
+        pane1->OnUpdate();
+        EXPECT_EQ(pane1->names(), c.names) << c.fhold << "/" << c.subfolderView;
+        const std::string status = ui.statusTexts(0).back();
+        if (c.cut) EXPECT_EQ(status, res::LoadString(res::kStrFolderListCut)) << c.fhold;
+        else EXPECT_EQ(status, "  2 files") << c.fhold;
+    }
+}
+
 TEST_F(ListRebuild, MissingFolderFallsBackToItsParent) {
     pane1->cur_dir = doc->cur_path_1 = "C:\\one\\gone";
     doc->update_mode = 3;

@@ -133,11 +133,14 @@ TEST_F(FileFindTest, PatternSelectsByNameAndPathJoinsTheFolder) {
 
 TEST_F(FileFindTest, EntriesComeInNameOrderWithLettersFolded) {
     // Created out of order; the host file system may keep any order.
-    const std::vector<std::string> created = {"delta", "Bravo", "echo", "alpha", "Charlie", "b"};
+    // Names beyond ASCII come after it, in code point order.
+    const std::vector<std::string> created = {"delta", "\xE8\xA1\xA8", "Bravo",   "echo",
+                                              "alpha", "\xC3\xA9",     "Charlie", "b"};
     for (const std::string& n : created) test::writeHostFile(home / n, "");
     std::vector<std::string> names;
     for (const FindEntry& e : list(sys("*"))) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"alpha", "b", "Bravo", "Charlie", "delta", "echo"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"alpha", "b", "Bravo", "Charlie", "delta", "echo", shownName("\xC3\xA9"),
+                                               "\x95\x5C"}));  // é (no CP932 form), 表
 }
 
 TEST_F(FileFindTest, FailuresSayWhy) {

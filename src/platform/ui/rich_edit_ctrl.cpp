@@ -58,60 +58,55 @@ void CRichEditCtrl::onContentsChange(int from, int removed, int added) {
     m_modified = true;
     invalidateLines(document()->findBlock(from).blockNumber());
     int count = document()->characterCount();
+    m_characterCount = count;
     if (from < 0 || removed < 0 || added < 0 || from + added > count) {
-        rescanSurrogates();
+        m_marks = scanMarks(0, count);
         return;
     }
     // A pair may straddle either edge of the change: drop and rescan one
     // unit more on each side.
     int lo = std::max(0, from - 1);
-    auto first = std::lower_bound(m_surrogates.begin(), m_surrogates.end(), lo);
-    auto last = std::upper_bound(first, m_surrogates.end(), from + removed);
-    int delta = added - removed;
-    for (auto it = last; it != m_surrogates.end(); ++it) *it += delta;
-    std::vector<int> fresh;
-    scanSurrogates(lo, std::min(count, from + added + 1), fresh);
-    std::size_t at = static_cast<std::size_t>(first - m_surrogates.begin());
-    m_surrogates.erase(first, last);
-    m_surrogates.insert(m_surrogates.begin() + static_cast<std::ptrdiff_t>(at), fresh.begin(), fresh.end());
+    m_marks.splice(lo, from + removed, added - removed, scanMarks(lo, std::min(count, from + added + 1)));
 }
 
-void CRichEditCtrl::rescanSurrogates() {
-    m_surrogates.clear();
-    scanSurrogates(0, document()->characterCount(), m_surrogates);
-}
-
-void CRichEditCtrl::scanSurrogates(int from, int to, std::vector<int>& out) const {
+TextMarks CRichEditCtrl::scanMarks(int from, int to) const {
+    TextMarks marks;
     for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
-        QString text = b.text();
-        int base = b.position();
-        int end = std::min<int>(static_cast<int>(text.size()) - 1, to - base);
-        for (int i = std::max(0, from - base); i < end; ++i) {
-            if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate()) out.push_back(base + i);
-        }
+        const int base = b.position();
+        marks.scan(b.text(), base, from - base, to - base);
     }
+    return marks;
+}
+
+int CRichEditCtrl::softBreaksIn(int from, int to) const {
+    const std::vector<int>& breaks = m_marks.softBreaks;
+    if (breaks.empty() || from >= to) return 0;
+    auto first = std::lower_bound(breaks.begin(), breaks.end(), from);
+    return static_cast<int>(std::lower_bound(first, breaks.end(), to) - first);
 }
 
 int CRichEditCtrl::toQtPos(long pos) const {
     pos = std::clamp<long>(pos, 0, textLength());
     // Pairs before `pos`: those whose own position (Qt position less the
     // pairs before it) is below pos.
-    std::size_t lo = 0, hi = m_surrogates.size();
+    const std::vector<int>& pairs = m_marks.surrogates;
+    std::size_t lo = 0, hi = pairs.size();
     while (lo < hi) {
         std::size_t mid = (lo + hi) / 2;
-        if (m_surrogates[mid] - static_cast<long>(mid) < pos) lo = mid + 1;
+        if (pairs[mid] - static_cast<long>(mid) < pos) lo = mid + 1;
         else hi = mid;
     }
     return static_cast<int>(pos + static_cast<long>(lo));
 }
 
 long CRichEditCtrl::fromQtPos(int qtPos) const {
-    auto before = std::lower_bound(m_surrogates.begin(), m_surrogates.end(), qtPos) - m_surrogates.begin();
+    const std::vector<int>& pairs = m_marks.surrogates;
+    auto before = std::lower_bound(pairs.begin(), pairs.end(), qtPos) - pairs.begin();
     return qtPos - static_cast<long>(before);
 }
 
 long CRichEditCtrl::textLength() const {
-    return document()->characterCount() - 1 - static_cast<long>(m_surrogates.size());
+    return m_characterCount - 1 - static_cast<long>(m_marks.surrogates.size());
 }
 
 // --- text ----------------------------------------------------------------
@@ -120,8 +115,17 @@ long CRichEditCtrl::textLength() const {
 // (shaping the line) on every setPosition, which the line loops cannot
 // afford.
 QString CRichEditCtrl::rangeText(int qtFrom, int qtTo) const {
+    const QTextBlock first = document()->findBlock(qtFrom);
+    if (first.isValid() && qtTo <= first.position() + first.length() - 1) {
+        // Inside one block, as a line is: its text without a second copy
+        // when the range is all of it.
+        QString text = first.text();
+        const int from = qtFrom - first.position(), n = qtTo - qtFrom;
+        if (from == 0 && n == text.size()) return text;
+        return n > 0 ? text.mid(from, n) : QString();
+    }
     QString text;
-    for (QTextBlock b = document()->findBlock(qtFrom); b.isValid() && b.position() <= qtTo; b = b.next()) {
+    for (QTextBlock b = first; b.isValid() && b.position() <= qtTo; b = b.next()) {
         int base = b.position();
         if (base > qtFrom) text += QChar::ParagraphSeparator;
         int from = std::max(qtFrom, base) - base;
@@ -152,6 +156,11 @@ QTextDocument* CRichEditCtrl::newDocument() const {
 // Shows `doc` in place of the current document, which is deleted. The
 // change counts as a modification and cannot be undone.
 void CRichEditCtrl::adoptDocument(QTextDocument* doc) {
+    adoptDocument(doc, TextMarks{});
+    m_marks = scanMarks(0, doc->characterCount());
+}
+
+void CRichEditCtrl::adoptDocument(QTextDocument* doc, TextMarks marks) {
     // QTextEdit deletes a document it made itself; ours are deleted here.
     QPointer<QTextDocument> old = document();
     doc->setUndoRedoEnabled(m_undoLimit > 0);
@@ -164,7 +173,8 @@ void CRichEditCtrl::adoptDocument(QTextDocument* doc) {
         m_undoDepth = std::min(m_undoDepth + 1, m_undoLimit);
         m_redoDepth = 0;
     });
-    rescanSurrogates();
+    m_marks = std::move(marks);
+    m_characterCount = doc->characterCount();
     invalidateLines();
     EmptyUndoBuffer();
     m_modified = true;
@@ -173,11 +183,17 @@ void CRichEditCtrl::adoptDocument(QTextDocument* doc) {
     setTextCursor(c);
 }
 
-void CRichEditCtrl::SetWindowText(std::string_view sjis) {
+void CRichEditCtrl::SetWindowText(std::string_view sjis) { loadText(textIn(sjis)); }
+
+// The marks come from the text itself: in a new document the text's own
+// index is its Qt position.
+void CRichEditCtrl::loadText(const QString& text) {
+    TextMarks marks;
+    marks.scan(text, 0, 0, static_cast<int>(text.size()));
     QTextDocument* doc = newDocument();
     QTextCursor c(doc);
-    c.insertText(textIn(sjis), m_presetChar);
-    adoptDocument(doc);
+    c.insertText(text, m_presetChar);
+    adoptDocument(doc, std::move(marks));
 }
 
 std::string CRichEditCtrl::GetWindowText() const {

@@ -33,6 +33,7 @@
 #include "platform/win_types.h"
 
 #include <QTextCharFormat>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextEdit>
 
@@ -42,7 +43,6 @@
 #include <vector>
 
 class QPainter;
-class QTextBlock;
 class QTextDocument;
 
 namespace platform::ui {
@@ -225,6 +225,7 @@ private:
     struct LineRef {
         int block = -1;  // block number
         int line = 0;    // line inside the block's layout
+        QTextBlock textBlock;
     };
     struct CaretShape {
         int width = 1;
@@ -235,23 +236,34 @@ private:
     };
 
     void onContentsChange(int from, int removed, int added);
-    void rescanSurrogates();
-    void scanSurrogates(int from, int to, std::vector<int>& out) const;
+    // The marks of the Qt range [from, to) of the shown document.
+    rich_edit::TextMarks scanMarks(int from, int to) const;
     long textLength() const;
     QString rangeText(int qtFrom, int qtTo) const;
     QTextDocument* newDocument() const;
+    // Shows `doc`, whose marks are `marks` (scanned when not given).
     void adoptDocument(QTextDocument* doc);
+    void adoptDocument(QTextDocument* doc, rich_edit::TextMarks marks);
+    // A whole new text (CR LF and the like already read by textIn).
+    void loadText(const QString& text);
+    // Soft line breaks in the Qt range [from, to).
+    int softBreaksIn(int from, int to) const;
 
     // Display-line index (rich_edit_lines.cpp).
     void invalidateLines(int fromBlock = 0);
     void ensureLinesUpTo(int blockNumber) const;
     void ensureAllLines() const;
+    // Unwrapped without soft breaks: display line n is block n.
+    bool oneLinePerBlock() const;
     int linesOf(const QTextBlock& block) const;
     int firstLineOfBlock(const QTextBlock& block) const;
     LineRef lineRef(int nLine) const;
     LineRef lineOfQtPos(int qtPos) const;
-    int lineStartQt(const LineRef& ref) const;
-    int lineEndQt(const LineRef& ref) const;  // excluding a paragraph end
+    struct LineSpan {
+        int blockStart;  // Qt position of the line's block
+        int start, end;  // the line, without a paragraph end
+    };
+    LineSpan lineSpanQt(const LineRef& ref) const;
     int lineTopY(int nLine) const;
 
     // Formats (rich_edit_char_format.cpp, rich_edit_para_format.cpp).
@@ -259,14 +271,17 @@ private:
 
     // Streams (rich_edit_stream.cpp).
     long streamInRtf(const std::string& data, bool selection);
-    long streamInText(const std::string& data, bool selection);
+    long streamInText(std::string& data, bool selection);
 
     long findInBlocks(DWORD dwFlags, const QString& needle, long lo, long hi, FINDTEXTEX& ft) const;
     void scrollBy(QScrollBar* bar, int nSBCode, int nPos, int lineStep);
     void setSelectionShown(bool shown);
 
     mutable rich_edit::SjisEncoder m_encoder;
-    std::vector<int> m_surrogates;  // Qt positions of high surrogates, sorted
+    rich_edit::TextMarks m_marks;
+    // The document's characterCount(), kept at each change: Qt walks its
+    // fragment tree for it, and every position conversion needs it.
+    int m_characterCount = 1;
     mutable std::vector<int> m_blockFirstLine;  // per block, then the total
     mutable int m_linesValid = 0;               // blocks with a valid entry
     QTextCharFormat m_presetChar;

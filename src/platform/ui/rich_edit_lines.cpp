@@ -7,8 +7,10 @@
 // change, so queries in loops cost a binary search.
 //
 // Without wrapping a block's lines are its soft breaks plus one, so the
-// queries read them from the text and need no layout: the first line
-// count of a long unwrapped text does not lay the whole text out.
+// queries take them from the control's marks and need neither the layout
+// nor the block's text: the first line count of a long unwrapped text does
+// not lay the whole text out, and a text without soft breaks has one line
+// per block.
 #include "platform/ui/rich_edit_ctrl.h"
 
 #include "platform/ui/rich_edit_text.h"
@@ -26,27 +28,19 @@
 
 namespace platform::ui {
 
-namespace {
-
-// Where line `line` of an unwrapped block's text starts and ends (after
-// its soft break, which belongs to it).
-std::pair<int, int> unwrappedLine(const QString& text, int line) {
-    int start = 0;
-    for (int i = 0; i < line; ++i) start = static_cast<int>(text.indexOf(QChar::LineSeparator, start)) + 1;
-    qsizetype end = text.indexOf(QChar::LineSeparator, start);
-    return {start, end < 0 ? static_cast<int>(text.size()) : static_cast<int>(end) + 1};
-}
-
-}  // namespace
-
 void CRichEditCtrl::invalidateLines(int fromBlock) {
     m_linesValid = std::min(m_linesValid, std::max(0, fromBlock));
     m_blockFirstLine.resize(static_cast<std::size_t>(m_linesValid) + 1);
     if (m_linesValid == 0) m_blockFirstLine[0] = 0;
 }
 
+bool CRichEditCtrl::oneLinePerBlock() const { return !IsWrapToWindow() && m_marks.softBreaks.empty(); }
+
 int CRichEditCtrl::linesOf(const QTextBlock& block) const {
-    if (!IsWrapToWindow()) return 1 + static_cast<int>(block.text().count(QChar::LineSeparator));
+    if (!IsWrapToWindow()) {
+        if (m_marks.softBreaks.empty()) return 1;
+        return 1 + softBreaksIn(block.position(), block.position() + block.length() - 1);
+    }
     const QTextLayout* layout = block.layout();
     return layout ? std::max(1, layout->lineCount()) : 1;
 }
@@ -67,12 +61,17 @@ void CRichEditCtrl::ensureLinesUpTo(int blockNumber) const {
 void CRichEditCtrl::ensureAllLines() const { ensureLinesUpTo(document()->blockCount() - 1); }
 
 int CRichEditCtrl::firstLineOfBlock(const QTextBlock& block) const {
+    if (!IsWrapToWindow()) return block.blockNumber() + softBreaksIn(0, block.position());
     ensureLinesUpTo(block.blockNumber());
     return m_blockFirstLine[static_cast<std::size_t>(block.blockNumber())];
 }
 
 CRichEditCtrl::LineRef CRichEditCtrl::lineRef(int nLine) const {
     if (nLine < 0) return {};
+    if (oneLinePerBlock()) {
+        if (nLine >= document()->blockCount()) return {};
+        return {nLine, 0, document()->findBlockByNumber(nLine)};
+    }
     // Extend the index block by block (in growing steps) until it covers nLine.
     int step = 64;
     while (m_blockFirstLine.back() <= nLine && m_linesValid < document()->blockCount()) {
@@ -82,47 +81,51 @@ CRichEditCtrl::LineRef CRichEditCtrl::lineRef(int nLine) const {
     if (m_blockFirstLine.back() <= nLine) return {};
     auto it = std::upper_bound(m_blockFirstLine.begin(), m_blockFirstLine.end(), nLine);
     int block = static_cast<int>(it - m_blockFirstLine.begin()) - 1;
-    return {block, nLine - m_blockFirstLine[static_cast<std::size_t>(block)]};
+    return {block, nLine - m_blockFirstLine[static_cast<std::size_t>(block)], document()->findBlockByNumber(block)};
 }
 
 CRichEditCtrl::LineRef CRichEditCtrl::lineOfQtPos(int qtPos) const {
     QTextBlock block = document()->findBlock(qtPos);
     if (!block.isValid()) block = document()->lastBlock();
-    ensureLinesUpTo(block.blockNumber());
     if (!IsWrapToWindow()) {
-        int rel = qtPos - block.position();
-        return {block.blockNumber(), static_cast<int>(block.text().left(rel).count(QChar::LineSeparator))};
+        const int line = m_marks.softBreaks.empty() ? 0 : softBreaksIn(block.position(), qtPos);
+        return {block.blockNumber(), line, block};
     }
+    ensureLinesUpTo(block.blockNumber());
     const QTextLayout* layout = block.layout();
     int line = 0;
     if (layout && layout->lineCount() > 0) {
         QTextLine l = layout->lineForTextPosition(qtPos - block.position());
         line = l.isValid() ? l.lineNumber() : layout->lineCount() - 1;
     }
-    return {block.blockNumber(), line};
+    return {block.blockNumber(), line, block};
 }
 
-int CRichEditCtrl::lineStartQt(const LineRef& ref) const {
-    QTextBlock block = document()->findBlockByNumber(ref.block);
-    if (!IsWrapToWindow()) return block.position() + unwrappedLine(block.text(), ref.line).first;
+// Without wrapping, line k of a block starts after the block's k-th soft
+// break and ends after the next one (which belongs to it), or at the
+// block's end. The block's position is looked up once: it costs a walk of
+// the document's fragment tree.
+CRichEditCtrl::LineSpan CRichEditCtrl::lineSpanQt(const LineRef& ref) const {
+    const QTextBlock& block = ref.textBlock;
+    const int base = block.position();
+    const int end = base + block.length() - 1;
+    if (!IsWrapToWindow()) {
+        const std::vector<int>& breaks = m_marks.softBreaks;
+        if (breaks.empty()) return {base, base, end};
+        auto first = std::lower_bound(breaks.begin(), breaks.end(), base);
+        const auto inBlock = std::lower_bound(first, breaks.end(), end) - first;
+        return {base, ref.line == 0 ? base : first[ref.line - 1] + 1, ref.line < inBlock ? first[ref.line] + 1 : end};
+    }
     const QTextLayout* layout = block.layout();
-    if (!layout || layout->lineCount() == 0) return block.position();
-    return block.position() + layout->lineAt(ref.line).textStart();
-}
-
-int CRichEditCtrl::lineEndQt(const LineRef& ref) const {
-    QTextBlock block = document()->findBlockByNumber(ref.block);
-    if (!IsWrapToWindow()) return block.position() + unwrappedLine(block.text(), ref.line).second;
-    const QTextLayout* layout = block.layout();
-    if (!layout || layout->lineCount() == 0) return block.position() + block.length() - 1;
+    if (!layout || layout->lineCount() == 0) return {base, base, end};
     QTextLine line = layout->lineAt(ref.line);
-    return block.position() + line.textStart() + line.textLength();
+    return {base, base + line.textStart(), base + line.textStart() + line.textLength()};
 }
 
 int CRichEditCtrl::lineTopY(int nLine) const {
     LineRef ref = lineRef(nLine);
     if (ref.block < 0) return 0;
-    QTextBlock block = document()->findBlockByNumber(ref.block);
+    const QTextBlock& block = ref.textBlock;
     QRectF rect = document()->documentLayout()->blockBoundingRect(block);
     const QTextLayout* layout = block.layout();
     double y = rect.top();
@@ -131,6 +134,7 @@ int CRichEditCtrl::lineTopY(int nLine) const {
 }
 
 int CRichEditCtrl::GetLineCount() const {
+    if (!IsWrapToWindow()) return document()->blockCount() + static_cast<int>(m_marks.softBreaks.size());
     ensureAllLines();
     return m_blockFirstLine[static_cast<std::size_t>(document()->blockCount())];
 }
@@ -138,28 +142,43 @@ int CRichEditCtrl::GetLineCount() const {
 long CRichEditCtrl::LineFromChar(long nChar) const {
     int qt = nChar < 0 ? textCursor().position() : toQtPos(nChar);
     LineRef ref = lineOfQtPos(qt);
-    return firstLineOfBlock(document()->findBlockByNumber(ref.block)) + ref.line;
+    // Unwrapped, the lines before a position are the blocks and the soft
+    // breaks before it.
+    if (!IsWrapToWindow()) return ref.block + softBreaksIn(0, qt);
+    return firstLineOfBlock(ref.textBlock) + ref.line;
 }
 
 int CRichEditCtrl::LineIndex(int nLine) const {
     if (nLine == -1) nLine = static_cast<int>(LineFromChar(-1));
     LineRef ref = lineRef(nLine);
     if (ref.block < 0) return -1;
-    return static_cast<int>(fromQtPos(lineStartQt(ref)));
+    if (oneLinePerBlock()) return static_cast<int>(fromQtPos(ref.textBlock.position()));
+    return static_cast<int>(fromQtPos(lineSpanQt(ref).start));
 }
 
 int CRichEditCtrl::LineLength(int nChar) const {
     if (nChar > textLength()) return 0;
     int qt = nChar < 0 ? textCursor().position() : toQtPos(nChar);
+    if (oneLinePerBlock() && m_marks.surrogates.empty()) {
+        const QTextBlock block = document()->findBlock(qt);
+        return (block.isValid() ? block : document()->lastBlock()).length() - 1;
+    }
     LineRef ref = lineOfQtPos(qt);
-    return static_cast<int>(fromQtPos(lineEndQt(ref)) - fromQtPos(lineStartQt(ref)));
+    const LineSpan span = lineSpanQt(ref);
+    return static_cast<int>(fromQtPos(span.end) - fromQtPos(span.start));
 }
 
 std::string CRichEditCtrl::GetLineText(int nIndex, int nMaxLength) const {
     LineRef ref = lineRef(nIndex);
     if (ref.block < 0 || nMaxLength <= 0) return {};
-    QTextBlock block = document()->findBlockByNumber(ref.block);
-    std::string bytes = m_encoder.encode(rangeText(lineStartQt(ref), lineEndQt(ref)));
+    const QTextBlock& block = ref.textBlock;
+    QString text = block.text();
+    if (!oneLinePerBlock()) {
+        const LineSpan span = lineSpanQt(ref);
+        if (span.start != span.blockStart || span.end - span.start != text.size())
+            text = text.mid(span.start - span.blockStart, span.end - span.start);
+    }
+    std::string bytes = m_encoder.encode(text);
     bool lastLine = ref.line + 1 >= linesOf(block);
     if (lastLine && block.next().isValid()) bytes += '\r';
     bytes.resize(rich_edit::cutAtChar(bytes, static_cast<std::size_t>(nMaxLength)));

@@ -90,9 +90,13 @@ long CRichEditCtrl::streamInRtf(const std::string& data, bool selection) {
     return fromQtPos(c.position()) - fromQtPos(start);
 }
 
-long CRichEditCtrl::streamInText(const std::string& data, bool selection) {
+// A whole load lets go of the bytes once they are decoded, so that the
+// bytes, the decoded text and the document are never held at once.
+long CRichEditCtrl::streamInText(std::string& data, bool selection) {
     if (!selection) {
-        SetWindowText(data);
+        const QString text = rich_edit::textIn(data);
+        std::string().swap(data);
+        loadText(text);
         return textLength();
     }
     long before = textLength();

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::ui::rich_edit {
 
@@ -27,6 +28,20 @@ public:
 
 private:
     platform::Iconv m_toSjis{"CP932", "UTF-16LE"};
+};
+// Where the characters stand that the control's counts depend on, as
+// sorted Qt positions: the high halves of surrogate pairs (one position
+// for two Qt positions) and the soft line breaks (a display line more).
+// The line queries and the position maps look them up instead of reading
+// the blocks' texts.
+struct TextMarks {
+    std::vector<int> surrogates;
+    std::vector<int> softBreaks;
+    // Adds the marks of text[from, to), which stands at Qt position `base`.
+    void scan(const QString& text, int base, int from, int to);
+    // Replaces the marks of the old range [from, oldEnd] by `fresh` and
+    // moves the later ones by `delta`.
+    void splice(int from, int oldEnd, int delta, const TextMarks& fresh);
 };
 // The largest prefix of at most `max` bytes that ends on a character
 // boundary.

@@ -85,6 +85,40 @@ TEST(RichEditLines, SoftBreakEndsALineAndIsKept) {
     }
 }
 
+// Unwrapped, the lines come from where the soft breaks stand, which edits
+// before, of and after them move, and which an RTF load and a streamed-in
+// selection bring.
+TEST(RichEditLines, UnwrappedSoftBreaksFollowEditsAndLoads) {
+    auto ctrl = test::makeRichEdit();
+    ctrl->SetTargetDevice(nullptr, 1);
+    ctrl->SetWindowText("ab\x0b" "cd\r\nef");
+    struct Edit {
+        long from, to;
+        const char* text;
+        int lines;
+    } edits[] = {
+        {0, 0, "x\x0b", 4},          // "x|ab|cd/ef": a break before the others
+        {4, 5, "", 3},               // the break after "ab" removed
+        {9, 9, "\x0bgh\r\n\x0b", 6},  // breaks at the end, one on a line of its own
+    };
+    for (const Edit& e : edits) {
+        ctrl->SetSel(e.from, e.to);
+        ctrl->ReplaceSel(e.text, TRUE);
+        EXPECT_EQ(ctrl->GetLineCount(), e.lines) << e.text;
+        expectConsistentLines(*ctrl);
+    }
+    EXPECT_EQ(ctrl->GetLineText(1, 100), "abcd\r");
+    EXPECT_EQ(ctrl->LineFromChar(10), 3);  // "gh", after the break at 9
+
+    test::streamIn(*ctrl, SF_RTF, "{\\rtf1 a\\line b\\par c\\line}");
+    EXPECT_EQ(ctrl->GetLineCount(), 4);
+    expectConsistentLines(*ctrl);
+    ctrl->SetSel(1, 1);
+    test::streamIn(*ctrl, SF_TEXT | SFF_SELECTION, "\x0b" "z");
+    EXPECT_EQ(ctrl->GetLineText(1, 100), "z\x0b");
+    expectConsistentLines(*ctrl);
+}
+
 TEST(RichEditLines, GetLineCutsAtTheLimitOnACharacterBoundary) {
     auto ctrl = test::makeRichEdit();
     ctrl->SetWindowText(sjis("あいう") + "\r\nx");
