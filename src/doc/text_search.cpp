@@ -1,5 +1,7 @@
 #include "doc/text_search.h"
 
+#include "platform/frame_window.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,15 @@
 // defines; a run at the very end of the pattern takes the rest of the line.
 // The line and word checks come after the match: a hit they reject is a
 // failed attempt, and the walk tries again one character further on.
+//
+// What follows a run depends only on where the run began: from there the
+// run widens to each end in turn until the elements after it match (and a
+// later run takes over) or the run meets a line end. So once an attempt
+// fails, every run it passed is known to fail when it begins anywhere
+// between its entry and the last end it was widened to, and later attempts
+// that reach the run there fail at once. Without this, "a#b" over a long
+// line of "a" widens the run to the line end again for every start:
+// quadratic in the line.
 
 namespace doc {
 namespace {
@@ -20,6 +31,9 @@ namespace {
 constexpr int kMaxCaptures = 200;
 constexpr std::size_t kMaxLookAhead = 100;
 constexpr int kFieldAll = 9999;
+// Steps of matching between two Esc polls: a poll lets the window system
+// run, so it is kept rare next to the steps (about a million a few ms).
+constexpr int kEscPollSteps = 1 << 22;
 
 enum class Op { Byte, Pair, CrLf, Any, Run, Class, NotChar, NotText, Never };
 
@@ -168,6 +182,14 @@ private:
     bool matchElement(const Element& e, int pos, int& len) const;
     bool textStartsWith(int pos, std::string_view s) const;
     bool matchAt(int start, int& hitEnd);
+    bool failAttempt(int runsPassed, int lastRunEnd);
+    // Counts a step of work; true once the user stopped the search with Esc.
+    bool stopped() {
+        if (--m_stepsToPoll > 0) return m_stopped;
+        m_stepsToPoll = kEscPollSteps;
+        if (!m_stopped && g_frame && g_frame->CheckEscAbort()) m_stopped = true;
+        return m_stopped;
+    }
 
     bool put(char c);
     bool putText(const char* s, int n);
@@ -188,6 +210,21 @@ private:
     std::vector<Element> m_elems;
     int m_captureCount = 0;
     Capture m_caps[kMaxCaptures];
+    // Per run element: the positions [from, to] where a run that begins
+    // there is known to fail (from > to while none); the runs the current
+    // attempt passed, each with the last end it was widened to.
+    struct Span {
+        int from = 1;
+        int to = 0;
+    };
+    std::vector<Span> m_runFails;
+    struct RunEntry {
+        std::size_t element;
+        Span span;
+    };
+    std::vector<RunEntry> m_runsPassed;
+    int m_stepsToPoll = kEscPollSteps;
+    bool m_stopped = false;
     bool m_startAnchor = false;
     bool m_endAnchor = false;
 
@@ -231,8 +268,11 @@ bool SearchWalk::setPattern(std::string_view pattern, std::string_view replaceme
                             int startPos) {
     std::string p(pattern);
     m_replacement.assign(replacement);
+    // A leading "\|" is a literal "|": it never becomes an end anchor too.
+    std::size_t literalBar = std::string::npos;
     if (p.size() >= 2 && p[0] == '\\' && p[1] == '|') {
         p.erase(0, 1);
+        literalBar = 0;
     } else if (!p.empty() && p[0] == '|') {
         m_startAnchor = true;
         p.erase(0, 1);
@@ -254,8 +294,9 @@ bool SearchWalk::setPattern(std::string_view pattern, std::string_view replaceme
         beforeLast = last;
         last = i;
     }
-    if (pattern.size() >= 2 && last != std::string::npos && last == p.size() - 1 && p[last] == '|') {
-        if (beforeLast == last - 1 && p[beforeLast] == '\\') {
+    if (pattern.size() >= 2 && last != std::string::npos && last != literalBar && last == p.size() - 1 &&
+        p[last] == '|') {
+        if (beforeLast != std::string::npos && beforeLast + 1 == last && p[beforeLast] == '\\') {
             p.erase(beforeLast, 1);
         } else {
             m_endAnchor = true;
@@ -264,6 +305,8 @@ bool SearchWalk::setPattern(std::string_view pattern, std::string_view replaceme
     }
     m_patternText = std::move(p);
     m_elems = compilePattern(m_patternText, m_captureCount);
+    m_runFails.assign(m_elems.size(), Span{});
+    m_runsPassed.resize(m_elems.size());
     for (const Element& e : m_elems) {
         if (e.op == Op::Byte) m_literalHead += static_cast<char>(e.a);
         else if (e.op == Op::Pair) m_literalHead += {static_cast<char>(e.a), static_cast<char>(e.b)};
@@ -337,12 +380,18 @@ bool SearchWalk::matchAt(int start, int& hitEnd) {
     int ti = start;
     std::size_t runPi = n;  // the last run passed, n for none
     int runEnd = 0;
+    int runsPassed = 0;
     while (pi < n) {
         const Element& e = m_elems[pi];
         if (e.op == Op::Run) {
             int from = ti;
             if (pi + 1 == n) {
                 while (ti < m_end && isRunByte(m_t[ti])) ti += charLen(ti);
+            } else if (from >= m_runFails[pi].from && from <= m_runFails[pi].to) {
+                return failAttempt(runsPassed, runEnd);
+            } else {
+                if (runsPassed > 0) m_runsPassed[static_cast<std::size_t>(runsPassed - 1)].span.to = runEnd;
+                m_runsPassed[static_cast<std::size_t>(runsPassed++)] = {pi, {from, from}};
             }
             if (e.capture >= 0) m_caps[e.capture] = {from, ti};
             runPi = pi;
@@ -358,7 +407,8 @@ bool SearchWalk::matchAt(int start, int& hitEnd) {
             continue;
         }
         // Widen the last run by one character and retry what follows it.
-        if (runPi == n || runEnd >= m_end || !isRunByte(m_t[runEnd])) return false;
+        if (runPi == n || runEnd >= m_end || !isRunByte(m_t[runEnd]) || stopped())
+            return failAttempt(runsPassed, runEnd);
         runEnd += charLen(runEnd);
         const Element& run = m_elems[runPi];
         if (run.capture >= 0) m_caps[run.capture].end = runEnd;
@@ -367,6 +417,22 @@ bool SearchWalk::matchAt(int start, int& hitEnd) {
     }
     hitEnd = ti;
     return true;
+}
+
+// Remembers the spans of the runs an attempt passed; a span that meets or
+// overlaps the one known joins it, else the newer one (nearer the walk) is kept.
+bool SearchWalk::failAttempt(int runsPassed, int lastRunEnd) {
+    if (runsPassed > 0) m_runsPassed[static_cast<std::size_t>(runsPassed - 1)].span.to = lastRunEnd;
+    for (int i = 0; i < runsPassed; ++i) {
+        const RunEntry& r = m_runsPassed[static_cast<std::size_t>(i)];
+        Span& known = m_runFails[r.element];
+        if (known.from <= known.to && r.span.from <= known.to + 1 && r.span.to + 1 >= known.from) {
+            known = {std::min(known.from, r.span.from), std::max(known.to, r.span.to)};
+        } else {
+            known = r.span;
+        }
+    }
+    return false;
 }
 
 bool SearchWalk::put(char c) {
@@ -462,7 +528,10 @@ SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
     while (true) {
         if (pos >= m_end) return LineEnd::TextEnd;
         unsigned char c = m_t[pos];
-        if (c == '\n') return LineEnd::LineFeed;
+        if (c == '\n') {
+            m_field = 1;  // fields are counted from each line start
+            return LineEnd::LineFeed;
+        }
         if (c == 0) return LineEnd::Nul;
         if (c == static_cast<unsigned char>(kFieldSeparator)) {
             if (!m_fieldMode && m_emit) return LineEnd::Field;
@@ -475,7 +544,8 @@ SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
         }
         if (c == '\r') m_field = 1;
         bool inFields = !m_fieldMode || (m_field >= m_fieldFirst && m_field <= m_fieldLast);
-        bool mayStart = first && inFields && pos != emptyHitAt &&
+        if (stopped() && !m_emit) return LineEnd::TextEnd;
+        bool mayStart = first && inFields && pos != emptyHitAt && !m_stopped &&
                         (!quickFirst || c == first->a || (!caseSensitive() && lowerAscii(c) == first->a));
         int hitEnd = 0;
         if (mayStart && startOk(pos) && matchAt(pos, hitEnd) && endOk(hitEnd)) {
@@ -553,7 +623,7 @@ void SearchWalk::scanForward(int& pos) {
         }
         int before = m_hits;
         LineEnd end = walkLine(pos);
-        if (m_hits > before || end == LineEnd::TextEnd || end == LineEnd::Nul) return;
+        if (m_hits > before || end == LineEnd::TextEnd || end == LineEnd::Nul || m_stopped) return;
         ++pos;  // past the line feed
     }
 }
@@ -568,7 +638,7 @@ int SearchWalk::lineStartBefore(int pos) const {
 void SearchWalk::scanBackward(int& pos) {
     int lineStart = lineStartBefore(pos);
     walkLine(pos);
-    while (m_hits == 0) {
+    while (m_hits == 0 && !m_stopped) {
         if (lineStart < 1) {
             pos = 0;
             return;

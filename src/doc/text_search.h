@@ -28,7 +28,9 @@ enum SearchScanMode {
 // byte 6, NUL) that ended the line, or at text_end. With the field-range
 // bits, hit_pos[0] and hit_len[0] give the first and the last field on
 // entry. *options is rewritten when the counter bit is set, so the next call
-// continues the numbering. Returns the number of hits, or kSearchTooLong
+// continues the numbering. A long walk polls Esc through g_frame; once the
+// user stops, nothing more is matched (the line mode still copies the rest
+// of its line to out). Returns the number of hits, or kSearchTooLong
 // (nothing done) for a pattern or replacement beyond the work areas.
 int searchText(const char* text, char* out, std::string_view pattern,
                std::string_view replacement, int* text_pos, int* out_pos, int text_end,
