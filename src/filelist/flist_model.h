@@ -25,6 +25,8 @@
 #include "filelist/drive_list.h"
 #include "filelist/entry_collection.h"
 #include "filelist/entry_texts.h"
+#include "filelist/find_pattern.h"
+#include "filelist/find_prompt.h"
 #include "filelist/ftp_source.h"
 #include "filelist/list_filter.h"
 #include "filelist/list_window.h"
@@ -219,7 +221,6 @@ public:
     void OnRename() {}
     void OnNewFile() {}
     void OnNewFolder() {}
-    void OnEditFind() {}
     void OnRotationRight() {}
     void OnRotationLeft() {}
     // Extracts the cursor archive next to itself through the document's
@@ -227,6 +228,34 @@ public:
     // Copies (mode 0) or moves one entry; the copy engine's work.
     void TransferEntry(const std::string& /*source*/, const std::string& /*target*/, int /*mode*/,
                        int /*isFolder*/) {}
+
+    // --- Search in files and the search command (flist_model_find*.cpp) ---
+    // Commands 57636 and 32964: asks for the text and the options, searches
+    // the marked files and folders and shows the results file.
+    void OnEditFind();
+    // Command 33052.
+    void OnSearch() { OnEditFind(); }
+    // Searches one file: 0 go on, 1 stopped with Esc or no pattern, -2 the
+    // user chose to stop at a hit.
+    int SearchInFiles(const std::string& path, int start);
+    // Searches every file below a folder: the last result (0 go on).
+    int SearchFolderTree(const std::string& folder);
+    // The converted pattern, its typed text and the options of the dialog.
+    std::string find_pattern, find_text;
+    int find_len = 0;
+    BOOL find_case = 0, find_across_lines = 0, find_word = 0, find_no_confirm = 0, find_search_names = 0;
+    // Result entries not yet written to the results file; hits so far.
+    std::string find_results;
+    int find_hits = 0;
+    // Set when the user stops with Esc; ends the search (shared with the
+    // file commands' copy state).
+    int copy_aborted = 0;
+    // The dialog, set by the application; without it the command does nothing.
+    filelist::FindInFilesPrompt* find_prompt = nullptr;
+
+    // --- The file list table (flist_model_file_table.cpp) ---
+    // Command 33075: the list's entries as a tab-separated table in the text pane.
+    void OnFileListTable();
 
     // --- The entry model ---
     int list_capacity = 9000;
@@ -373,6 +402,29 @@ private:
     // shows in place of the file count after this rebuild.
     std::string m_sourceNotice;
     filelist::ListWindow* m_window = nullptr;
+    // Search in files (flist_model_find*.cpp).
+    struct FindState {
+        std::vector<filelist::FindPiece> pieces;
+        filelist::FindOptions options;
+        std::string text;        // the text of the file being searched
+        std::string resultsPath; // the results file
+        bool resultsFull = false;
+        int pendingHits = 0;     // the entries in find_results
+        int unwrittenHits = 0;   // hits the full results file no longer took
+    };
+    FindState m_find;
+    // Loads the text a search sees of `path` into m_find.text; false when
+    // there is none.
+    bool LoadFindText(const std::string& path);
+    bool ReadPlainFindText(const std::string& path);
+    // One hit: its entry, the question unless switched off; false when the
+    // user chose to stop there.
+    bool TakeFindHit(const std::string& path, const filelist::FindHit& hit, filelist::HitPlace& place,
+                     std::size_t& counted);
+    void FlushFindResults(bool all);
+    // " hit : %d " in status pane 104.
+    void ShowFindHitCount();
+    void RunFindOverSelection();
     filelist::DocFtpAccess m_docFtp;
     filelist::HostVolumes m_hostVolumes;
 };

@@ -1,6 +1,7 @@
 // The list pane's command map: the sort, refresh and list-wide commands,
 // the drive, FTP and network buttons, navigation, select-all, the clipboard
-// copy, print requests, the list switches, folder orders and filters, with
+// copy, print requests, the list switches, folder orders and filters, the
+// search in files and the file list table, with
 // their update handlers. The
 // router offers these to the active list pane first.
 #include "filelist/flist_model.h"
@@ -58,4 +59,11 @@ void FlistModel::RegisterCommands() {
     m_commands.add(res::kCmdFilter1, [this] { EditFilter(1); });
     m_commands.add(res::kCmdFilter2, [this] { EditFilter(2); });
     m_commands.add(res::kCmdFilter3, [this] { EditFilter(3); });
+
+    // Search in files: nothing to search in the drive list.
+    const auto findCommands = [this](CmdUI& ui) { ui.Enable(drive_list_shown == 0 && find_prompt != nullptr); };
+    m_commands.add(res::kCmdSearch, [this] { OnSearch(); }, findCommands);
+    m_commands.add(res::kCmdSearchInFiles, [this] { OnEditFind(); }, findCommands);
+    m_commands.add(res::kCmdEditFind, [this] { OnEditFind(); }, findCommands);
+    m_commands.add(res::kCmdFileListTable, [this] { OnFileListTable(); });
 }
