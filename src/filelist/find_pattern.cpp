@@ -315,13 +315,31 @@ void ScanForHits(std::string_view text, const std::vector<FindPiece>& pieces, co
     }
 }
 
+namespace {
+
+// A line begins at a line feed, and at a byte other than CR or LF after a CR.
+bool beginsLine(std::string_view text, std::size_t i) {
+    const char c = text[i];
+    return c == '\n' || (c != '\r' && i > 0 && text[i - 1] == '\r');
+}
+
+}  // namespace
+
+// Two counting passes that the compiler vectorises, then a short walk back
+// to the last line start: the lines of a big file are counted at memory
+// speed.
 void AdvanceHitPlace(std::string_view text, std::size_t from, std::size_t end, HitPlace& place) {
-    for (std::size_t i = from; i < end && i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n' || (c != '\r' && i > 0 && text[i - 1] == '\r')) {
-            ++place.line;
-            place.lineStart = i;
-        }
+    end = std::min(end, text.size());
+    const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t starts = 0;
+    for (std::size_t i = from; i < end; ++i) starts += t[i] == '\n';
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < end; ++i)
+        starts += (t[i - 1] == '\r') & (t[i] != '\r') & (t[i] != '\n');
+    if (starts > 0) {
+        place.line += static_cast<int>(starts);
+        std::size_t i = end;
+        while (i > from && !beginsLine(text, i - 1)) --i;
+        place.lineStart = i - 1;
     }
     place.column = end - place.lineStart;
 }

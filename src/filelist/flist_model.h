@@ -416,7 +416,7 @@ private:
     // Loads the text a search sees of `path` into m_find.text; false when
     // there is none.
     bool LoadFindText(const std::string& path);
-    bool ReadPlainFindText(const std::string& path);
+    bool ReadPlainFindText(const std::string& path, int kind);
     // One hit: its entry, the question unless switched off; false when the
     // user chose to stop there.
     bool TakeFindHit(const std::string& path, const filelist::FindHit& hit, filelist::HitPlace& place,

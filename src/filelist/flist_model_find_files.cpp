@@ -79,7 +79,7 @@ bool isLoadFailureText(std::string_view text) {
 
 }  // namespace
 
-bool FlistModel::ReadPlainFindText(const std::string& path) {
+bool FlistModel::ReadPlainFindText(const std::string& path, int kind) {
     std::string& text = m_find.text;
     platform::File file(path, platform::File::Mode::Read);
     const std::int64_t size = file.isOpen() ? file.size() : -1;
@@ -87,7 +87,6 @@ bool FlistModel::ReadPlainFindText(const std::string& path) {
     text.resize(static_cast<std::size_t>(size));
     text.resize(file.read(text.data(), text.size()));
     if (file.error() != 0) return false;
-    const int kind = m_doc.FileTypeOfName(path);
     if (takesBinaryTest(kind) && text.size() >= kBinaryLimit && m_doc.src_view == 0) {
         const std::string_view head(text.data(), kBinaryTestBytes);
         const bool container = head.starts_with("\xD0\xCF\x11") || head.starts_with("%PDF-") ||
@@ -105,7 +104,7 @@ bool FlistModel::LoadFindText(const std::string& path) {
     m_find.options.pdfText = false;
     bool loaded = false;
     if (isPlainTextKind(kind) && m_doc.text_form == 0 && !hasMark(path) && m_doc.FtpDriveOfPath(path) == 0) {
-        loaded = ReadPlainFindText(path);
+        loaded = ReadPlainFindText(path, kind);
     } else if (m_doc.services) {
         m_doc.html_mode = kSearchHtmlMode;
         m_doc.services->OpenFileByType(path, kFindOpenMode);
@@ -170,6 +169,12 @@ int FlistModel::SearchFolderTree(const std::string& folder) {
 
 bool FlistModel::TakeFindHit(const std::string& path, const filelist::FindHit& hit, filelist::HitPlace& place,
                              std::size_t& counted) {
+    if (find_no_confirm && m_find.resultsFull) {
+        // The results file takes no more: the hit is only counted.
+        ++find_hits;
+        ++m_find.unwrittenHits;
+        return true;
+    }
     const std::string_view text = m_find.text;
     filelist::AdvanceHitPlace(text, counted, hit.end, place);
     counted = hit.end;

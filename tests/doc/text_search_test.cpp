@@ -510,4 +510,28 @@ TEST(TextSearchScan, EscStopsALongScan) {
     EXPECT_LT(textPos, static_cast<int>(text.size()));
 }
 
+// One prepared pattern serves walk after walk, as a caller that searches a
+// text line by line keeps it; a lone "|" still takes each start's character.
+TEST(TextSearchScan, APreparedPatternServesManyWalks) {
+    const std::string text = "AB x\r\nyy ab\r\naB";
+    const doc::SearchPattern prepared("ab", "");
+    std::vector<int> found;
+    for (int pos = 0; pos < static_cast<int>(text.size()); ++pos) {
+        int options = 0, outPos = 0, hitPos[2], hitLen[2];
+        if (doc::searchText(text.data(), nullptr, prepared, &pos, &outPos, static_cast<int>(text.size()), 0, &options,
+                            hitPos, hitLen, 2, doc::kScanForward) <= 0)
+            break;
+        found.push_back(hitPos[0]);
+    }
+    EXPECT_EQ(found, (std::vector<int>{0, 9, 13}));
+    const doc::SearchPattern bar("|", "");
+    for (int start : {0, 6}) {
+        int options = doc::kOptCaseSensitive, pos = start, outPos = 0, hitPos[1], hitLen[1];
+        EXPECT_EQ(doc::searchText(text.data(), nullptr, bar, &pos, &outPos, static_cast<int>(text.size()), 0, &options,
+                                  hitPos, hitLen, 1, doc::kScanForward),
+                  1);
+        EXPECT_EQ(hitPos[0], start);
+    }
+}
+
 }  // namespace
