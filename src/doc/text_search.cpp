@@ -1,5 +1,6 @@
 #include "doc/text_search.h"
 
+#include "doc/byte_search.h"
 #include "platform/frame_window.h"
 
 #include <emmintrin.h>
@@ -64,7 +65,7 @@ struct CompiledPattern {
     // A run before the last element: the walk remembers failed runs.
     bool innerRun = false;
     // The literal bytes a hit must begin with (folded when the search
-    // ignores case): memmem finds them much faster than a walk.
+    // ignores case): findBytes finds them much faster than a walk.
     std::string literalHead;
 };
 
@@ -241,7 +242,9 @@ private:
     bool expandReplacement();
     void takeHit(int start, int end);
     LineEnd walkLine(int& pos);
-    int seekCandidate(int from);
+    // The next candidate before `limit` (the end of the text by default),
+    // else `limit`.
+    int seekCandidate(int from, int limit = -1);
     // The seek keeps what it found ahead; a walk that goes back forgets it.
     void forgetSeek() { m_nextCandidate = m_nextLineFeed = -1, m_noNulBefore = 0; }
     void scanForward(int& pos);
@@ -298,9 +301,10 @@ private:
     int m_numberedHit = 0;
     int m_numberedResult = -9999;
 
-    // The seek's state: the bytes of the head memmem looks for (-1 not yet
+    // The seek's state: the bytes of the head findBytes looks for (-1 not yet
     // known), the next place it found, the next NUL.
     int m_seekHead = -1;
+    bool m_seekFolded = false;  // the head holds letters that the text may hold as capitals
     int m_nextCandidate = -1;
     int m_noNulBefore = 0;
     int m_nextLineFeed = -1;
@@ -644,12 +648,12 @@ SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
         }
         if (!copyChar(pos)) return LineEnd::OutFull;
         if (seek && pos < m_end && m_t[pos] != '\n') {
-            const int next = seekCandidate(pos);
             if (m_nextLineFeed < pos) {
                 const void* lf = std::memchr(m_t + pos, '\n', static_cast<std::size_t>(m_end - pos));
                 m_nextLineFeed = lf ? static_cast<int>(static_cast<const unsigned char*>(lf) - m_t) : m_end;
             }
-            pos = std::min(next, m_nextLineFeed);
+            // Within the line only: the next line's walk seeks on from there.
+            pos = seekCandidate(pos, m_nextLineFeed);
         }
     }
 }
@@ -657,22 +661,25 @@ SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
 // The first place at or after `from` (a character start) where the
 // pattern's literal head may begin at a character start; a NUL or the end
 // of the text before it is returned instead. Used by the walks that write
-// nothing, to pass text quickly: memmem finds the head (ignoring case, the
-// part before its first ASCII letter, when that is not empty), else one
-// pass finds the first byte in both its cases.
-int SearchWalk::seekCandidate(int from) {
+// nothing, to pass text quickly: findBytes finds the head (ignoring case,
+// findBytesFolded, which takes either case of its letters), else one pass
+// finds the first byte (in both its cases).
+int SearchWalk::seekCandidate(int from, int limit) {
+    const bool bounded = limit >= 0 && limit < m_end;
+    if (!bounded) limit = m_end;
     const std::string& head = m_p->literalHead;
     const unsigned char small = m_p->elems.front().a;
     const bool both = !caseSensitive() && small >= 'a' && small <= 'z';
     if (m_seekHead < 0) {
-        std::size_t n = 0;
-        while (n < head.size() && (caseSensitive() || !(head[n] >= 'a' && head[n] <= 'z'))) ++n;
         // Whole characters only: a lead byte is never sought without its trail.
         std::size_t whole = 0;
-        for (std::size_t i = 0; i < n; i += isSearchLeadByte(static_cast<unsigned char>(head[i])) ? 2 : 1)
-            if (i + (isSearchLeadByte(static_cast<unsigned char>(head[i])) ? 2 : 1) <= n)
-                whole = i + (isSearchLeadByte(static_cast<unsigned char>(head[i])) ? 2 : 1);
+        for (std::size_t i = 0; i < head.size();) {
+            i += isSearchLeadByte(static_cast<unsigned char>(head[i])) ? 2 : 1;
+            if (i <= head.size()) whole = i;
+        }
         m_seekHead = static_cast<int>(whole);
+        m_seekFolded = !caseSensitive() && std::any_of(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(whole),
+                                                         [](char c) { return c >= 'a' && c <= 'z'; });
     }
     const bool byHead = m_seekHead > 1;
     auto found = [&](const void* p) {
@@ -680,22 +687,32 @@ int SearchWalk::seekCandidate(int from) {
     };
     int base = from;  // a known character start at or before every candidate
     while (true) {
-        if (m_nextCandidate < from) {
-            const std::size_t rest = static_cast<std::size_t>(std::max(m_end - from, 0));
-            if (byHead) m_nextCandidate = found(memmem(m_t + from, rest, head.data(), static_cast<std::size_t>(m_seekHead)));
-            else if (both) m_nextCandidate = from + findEitherCase(m_t + from, rest, small);
-            else m_nextCandidate = found(std::memchr(m_t + from, small, rest));
+        int candidate = m_nextCandidate;
+        if (candidate < from) {
+            // A bounded seek sees only its part; what it found beyond is
+            // not known, so a miss is not kept.
+            const std::size_t rest = static_cast<std::size_t>(std::max(limit - from, 0));
+            const int end = limit;
+            auto inPart = [&](const void* p) { return p ? found(p) : end; };
+            int next;
+            if (byHead)
+                next = inPart((m_seekFolded ? findBytesFolded : findBytes)(
+                    reinterpret_cast<const char*>(m_t) + from, rest, head.data(), static_cast<std::size_t>(m_seekHead)));
+            else if (both) next = from + static_cast<int>(findEitherCase(m_t + from, rest, small));
+            else next = inPart(std::memchr(m_t + from, small, rest));
+            candidate = next;
+            if (next < limit || !bounded) m_nextCandidate = next;
         }
-        const int candidate = m_nextCandidate;
         // A NUL before the candidate ends the line there; each byte is
         // looked at once.
+        const int stop = std::min(candidate, limit);
         if (m_noNulBefore < from) m_noNulBefore = from;
-        if (m_noNulBefore < candidate) {
-            const void* nul = std::memchr(m_t + m_noNulBefore, 0, static_cast<std::size_t>(candidate - m_noNulBefore));
+        if (m_noNulBefore < stop) {
+            const void* nul = std::memchr(m_t + m_noNulBefore, 0, static_cast<std::size_t>(stop - m_noNulBefore));
             if (nul) return found(nul);
-            m_noNulBefore = candidate;
+            m_noNulBefore = stop;
         }
-        if (candidate >= m_end) return m_end;
+        if (candidate >= limit) return limit;
         from = candidate + 1;
         // The literal head of the pattern: a cheap test before the check
         // that the candidate starts a character.

@@ -1,11 +1,12 @@
 #include "filelist/find_pattern.h"
 
+#include "doc/byte_search.h"
 #include "platform/sjis.h"
 
 #include <algorithm>
 #include <cstring>
 
-// Speed: a piece that begins with literal bytes is sought with memmem (or,
+// Speed: a piece that begins with literal bytes is sought with findBytes (or,
 // ignoring case, with memchr on both cases of its first letter) and only
 // the candidates are matched; a candidate inside a double-byte character
 // is told apart by the parity of the lead-range bytes before it. A file's
@@ -150,7 +151,7 @@ std::size_t PieceMatcher::findByte(unsigned char c, std::size_t from) const {
     return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - m_text.data()) : m_text.size();
 }
 
-// The literal bytes the piece begins with (whole characters), which memmem
+// The literal bytes the piece begins with (whole characters), which findBytes
 // may look for as they stand: all of them when case matters, else those
 // before the first ASCII letter.
 std::size_t PieceMatcher::literalHead() const {
@@ -185,8 +186,8 @@ std::size_t PieceMatcher::nextCandidate(std::size_t from) {
     while (true) {
         std::size_t candidate;
         if (head > 1) {
-            const void* hit = memmem(m_text.data() + at, n - std::min(at, n), p.data(), head);
-            candidate = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - m_text.data()) : n;
+            const char* hit = at < n ? doc::findBytes(m_text.data() + at, n - at, p.data(), head) : nullptr;
+            candidate = hit ? static_cast<std::size_t>(hit - m_text.data()) : n;
         } else {
             if (m_nextSmall < at) m_nextSmall = findByte(first, at);
             if (bothCases && m_nextCapital < at) m_nextCapital = findByte(first - 32, at);

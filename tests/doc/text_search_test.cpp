@@ -424,6 +424,11 @@ TEST(TextSearchScan, ForwardSkipNeverStartsInsideACharacter) {
         {"\x95\x5C" "ab\x95\x5C" "ab", "\x5C" "ab", doc::kOptCaseSensitive, -1},
         // Ignoring case, the trail byte 0x41 of the head is not folded.
         {"x\x83\x41" "b", "\x83\x41" "b", 0, 1},
+        // Ignoring case, a head of double-byte characters whose trail bytes
+        // read as capitals (ファイ: 0x83 0x74 0x83 0x40 0x83 0x43) is found,
+        // and so is one with a letter after them.
+        {"x\x83\x74\x83\x40\x83\x43", "\x83\x74\x83\x40\x83\x43", 0, 1},
+        {"xx\x83\x43" "A", "\x83\x43" "a", 0, 2},
     };
     for (const Case& c : cases) {
         int options = c.options, textPos = 0, outPos = 0, hitPos[1], hitLen[1];
