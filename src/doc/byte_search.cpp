@@ -1,5 +1,7 @@
 #include "doc/byte_search.h"
 
+#include "platform/sjis.h"
+
 #include <emmintrin.h>
 
 #include <cstring>
@@ -21,21 +23,26 @@ bool sameFolded(const char* a, const char* b, std::size_t m) {
     return true;
 }
 
-// The 16-at-a-time filter on the first and last byte (each in both cases
-// when folded), with `rest` checking the bytes between.
+// The 16-at-a-time filter on two bytes of the needle (each in both cases
+// when folded), with `rest` checking the whole needle. The first filter
+// byte is the needle's first, or its second when the first is a Shift-JIS
+// lead byte: lead bytes (0x82, 0x83) stand every few bytes in Japanese
+// text, their trail bytes tell the characters apart.
 template <bool Folded>
 const char* search(const char* hay, std::size_t n, const char* needle, std::size_t m) {
     if (m == 0) return hay;
     if (m > n) return nullptr;
-    const __m128i first = _mm_set1_epi8(needle[0]), firstCap = _mm_set1_epi8(capital(needle[0]));
-    const __m128i last = _mm_set1_epi8(needle[m - 1]), lastCap = _mm_set1_epi8(capital(needle[m - 1]));
+    const std::size_t p = m > 2 && platform::isLeadByte(static_cast<unsigned char>(needle[0])) ? 1 : 0;
+    const std::size_t q = m - 1;
+    const __m128i first = _mm_set1_epi8(needle[p]), firstCap = _mm_set1_epi8(capital(needle[p]));
+    const __m128i last = _mm_set1_epi8(needle[q]), lastCap = _mm_set1_epi8(capital(needle[q]));
     auto rest = [&](const char* at) {
-        return Folded ? sameFolded(at + 1, needle + 1, m - 1) : std::memcmp(at + 1, needle + 1, m - 1) == 0;
+        return Folded ? sameFolded(at, needle, m) : std::memcmp(at, needle, m) == 0;
     };
     std::size_t i = 0;
-    for (; i + (m - 1) + 16 <= n; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + m - 1));
+    for (; i + q + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + q));
         __m128i f = _mm_cmpeq_epi8(a, first), l = _mm_cmpeq_epi8(b, last);
         if (Folded) {
             f = _mm_or_si128(f, _mm_cmpeq_epi8(a, firstCap));

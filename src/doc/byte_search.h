@@ -1,9 +1,10 @@
 #pragma once
 // The byte search behind the text searches: the first place where a run of
-// bytes stands in a buffer. It compares 16 places at a time with the run's
-// first and last byte and checks the rest only where both agree, which on
-// Shift-JIS text (a few lead bytes stand everywhere) passes far fewer
-// candidates than a first-byte search and runs at memory speed.
+// bytes stands in a buffer. It compares 16 places at a time with two bytes
+// of the run (the last, and the first or, after a Shift-JIS lead byte, the
+// second) and checks the run only where both agree, which on Japanese text
+// (a few lead bytes stand everywhere) passes far fewer candidates than a
+// first-byte search and runs at memory speed.
 
 #include <cstddef>
 
