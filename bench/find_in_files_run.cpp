@@ -11,7 +11,7 @@
 #include "filelist/flist_model.h"
 #include "platform/encoding.h"
 #include "platform/host_path.h"
-#include "platform/scripted_ui_services.h"
+#include "platform/ui_services.h"
 #include "res/command_ids.h"
 
 #include <sys/stat.h>
@@ -22,6 +22,13 @@
 #include <string>
 
 namespace {
+
+// The status texts go nowhere (the window would show them); no box is asked.
+struct NoWindow : platform::UiServices {
+    int messageBox(std::string_view, std::string_view, unsigned) override { return 0; }
+    void setStatusText(int, std::string_view) override {}
+    int takePendingKey() override { return 0; }
+};
 
 struct GivenText : filelist::FindInFilesPrompt {
     bool AskFindInFiles(filelist::FindRequest& request) override {
@@ -50,7 +57,7 @@ int main(int argc, char** argv) {
     const std::string parent = platform::toSystemPath(slash == 0 ? "/" : host.substr(0, slash));
     const std::string name = platform::utf8ToSjis(host.substr(slash + 1));
 
-    platform::ScriptedUiServices ui;
+    NoWindow ui;
     CPkdDoc doc(&ui, "");
     FlistModel list(doc, 1);
     doc.list1_pane_id = 1;
