@@ -6,6 +6,8 @@
 // - whole process against whole process: text_search_run (bench/) reads
 //   the file and counts the hits as the program does, against grep -F -c
 //   and grep -i -F -c on the same file.
+// - wildcard searches without a hit on one long line, which must stay
+//   linear in the line.
 // The texts are the corpus's manual pages in Shift-JIS with CR LF, all in
 // one file, and the same text without line ends. The needles are frequent
 // Japanese words (ファイル, する), a rare one (設定ファイル) and an ASCII
@@ -18,6 +20,7 @@
 #include "ja_corpus.h"
 #include "platform/encoding.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -48,7 +51,33 @@ double timed(F f, long& result) {
 
 }  // namespace
 
+// Wildcard searches without a hit on one long line, which took quadratic
+// time while each start widened the run to the line end again (6.4 s and
+// 9.4 s before); their times, as no peer searches this language.
+void wildcardCases() {
+    std::string json = "{\"items\":[";
+    while (json.size() < 374000) json += "{\"id\":12345,\"name\":\"entry\",\"tags\":[\"a\",\"b\"]},";
+    json += "{}]}";
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string typed;
+    } cases[] = {
+        {"a#b over 40,000 a", std::string(40000, 'a'), "a#b"},
+        {"{\"id\":#\"missing\" over 374 KB of JSON", json, "{\"id\":#\"missing\""},
+    };
+    for (const Case& c : cases) {
+        long hits = 0;
+        std::vector<double> seconds;
+        for (int i = 0; i < kRounds; ++i) seconds.push_back(timed([&] { return bench::countWithEngine(c.line, c.typed); }, hits));
+        bench::Samples ours{seconds};
+        std::printf("wildcard, no hit: %-40s min %.2f ms  median %.2f ms  hits %ld\n", c.name, ours.min() * 1e3,
+                    ours.median() * 1e3, hits);
+    }
+}
+
 int main() {
+    wildcardCases();
     struct Text {
         const char* name;
         std::string file;
