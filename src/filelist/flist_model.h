@@ -411,6 +411,7 @@ private:
         bool resultsFull = false;
         int pendingHits = 0;     // the entries in find_results
         int unwrittenHits = 0;   // hits the full results file no longer took
+        std::int64_t lastPoll = INT64_MIN / 2;  // the steady time of the last Esc poll
     };
     FindState m_find;
     // Loads the text a search sees of `path` into m_find.text; false when

@@ -71,6 +71,7 @@ void FlistModel::RunFindOverSelection() {
     m_find.resultsPath = m_doc.prog_dir + "\\TMP\\PelkadFd.txt";
     m_find.resultsFull = false;
     m_find.pendingHits = m_find.unwrittenHits = 0;
+    m_find.lastPoll = INT64_MIN / 2;
     ShowWaitCursor(true);
     const BOOL autoView = m_doc.auto_view;
     m_doc.auto_view = 0;

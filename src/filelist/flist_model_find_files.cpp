@@ -8,10 +8,12 @@
 // through the dispatcher, which converts it, and its text copied out, so
 // that showing a hit in the text pane cannot change what is being scanned.
 // Sub-folders and entries are all searched: nothing is cut at a count.
+// Progress (the path in the status bar) and the Esc poll come every 50 ms.
 #include "filelist/flist_model.h"
 
 #include "doc/doc_kinds.h"
 #include "doc/pkd_doc.h"
+#include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/file_find.h"
 #include "platform/host_path.h"
@@ -29,6 +31,7 @@
 
 namespace {
 
+constexpr std::int64_t kPollMs = 50;
 // A text this short is not searched.
 constexpr std::size_t kShortestText = 5;
 // The dispatcher's conversion mode for searching.
@@ -127,8 +130,14 @@ bool FlistModel::LoadFindText(const std::string& path) {
 
 int FlistModel::SearchInFiles(const std::string& path, int /*start*/) {
     if (find_pattern.empty()) return 1;
-    if (m_doc.ui) m_doc.ui->setStatusText(0, path);
-    if (copy_aborted == 0 && CheckEscAbort()) copy_aborted = 1;
+    // The path shown and the Esc poll, at most every kPollMs: each lets the
+    // window system run, which would cost more than searching a small file.
+    const std::int64_t now = platform::steadyMilliseconds();
+    if (now - m_find.lastPoll >= kPollMs) {
+        m_find.lastPoll = now;
+        if (m_doc.ui) m_doc.ui->setStatusText(0, path);
+        if (copy_aborted == 0 && CheckEscAbort()) copy_aborted = 1;
+    }
     if (copy_aborted == 1) return 1;
     if (!LoadFindText(path)) return 0;
     filelist::HitPlace place;
