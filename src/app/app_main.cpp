@@ -2,11 +2,13 @@
 
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
+#include "filelist/ui/flist_view.h"
 #include "platform/ui/command_router.h"
 #include "platform/ui/font_substitutes.h"
 #include "platform/ui/ui_font.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <cstdlib>
@@ -15,7 +17,8 @@ namespace {
 
 // DUOPAN_SCREENSHOT=<file.png>: once the window has settled, run
 // DUOPAN_SCREENSHOT_STEPS layout steps (default none), save a grab of the
-// window to the file and end. With DUOPAN_SCREENSHOT_COMMAND=<command id>
+// window to the file and end. DUOPAN_SCREENSHOT_DOWN=<n> first presses Down
+// n times in the first list. With DUOPAN_SCREENSHOT_COMMAND=<command id>
 // the command runs instead and the grab is of the dialog it opens. The
 // project's screenshot script uses it under Xvfb.
 void ScheduleScreenshot(CMainFrame& frame) {
@@ -26,8 +29,14 @@ void ScheduleScreenshot(CMainFrame& frame) {
     const int steps = stepsText ? std::atoi(stepsText) : 0;
     const char* commandText = std::getenv("DUOPAN_SCREENSHOT_COMMAND");
     const int command = commandText ? std::atoi(commandText) : 0;
-    QTimer::singleShot(1500, &frame, [&frame, path, steps, command] {
+    const char* downText = std::getenv("DUOPAN_SCREENSHOT_DOWN");
+    const int downs = downText ? std::atoi(downText) : 0;
+    QTimer::singleShot(1500, &frame, [&frame, path, steps, command, downs] {
         for (int i = 0; i < steps; ++i) frame.OnListDisplay();
+        for (int i = 0; i < downs; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(frame.ListPane(1), &press);
+        }
         QTimer::singleShot(command ? 800 : 300, &frame, [&frame, path] {
             QWidget* dialog = QApplication::activeModalWidget();
             (dialog ? dialog : &frame)->grab().save(path, "PNG");

@@ -83,7 +83,7 @@ public:
     // Starts program_file with "$$" (vertical layout) or no argument; with
     // shift_down set it is a relaunch in the other layout, and this copy
     // closes once the new one started.
-    void OnNewWindow();
+    void OnNewWindow() override;
     void OnListVertical();
 
     // --- Clock (main_frame_status.cpp) ---

@@ -36,7 +36,10 @@ CPkdApp::CPkdApp(std::vector<std::string> hostArgs, std::string instanceBlock)
 CPkdApp::~CPkdApp() {
     // The panes use the document: the frame goes first, and the services
     // that reach it before.
-    if (m_doc) m_doc->services = nullptr;
+    if (m_doc) {
+        m_doc->services = nullptr;
+        m_doc->save_dialogs = nullptr;
+    }
     m_services.reset();
     m_frame.reset();
     m_doc.reset();
@@ -63,6 +66,8 @@ BOOL CPkdApp::InitInstance() {
     m_doc->login_prompt = &m_loginPrompt;
     m_settingsUi = std::make_unique<DialogSettingsUi>(*m_doc, m_frame.get());
     m_doc->settings_ui = m_settingsUi.get();
+    m_saveDialogs = std::make_unique<DialogSaveDialogs>(m_frame.get());
+    m_doc->save_dialogs = m_saveDialogs.get();
     // The framework opens the document on a file argument, else makes it new.
     if (!m_fileName.empty()) {
         m_doc->OnOpenDocument(m_fileName);

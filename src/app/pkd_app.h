@@ -17,6 +17,7 @@
 #include "app/key_code_dlg.h"
 #include "app/net_login_dlg.h"
 #include "app/recent_file_list.h"
+#include "app/save_dialogs.h"
 
 #include <memory>
 #include <string>
@@ -73,10 +74,12 @@ private:
     std::unique_ptr<app::DocServicesImpl> m_services;
     std::unique_ptr<QPrinter> m_printer;
     // The document's dialogs: the key code of the file cipher, the
-    // network login, the settings and remote-drive dialogs.
+    // network login, the settings and remote-drive dialogs, the file
+    // dialogs of the save and open commands.
     CKeyCodePrompt m_keyPrompt;
     CNetLoginPrompt m_loginPrompt;
     // The lists' search-in-files dialog.
     CFindInFilesPrompt m_findPrompt;
     std::unique_ptr<DialogSettingsUi> m_settingsUi;
+    std::unique_ptr<DialogSaveDialogs> m_saveDialogs;
 };

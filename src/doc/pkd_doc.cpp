@@ -45,6 +45,7 @@ CPkdDoc::CPkdDoc(platform::UiServices* uiServices, std::string instanceBlock) : 
     RegisterToggleCommands();
     RegisterSettingsCommands();
     RegisterProgramCommands();
+    RegisterSaveCommands();
 }
 
 CPkdDoc::~CPkdDoc() {

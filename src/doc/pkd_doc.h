@@ -17,8 +17,10 @@
 #include "doc/doc_services.h"
 #include "doc/doc_view.h"
 #include "doc/net_login_prompt.h"
+#include "doc/pkd_doc_save_dialogs.h"
 #include "doc/settings_ui.h"
 #include "platform/bitmap_types.h"
+#include "platform/clock.h"
 #include "platform/command_target.h"
 #include "platform/dynamic_library.h"
 #include "platform/process.h"
@@ -717,6 +719,116 @@ public:
     void CloseInternet();
     // Appends an address to the browse history (30 entries, oldest dropped).
     void AddToHistory(std::string entry);
+
+    // --- Saving the document and the save and open commands
+    //     (pkd_doc_save*.cpp: backups, the writers, the file write, the
+    //     save core, the commands) ---
+
+    // The one save of what is shown: a dated backup of the old file, then
+    // by the target's save kind a picture or rich-text hand-over, the
+    // cipher, or the text buffer written by kind (text, CSV, rich-text
+    // source); the FTP upload, the kept time stamp and the schedule
+    // counter. Modes: 0 normal, 1 overwrite (text-like kinds only), 2 no
+    // rich-text question, 3 rich text without questions, 11 bytes
+    // unchanged, 99 the backup alone. 0 when saved, handed over or only
+    // backed up; 1 when refused, cancelled or failed (the old file is then
+    // whole). Every write goes to a temporary beside the target and is
+    // renamed into place, keeping the target's permissions.
+    int SaveDocumentFile(std::string path, int mode);
+    // Copies the rich text the text pane streamed out ("TMP\Pelkad_tmp.rtf")
+    // over the target (mode 0 the path, 4 "TMP\TMP_<name>.rtf", 5
+    // "TMP\<name>.rtf") and reopens it; 0, or -1 when the copy was refused.
+    int SaveRichText(std::string path, int mode);
+    // Saves and, on success, reopens the path as the active list's file
+    // (mode 2); 1 when it was reopened, else 0.
+    int SaveAndReopen(std::string path, int mode);
+    // The overwrite question: 0 for an empty path, 1 when nothing of that
+    // name exists, else string 218 with OK and Cancel (1 unless Cancel). A
+    // file that exists but cannot be read is asked about too.
+    BOOL ConfirmOverwrite(const std::string& path);
+    // The name the shown text is saved under as screen text; may clear
+    // src_view.
+    std::string TextSaveName(std::string path);
+    // Makes a marked (enciphered or compressed) file readable: the cipher's
+    // work copy becomes "TMP\TMP_<name>" (owner-only, removed with the work
+    // folder's cleaning) and src_path names the file to read. The cipher's
+    // result.
+    int OpenMarkedFile(std::string path);
+    // The save kind of a target by its last four characters (1 ".bmp", 2
+    // ".bmz", 3 ".rtf", 4 ".rtz", 6 ".csv", 7 ".png", 8 ".jpg", 9 "jpeg",
+    // 10 ".xml", else 0 text).
+    static int SaveKindOfName(const std::string& path);
+    // The backup copy of a file for a letter and a date: the name without
+    // extension, "_", a tag of the file's folder (so files of one name in
+    // two folders keep their own copies), "_", the letter, month and day
+    // ("%c%02d%02d"), "~." and the extension, in `backupFolder`.
+    static std::string BackupName(const std::string& backupFolder, const std::string& path, char letter, int month,
+                                  int day);
+    // Copies the file to the first free backup letter of today (A to Z)
+    // and deletes the copy of the letter after it; reports nothing.
+    void MakeBackupCopy(const std::string& path);
+    // The bytes a save kind writes of a text (mode 11: unchanged; 6 CSV;
+    // any other kind: byte 6 as ",", and kind 9 the rich-text source form).
+    static std::string SavedTextBytes(std::string_view text, int saveKind, int mode, int srcView);
+
+    // The name the source copy proposes: "_A" before the extension, or
+    // before "@Enc" in an enciphered name ("data@Enc.+txt" gives
+    // "data_A@Enc.+txt").
+    static std::string SourceCopyName(const std::string& path);
+
+    // Commands (registered in the command map with their update handlers).
+    void OnFileOpen();
+    void OnSaveAs();
+    void OnUpdateSaveAs(platform::CmdUI& cmd);
+    void OnSaveScreenText();
+    void OnUpdateSaveScreenText(platform::CmdUI& cmd);
+    void OnSaveOverwrite();
+    void OnUpdateSaveOverwrite(platform::CmdUI& cmd);
+    void OnSaveSourceAs();
+
+    // The file and input dialogs of the commands, set by the application;
+    // while null the commands that need a dialog do nothing.
+    doc::SaveDialogs* save_dialogs = nullptr;
+    // The date of the backup names; tests set a clock of their own.
+    platform::Clock* backup_clock = &m_systemClock;
+
+private:
+    void RegisterSaveCommands();
+    // A string-table text with its "%s" replaced by the path.
+    static std::string FillPath(int stringId, const std::string& path);
+    // String 378 and the size change ("\n    %d  -->  %d  ( - %d)").
+    static std::string FormatSizeChange(std::uint64_t oldSize, std::uint64_t newSize);
+    // The permission bits of an existing file (0644 for a new one).
+    static unsigned KeptFileMode(const std::string& path);
+    // A message box through `ui`; without one, OK for a notice and Cancel
+    // for a question.
+    int AskText(const std::string& text, unsigned flags);
+    // The plain write of the text buffer (shrink and read-only questions,
+    // the kind's bytes, the temporary-and-rename write); 0 or 1.
+    int WriteSavedText(const std::string& target, int saveKind, int mode);
+    // The rich-text kinds of the save core; may turn the local target and
+    // the kind into the text save.
+    int SaveRichTextKind(std::string& local, int& saveKind, int mode);
+    // Copies a work file over a target, asking when it is read-only and
+    // keeping its permissions; 0 or -1 (told).
+    int CopyOverTarget(const std::string& source, const std::string& target);
+    // The source copy: a plain copy asked about once when the target
+    // exists, and the copy in the marked form the chosen name asks for.
+    void CopySource(const std::string& source, const std::string& target);
+    void CopySourceInMarkedForm(const std::string& source, const std::string& target);
+    // The FTP upload of a save with its status text and refusal message.
+    int UploadSavedFile(const std::string& path, const std::string& local);
+    // These wait for the document's FTP access and for the ZIP packing of
+    // rich text: until then nothing is uploaded or packed, and the save
+    // fails (the packing says so).
+    bool PutFileOnFtpDrive(const std::string& path, const std::string& local);
+    bool PackRichTextArchive();
+    // The schedule counter and the settings reload after a save.
+    void NoteSavedPath(const std::string& path);
+    platform::SystemClock m_systemClock;
+
+public:
+    // --- end of the saving group ---
 
     // --- Document image: writing and the loader's steps ---
     // Writes rows as they are in the format of a save code (0 to 3 BMP, 4

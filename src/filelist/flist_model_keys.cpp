@@ -171,6 +171,7 @@ void FlistModel::OnKeyDown(unsigned nChar, unsigned, unsigned) {
     case 'D': OnSortByDate(); return;
     case 'E': OnSortByExtension(); return;
     case 'F': OnEditFind(); return;
+    case 'G': m_doc.OpenWithAppAndExit(); return;
     case 'J': OnSyncLists(); return;
     case 'K':
         m_doc.pane_switch = 2;
@@ -198,6 +199,9 @@ void FlistModel::OnKeyDown(unsigned nChar, unsigned, unsigned) {
     case 'X': OnRun(); return;
     case 'Y':
         if (g_frame) g_frame->OnSideDisplay();
+        return;
+    case 'Z':
+        if (g_frame) g_frame->OnNewWindow();
         return;
     case VK_OEM_COMMA: m_doc.OnZoomOut(); return;
     case VK_OEM_PERIOD: m_doc.OnZoomIn(); return;

@@ -276,8 +276,10 @@ void FlistModel::PlaceCursorAndTitle(const std::string& keepName, const filelist
     const int counted = filtered ? placed : coll.files;
     const std::uint64_t bytes = filtered ? placedBytes : coll.bytes;
     const std::string keep = platform::makeLower(keepName);
+    // The empty last row (the summary) is never the cursor, even when the
+    // keep name is empty, as it is for a drive root.
     cursor_index = 0;
-    for (int row = 1; row < entry_count; ++row)
+    for (int row = 1; row < entry_count - 1; ++row)
         if (platform::makeLower(GetNameSlot(name_slots_1, row)) == keep) cursor_index = row;
     ScrollToCursor();
 

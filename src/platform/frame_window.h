@@ -28,6 +28,8 @@ public:
     // One step of the layout cycle, and the side display.
     virtual void OnListDisplay() = 0;
     virtual void OnSideDisplay() = 0;
+    // Starts a second instance of the program.
+    virtual void OnNewWindow() = 0;
     // Moves and sizes the frame (outer rectangle, screen coordinates) and
     // raises it; the position is left to the window system where it sets it.
     virtual void PlaceWindow(const RECT& rect) = 0;

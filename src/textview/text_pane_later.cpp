@@ -10,7 +10,6 @@ void TextPaneModel::ShownImageOperation(int, int) {}
 void TextPaneModel::RenderMetafile(const std::string&, int) {}
 void TextPaneModel::RunPrintRequest() {}
 void TextPaneModel::SaveWorker(const std::string&, int, int) {}
-void TextPaneModel::SaveShownText(const std::string&) {}
 // The screen-text name of a converted file; its own name until then.
 std::string TextPaneModel::TextSaveName(const std::string& path) const { return path; }
 void TextPaneModel::SaveTableAs() {}

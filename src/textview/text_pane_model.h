@@ -235,7 +235,6 @@ private:
     void RenderMetafile(const std::string& path, int request);
     void RunPrintRequest();
     void SaveWorker(const std::string& path, int mode, int arg);
-    void SaveShownText(const std::string& name);
     std::string TextSaveName(const std::string& path) const;
     void SaveTableAs();
     int WriteBackHexView();

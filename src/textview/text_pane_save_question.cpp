@@ -81,7 +81,7 @@ void TextPaneModel::AskToSaveText(const std::string& name) {
         } else if (view_sub_mode == 1) {
             if (WriteBackHexView() == 1) return;
         } else if (SyncControlToDocument(m_doc.FileTypeOfName(name), 1) == 0) {
-            SaveShownText(name);
+            m_doc.SaveDocumentFile(name, 0);
         }
     }
     AfterSaveAnswer(false);

@@ -3,6 +3,7 @@
 // clock, and the new-window, relaunch and run-and-exit commands start
 // programs through the document's starter.
 #include "app/frame_fixture.h"
+#include "filelist/ui/flist_view.h"
 #include "platform/clock.h"
 #include "platform/host_path.h"
 #include "platform/process.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/status_bar.h"
 #include "res/command_ids.h"
 #include "support/ftp_server.h"
+
+#include <QTest>
 
 namespace {
 
@@ -88,6 +91,24 @@ TEST_F(FrameFixture, RunAndExitClosesTheWindowOnceTheProgramStarted) {
     ASSERT_EQ(starter.requests.size(), 1u);
     EXPECT_EQ(starter.requests[0].file, doc->prog_dir + "\\a.txt");
     EXPECT_TRUE(test::waitUntil([this] { return !frame->isVisible(); }));
+}
+
+TEST_F(FrameFixture, ListKeysZAndGStartANewWindowAndRunAndExit) {
+    Start();
+    platform::RecordingProcessStarter starter;
+    doc->process_starter = &starter;
+    frame->ActivateListPane(0, 0);
+    QTest::keyClick(frame->ListPane(1), Qt::Key_Z);
+    ASSERT_EQ(starter.requests.size(), 1u) << "Z starts a second instance";
+    EXPECT_EQ(starter.requests[0].file, platform::toSystemPath(frame->program_file));
+    EXPECT_TRUE(frame->isVisible());
+
+    doc->active_side = 1;
+    doc->cur_path_1 = doc->prog_dir + "\\a.txt";
+    QTest::keyClick(frame->ListPane(1), Qt::Key_G);
+    ASSERT_EQ(starter.requests.size(), 2u);
+    EXPECT_EQ(starter.requests[1].file, doc->prog_dir + "\\a.txt") << "G opens the current file with its program";
+    EXPECT_TRUE(test::waitUntil([this] { return !frame->isVisible(); })) << "and ends this program";
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ TEST_F(SettingsDialogsFrameTest, CancelAfterPickingBlackRestoresTheColour) {
         .then<CSettingsDlg>([&](CSettingsDlg& dlg) {
             whileOpen = doc->normal;
             list->RenderIfInvalid();
-            listBackWhileOpen = list->backingImage().pixelColor(list->width() - 2, list->height() - 2);
+            // The left padding of the kind column is background in every row.
+            listBackWhileOpen = list->backingImage().pixelColor(list->model().col_kind_x + 3, list->height() - 2);
             clickLater(dlg, platform::IDCANCEL);
         });
     route(res::kCmdSettings);

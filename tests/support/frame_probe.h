@@ -31,6 +31,7 @@ struct FrameProbe : platform::FrameWindow {
     }
     void OnListDisplay() override { ++steps; }
     void OnSideDisplay() override { ++sideSteps; }
+    void OnNewWindow() override { ++newWindows; }
     void PlaceWindow(const RECT& rect) override { placed.push_back(rect); }
     void StartFrameTimer(int id) override { timersStarted.push_back(id); }
     void StartFtpStartTimer() override { ++ftpStartTimers; }
@@ -40,6 +41,7 @@ struct FrameProbe : platform::FrameWindow {
     std::string question = "stop?";
     int steps = 0;
     int sideSteps = 0;
+    int newWindows = 0;
     std::vector<int> activated;
     std::vector<int> toolbars;  // kind * 10000 + source * 10 + focus
     std::vector<RECT> placed;
