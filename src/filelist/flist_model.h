@@ -253,9 +253,12 @@ public:
     // The dialog, set by the application; without it the command does nothing.
     filelist::FindInFilesPrompt* find_prompt = nullptr;
 
-    // --- The file list table (flist_model_file_table.cpp) ---
+    // --- The file list table and the screen text (flist_model_file_table.cpp) ---
     // Command 33075: the list's entries as a tab-separated table in the text pane.
     void OnFileListTable();
+    // Command 32955 in the list: each marked file's screen text written
+    // beside it (flist_model_screen_text.cpp).
+    void OnSaveScreenText();
 
     // --- The entry model ---
     int list_capacity = 9000;

@@ -66,4 +66,5 @@ void FlistModel::RegisterCommands() {
     m_commands.add(res::kCmdSearchInFiles, [this] { OnEditFind(); }, findCommands);
     m_commands.add(res::kCmdEditFind, [this] { OnEditFind(); }, findCommands);
     m_commands.add(res::kCmdFileListTable, [this] { OnFileListTable(); });
+    m_commands.add(res::kCmdSaveText, [this] { OnSaveScreenText(); });
 }

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <unistd.h>
 
 namespace {
@@ -79,6 +80,27 @@ TEST_F(FindInFrame, TheFileListTableShowsInTheTextPane) {
     EXPECT_NE(pane.find("         1,000"), std::string::npos);
     EXPECT_NE(pane.find(" Total\t     1\t"), std::string::npos);
     EXPECT_EQ(app.document()->cur_path_1, "C:\\tab\\filelist.txt");
+    app.ExitInstance();
+}
+
+// With a list active the screen-text save is the list's: the marked file's
+// screen text is written beside it.
+TEST_F(FindInFrame, TheScreenTextSaveOfTheActiveListWritesBesideTheFile) {
+    ::mkdir((home / "st").c_str(), 0755);
+    test::writeHostFile(home / "st/a.txt", "screen text\r\n");
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    frame.ListPane(1)->model().EnterFolder("C:\\st", 1);
+    ASSERT_TRUE(frame.router().route(res::kCmdSelectAllEntries));
+    ASSERT_TRUE(frame.router().route(res::kCmdSaveText));
+    int files = 0;
+    if (DIR* d = opendir((home / "st").c_str())) {
+        while (dirent* e = readdir(d)) files += e->d_name[0] != '.';
+        closedir(d);
+    }
+    EXPECT_EQ(files, 2);
     app.ExitInstance();
 }
 

@@ -1,6 +1,7 @@
 // The search command over a fixture tree: the marked entries are searched,
 // folders with all their sub-folders, and the results file
 // "TMP\PelkadFd.txt" holds the entries, or "# Not Found #".
+#include "filelist/doc_dispatcher.h"
 #include "filelist/flist_fixture.h"
 #include "platform/encoding.h"
 #include "platform/file.h"
@@ -27,24 +28,12 @@ struct ScriptedFindPrompt : filelist::FindInFilesPrompt {
     std::vector<filelist::FindRequest> shown;
 };
 
-// The file-open dispatcher itself, as the application hands it to the document.
-struct Dispatcher : doc::DocServices {
-    explicit Dispatcher(CPkdDoc& d) : doc(d) {}
-    void OpenFileByType(const std::string& path, int mode) override {
-        opens.push_back(path + "|" + std::to_string(mode));
-        doc.OpenFileByType(path, mode);
-    }
-    void OpenAddress(const std::string&) override {}
-    CPkdDoc& doc;
-    std::vector<std::string> opens;
-};
-
 class FindFixture : public ListFixture {
 protected:
     void SetUp() override {
         ListFixture::SetUp();
         ::mkdir((prog / "TMP").c_str(), 0755);
-        dispatcher = std::make_unique<Dispatcher>(*doc);
+        dispatcher = std::make_unique<test::DocDispatcher>(*doc);
         doc->services = dispatcher.get();
     }
     void TearDown() override {
@@ -66,7 +55,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<Dispatcher> dispatcher;
+    std::unique_ptr<test::DocDispatcher> dispatcher;
     ScriptedFindPrompt prompt;
 };
 
