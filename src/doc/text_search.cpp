@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,11 @@ struct CompiledPattern {
     // A run before the last element: the walk remembers failed runs.
     bool innerRun = false;
     // The literal bytes a hit must begin with (folded when the search
-    // ignores case): findBytes finds them much faster than a walk.
+    // ignores case): findBytes finds them much faster than a walk. The
+    // seek looks for its whole characters, `seekHead` bytes.
     std::string literalHead;
+    std::size_t seekHead = 0;
+    bool headHasLetters = false;
 };
 
 namespace search_detail {
@@ -255,7 +259,7 @@ private:
     int m_end;
     int m_options;
     const CompiledPattern* m_p = nullptr;
-    CompiledPattern m_loneBar;
+    std::unique_ptr<CompiledPattern> m_loneBar;  // only for a lone "|"
     Capture m_caps[kMaxCaptures];
     // Per run element: the positions [from, to] where a run that begins
     // there is known to fail (from > to while none); the runs the current
@@ -301,10 +305,8 @@ private:
     int m_numberedHit = 0;
     int m_numberedResult = -9999;
 
-    // The seek's state: the bytes of the head findBytes looks for (-1 not yet
-    // known), the next place it found, the next NUL.
-    int m_seekHead = -1;
-    bool m_seekFolded = false;  // the head holds letters that the text may hold as capitals
+    // The seek's state: the next place it found, the place before which no
+    // NUL stands, the next line feed.
     int m_nextCandidate = -1;
     int m_noNulBefore = 0;
     int m_nextLineFeed = -1;
@@ -362,6 +364,14 @@ void compileInto(CompiledPattern& c, std::string_view pattern, std::string_view 
         else if (e.op == Op::Pair) c.literalHead += {static_cast<char>(e.a), static_cast<char>(e.b)};
         else break;
     }
+    // Whole characters only: a lead byte is never sought without its trail.
+    const std::string& head = c.literalHead;
+    for (std::size_t i = 0; i < head.size();) {
+        i += isSearchLeadByte(static_cast<unsigned char>(head[i])) ? 2 : 1;
+        if (i <= head.size()) c.seekHead = i;
+    }
+    c.headHasLetters = std::any_of(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(c.seekHead),
+                                   [](char ch) { return ch >= 'a' && ch <= 'z'; });
 }
 
 }  // namespace
@@ -378,9 +388,10 @@ void SearchWalk::setPattern(const CompiledPattern& pattern, int startPos) {
         std::string_view start;
         if (startPos < m_end && isRunByte(m_t[startPos]))
             start = std::string_view(reinterpret_cast<const char*>(m_t) + startPos, charLen(startPos));
-        compileInto(m_loneBar, "|", pattern.replacement, start);
-        if (start.empty()) m_loneBar.elems.clear();
-        m_p = &m_loneBar;
+        m_loneBar = std::make_unique<CompiledPattern>();
+        compileInto(*m_loneBar, "|", pattern.replacement, start);
+        if (start.empty()) m_loneBar->elems.clear();
+        m_p = m_loneBar.get();
     }
     if (m_p->innerRun) {
         m_runFails.assign(m_p->elems.size(), Span{});
@@ -670,18 +681,9 @@ int SearchWalk::seekCandidate(int from, int limit) {
     const std::string& head = m_p->literalHead;
     const unsigned char small = m_p->elems.front().a;
     const bool both = !caseSensitive() && small >= 'a' && small <= 'z';
-    if (m_seekHead < 0) {
-        // Whole characters only: a lead byte is never sought without its trail.
-        std::size_t whole = 0;
-        for (std::size_t i = 0; i < head.size();) {
-            i += isSearchLeadByte(static_cast<unsigned char>(head[i])) ? 2 : 1;
-            if (i <= head.size()) whole = i;
-        }
-        m_seekHead = static_cast<int>(whole);
-        m_seekFolded = !caseSensitive() && std::any_of(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(whole),
-                                                         [](char c) { return c >= 'a' && c <= 'z'; });
-    }
-    const bool byHead = m_seekHead > 1;
+    const std::size_t seekHead = m_p->seekHead;
+    const bool folded = !caseSensitive() && m_p->headHasLetters;
+    const bool byHead = seekHead > 1;
     auto found = [&](const void* p) {
         return p ? static_cast<int>(static_cast<const unsigned char*>(p) - m_t) : m_end;
     };
@@ -696,8 +698,8 @@ int SearchWalk::seekCandidate(int from, int limit) {
             auto inPart = [&](const void* p) { return p ? found(p) : end; };
             int next;
             if (byHead)
-                next = inPart((m_seekFolded ? findBytesFolded : findBytes)(
-                    reinterpret_cast<const char*>(m_t) + from, rest, head.data(), static_cast<std::size_t>(m_seekHead)));
+                next = inPart((folded ? findBytesFolded : findBytes)(reinterpret_cast<const char*>(m_t) + from, rest,
+                                                                      head.data(), seekHead));
             else if (both) next = from + static_cast<int>(findEitherCase(m_t + from, rest, small));
             else next = inPart(std::memchr(m_t + from, small, rest));
             candidate = next;
