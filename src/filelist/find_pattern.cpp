@@ -151,16 +151,15 @@ std::size_t PieceMatcher::findByte(unsigned char c, std::size_t from) const {
     return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - m_text.data()) : m_text.size();
 }
 
-// The literal bytes the piece begins with (whole characters), which findBytes
-// may look for as they stand: all of them when case matters, else those
-// before the first ASCII letter.
+// The literal bytes the piece begins with (whole characters), which the
+// byte search looks for (either case of their letters when case does not
+// matter).
 std::size_t PieceMatcher::literalHead() const {
     const std::string& p = m_piece.search;
     std::size_t k = 0;
     while (k < p.size()) {
         const unsigned char c = static_cast<unsigned char>(p[k]);
         if (c == kFindAnyChar || c == kFindExcludedChar) break;
-        if (!m_options.matchCase && c >= 'a' && c <= 'z') break;
         const std::size_t len = platform::charLength(p, k);
         if (len == 2 && k + 1 >= p.size()) break;
         k += len;
@@ -177,6 +176,8 @@ std::size_t PieceMatcher::nextCandidate(std::size_t from) {
     const std::size_t head = m_options.pdfText ? std::min<std::size_t>(1, literalHead()) : literalHead();
     const unsigned char first = static_cast<unsigned char>(p[0]);
     const bool bothCases = !m_options.matchCase && first >= 'a' && first <= 'z';
+    const bool folded = !m_options.matchCase && std::any_of(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(head),
+                                                            [](char c) { return c >= 'a' && c <= 'z'; });
     if (!m_seekReady || from < m_boundary) {
         m_boundary = from;
         m_nextSmall = m_nextCapital = from;
@@ -186,7 +187,9 @@ std::size_t PieceMatcher::nextCandidate(std::size_t from) {
     while (true) {
         std::size_t candidate;
         if (head > 1) {
-            const char* hit = at < n ? doc::findBytes(m_text.data() + at, n - at, p.data(), head) : nullptr;
+            const char* hit =
+                at < n ? (folded ? doc::findBytesFolded : doc::findBytes)(m_text.data() + at, n - at, p.data(), head)
+                       : nullptr;
             candidate = hit ? static_cast<std::size_t>(hit - m_text.data()) : n;
         } else {
             if (m_nextSmall < at) m_nextSmall = findByte(first, at);

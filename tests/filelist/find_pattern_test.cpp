@@ -65,6 +65,8 @@ TEST(FindPattern, MatcherTable) {
         {"ABC", "ABC", {"ABC"}},
         {"abc", "ABC", {}, {true}},
         {"a", "アa", {"アa"}},
+        {"c", "イ", {}},
+        {"イa", "xイA", {"xイA"}},
         {"\\\\", "表\\", {"表\\"}},
         // Passed-over spaces of a PDF's text.
         {"abc", "a b c", {}},
