@@ -1,8 +1,10 @@
 #pragma once
 // CFindInFilesDlg (template 155 "ファイルから検索"): the search text and
-// the options of the lists' search in files.
+// the options of the lists' search in files. CFindInFilesPrompt is the
+// lists' find_prompt over it.
 
 #include "app/template_dialog.h"
+#include "filelist/find_prompt.h"
 
 class CFindInFilesDlg : public TemplateDialog {
     Q_OBJECT
@@ -18,4 +20,15 @@ public:
 
 protected:
     void DoDataExchange(DataExchange& dx) override;
+};
+
+// Asks through CFindInFilesDlg, owned by `parent` (may be null).
+class CFindInFilesPrompt : public filelist::FindInFilesPrompt {
+public:
+    explicit CFindInFilesPrompt(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+    bool AskFindInFiles(filelist::FindRequest& request) override;
+
+private:
+    QWidget* m_parent;
 };

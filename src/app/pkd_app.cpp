@@ -81,7 +81,9 @@ BOOL CPkdApp::InitInstance() {
     // and both fill themselves from their start folders. Each list starts
     // from the command line as the frame left it (emptied for "$R") and
     // unquotes it itself.
+    m_findPrompt.setParent(m_frame.get());
     for (int side : {1, 2}) {
+        m_frame->ListPane(side)->model().find_prompt = &m_findPrompt;
         m_frame->ListPane(side)->model().start_argument = m_doc->cmd_line;
         m_frame->ListPane(side)->model().OnInitialUpdate();
     }

@@ -13,6 +13,7 @@
 #include "platform/ui/qt_ui_services.h"
 #include "platform/win_types.h"
 #include "app/dialog_settings_ui.h"
+#include "app/find_in_files_dlg.h"
 #include "app/key_code_dlg.h"
 #include "app/net_login_dlg.h"
 #include "app/recent_file_list.h"
@@ -77,6 +78,8 @@ private:
     // dialogs of the save and open commands.
     CKeyCodePrompt m_keyPrompt;
     CNetLoginPrompt m_loginPrompt;
+    // The lists' search-in-files dialog.
+    CFindInFilesPrompt m_findPrompt;
     std::unique_ptr<DialogSettingsUi> m_settingsUi;
     std::unique_ptr<DialogSaveDialogs> m_saveDialogs;
 };

@@ -1,8 +1,14 @@
 #include "doc/text_search.h"
 
+#include "doc/byte_search.h"
+#include "platform/frame_window.h"
+
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,13 +19,25 @@
 // defines; a run at the very end of the pattern takes the rest of the line.
 // The line and word checks come after the match: a hit they reject is a
 // failed attempt, and the walk tries again one character further on.
+//
+// What follows a run depends only on where the run began: from there the
+// run widens to each end in turn until the elements after it match (and a
+// later run takes over) or the run meets a line end. So once an attempt
+// fails, every run it passed is known to fail when it begins anywhere
+// between its entry and the last end it was widened to, and later attempts
+// that reach the run there fail at once. Without this, "a#b" over a long
+// line of "a" widens the run to the line end again for every start:
+// quadratic in the line.
 
 namespace doc {
-namespace {
+namespace search_detail {
 
 constexpr int kMaxCaptures = 200;
 constexpr std::size_t kMaxLookAhead = 100;
 constexpr int kFieldAll = 9999;
+// Steps of matching between two Esc polls: a poll lets the window system
+// run, so it is kept rare next to the steps (about a million a few ms).
+constexpr int kEscPollSteps = 1 << 22;
 
 enum class Op { Byte, Pair, CrLf, Any, Run, Class, NotChar, NotText, Never };
 
@@ -31,6 +49,48 @@ struct Element {
     std::string_view text;  // NotText
     int capture = -1;       // capture number, -1 for none
 };
+
+}  // namespace search_detail
+
+// A pattern and replacement after the line anchors are taken off, compiled.
+struct CompiledPattern {
+    std::string text;  // the look-aheads of elems point into it
+    std::string replacement;
+    std::vector<search_detail::Element> elems;
+    int captureCount = 0;
+    bool startAnchor = false;
+    bool endAnchor = false;
+    // A lone "|": the pattern is the character at the start position, so
+    // each walk compiles its own.
+    bool loneBar = false;
+    // A run before the last element: the walk remembers failed runs.
+    bool innerRun = false;
+    // The literal bytes a hit must begin with (folded when the search
+    // ignores case): findBytes finds them much faster than a walk. The
+    // seek looks for its whole characters, `seekHead` bytes.
+    std::string literalHead;
+    std::size_t seekHead = 0;
+    bool headHasLetters = false;
+};
+
+namespace search_detail {
+namespace {
+
+// The offset of the first byte that is `small` or its capital, or `n`: one
+// pass over 16 bytes at a time.
+std::size_t findEitherCase(const unsigned char* p, std::size_t n, unsigned char small) {
+    const __m128i lo = _mm_set1_epi8(static_cast<char>(small));
+    const __m128i up = _mm_set1_epi8(static_cast<char>(small - 32));
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lo), _mm_cmpeq_epi8(v, up)));
+        if (mask) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+    for (; i < n; ++i)
+        if (p[i] == small || p[i] == small - 32) return i;
+    return n;
+}
 
 bool isClassLetter(unsigned char c) { return c != 0 && std::strchr("NAEHKZnaekzPC", c) != nullptr; }
 
@@ -135,9 +195,11 @@ std::vector<Element> compilePattern(std::string_view p, int& captureCount) {
     return out;
 }
 
+// Written by each element a match passes before anything reads it, so the
+// 200 of a walk are not cleared.
 struct Capture {
-    int start = 0;
-    int end = 0;
+    int start;
+    int end;
 };
 
 // One call of searchText.
@@ -148,8 +210,9 @@ public:
     SearchWalk(const SearchWalk&) = delete;
     SearchWalk& operator=(const SearchWalk&) = delete;
 
-    // Pattern and replacement after the line anchors are taken off.
-    bool setPattern(std::string_view pattern, std::string_view replacement, int startPos);
+    // The compiled pattern (kept by the caller for the walk); a lone "|"
+    // is compiled here with the character at the start position.
+    void setPattern(const CompiledPattern& pattern, int startPos);
     int run(char* out, int* textPos, int* outPos, int outCap, int* options, int* hitPos,
             int* hitLen, int maxHits, int scanMode);
 
@@ -168,6 +231,14 @@ private:
     bool matchElement(const Element& e, int pos, int& len) const;
     bool textStartsWith(int pos, std::string_view s) const;
     bool matchAt(int start, int& hitEnd);
+    bool failAttempt(int runsPassed, int lastRunEnd);
+    // Counts a step of work; true once the user stopped the search with Esc.
+    bool stopped() {
+        if (--m_stepsToPoll > 0) return m_stopped;
+        m_stepsToPoll = kEscPollSteps;
+        if (!m_stopped && g_frame && g_frame->CheckEscAbort()) m_stopped = true;
+        return m_stopped;
+    }
 
     bool put(char c);
     bool putText(const char* s, int n);
@@ -175,7 +246,11 @@ private:
     bool expandReplacement();
     void takeHit(int start, int end);
     LineEnd walkLine(int& pos);
-    int seekCandidate(int from);
+    // The next candidate before `limit` (the end of the text by default),
+    // else `limit`.
+    int seekCandidate(int from, int limit = -1);
+    // The seek keeps what it found ahead; a walk that goes back forgets it.
+    void forgetSeek() { m_nextCandidate = m_nextLineFeed = -1, m_noNulBefore = 0; }
     void scanForward(int& pos);
     void scanBackward(int& pos);
     int lineStartBefore(int pos) const;
@@ -183,13 +258,24 @@ private:
     const unsigned char* m_t;
     int m_end;
     int m_options;
-    std::string m_patternText;  // the look-aheads of m_elems point into it
-    std::string m_replacement;
-    std::vector<Element> m_elems;
-    int m_captureCount = 0;
+    const CompiledPattern* m_p = nullptr;
+    std::unique_ptr<CompiledPattern> m_loneBar;  // only for a lone "|"
     Capture m_caps[kMaxCaptures];
-    bool m_startAnchor = false;
-    bool m_endAnchor = false;
+    // Per run element: the positions [from, to] where a run that begins
+    // there is known to fail (from > to while none); the runs the current
+    // attempt passed, each with the last end it was widened to.
+    struct Span {
+        int from = 1;
+        int to = 0;
+    };
+    std::vector<Span> m_runFails;
+    struct RunEntry {
+        std::size_t element;
+        Span span;
+    };
+    std::vector<RunEntry> m_runsPassed;
+    int m_stepsToPoll = kEscPollSteps;
+    bool m_stopped = false;
 
     // Output and hits.
     char* m_out = nullptr;
@@ -219,30 +305,37 @@ private:
     int m_numberedHit = 0;
     int m_numberedResult = -9999;
 
-    // The literal bytes a hit must begin with (folded when the search
-    // ignores case): memmem finds them much faster than a walk.
-    std::string m_literalHead;
-    // Cached next positions of the first pattern byte (and its capital).
-    int m_nextSmall = -1;
-    int m_nextCapital = -1;
+    // The seek's state: the next place it found, the place before which no
+    // NUL stands, the next line feed.
+    int m_nextCandidate = -1;
+    int m_noNulBefore = 0;
+    int m_nextLineFeed = -1;
 };
 
-bool SearchWalk::setPattern(std::string_view pattern, std::string_view replacement,
-                            int startPos) {
+}  // namespace
+}  // namespace search_detail
+
+namespace {
+
+using namespace search_detail;
+
+// The pattern after its line anchors, `startChar` standing for a lone "|".
+void compileInto(CompiledPattern& c, std::string_view pattern, std::string_view replacement,
+                 std::string_view startChar) {
     std::string p(pattern);
-    m_replacement.assign(replacement);
+    c.replacement.assign(replacement);
+    // A leading "\|" is a literal "|": it never becomes an end anchor too.
+    std::size_t literalBar = std::string::npos;
     if (p.size() >= 2 && p[0] == '\\' && p[1] == '|') {
         p.erase(0, 1);
+        literalBar = 0;
     } else if (!p.empty() && p[0] == '|') {
-        m_startAnchor = true;
+        c.startAnchor = true;
         p.erase(0, 1);
         if (p.empty()) {
-            // A lone "|" takes the character at the start position. A line
-            // that starts with a control byte (an empty line's CR LF) gives
-            // no hit: the CR LF element would swallow the line feed.
-            if (startPos >= m_end || !isRunByte(m_t[startPos])) return false;
-            p.assign(reinterpret_cast<const char*>(m_t) + startPos, charLen(startPos));
-            m_replacement += p;
+            c.loneBar = true;
+            p.assign(startChar);
+            c.replacement += p;
         }
     }
     // The end anchor: a "|" that is a character of its own, not a trail byte;
@@ -254,36 +347,70 @@ bool SearchWalk::setPattern(std::string_view pattern, std::string_view replaceme
         beforeLast = last;
         last = i;
     }
-    if (pattern.size() >= 2 && last != std::string::npos && last == p.size() - 1 && p[last] == '|') {
-        if (beforeLast == last - 1 && p[beforeLast] == '\\') {
+    if (pattern.size() >= 2 && last != std::string::npos && last != literalBar && last == p.size() - 1 &&
+        p[last] == '|') {
+        if (beforeLast != std::string::npos && beforeLast + 1 == last && p[beforeLast] == '\\') {
             p.erase(beforeLast, 1);
         } else {
-            m_endAnchor = true;
+            c.endAnchor = true;
             p.erase(last);
         }
     }
-    m_patternText = std::move(p);
-    m_elems = compilePattern(m_patternText, m_captureCount);
-    for (const Element& e : m_elems) {
-        if (e.op == Op::Byte) m_literalHead += static_cast<char>(e.a);
-        else if (e.op == Op::Pair) m_literalHead += {static_cast<char>(e.a), static_cast<char>(e.b)};
+    c.text = std::move(p);
+    c.elems = compilePattern(c.text, c.captureCount);
+    for (std::size_t k = 0; k + 1 < c.elems.size(); ++k) c.innerRun = c.innerRun || c.elems[k].op == Op::Run;
+    for (const Element& e : c.elems) {
+        if (e.op == Op::Byte) c.literalHead += static_cast<char>(e.a);
+        else if (e.op == Op::Pair) c.literalHead += {static_cast<char>(e.a), static_cast<char>(e.b)};
         else break;
     }
-    return !m_elems.empty();
+    // Whole characters only: a lead byte is never sought without its trail.
+    const std::string& head = c.literalHead;
+    for (std::size_t i = 0; i < head.size();) {
+        i += isSearchLeadByte(static_cast<unsigned char>(head[i])) ? 2 : 1;
+        if (i <= head.size()) c.seekHead = i;
+    }
+    c.headHasLetters = std::any_of(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(c.seekHead),
+                                   [](char ch) { return ch >= 'a' && ch <= 'z'; });
+}
+
+}  // namespace
+
+namespace search_detail {
+namespace {
+
+void SearchWalk::setPattern(const CompiledPattern& pattern, int startPos) {
+    m_p = &pattern;
+    if (pattern.loneBar) {
+        // A lone "|" takes the character at the start position. A line
+        // that starts with a control byte (an empty line's CR LF) gives
+        // no hit: the CR LF element would swallow the line feed.
+        std::string_view start;
+        if (startPos < m_end && isRunByte(m_t[startPos]))
+            start = std::string_view(reinterpret_cast<const char*>(m_t) + startPos, charLen(startPos));
+        m_loneBar = std::make_unique<CompiledPattern>();
+        compileInto(*m_loneBar, "|", pattern.replacement, start);
+        if (start.empty()) m_loneBar->elems.clear();
+        m_p = m_loneBar.get();
+    }
+    if (m_p->innerRun) {
+        m_runFails.assign(m_p->elems.size(), Span{});
+        m_runsPassed.resize(m_p->elems.size());
+    }
 }
 
 bool SearchWalk::startOk(int pos) const {
     if (pos == 0) return true;
     unsigned char before = m_t[pos - 1];
     if (m_options & kOptWholeWord) return !isWordByte(before);
-    return !m_startAnchor || isLineBoundary(before);
+    return !m_p->startAnchor || isLineBoundary(before);
 }
 
 bool SearchWalk::endOk(int pos) const {
     if (pos >= m_end) return true;
     unsigned char after = m_t[pos];
     if (m_options & kOptWholeWord) return !isWordByte(after);
-    return !m_endAnchor || isLineBoundary(after);
+    return !m_p->endAnchor || isLineBoundary(after);
 }
 
 // Whether the text at `pos` begins with `s`, its ASCII capitals lowered when
@@ -332,17 +459,23 @@ bool SearchWalk::matchElement(const Element& e, int pos, int& len) const {
 // Matches the pattern at `start`; on success the hit is [start, hitEnd) and
 // m_caps holds the captures.
 bool SearchWalk::matchAt(int start, int& hitEnd) {
-    const std::size_t n = m_elems.size();
+    const std::size_t n = m_p->elems.size();
     std::size_t pi = 0;
     int ti = start;
     std::size_t runPi = n;  // the last run passed, n for none
     int runEnd = 0;
+    int runsPassed = 0;
     while (pi < n) {
-        const Element& e = m_elems[pi];
+        const Element& e = m_p->elems[pi];
         if (e.op == Op::Run) {
             int from = ti;
             if (pi + 1 == n) {
                 while (ti < m_end && isRunByte(m_t[ti])) ti += charLen(ti);
+            } else if (from >= m_runFails[pi].from && from <= m_runFails[pi].to) {
+                return failAttempt(runsPassed, runEnd);
+            } else {
+                if (runsPassed > 0) m_runsPassed[static_cast<std::size_t>(runsPassed - 1)].span.to = runEnd;
+                m_runsPassed[static_cast<std::size_t>(runsPassed++)] = {pi, {from, from}};
             }
             if (e.capture >= 0) m_caps[e.capture] = {from, ti};
             runPi = pi;
@@ -358,15 +491,32 @@ bool SearchWalk::matchAt(int start, int& hitEnd) {
             continue;
         }
         // Widen the last run by one character and retry what follows it.
-        if (runPi == n || runEnd >= m_end || !isRunByte(m_t[runEnd])) return false;
+        if (runPi == n || runEnd >= m_end || !isRunByte(m_t[runEnd]) || stopped())
+            return failAttempt(runsPassed, runEnd);
         runEnd += charLen(runEnd);
-        const Element& run = m_elems[runPi];
+        const Element& run = m_p->elems[runPi];
         if (run.capture >= 0) m_caps[run.capture].end = runEnd;
         ti = runEnd;
         pi = runPi + 1;
     }
     hitEnd = ti;
     return true;
+}
+
+// Remembers the spans of the runs an attempt passed; a span that meets or
+// overlaps the one known joins it, else the newer one (nearer the walk) is kept.
+bool SearchWalk::failAttempt(int runsPassed, int lastRunEnd) {
+    if (runsPassed > 0) m_runsPassed[static_cast<std::size_t>(runsPassed - 1)].span.to = lastRunEnd;
+    for (int i = 0; i < runsPassed; ++i) {
+        const RunEntry& r = m_runsPassed[static_cast<std::size_t>(i)];
+        Span& known = m_runFails[r.element];
+        if (known.from <= known.to && r.span.from <= known.to + 1 && r.span.to + 1 >= known.from) {
+            known = {std::min(known.from, r.span.from), std::max(known.to, r.span.to)};
+        } else {
+            known = r.span;
+        }
+    }
+    return false;
 }
 
 bool SearchWalk::put(char c) {
@@ -391,12 +541,12 @@ bool SearchWalk::copyChar(int& pos) {
 }
 
 bool SearchWalk::expandReplacement() {
-    const std::string& r = m_replacement;
+    const std::string& r = m_p->replacement;
     int nextAny = 0;
     int nextRun = 0;
     auto nextCapture = [&](int& from, bool run) -> const Capture* {
-        for (std::size_t k = 0; k < m_elems.size(); ++k) {
-            const Element& e = m_elems[k];
+        for (std::size_t k = 0; k < m_p->elems.size(); ++k) {
+            const Element& e = m_p->elems[k];
             if (e.capture < from) continue;
             bool isRun = e.op == Op::Run;
             if (e.capture >= 0 && isRun == run) {
@@ -404,7 +554,7 @@ bool SearchWalk::expandReplacement() {
                 return &m_caps[e.capture];
             }
         }
-        from = m_captureCount;
+        from = m_p->captureCount;
         return nullptr;
     };
     auto putCapture = [&](const Capture* cap) {
@@ -424,7 +574,7 @@ bool SearchWalk::expandReplacement() {
         } else if (c == '\\' && i + 2 < r.size() && r[i + 1] >= '0' && r[i + 1] <= '9' &&
                    r[i + 2] >= '0' && r[i + 2] <= '9') {
             int number = (r[i + 1] - '0') * 10 + (r[i + 2] - '0');
-            if (number >= 1 && number <= m_captureCount) ok = putCapture(&m_caps[number - 1]);
+            if (number >= 1 && number <= m_p->captureCount) ok = putCapture(&m_caps[number - 1]);
             i += 2;
         } else if (c == static_cast<unsigned char>(kCounter)) {
             char digits[32];
@@ -456,13 +606,19 @@ void SearchWalk::takeHit(int start, int end) {
 // Walks one line (or field) from `pos`, matching at each character. Leaves
 // `pos` on the byte that ended the line, or at the end of the text.
 SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
-    const Element* first = m_elems.empty() ? nullptr : &m_elems.front();
+    const Element* first = m_p->elems.empty() ? nullptr : &m_p->elems.front();
     const bool quickFirst = first && (first->op == Op::Byte || first->op == Op::Pair);
+    // A walk that writes nothing seeks the next candidate within the line
+    // instead of stepping through the rest of it.
+    const bool seek = quickFirst && !m_emit && !m_fieldMode && !m_prefixN;
     int emptyHitAt = -1;  // no second empty hit at the same place
     while (true) {
         if (pos >= m_end) return LineEnd::TextEnd;
         unsigned char c = m_t[pos];
-        if (c == '\n') return LineEnd::LineFeed;
+        if (c == '\n') {
+            m_field = 1;  // fields are counted from each line start
+            return LineEnd::LineFeed;
+        }
         if (c == 0) return LineEnd::Nul;
         if (c == static_cast<unsigned char>(kFieldSeparator)) {
             if (!m_fieldMode && m_emit) return LineEnd::Field;
@@ -475,7 +631,8 @@ SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
         }
         if (c == '\r') m_field = 1;
         bool inFields = !m_fieldMode || (m_field >= m_fieldFirst && m_field <= m_fieldLast);
-        bool mayStart = first && inFields && pos != emptyHitAt &&
+        if (stopped() && !m_emit) return LineEnd::TextEnd;
+        bool mayStart = first && inFields && pos != emptyHitAt && !m_stopped &&
                         (!quickFirst || c == first->a || (!caseSensitive() && lowerAscii(c) == first->a));
         int hitEnd = 0;
         if (mayStart && startOk(pos) && matchAt(pos, hitEnd) && endOk(hitEnd)) {
@@ -485,6 +642,9 @@ SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
                 takeHit(pos, hitEnd);
                 if (m_replace) {
                     if (!expandReplacement()) return LineEnd::OutFull;
+                    if (hitEnd == pos) emptyHitAt = pos;
+                    pos = hitEnd;
+                } else if (!m_emit) {
                     if (hitEnd == pos) emptyHitAt = pos;
                     pos = hitEnd;
                 } else {
@@ -498,40 +658,67 @@ SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
             // A hit passed over by "$N" is a failed attempt: try one character on.
         }
         if (!copyChar(pos)) return LineEnd::OutFull;
+        if (seek && pos < m_end && m_t[pos] != '\n') {
+            if (m_nextLineFeed < pos) {
+                const void* lf = std::memchr(m_t + pos, '\n', static_cast<std::size_t>(m_end - pos));
+                m_nextLineFeed = lf ? static_cast<int>(static_cast<const unsigned char*>(lf) - m_t) : m_end;
+            }
+            // Within the line only: the next line's walk seeks on from there.
+            pos = seekCandidate(pos, m_nextLineFeed);
+        }
     }
 }
 
-// The first place at or after `from` where the pattern's first byte stands
-// at a character start; a NUL or the end of the text before it is returned
-// instead. Used by the walks that write nothing, to pass lines quickly.
-int SearchWalk::seekCandidate(int from) {
-    const unsigned char small = m_elems.front().a;
+// The first place at or after `from` (a character start) where the
+// pattern's literal head may begin at a character start; a NUL or the end
+// of the text before it is returned instead. Used by the walks that write
+// nothing, to pass text quickly: findBytes finds the head (ignoring case,
+// findBytesFolded, which takes either case of its letters), else one pass
+// finds the first byte (in both its cases).
+int SearchWalk::seekCandidate(int from, int limit) {
+    const bool bounded = limit >= 0 && limit < m_end;
+    if (!bounded) limit = m_end;
+    const std::string& head = m_p->literalHead;
+    const unsigned char small = m_p->elems.front().a;
     const bool both = !caseSensitive() && small >= 'a' && small <= 'z';
-    const bool byHead = caseSensitive() && m_literalHead.size() > 1;
-    auto find = [&](unsigned char c, int at) {
-        if (at >= m_end) return m_end;
-        const void* p = std::memchr(m_t + at, c, static_cast<std::size_t>(m_end - at));
-        return p ? static_cast<int>(static_cast<const unsigned char*>(p) - m_t) : m_end;
-    };
-    auto findHead = [&](int at) {
-        if (at >= m_end) return m_end;
-        const void* p = memmem(m_t + at, static_cast<std::size_t>(m_end - at), m_literalHead.data(),
-                               m_literalHead.size());
+    const std::size_t seekHead = m_p->seekHead;
+    const bool folded = !caseSensitive() && m_p->headHasLetters;
+    const bool byHead = seekHead > 1;
+    auto found = [&](const void* p) {
         return p ? static_cast<int>(static_cast<const unsigned char*>(p) - m_t) : m_end;
     };
     int base = from;  // a known character start at or before every candidate
     while (true) {
-        if (m_nextSmall < from) m_nextSmall = byHead ? findHead(from) : find(small, from);
-        if (both && m_nextCapital < from) m_nextCapital = find(small - 32, from);
-        int candidate = both ? std::min(m_nextSmall, m_nextCapital) : m_nextSmall;
-        const void* nul =
-            candidate > from ? std::memchr(m_t + from, 0, static_cast<std::size_t>(candidate - from)) : nullptr;
-        if (nul) return static_cast<int>(static_cast<const unsigned char*>(nul) - m_t);
-        if (candidate >= m_end) return m_end;
+        int candidate = m_nextCandidate;
+        if (candidate < from) {
+            // A bounded seek sees only its part; what it found beyond is
+            // not known, so a miss is not kept.
+            const std::size_t rest = static_cast<std::size_t>(std::max(limit - from, 0));
+            const int end = limit;
+            auto inPart = [&](const void* p) { return p ? found(p) : end; };
+            int next;
+            if (byHead)
+                next = inPart((folded ? findBytesFolded : findBytes)(reinterpret_cast<const char*>(m_t) + from, rest,
+                                                                      head.data(), seekHead));
+            else if (both) next = from + static_cast<int>(findEitherCase(m_t + from, rest, small));
+            else next = inPart(std::memchr(m_t + from, small, rest));
+            candidate = next;
+            if (next < limit || !bounded) m_nextCandidate = next;
+        }
+        // A NUL before the candidate ends the line there; each byte is
+        // looked at once.
+        const int stop = std::min(candidate, limit);
+        if (m_noNulBefore < from) m_noNulBefore = from;
+        if (m_noNulBefore < stop) {
+            const void* nul = std::memchr(m_t + m_noNulBefore, 0, static_cast<std::size_t>(stop - m_noNulBefore));
+            if (nul) return found(nul);
+            m_noNulBefore = stop;
+        }
+        if (candidate >= limit) return limit;
         from = candidate + 1;
         // The literal head of the pattern: a cheap test before the check
         // that the candidate starts a character.
-        if (!byHead && !textStartsWith(candidate, m_literalHead)) continue;
+        if (!textStartsWith(candidate, head)) continue;
         // A run of k lead-range bytes right before the candidate pairs off
         // back to a character start (the byte after a non-lead byte, or
         // `base`), so the candidate starts a character exactly when k is
@@ -544,8 +731,8 @@ int SearchWalk::seekCandidate(int from) {
 }
 
 void SearchWalk::scanForward(int& pos) {
-    const bool quick = !m_elems.empty() && !m_fieldMode && !m_prefixN &&
-                       (m_elems.front().op == Op::Byte || m_elems.front().op == Op::Pair);
+    const bool quick = !m_p->elems.empty() && !m_fieldMode && !m_prefixN &&
+                       (m_p->elems.front().op == Op::Byte || m_p->elems.front().op == Op::Pair);
     while (true) {
         if (quick) {
             pos = seekCandidate(pos);
@@ -553,7 +740,7 @@ void SearchWalk::scanForward(int& pos) {
         }
         int before = m_hits;
         LineEnd end = walkLine(pos);
-        if (m_hits > before || end == LineEnd::TextEnd || end == LineEnd::Nul) return;
+        if (m_hits > before || end == LineEnd::TextEnd || end == LineEnd::Nul || m_stopped) return;
         ++pos;  // past the line feed
     }
 }
@@ -568,13 +755,14 @@ int SearchWalk::lineStartBefore(int pos) const {
 void SearchWalk::scanBackward(int& pos) {
     int lineStart = lineStartBefore(pos);
     walkLine(pos);
-    while (m_hits == 0) {
+    while (m_hits == 0 && !m_stopped) {
         if (lineStart < 1) {
             pos = 0;
             return;
         }
         int previous = lineStartBefore(lineStart - 1);
         pos = previous;
+        forgetSeek();
         walkLine(pos);
         lineStart = previous;
     }
@@ -641,17 +829,33 @@ int SearchWalk::run(char* out, int* textPos, int* outPos, int outCap, int* optio
 }
 
 }  // namespace
+}  // namespace search_detail
+
+SearchPattern::SearchPattern(std::string_view pattern, std::string_view replacement)
+    : m_tooLong(pattern.size() >= kPatternArea || replacement.size() >= kReplacementArea),
+      m_compiled(std::make_unique<CompiledPattern>()) {
+    if (!m_tooLong) compileInto(*m_compiled, pattern, replacement, {});
+}
+
+SearchPattern::~SearchPattern() = default;
+SearchPattern::SearchPattern(SearchPattern&&) noexcept = default;
+SearchPattern& SearchPattern::operator=(SearchPattern&&) noexcept = default;
+
+int searchText(const char* text, char* out, const SearchPattern& pattern, int* text_pos, int* out_pos,
+               int text_end, int out_cap, int* options, int* hit_pos, int* hit_len, int max_hits,
+               int scan_mode) {
+    if (pattern.tooLong()) return kSearchTooLong;
+    search_detail::SearchWalk walk(text, std::max(text_end, 0), *options);
+    walk.setPattern(*pattern.m_compiled, std::clamp(*text_pos, 0, std::max(text_end, 0)));
+    return walk.run(out, text_pos, out_pos, out_cap, options, hit_pos, hit_len, max_hits, scan_mode);
+}
 
 int searchText(const char* text, char* out, std::string_view pattern,
                std::string_view replacement, int* text_pos, int* out_pos, int text_end,
                int out_cap, int* options, int* hit_pos, int* hit_len, int max_hits,
                int scan_mode) {
-    if (pattern.size() >= kPatternArea || replacement.size() >= kReplacementArea) {
-        return kSearchTooLong;
-    }
-    SearchWalk walk(text, std::max(text_end, 0), *options);
-    walk.setPattern(pattern, replacement, std::clamp(*text_pos, 0, std::max(text_end, 0)));
-    return walk.run(out, text_pos, out_pos, out_cap, options, hit_pos, hit_len, max_hits, scan_mode);
+    return searchText(text, out, SearchPattern(pattern, replacement), text_pos, out_pos, text_end, out_cap,
+                      options, hit_pos, hit_len, max_hits, scan_mode);
 }
 
 }  // namespace doc

@@ -8,11 +8,32 @@
 // its own. It reads only text[0 .. text_end) (an end anchor counts text_end
 // as a line end without reading there) and writes only out[0 .. out_cap).
 
+#include <memory>
 #include <string_view>
 
 #include "doc/text_search_pattern.h"
 
 namespace doc {
+
+struct CompiledPattern;
+
+// A prepared pattern and replacement compiled once, for the callers that
+// search again and again with the same text (the walk's fixed cost then
+// goes). Refused, as searchText refuses them, when beyond the work areas.
+class SearchPattern {
+public:
+    SearchPattern(std::string_view pattern, std::string_view replacement);
+    ~SearchPattern();
+    SearchPattern(SearchPattern&&) noexcept;
+    SearchPattern& operator=(SearchPattern&&) noexcept;
+    bool tooLong() const { return m_tooLong; }
+
+private:
+    friend int searchText(const char*, char*, const SearchPattern&, int*, int*, int, int, int*, int*, int*, int,
+                          int);
+    bool m_tooLong;
+    std::unique_ptr<CompiledPattern> m_compiled;
+};
 
 enum SearchScanMode {
     kScanLine = 0,      // one line (or field) with output
@@ -28,11 +49,18 @@ enum SearchScanMode {
 // byte 6, NUL) that ended the line, or at text_end. With the field-range
 // bits, hit_pos[0] and hit_len[0] give the first and the last field on
 // entry. *options is rewritten when the counter bit is set, so the next call
-// continues the numbering. Returns the number of hits, or kSearchTooLong
+// continues the numbering. A long walk polls Esc through g_frame; once the
+// user stops, nothing more is matched (the line mode still copies the rest
+// of its line to out). Returns the number of hits, or kSearchTooLong
 // (nothing done) for a pattern or replacement beyond the work areas.
 int searchText(const char* text, char* out, std::string_view pattern,
                std::string_view replacement, int* text_pos, int* out_pos, int text_end,
                int out_cap, int* options, int* hit_pos, int* hit_len, int max_hits,
+               int scan_mode);
+
+// The same with a prepared pattern.
+int searchText(const char* text, char* out, const SearchPattern& pattern, int* text_pos, int* out_pos,
+               int text_end, int out_cap, int* options, int* hit_pos, int* hit_len, int max_hits,
                int scan_mode);
 
 }  // namespace doc

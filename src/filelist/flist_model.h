@@ -25,6 +25,8 @@
 #include "filelist/drive_list.h"
 #include "filelist/entry_collection.h"
 #include "filelist/entry_texts.h"
+#include "filelist/find_pattern.h"
+#include "filelist/find_prompt.h"
 #include "filelist/ftp_source.h"
 #include "filelist/key_macro.h"
 #include "filelist/list_filter.h"
@@ -214,7 +216,6 @@ public:
 
     // --- Members of the later list work: they do nothing until it fills them ---
     void OnCompareLists() {}
-    void OnEditFind() {}
     void OnRotationRight() {}
     void OnRotationLeft() {}
     // Extracts the cursor archive next to itself through the document's
@@ -255,7 +256,7 @@ public:
     int ConfirmOverwrite(const std::string& source, const std::string& target, int err, int move, int count);
     // The copy state of one command.
     std::int64_t copy_time = 0;  // listed time of an FTP source file; 0 none
-    int copy_aborted = 0;        // stopped with Esc
+    int copy_aborted = 0;        // stopped with Esc (a copy or a search in files)
     int transfer_state = 0;      // 0 normal, 1 cancelled, 9 an older replacement declined
     int update_skipped = 0;      // files the update-only copy could not write
     int last_error = 0;          // the code CopyOneFile failed with
@@ -296,6 +297,36 @@ public:
     // macro waits (2, 3, 5, 6) and the refresh after a copy (10).
     void OnTimer(int id);
     filelist::KeyMacro& Macro() { return m_macro; }
+
+    // --- Search in files and the search command (flist_model_find*.cpp) ---
+    // Commands 57636 and 32964: asks for the text and the options, searches
+    // the marked files and folders and shows the results file.
+    void OnEditFind();
+    // Command 33052.
+    void OnSearch() { OnEditFind(); }
+    // Searches one file: 0 go on, 1 stopped with Esc or no pattern, -2 the
+    // user chose to stop at a hit.
+    int SearchInFiles(const std::string& path, int start);
+    // Searches every file below a folder: the last result (0 go on).
+    int SearchFolderTree(const std::string& folder);
+    // The converted pattern, its typed text and the options of the dialog.
+    std::string find_pattern, find_text;
+    int find_len = 0;
+    BOOL find_case = 0, find_across_lines = 0, find_word = 0, find_no_confirm = 0, find_search_names = 0;
+    // Result entries not yet written to the results file; hits so far.
+    std::string find_results;
+    int find_hits = 0;
+    // The search ends when the user stops with Esc (copy_aborted, shared
+    // with the copy state).
+    // The dialog, set by the application; without it the command does nothing.
+    filelist::FindInFilesPrompt* find_prompt = nullptr;
+
+    // --- The file list table and the screen text (flist_model_file_table.cpp) ---
+    // Command 33075: the list's entries as a tab-separated table in the text pane.
+    void OnFileListTable();
+    // Command 32955 in the list: each marked file's screen text written
+    // beside it (flist_model_screen_text.cpp).
+    void OnSaveScreenText();
 
     // --- The entry model ---
     int list_capacity = 9000;
@@ -530,6 +561,30 @@ private:
     // shows in place of the file count after this rebuild.
     std::string m_sourceNotice;
     filelist::ListWindow* m_window = nullptr;
+    // Search in files (flist_model_find*.cpp).
+    struct FindState {
+        std::vector<filelist::FindPiece> pieces;
+        filelist::FindOptions options;
+        std::string text;        // the text of the file being searched
+        std::string resultsPath; // the results file
+        bool resultsFull = false;
+        int pendingHits = 0;     // the entries in find_results
+        int unwrittenHits = 0;   // hits the full results file no longer took
+        std::int64_t lastPoll = INT64_MIN / 2;  // the steady time of the last Esc poll
+    };
+    FindState m_find;
+    // Loads the text a search sees of `path` into m_find.text; false when
+    // there is none.
+    bool LoadFindText(const std::string& path);
+    bool ReadPlainFindText(const std::string& path, int kind);
+    // One hit: its entry, the question unless switched off; false when the
+    // user chose to stop there.
+    bool TakeFindHit(const std::string& path, const filelist::FindHit& hit, filelist::HitPlace& place,
+                     std::size_t& counted);
+    void FlushFindResults(bool all);
+    // " hit : %d " in status pane 104.
+    void ShowFindHitCount();
+    void RunFindOverSelection();
     filelist::DocFtpAccess m_docFtp;
     filelist::HostVolumes m_hostVolumes;
 };

@@ -2,8 +2,9 @@
 // the drive, FTP and network buttons, navigation, select-all, the clipboard
 // copy, print requests, the list switches, folder orders and filters,
 // the entry commands (delete, rename, new file and folder), the run command
-// and the key macros, with their update handlers. The router offers these
-// to the active list pane first.
+// and the key macros, copying and moving, the search in files and the file
+// list table, with their update handlers. The router offers these to the
+// active list pane first.
 #include "filelist/flist_model.h"
 
 #include "doc/pkd_doc.h"
@@ -77,4 +78,12 @@ void FlistModel::RegisterCommands() {
                    [this](CmdUI& ui) { ui.SetCheck(m_doc.copy_newer == 1 ? 1 : 0); });
     m_commands.add(res::kCmdUseTempFolder, [this] { OnUseTempFolder(); },
                    [this](CmdUI& ui) { ui.SetCheck(m_doc.use_tmp == 1 ? 1 : 0); });
+
+    // Search in files: nothing to search in the drive list.
+    const auto findCommands = [this](CmdUI& ui) { ui.Enable(drive_list_shown == 0 && find_prompt != nullptr); };
+    m_commands.add(res::kCmdSearch, [this] { OnSearch(); }, findCommands);
+    m_commands.add(res::kCmdSearchInFiles, [this] { OnEditFind(); }, findCommands);
+    m_commands.add(res::kCmdEditFind, [this] { OnEditFind(); }, findCommands);
+    m_commands.add(res::kCmdFileListTable, [this] { OnFileListTable(); });
+    m_commands.add(res::kCmdSaveText, [this] { OnSaveScreenText(); });
 }

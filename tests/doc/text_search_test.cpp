@@ -4,6 +4,9 @@
 #include "doc/text_search_pattern.h"
 #include "platform/encoding.h"
 #include "platform/message_box.h"
+#include "platform/scripted_ui_services.h"
+#include "platform/vk_codes.h"
+#include "support/frame_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -421,6 +424,11 @@ TEST(TextSearchScan, ForwardSkipNeverStartsInsideACharacter) {
         {"\x95\x5C" "ab\x95\x5C" "ab", "\x5C" "ab", doc::kOptCaseSensitive, -1},
         // Ignoring case, the trail byte 0x41 of the head is not folded.
         {"x\x83\x41" "b", "\x83\x41" "b", 0, 1},
+        // Ignoring case, a head of double-byte characters whose trail bytes
+        // read as capitals (ファイ: 0x83 0x74 0x83 0x40 0x83 0x43) is found,
+        // and so is one with a letter after them.
+        {"x\x83\x74\x83\x40\x83\x43", "\x83\x74\x83\x40\x83\x43", 0, 1},
+        {"xx\x83\x43" "A", "\x83\x43" "a", 0, 2},
     };
     for (const Case& c : cases) {
         int options = c.options, textPos = 0, outPos = 0, hitPos[1], hitLen[1];
@@ -439,6 +447,96 @@ TEST(TextSearchScan, HitsBeyondMaxHitsAreCountedNotStored) {
                               hitPos, hitLen, 2, doc::kScanForward), 3);
     EXPECT_EQ(hitPos[1], 2);
     EXPECT_EQ(hitPos[2], 7);
+}
+
+// Each escape stands for its character at the start, at the end and at
+// both ends of a find text; a literal "|" escaped at one end never turns
+// into an anchor at the other. (A doubled backslash at the very start stays
+// doubled, as the language defines for network paths.)
+TEST(TextSearchEscapes, EveryEscapeHoldsAtBothEndsOfAPattern) {
+    struct Escape { const char* typed; const char* literal; bool leading = true; } escapes[] = {
+        {"\\|", "|"},   {"\\%", "%"}, {"\\0t", "\t"}, {"\\_", " "},
+        {"\\0x41", "A"}, {"\\\\", "\\", false}, {"\\0~", "\\"},
+    };
+    for (const Escape& e : escapes) {
+        const std::string esc = e.typed, lit = e.literal;
+        std::vector<std::pair<std::string, std::string>> forms = {{"x" + esc, "x" + lit}};
+        if (e.leading) forms.insert(forms.end(), {{esc, lit}, {esc + "x", lit + "x"}, {esc + "x" + esc, lit + "x" + lit}});
+        for (const auto& [typed, found] : forms) {
+            Found f = find(typed, "y" + found + "y");
+            EXPECT_EQ(f.texts, Texts{found}) << typed;
+        }
+    }
+}
+
+// The run before a failing element is widened once per position of the
+// line, not once per start: these lines take a moment, never minutes, and
+// what the remembered failures cut away never held a hit.
+TEST(TextSearchFind, RunsThatFailedOnceAreNotWidenedAgain) {
+    const std::string line(40000, 'a');
+    struct Case { std::string typed; std::string text; Texts hits; } cases[] = {
+        {"a#b", line, {}},
+        {"a#b", line + "b", {line + "b"}},
+        {"{\"id\":#\"missing\"", "{\"id\":" + line + "\"missin\"", {}},
+        {"a#b#c", "ab ab c", {"ab ab c"}},
+        {"a#bc", "abxbc", {"abxbc"}},
+        {"x#y#z", "xy xz xyz", {"xy xz", "xyz"}},
+        {"a#b#c", "aXbY\r\naZbc", {"aZbc"}},
+    };
+    for (const Case& c : cases) {
+        Found f = find(c.typed, c.text, 0, doc::kScanForward);
+        EXPECT_EQ(f.texts, c.hits) << c.typed;
+    }
+}
+
+TEST(TextSearchReplace, FieldsAreCountedFromEachLineStartAlsoAfterALoneLineFeed) {
+    const std::string text = "x\x06y\nb\x06" "c\n";
+    int options = doc::kOptCaseSensitive | (1 << 25), textPos = 0, outPos = 0, hitPos[1] = {1}, hitLen[1] = {1};
+    EXPECT_EQ(doc::searchText(text.data(), nullptr, "b", "", &textPos, &outPos, static_cast<int>(text.size()), 0,
+                              &options, hitPos, hitLen, 1, doc::kScanForward),
+              1);
+    EXPECT_EQ(hitPos[0], 4);
+}
+
+TEST(TextSearchScan, EscStopsALongScan) {
+    platform::ScriptedUiServices ui;
+    test::FrameProbe frame;
+    frame.ui = &ui;
+    ui.pushKey(platform::VK_ESCAPE);
+    ui.answerNext(platform::IDYES);
+    const std::string text(20u << 20, 'a');
+    int options = doc::kOptCaseSensitive, textPos = 0, outPos = 0, hitPos[1], hitLen[1];
+    std::string pattern, replacement;
+    doc::prepareSearchPattern("a#b", pattern, replacement, '#');
+    EXPECT_EQ(doc::searchText(text.data(), nullptr, pattern, replacement, &textPos, &outPos,
+                              static_cast<int>(text.size()), 0, &options, hitPos, hitLen, 1, doc::kScanForward),
+              0);
+    EXPECT_EQ(ui.keyPolls(), 1);
+    EXPECT_LT(textPos, static_cast<int>(text.size()));
+}
+
+// One prepared pattern serves walk after walk, as a caller that searches a
+// text line by line keeps it; a lone "|" still takes each start's character.
+TEST(TextSearchScan, APreparedPatternServesManyWalks) {
+    const std::string text = "AB x\r\nyy ab\r\naB";
+    const doc::SearchPattern prepared("ab", "");
+    std::vector<int> found;
+    for (int pos = 0; pos < static_cast<int>(text.size()); ++pos) {
+        int options = 0, outPos = 0, hitPos[2], hitLen[2];
+        if (doc::searchText(text.data(), nullptr, prepared, &pos, &outPos, static_cast<int>(text.size()), 0, &options,
+                            hitPos, hitLen, 2, doc::kScanForward) <= 0)
+            break;
+        found.push_back(hitPos[0]);
+    }
+    EXPECT_EQ(found, (std::vector<int>{0, 9, 13}));
+    const doc::SearchPattern bar("|", "");
+    for (int start : {0, 6}) {
+        int options = doc::kOptCaseSensitive, pos = start, outPos = 0, hitPos[1], hitLen[1];
+        EXPECT_EQ(doc::searchText(text.data(), nullptr, bar, &pos, &outPos, static_cast<int>(text.size()), 0, &options,
+                                  hitPos, hitLen, 1, doc::kScanForward),
+                  1);
+        EXPECT_EQ(hitPos[0], start);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+// Search in files over a 1 GB tree of real Japanese text against
+// grep -rF -c, whole process against whole process, in one run.
+//
+// The tree is the benchmark corpus's manual pages (Shift-JIS, CR LF)
+// copied again and again into sub-folders until it holds 1 GB, built once
+// beside the corpus. Ours is find_in_files_run (bench/): the lists' search
+// command over the tree's folder as the program runs it, reading each file
+// and writing its results file; the peer is grep -rF -c (and -i) over the
+// same tree, both from the page cache after a first warming run. Cases are
+// interleaved (ours, grep, ours, grep, ...); the ratio of our time over
+// grep's is printed from the minimum and from the median.
+
+#include "bench_process.h"
+#include "interleaved.h"
+#include "ja_corpus.h"
+#include "platform/encoding.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uintmax_t kTreeBytes = 1ull << 30;
+constexpr int kRounds = 5;
+
+// The tree, made once: copy NNN/manN/PAGE.txt of every page until 1 GB.
+std::string makeTree() {
+    const fs::path pages = fs::path(bench::jaCorpusDir()) / "pages";
+    const fs::path tree = fs::path(bench::jaCorpusDir()).parent_path() / "find-tree";
+    if (fs::exists(tree / "complete")) return (tree / "t").string();
+    if (!fs::exists(pages)) {
+        std::fprintf(stderr, "%s is missing: install manpages-ja and build with ./build.sh bench\n", pages.c_str());
+        std::exit(2);
+    }
+    fs::remove_all(tree);
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(pages))
+        if (e.is_regular_file()) files.push_back(e.path());
+    std::uintmax_t total = 0;
+    for (int copy = 0; total < kTreeBytes; ++copy) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d", copy);
+        for (const fs::path& page : files) {
+            const fs::path target = tree / "t" / name / page.parent_path().filename() / page.filename();
+            fs::create_directories(target.parent_path());
+            fs::copy_file(page, target);
+            total += fs::file_size(page);
+        }
+    }
+    std::ofstream(tree / "complete") << total << "\n";
+    return (tree / "t").string();
+}
+
+long sumOfCounts(const std::string& grepOutput) {
+    long sum = 0;
+    for (std::size_t at = 0; at < grepOutput.size();) {
+        const std::size_t end = grepOutput.find('\n', at);
+        const std::size_t colon = grepOutput.rfind(':', end);
+        if (colon != std::string::npos && colon >= at) sum += std::atol(grepOutput.c_str() + colon + 1);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return sum;
+}
+
+}  // namespace
+
+int main() {
+    const std::string tree = makeTree();
+    char home[] = "/tmp/bench_find_home_XXXXXX";
+    if (!mkdtemp(home)) return 2;
+    const std::vector<std::string> env = {std::string("DUOPAN_HOME=") + home};
+    struct Case {
+        const char* name;
+        const char* utf8;  // what the user types
+        bool ignoreCase;
+    } cases[] = {
+        {"frequent word (ファイル)", "ファイル", false},
+        {"frequent word (する)", "する", false},
+        {"rare word (設定ファイル)", "設定ファイル", false},
+        {"ASCII word (option)", "option", false},
+        {"ASCII word ignoring case (OPTION)", "OPTION", true},
+    };
+    std::printf("search in files over %s (1 GB): ours / grep -rF -c\n", tree.c_str());
+    for (const Case& c : cases) {
+        std::vector<std::string> ours = {FIND_IN_FILES_RUN, tree, c.utf8};
+        if (c.ignoreCase) ours.push_back("-i");
+        // grep gets the Shift-JIS bytes of the text, as our process converts it.
+        const std::string needle = platform::utf8ToSjis(c.utf8);
+        std::vector<std::string> peer = {"grep", "-rF", "-c"};
+        if (c.ignoreCase) peer.push_back("-i");
+        peer.push_back("--");
+        peer.push_back(needle);
+        peer.push_back(tree);
+        std::string oursHits, peerLines;
+        bench::runProcess(ours, env);
+        bench::runProcess(peer);
+        bench::Samples a, b;
+        bench::interleave(kRounds, a, b,
+                          [&] {
+                              const bench::ProcessRun r = bench::runProcess(ours, env);
+                              oursHits = r.output;
+                              return r.seconds;
+                          },
+                          [&] {
+                              const bench::ProcessRun r = bench::runProcess(peer);
+                              peerLines = std::to_string(sumOfCounts(r.output));
+                              return r.seconds;
+                          });
+        while (!oursHits.empty() && oursHits.back() == '\n') oursHits.pop_back();
+        bench::printRatio(c.name, a, b);
+        std::printf("    hits %s, grep's matching lines %s\n", oursHits.c_str(), peerLines.c_str());
+    }
+    fs::remove_all(home);
+    return 0;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Whole processes for the benchmarks that compare with a command-line
+// peer: a program started with an argument vector (never a shell), its
+// standard output collected and its wall time taken. LC_ALL is C for every
+// run: the texts are Shift-JIS, not the locale's encoding.
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace bench {
+
+struct ProcessRun {
+    std::string output;
+    double seconds = 0;
+};
+
+// Runs argv[0] (looked up on PATH) with `extraEnv` ("NAME=value") added.
+inline ProcessRun runProcess(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> added = extraEnv;
+    added.push_back("LC_ALL=C");
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "LC_", 3) != 0 && std::strncmp(*e, "LANG", 4) != 0) envp.push_back(*e);
+    }
+    for (std::string& a : added) envp.push_back(a.data());
+    envp.push_back(nullptr);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    ProcessRun run;
+    char buf[65536];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) run.output.append(buf, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!WIFEXITED(status)) throw std::runtime_error(args[0] + " did not end normally");
+    return run;
+}
+
+}  // namespace bench

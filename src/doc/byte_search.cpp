@@ -1,0 +1,76 @@
+#include "doc/byte_search.h"
+
+#include "platform/sjis.h"
+
+#include <emmintrin.h>
+
+#include <cstring>
+
+namespace doc {
+
+namespace {
+
+char capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+char small(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// A text byte agrees as it stands or lowered: a trail byte of the needle
+// that reads as a capital stays a capital there.
+bool agrees(char text, char needle) { return text == needle || small(text) == needle; }
+
+bool sameFolded(const char* a, const char* b, std::size_t m) {
+    for (std::size_t i = 0; i < m; ++i)
+        if (!agrees(a[i], b[i])) return false;
+    return true;
+}
+
+// The 16-at-a-time filter on two bytes of the needle (each in both cases
+// when folded), with `rest` checking the whole needle. The first filter
+// byte is the needle's first, or its second when the first is a Shift-JIS
+// lead byte: lead bytes (0x82, 0x83) stand every few bytes in Japanese
+// text, their trail bytes tell the characters apart.
+template <bool Folded>
+const char* search(const char* hay, std::size_t n, const char* needle, std::size_t m) {
+    if (m == 0) return hay;
+    if (m > n) return nullptr;
+    const std::size_t p = m > 2 && platform::isLeadByte(static_cast<unsigned char>(needle[0])) ? 1 : 0;
+    const std::size_t q = m - 1;
+    const __m128i first = _mm_set1_epi8(needle[p]), firstCap = _mm_set1_epi8(capital(needle[p]));
+    const __m128i last = _mm_set1_epi8(needle[q]), lastCap = _mm_set1_epi8(capital(needle[q]));
+    auto rest = [&](const char* at) {
+        return Folded ? sameFolded(at, needle, m) : std::memcmp(at, needle, m) == 0;
+    };
+    std::size_t i = 0;
+    for (; i + q + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + q));
+        __m128i f = _mm_cmpeq_epi8(a, first), l = _mm_cmpeq_epi8(b, last);
+        if (Folded) {
+            f = _mm_or_si128(f, _mm_cmpeq_epi8(a, firstCap));
+            l = _mm_or_si128(l, _mm_cmpeq_epi8(b, lastCap));
+        }
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(f, l)));
+        while (mask) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (rest(hay + at)) return hay + at;
+            mask &= mask - 1;
+        }
+    }
+    for (; i + m <= n; ++i) {
+        const bool head = Folded ? agrees(hay[i], needle[0]) : hay[i] == needle[0];
+        if (head && rest(hay + i)) return hay + i;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char* findBytes(const char* hay, std::size_t n, const char* needle, std::size_t m) {
+    if (m == 1) return static_cast<const char*>(std::memchr(hay, needle[0], n));
+    return search<false>(hay, n, needle, m);
+}
+
+const char* findBytesFolded(const char* hay, std::size_t n, const char* needle, std::size_t m) {
+    return search<true>(hay, n, needle, m);
+}
+
+}  // namespace doc

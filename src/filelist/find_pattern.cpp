@@ -1,0 +1,384 @@
+#include "filelist/find_pattern.h"
+
+#include "doc/byte_search.h"
+#include "platform/sjis.h"
+
+#include <algorithm>
+#include <cstring>
+
+// Speed: a piece that begins with literal bytes is sought with findBytes (or,
+// ignoring case, with memchr on both cases of its first letter) and only
+// the candidates are matched; a candidate inside a double-byte character
+// is told apart by the parity of the lead-range bytes before it. A file's
+// text is thus passed once at memory speed when it holds no hit.
+
+namespace filelist {
+namespace {
+
+bool isLead(unsigned char c) { return platform::isLeadByte(c); }
+unsigned char lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+std::size_t charLen(std::string_view s, std::size_t i) { return platform::charLength(s, i); }
+
+// The byte after a backslash: the escapes of the search command.
+char escapedByte(unsigned char c) {
+    switch (c) {
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case '%':
+    case '*':
+    case '!':
+    case '#':
+    case '\\': return static_cast<char>(c);
+    default: return static_cast<char>(c >= 0x60 && c <= 0x7C ? c - 0x60 : c);
+    }
+}
+
+char wildcardByte(unsigned char c) {
+    switch (c) {
+    case '%': return static_cast<char>(kFindAnyChar);
+    case '*': return static_cast<char>(kFindGap);
+    case '#': return static_cast<char>(kFindExcludedChar);
+    case '!': return static_cast<char>(kFindExcludedStart);
+    default: return static_cast<char>(c);
+    }
+}
+
+struct Attempt {
+    bool matched = false;
+    std::size_t end = 0;       // just past the match
+    std::size_t mismatch = 0;  // where it failed
+};
+
+class PieceMatcher {
+public:
+    PieceMatcher(std::string_view text, const FindPiece& piece, const FindOptions& options)
+        : m_text(text), m_piece(piece), m_options(options) {}
+
+    Attempt attemptAt(std::size_t pos) const;
+    bool isStop(std::size_t pos) const;
+    // The first candidate start at or after `from` (a character start).
+    std::size_t nextCandidate(std::size_t from);
+
+private:
+    bool sameChar(std::size_t at, std::size_t len, std::string_view pattern, std::size_t k, std::size_t plen) const;
+    bool excludedFollows(std::size_t at) const;
+    std::size_t findByte(unsigned char c, std::size_t from) const;
+    std::size_t literalHead() const;
+
+    std::string_view m_text;
+    const FindPiece& m_piece;
+    const FindOptions& m_options;
+    std::size_t m_boundary = 0;  // a known character start at or before every candidate
+    std::size_t m_nextSmall = 0, m_nextCapital = 0;
+    bool m_seekReady = false;
+};
+
+bool PieceMatcher::sameChar(std::size_t at, std::size_t len, std::string_view pattern, std::size_t k,
+                            std::size_t plen) const {
+    if (len != plen) return false;
+    if (len == 2) return m_text[at] == pattern[k] && m_text[at + 1] == pattern[k + 1];
+    unsigned char c = static_cast<unsigned char>(m_text[at]);
+    if (!m_options.matchCase) c = lower(c);
+    return c == static_cast<unsigned char>(pattern[k]);
+}
+
+// Whether the excluded text (byte 29 there matching anything) stands at `at`.
+bool PieceMatcher::excludedFollows(std::size_t at) const {
+    const std::string& ex = m_piece.excluded;
+    for (std::size_t k = 0; k < ex.size();) {
+        if (at >= m_text.size()) return false;
+        const std::size_t len = charLen(m_text, at);
+        const std::size_t plen = platform::charLength(ex, k);
+        if (static_cast<unsigned char>(ex[k]) != kFindAnyChar && !sameChar(at, len, ex, k, plen)) return false;
+        at += len;
+        k += static_cast<unsigned char>(ex[k]) == kFindAnyChar ? 1 : plen;
+    }
+    return true;
+}
+
+Attempt PieceMatcher::attemptAt(std::size_t pos) const {
+    const std::string& p = m_piece.search;
+    const std::string& ex = m_piece.excluded;
+    std::size_t i = pos, k = 0, exAt = 0;
+    int excludedPositions = 0, excludedEqual = 0;
+    while (k < p.size()) {
+        if (i >= m_text.size()) return {false, 0, i};
+        if (m_options.pdfText && i > pos && m_text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        const unsigned char pc = static_cast<unsigned char>(p[k]);
+        const std::size_t len = charLen(m_text, i);
+        if (pc == kFindAnyChar) {
+            ++k;
+        } else if (pc == kFindExcludedChar) {
+            ++excludedPositions;
+            if (exAt < ex.size()) {
+                const std::size_t plen = platform::charLength(ex, exAt);
+                if (sameChar(i, len, ex, exAt, plen)) ++excludedEqual;
+                exAt += plen;
+            }
+            ++k;
+        } else {
+            const std::size_t plen = platform::charLength(p, k);
+            if (!sameChar(i, len, p, k, plen)) return {false, 0, i};
+            k += plen;
+        }
+        i += len;
+    }
+    if (m_piece.hasExcluded) {
+        const bool excluded = excludedPositions > 0 ? excludedEqual == excludedPositions : excludedFollows(i);
+        if (excluded) return {false, 0, pos};
+    }
+    return {true, i, i};
+}
+
+// A gap ends at a line end (unless it may cross them) and, with the word
+// option, at a space or a full-width space.
+bool PieceMatcher::isStop(std::size_t pos) const {
+    if (pos >= m_text.size()) return true;
+    const char c = m_text[pos];
+    if (!m_options.acrossLines && (c == '\r' || c == '\n')) return true;
+    if (!m_options.wordGaps) return false;
+    return c == ' ' || m_text.compare(pos, 2, "\x81\x40") == 0;
+}
+
+std::size_t PieceMatcher::findByte(unsigned char c, std::size_t from) const {
+    if (from >= m_text.size()) return m_text.size();
+    const void* hit = std::memchr(m_text.data() + from, c, m_text.size() - from);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - m_text.data()) : m_text.size();
+}
+
+// The literal bytes the piece begins with (whole characters), which the
+// byte search looks for (either case of their letters when case does not
+// matter).
+std::size_t PieceMatcher::literalHead() const {
+    const std::string& p = m_piece.search;
+    std::size_t k = 0;
+    while (k < p.size()) {
+        const unsigned char c = static_cast<unsigned char>(p[k]);
+        if (c == kFindAnyChar || c == kFindExcludedChar) break;
+        const std::size_t len = platform::charLength(p, k);
+        if (len == 2 && k + 1 >= p.size()) break;
+        k += len;
+    }
+    return k;
+}
+
+std::size_t PieceMatcher::nextCandidate(std::size_t from) {
+    const std::string& p = m_piece.search;
+    const std::size_t n = m_text.size();
+    if (p.empty() || static_cast<unsigned char>(p[0]) == kFindAnyChar ||
+        static_cast<unsigned char>(p[0]) == kFindExcludedChar)
+        return from;
+    const std::size_t head = m_options.pdfText ? std::min<std::size_t>(1, literalHead()) : literalHead();
+    const unsigned char first = static_cast<unsigned char>(p[0]);
+    const bool bothCases = !m_options.matchCase && first >= 'a' && first <= 'z';
+    const bool folded = !m_options.matchCase && std::any_of(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(head),
+                                                            [](char c) { return c >= 'a' && c <= 'z'; });
+    if (!m_seekReady || from < m_boundary) {
+        m_boundary = from;
+        m_nextSmall = m_nextCapital = from;
+        m_seekReady = true;
+    }
+    std::size_t at = from;
+    while (true) {
+        std::size_t candidate;
+        if (head > 1) {
+            const char* hit =
+                at < n ? (folded ? doc::findBytesFolded : doc::findBytes)(m_text.data() + at, n - at, p.data(), head)
+                       : nullptr;
+            candidate = hit ? static_cast<std::size_t>(hit - m_text.data()) : n;
+        } else {
+            if (m_nextSmall < at) m_nextSmall = findByte(first, at);
+            if (bothCases && m_nextCapital < at) m_nextCapital = findByte(first - 32, at);
+            candidate = bothCases ? std::min(m_nextSmall, m_nextCapital) : m_nextSmall;
+        }
+        if (candidate >= n) return n;
+        // An even run of lead-range bytes before the candidate pairs off
+        // back to a character start: then the candidate starts a character.
+        std::size_t leads = 0;
+        for (std::size_t i = candidate; i > m_boundary && isLead(static_cast<unsigned char>(m_text[i - 1])); --i)
+            ++leads;
+        if (leads % 2 == 0) {
+            m_boundary = candidate;
+            return candidate;
+        }
+        m_boundary = candidate + 1;
+        at = candidate + 1;
+    }
+}
+
+}  // namespace
+
+std::string ConvertFindText(std::string_view typed, bool matchCase) {
+    std::size_t skip = 0;
+    while (skip < typed.size() && (typed[skip] == '%' || typed[skip] == '*')) ++skip;
+    std::string text(typed.substr(skip));
+    if (!matchCase) text = platform::makeLower(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (isLead(c) && i + 1 < text.size()) {
+            out += text.substr(i, 2);
+            ++i;
+        } else if (c == '\\' && i + 1 < text.size()) {
+            out += escapedByte(static_cast<unsigned char>(text[++i]));
+        } else {
+            out += wildcardByte(c);
+        }
+    }
+    return out;
+}
+
+std::vector<FindPiece> SplitFindPattern(std::string_view pattern) {
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    for (int gaps = 0; gaps < 2; ++gaps) {
+        const std::size_t gap = pattern.find(static_cast<char>(kFindGap), from);
+        if (gap == std::string_view::npos) break;
+        parts.push_back(pattern.substr(from, gap - from));
+        from = gap + 1;
+    }
+    parts.push_back(pattern.substr(from));
+    std::vector<FindPiece> pieces;
+    for (std::string_view part : parts) {
+        FindPiece piece;
+        const std::size_t bang = part.find(static_cast<char>(kFindExcludedStart));
+        piece.search = std::string(part.substr(0, bang));
+        if (bang != std::string_view::npos) {
+            piece.excluded = std::string(part.substr(bang + 1));
+            piece.hasExcluded = true;
+        }
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+bool MatchPatternAt(std::string_view text, std::size_t pos, int limit, const FindPiece& piece,
+                    const FindOptions& options, FindMatch& match) {
+    PieceMatcher matcher(text, piece, options);
+    const std::size_t n = text.size();
+    if (limit > 0) {
+        // A gap: each start within the limit, up to a stop.
+        const std::size_t last = std::min(n, pos + static_cast<std::size_t>(limit));
+        for (std::size_t at = pos; at <= last && at <= n; at += at < n ? charLen(text, at) : 1) {
+            const Attempt a = matcher.attemptAt(at);
+            if (a.matched) {
+                match = {at, a.end};
+                return true;
+            }
+            if (at >= last || matcher.isStop(a.mismatch) || matcher.isStop(at)) return false;
+        }
+        return false;
+    }
+    for (std::size_t at = pos; at <= n;) {
+        at = matcher.nextCandidate(at);
+        if (at > n || (at == n && !piece.search.empty())) return false;
+        const Attempt a = matcher.attemptAt(at);
+        if (a.matched) {
+            match = {at, a.end};
+            return true;
+        }
+        if (at >= n) return false;
+        at += charLen(text, at);
+    }
+    return false;
+}
+
+void ScanForHits(std::string_view text, const std::vector<FindPiece>& pieces, const FindOptions& options,
+                 const std::function<bool(const FindHit&)>& onHit) {
+    if (pieces.empty()) return;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        FindMatch first;
+        if (!MatchPatternAt(text, pos, 0, pieces[0], options, first)) return;
+        FindHit hit{first.end, 0};
+        bool whole = true;
+        std::size_t end = first.end;
+        for (std::size_t k = 1; k < pieces.size() && whole; ++k) {
+            FindMatch next;
+            whole = MatchPatternAt(text, end, kFindGapLimit, pieces[k], options, next);
+            if (!whole) break;
+            if (k == 1) hit.gap = next.end - first.end;
+            if (k == 2) hit.end = end;
+            end = next.end;
+        }
+        // The scan goes on after the match, and at least one character on
+        // after an empty one.
+        const std::size_t step = first.start < text.size() ? first.start + charLen(text, first.start) : text.size();
+        if (!whole) {
+            pos = std::max(first.end, step);
+            continue;
+        }
+        if (!onHit(hit)) return;
+        pos = std::max(hit.end, step);
+    }
+}
+
+namespace {
+
+// A line begins at a line feed, and at a byte other than CR or LF after a CR.
+bool beginsLine(std::string_view text, std::size_t i) {
+    const char c = text[i];
+    return c == '\n' || (c != '\r' && i > 0 && text[i - 1] == '\r');
+}
+
+}  // namespace
+
+// Two counting passes that the compiler vectorises, then a short walk back
+// to the last line start: the lines of a big file are counted at memory
+// speed.
+void AdvanceHitPlace(std::string_view text, std::size_t from, std::size_t end, HitPlace& place) {
+    end = std::min(end, text.size());
+    const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t starts = 0;
+    for (std::size_t i = from; i < end; ++i) starts += t[i] == '\n';
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < end; ++i)
+        starts += (t[i - 1] == '\r') & (t[i] != '\r') & (t[i] != '\n');
+    if (starts > 0) {
+        place.line += static_cast<int>(starts);
+        std::size_t i = end;
+        while (i > from && !beginsLine(text, i - 1)) --i;
+        place.lineStart = i - 1;
+    }
+    place.column = end - place.lineStart;
+}
+
+std::string HitExcerpt(std::string_view text, const HitPlace& place, std::size_t end, std::size_t& excerptStart) {
+    constexpr std::size_t kBefore = 80, kMost = 160;
+    static constexpr char kMark[] = "\x81\xA1";  // ■
+    std::size_t start = place.lineStart;
+    // A long line shows the 80 bytes before the match end, from a
+    // character start.
+    while (place.column > kBefore && start + kBefore < end) start += charLen(text, start);
+    excerptStart = start;
+    std::string out;
+    std::size_t copied = 0, lineFeeds = 0, markAt = std::string::npos, lastChar = 0;
+    for (std::size_t i = start; i < text.size() && copied < kMost;) {
+        if (i == end) {
+            markAt = out.size();
+            out += kMark;
+        }
+        const std::size_t len = std::min(charLen(text, i), kMost - copied);
+        lastChar = out.size();
+        out.append(text.substr(i, len));
+        copied += len;
+        const char c = text[i];
+        i += len;
+        if (c == '\r' || (c == '\n' && ++lineFeeds == 2)) break;
+        if (i == end && (i >= text.size() || copied >= kMost)) {
+            markAt = out.size();
+            out += kMark;
+        }
+    }
+    // The last character (the line end, or one cut by the length) goes,
+    // unless the mark follows it.
+    if (markAt == std::string::npos || lastChar > markAt) out.erase(lastChar);
+    return out;
+}
+
+}  // namespace filelist

@@ -1,0 +1,148 @@
+// The search-in-files matcher over small texts: the typed text converted,
+// the pieces matched and the hits placed.
+#include "filelist/find_pattern.h"
+#include "platform/encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string sj(std::string_view utf8) { return platform::utf8ToSjis(utf8); }
+
+struct Options {
+    bool matchCase = false, acrossLines = false, word = false, pdf = false;
+};
+
+// The texts of the hits (each from the start of the first piece's match to
+// the hit's end) of a typed pattern in a UTF-8 text.
+std::vector<std::string> hits(std::string_view typed, std::string_view textUtf8, Options o = {}) {
+    const std::vector<filelist::FindPiece> pieces =
+        filelist::SplitFindPattern(filelist::ConvertFindText(sj(typed), o.matchCase));
+    const std::string text = sj(textUtf8);
+    const filelist::FindOptions options{o.matchCase, o.acrossLines, o.word, o.pdf};
+    std::vector<std::string> out;
+    filelist::ScanForHits(text, pieces, options, [&](const filelist::FindHit& hit) {
+        out.push_back(platform::sjisToUtf8(text.substr(0, hit.end)));
+        return true;
+    });
+    return out;
+}
+
+using Texts = std::vector<std::string>;
+
+TEST(FindPattern, MatcherTable) {
+    const std::string far(600, 'x');
+    struct Case { const char* typed; std::string text; Texts found; Options options = {}; } cases[] = {
+        // A failed attempt does not end the search.
+        {"ab", "aab", {"aab"}},
+        {"ab", "xab", {"xab"}},
+        {"ab", "ab ab", {"ab", "ab ab"}},
+        // "%" takes a double-byte character whole.
+        {"a%c", "abc", {"abc"}},
+        {"a%c", "aあc", {"aあc"}},
+        {"a%c", "aあbc", {}},
+        // "#" with an excluded text, and an excluded text after a piece.
+        {"a#c!b", "axc", {"axc"}},
+        {"a#c!b", "abc", {}},
+        {"abc!de", "abcx", {"abc"}},
+        {"abc!de", "abcde", {}},
+        // Gaps within 500 bytes, across lines only with the option, not
+        // across a space with the word option.
+        {"ab*cd", "ab--cd", {"ab"}},
+        {"ab*cd", "ab" + far + "cd", {}},
+        {"ab*cd", "ab\r\ncd", {}},
+        {"ab*cd", "ab\r\ncd", {"ab"}, {false, true}},
+        {"ab*cd", "ab x cd", {"ab"}},
+        {"ab*cd", "ab x cd", {}, {false, false, true}},
+        {"ab*cd*ef", "ab cd ef", {"ab cd"}},
+        {"ab*cd*ef", "ab cd", {}},
+        // Case: capitals of the text are found by a small or capital typed
+        // text, unless case counts; a trail byte is never a letter.
+        {"abc", "ABC", {"ABC"}},
+        {"ABC", "ABC", {"ABC"}},
+        {"abc", "ABC", {}, {true}},
+        {"a", "アa", {"アa"}},
+        {"c", "イ", {}},
+        {"イa", "xイA", {"xイA"}},
+        {"\\\\", "表\\", {"表\\"}},
+        // Passed-over spaces of a PDF's text.
+        {"abc", "a b c", {}},
+        {"abc", "a b c", {"a b c"}, {false, false, false, true}},
+        // Leading "%" and "*" are dropped; escapes.
+        {"%*ab", "xab", {"xab"}},
+        {"a\\tb", "a\tb", {"a\tb"}},
+        {"a\\*b", "a*b", {"a*b"}},
+        {"a\\nb", "a\nb", {"a\nb"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hits(c.typed, c.text, c.options), c.found) << c.typed << " in " << c.text;
+}
+
+TEST(FindPattern, TypedTextConversionTable) {
+    struct Case { const char* typed; bool matchCase; std::string converted; } cases[] = {
+        {"%*%", false, ""},
+        {"a%b*c#d!e", false, "a\x1d" "b\x1e" "c\x1b" "d\x1c" "e"},
+        {"\\t\\r\\n", false, "\t\r\n"},
+        {"\\%\\*\\!\\#\\\\", false, "%*!#\\"},
+        {"\\a", false, "\x01"},
+        {"\\|", false, "\x1c"},
+        {"\\q", true, "\x11"},
+        {"\\(", false, "("},
+        // Lowered first: a backslash and N is a line feed without the case option.
+        {"\\N", false, "\n"},
+        {"\\N", true, "N"},
+        // A trail byte 0x5C is no escape.
+        {"表n", false, "\x95\x5Cn"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(filelist::ConvertFindText(sj(c.typed), c.matchCase), c.converted) << c.typed;
+}
+
+// Lines counted from 1 at each line feed and after a lone carriage return;
+// the line start is the line feed itself; the excerpt marks the match end.
+TEST(FindPattern, HitPlaceAndExcerpt) {
+    const std::string text = "one\r\ntwo ab\rthree ab\r\n";
+    const std::vector<filelist::FindPiece> pieces = filelist::SplitFindPattern("ab");
+    std::vector<filelist::HitPlace> places;
+    std::vector<std::string> excerpts;
+    filelist::HitPlace place;
+    std::size_t counted = 0;
+    filelist::ScanForHits(text, pieces, {}, [&](const filelist::FindHit& hit) {
+        filelist::AdvanceHitPlace(text, counted, hit.end, place);
+        counted = hit.end;
+        std::size_t start = 0;
+        excerpts.push_back(filelist::HitExcerpt(text, place, hit.end, start));
+        EXPECT_EQ(start, place.lineStart);
+        places.push_back(place);
+        return true;
+    });
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[0].line, 2);
+    EXPECT_EQ(places[0].lineStart, 4u);
+    EXPECT_EQ(places[0].column, 7u);
+    EXPECT_EQ(excerpts[0], "\ntwo ab\x81\xA1");
+    EXPECT_EQ(places[1].line, 3);
+    EXPECT_EQ(places[1].lineStart, 12u);
+    EXPECT_EQ(excerpts[1], "three ab\x81\xA1");
+}
+
+// A long line shows the 80 bytes before the match end, never from inside a
+// double-byte character, and at most 160 bytes.
+TEST(FindPattern, ExcerptOfALongLineStartsAtACharacter) {
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += sj("あ");
+    text += "ab";
+    text += std::string(300, 'z');
+    filelist::HitPlace place;
+    filelist::AdvanceHitPlace(text, 0, 122, place);
+    std::size_t start = 0;
+    const std::string excerpt = filelist::HitExcerpt(text, place, 122, start);
+    EXPECT_EQ(start % 2, 0u);
+    EXPECT_GE(start, 122u - 80u);
+    EXPECT_LE(excerpt.size(), 162u);
+    EXPECT_NE(excerpt.find(std::string("ab") + "\x81\xA1"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The search command over a fixture tree: the marked entries are searched,
+// folders with all their sub-folders, and the results file
+// "TMP\PelkadFd.txt" holds the entries, or "# Not Found #".
+#include "filelist/doc_dispatcher.h"
+#include "filelist/flist_fixture.h"
+#include "platform/encoding.h"
+#include "platform/file.h"
+#include "platform/message_box.h"
+#include "platform/vk_codes.h"
+#include "res/command_ids.h"
+
+#include <cstdio>
+
+namespace {
+
+using test::ListFixture;
+
+std::string sj(std::string_view utf8) { return platform::utf8ToSjis(utf8); }
+
+// The dialog as the user fills it.
+struct ScriptedFindPrompt : filelist::FindInFilesPrompt {
+    bool AskFindInFiles(filelist::FindRequest& request) override {
+        shown.push_back(request);
+        request = answer;
+        return true;
+    }
+    filelist::FindRequest answer;
+    std::vector<filelist::FindRequest> shown;
+};
+
+class FindFixture : public ListFixture {
+protected:
+    void SetUp() override {
+        ListFixture::SetUp();
+        ::mkdir((prog / "TMP").c_str(), 0755);
+        dispatcher = std::make_unique<test::DocDispatcher>(*doc);
+        doc->services = dispatcher.get();
+    }
+    void TearDown() override {
+        doc->services = nullptr;
+        ListFixture::TearDown();
+    }
+    // Searches every entry of C:\tree for `typed`.
+    void search(const std::string& typed, int noConfirm = 1) {
+        start("C:\\tree", "C:\\");
+        pane1->find_prompt = &prompt;
+        pane1->OnSelectAllEntries();
+        prompt.answer.text = typed;
+        prompt.answer.noConfirm = noConfirm;
+        pane1->commands().dispatch(res::kCmdSearch);
+    }
+    std::string results() {
+        std::string out;
+        EXPECT_EQ(platform::readWholeHostFile(prog / "TMP/PelkadFd.txt", out), 0);
+        return out;
+    }
+
+    std::unique_ptr<test::DocDispatcher> dispatcher;
+    ScriptedFindPrompt prompt;
+};
+
+TEST_F(FindFixture, HitsOfFilesAndSubFoldersBecomeResultEntries) {
+    file("tree/a.txt", "line one\r\nfind ab here\r\n");
+    file("tree/short.txt", "ab");
+    file("tree/sub/b.txt", "xx ab yy");
+    search("AB");
+    // In list order: the folder first.
+    EXPECT_EQ(results(), sj("\n> \"C:\\tree\\sub\\b.txt::1&-1\" 1 行 4 文字 \nxx ab■ yy\n"
+                            "\n> \"C:\\tree\\a.txt::2&-1\" 2 行 7 文字 \n\nfind ab■ here\n"));
+    EXPECT_EQ(pane1->find_hits, 2);
+    EXPECT_EQ(ui.statusTexts(1).back(), " hit : 2 ");
+    ASSERT_FALSE(dispatcher->opens.empty());
+    EXPECT_EQ(dispatcher->opens.back(), doc->prog_dir + "\\TMP\\PelkadFd.txt|0");
+    EXPECT_EQ(prompt.shown.size(), 1u);
+    // The next search opens the dialog with this one's text.
+    pane1->commands().dispatch(res::kCmdSearch);
+    ASSERT_EQ(prompt.shown.size(), 2u);
+    EXPECT_EQ(prompt.shown[1].text, "AB");
+}
+
+TEST_F(FindFixture, NothingFoundWritesTheNotFoundLine) {
+    file("tree/a.txt", "nothing to see\r\n");
+    search("ab");
+    EXPECT_EQ(results(), "# Not Found #\r\n");
+    EXPECT_EQ(ui.statusTexts(1).back(), " hit : 0 ");
+}
+
+// No count of sub-folders or entries cuts the search short.
+TEST_F(FindFixture, AFolderWithManySubFoldersIsSearchedWhole) {
+    for (int i = 0; i < 120; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "tree/all/d%03d/f.txt", i);
+        file(name, i == 119 ? "the needle\r\n" : "hay\r\n");
+    }
+    search("needle");
+    EXPECT_EQ(pane1->find_hits, 1);
+    EXPECT_NE(results().find("d119\\f.txt::1&"), std::string::npos);
+}
+
+// The whole file is searched, beyond what the text pane would show of it.
+TEST_F(FindFixture, AHitAtTheEndOfALargeTextIsFound) {
+    file("tree/big.txt", std::string(3u << 20, 'x') + "needle\r\n");
+    search("needle");
+    EXPECT_EQ(pane1->find_hits, 1);
+}
+
+// A file the dispatcher cannot convert gives its message as text; that is
+// no text of the file and never a hit.
+TEST_F(FindFixture, TheMessageOfAFileThatCannotBeConvertedIsNotSearched) {
+    file("tree/a.doc", sj("フォーマット") + std::string(100, ' '));
+    search(sj("フォーマット"));
+    EXPECT_EQ(results(), "# Not Found #\r\n");
+    EXPECT_EQ(doc->html_mode, 0);
+}
+
+TEST_F(FindFixture, NoAtAHitQuestionStopsTheSearchAndShowsThatFile) {
+    file("tree/a.txt", "ab one\r\nab two\r\n");
+    ui.answerNext(platform::IDYES);
+    ui.answerNext(platform::IDNO);
+    search("ab", 0);
+    ASSERT_EQ(ui.boxes().size(), 2u);
+    EXPECT_EQ(ui.boxes()[0].caption, res::LoadString(res::kStrSearchInFilesItem));
+    EXPECT_NE(ui.boxes()[1].text.find(sj("C:\\tree\\a.txt::2&-1\" 2 行")), std::string::npos);
+    EXPECT_EQ(pane1->find_hits, 1);
+    EXPECT_EQ(dispatcher->opens.back(), "C:\\tree\\a.txt|0") << "the results file is not shown";
+    EXPECT_EQ(doc->scroll_req, -2);
+    EXPECT_EQ(ui.statusTexts(1).back(), " hit : 1 ");
+}
+
+// Past the results file's limit the hits are counted and a closing line
+// says how many were not written.
+TEST_F(FindFixture, HitsBeyondTheResultsLimitAreReportedNotDropped) {
+    std::string many;
+    for (int i = 0; i < 2000; ++i) many += "ab\r\n";
+    file("tree/a.txt", many);
+    doc->outdata = 1000;
+    search("ab");
+    const std::string text = results();
+    int written = 0;
+    for (std::size_t at = text.find("\n> \""); at != std::string::npos; at = text.find("\n> \"", at + 1)) ++written;
+    int unwritten = 0;
+    const std::string head = sj("# 結果が出力の上限を超えたため、これ以降の ");
+    const std::size_t note = text.find(head);
+    ASSERT_NE(note, std::string::npos);
+    unwritten = std::atoi(text.c_str() + note + head.size());
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(written + unwritten, 2000);
+    EXPECT_EQ(text.find("# Not Found #"), std::string::npos);
+}
+
+TEST_F(FindFixture, EscStopsTheSearchBeforeTheNextFile) {
+    file("tree/a.txt", "ab\r\n-----\r\n");
+    ui.pushKey(platform::VK_ESCAPE);
+    ui.answerNext(platform::IDYES);
+    search("ab");
+    EXPECT_EQ(pane1->copy_aborted, 1);
+    EXPECT_EQ(pane1->find_hits, 0);
+}
+
+TEST_F(FindFixture, TheFindCommandsAreOffInTheDriveList) {
+    start("C:\\", "C:\\");
+    pane1->find_prompt = &prompt;
+    const auto enabled = [this](int id) {
+        platform::CmdUI state{id};
+        EXPECT_TRUE(pane1->commands().update(state));
+        return state.enabled;
+    };
+    EXPECT_TRUE(enabled(res::kCmdSearch));
+    pane1->OnDriveList();
+    for (int id : {res::kCmdSearch, res::kCmdSearchInFiles, res::kCmdEditFind}) EXPECT_FALSE(enabled(id)) << id;
+}
+
+}  // namespace
