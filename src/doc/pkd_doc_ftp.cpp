@@ -27,14 +27,6 @@ namespace {
 
 constexpr std::string_view kTlsScheme = "ftps://";
 
-// Every "\" at a character start as "/" (a trail byte may be 0x5C).
-std::string forwardSlashes(std::string_view s) {
-    std::string out(s);
-    for (std::size_t i = 0; i < out.size(); i += platform::charLength(out, i))
-        if (out[i] == '\\') out[i] = '/';
-    return out;
-}
-
 // The log-in of a slot's host text: "ftps://" asks for TLS, a ":port"
 // after the name (or after "[address]") for a port of its own.
 platform::FtpLogin ftpLogin(std::string host, std::string user, std::string password, bool passive) {
@@ -139,16 +131,7 @@ void CPkdDoc::CloseInternet() {
 std::string CPkdDoc::EnterFtpFolder(std::string path, int mode) {
     const int slot = FtpSlotOfPath(path);
     if (ftp_connected && slot != 0 && slot != ftp_slot) ConnectFtp(path);
-    std::string base = slot ? forwardSlashes(ParseFtpAddress(sys_val[kSysFtp1 + slot - 1], 3)) : "";
-    std::string rest = forwardSlashes(path.size() > 2 ? std::string_view(path).substr(2) : std::string_view());
-    if (rest.starts_with("/")) rest.erase(0, 1);
-    if (base.empty() || base == "/") {
-        base = "/";
-    } else {
-        if (!base.ends_with("/")) base += '/';
-        if (!base.starts_with("/")) base.insert(0, "/");
-    }
-    const std::string server = base + rest;
+    const std::string server = FtpServerPath(slot ? ParseFtpAddress(sys_val[kSysFtp1 + slot - 1], 3) : "", path);
     const std::size_t slash = server.rfind('/');
     const std::size_t dot = server.rfind('.');
     const bool looksLikeFile = dot != std::string::npos && dot > slash;

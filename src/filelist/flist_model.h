@@ -545,8 +545,6 @@ private:
     int ErrorBox(const std::string& target, const std::string& caption, int err);
     int SkipFile();
     int AskText(const std::string& text, const std::string& caption, unsigned flags);
-    // A string-table text with its "%s" replaced by `path`.
-    static std::string formatted(int id, const std::string& path);
     bool OnFtpPath(const std::string& path) const;
     bool LiesInside(const std::string& target, const std::string& source) const;
     void MarkResult(int row, const char* mark);
@@ -555,7 +553,6 @@ private:
     int CopyFtpFolder(const std::string& source, const std::string& target, int move);
     // The source and target folders of a command by active_side; false for none.
     bool CommandFolders(std::string& source, std::string& target) const;
-    int CountMarked() const;
 
     // A notice of the source (a refused FTP name) that the status pane
     // shows in place of the file count after this rebuild.

@@ -47,15 +47,6 @@ bool FlistModel::CommandFolders(std::string& source, std::string& target) const 
     return true;
 }
 
-int FlistModel::CountMarked() const {
-    int count = 0;
-    for (int row = 0; row < entry_count && row < list_capacity; ++row) {
-        const std::string name = GetNameSlot(name_slots_1, row);
-        if (entry_marked[row] == 1 && name != "." && name != "..") ++count;
-    }
-    return count;
-}
-
 bool FlistModel::LiesInside(const std::string& target, const std::string& source) const {
     const platform::HostPath t = platform::resolvedHostPath(target), s = platform::resolvedHostPath(source);
     if (!t || !s) return target == source || target.rfind(source + "\\", 0) == 0;
@@ -76,7 +67,7 @@ void FlistModel::OnCopyFiles() {
     m_doc.ChangeFolder(source, on_ftp, drive_list_shown);
     all_confirmed = transfer_state = copy_aborted = update_skipped = 0;
     const std::string caption = res::LoadString(res::kStrCopyFile);
-    const int count = CountMarked();
+    const int count = MarkedCount();
     if (count > 1 && !quiet_copy) {
         std::string text = countQuestion(res::kStrCopyMarkedQuestion, count, target);
         if (m_doc.copy_newer == 1) text += "\r\n\r\n(" + res::LoadString(res::kPromptCopyNewerOnly) + ")";
@@ -110,14 +101,14 @@ void FlistModel::CopyMarkedEntry(int row, int mode, int count) {
     if (entry_size[row] == -2) {
         const std::string folderCaption = res::LoadString(res::kStrCopyFolder);
         if (LiesInside(target, source)) {
-            AskText(formatted(res::kStrCannotCopyMove, target), folderCaption, platform::MB_OK);
+            AskText(TextWithArgument(res::kStrCannotCopyMove, target), folderCaption, platform::MB_OK);
             return;
         }
         MakeFolder(target, 1);
         ShowWaitCursor(true);
         const int result = CopyFolderTree(source, target, mode);
         ShowWaitCursor(false);
-        if (result == -1) AskText(formatted(res::kStrCannotCopyMove, target), folderCaption, platform::MB_OK);
+        if (result == -1) AskText(TextWithArgument(res::kStrCannotCopyMove, target), folderCaption, platform::MB_OK);
         return;
     }
     copy_time = OnFtpPath(source) && !OnFtpPath(target) ? shownMinute(entry_extra[row]) : 0;
@@ -137,7 +128,7 @@ void FlistModel::OnMoveFiles() {
         return;
     }
     m_doc.ChangeFolder(source, on_ftp, drive_list_shown);
-    const int count = CountMarked();
+    const int count = MarkedCount();
     transfer_state = all_confirmed = 0;
     if (count > 1 &&
         AskText(countQuestion(res::kStrMoveMarkedQuestion, count, target), caption, platform::MB_OKCANCEL) != platform::IDOK)
@@ -169,7 +160,7 @@ void FlistModel::MoveMarkedEntry(int row, int count) {
         if (err == platform::kOk || ConfirmOverwrite(source, target, err, 1, count) == 1) MarkResult(row, "<moved> : ");
         return;
     }
-    const std::string cannot = formatted(res::kStrCannotCopyMove, source);
+    const std::string cannot = TextWithArgument(res::kStrCannotCopyMove, source);
     const std::string folderCaption = res::LoadString(res::kStrMoveFolder);
     if (LiesInside(target, source)) {
         AskText(cannot, folderCaption, platform::MB_OK);

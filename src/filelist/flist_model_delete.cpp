@@ -103,7 +103,8 @@ void FlistModel::OnDelete() {
 }
 
 void FlistModel::DeleteMarkedFolder(int row, const std::string& name, const std::string& path) {
-    if (removeFolder(path) == 0) {
+    const int ftp = on_ftp;
+    if (m_doc.RemoveFolder(path, ftp) == 0) {
         StoreNameSlot(name_slots_1, row, "[Deleted] : " + name);
         return;
     }
@@ -111,12 +112,13 @@ void FlistModel::DeleteMarkedFolder(int row, const std::string& name, const std:
                                             res::LoadStr(res::kStrDeleteFolderCaption), MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return;
     if (answer == IDYES) force_delete = all_confirmed = 1;
-    // Yes empties the folder, read-only files too; No leaves the read-only
-    // files and the folders that hold them.
+    // Yes empties the folder, read-only files too; No asks for each file
+    // and leaves the read-only ones and the folders that hold them.
     ShowWaitCursor(true);
-    const int err = deleteTree(path, force_delete ? ReadOnlyFiles::Remove : ReadOnlyFiles::Keep);
+    const int tree = m_doc.DeleteFolderTree(path, force_delete, all_confirmed, quiet_copy, ftp, list_capacity);
     ShowWaitCursor(false);
-    if (err != 0 || pathExists(path)) {
+    // A folder that keeps some of its files is said so, not left silently.
+    if (tree == -1 || m_doc.RemoveFolder(path, ftp) != 0) {
         m_doc.ui->messageBox(res::LoadStr(res::kStrUndeletableFiles), res::LoadStr(res::kStrDeleteCaption),
                              MB_YESNOCANCEL | MB_ICONEXCLAMATION);
         return;
@@ -125,9 +127,7 @@ void FlistModel::DeleteMarkedFolder(int row, const std::string& name, const std:
 }
 
 int FlistModel::RemoveEntryFile(const std::string& path) {
-    const std::string stored = m_doc.SwitchCipheredName(path, 0);
-    if (deleteFile(stored) == 0) return 0;
-    // Forced: a read-only file is made writable and tried once more.
-    if (force_delete != 1 || setFileAttributes(stored, 0) != 0) return -1;
-    return deleteFile(stored) == 0 ? 0 : -1;
+    // The document backs the file up first; forced, a read-only file is
+    // made writable and tried once more.
+    return m_doc.RemoveFile(m_doc.SwitchCipheredName(path, 0), force_delete, on_ftp);
 }
