@@ -287,6 +287,9 @@ public:
     void RunKeyMacroStep();
     // Takes the macro from the text the text pane shows.
     void LoadMacroTokens();
+    // Space while a macro runs: stops it, restores the list layout and
+    // shows the cursor entry.
+    void StopKeyMacro();
     // Starts the active side's current file: a macro file runs, any other
     // file goes to its program.
     void OnRun();

@@ -88,6 +88,10 @@ void FlistModel::OnKeyDown(unsigned nChar, unsigned, unsigned) {
     const int oldCursor = cursor_index;
     // Step 4: the keys of a running key macro.
     if (macro_line > 0) {
+        if (nChar == VK_SPACE) {
+            StopKeyMacro();
+            return;
+        }
         if (nChar == VK_SHIFT && (m_doc.media_state >= 0 || (macro_line > 1000 && macro_line < 1200))) {
             m_doc.view_cmd = macro_line < 200 ? 53 : 54;
             m_doc.media_state = macro_line < 200 ? 2 : 1;
@@ -146,6 +150,7 @@ void FlistModel::OnKeyDown(unsigned nChar, unsigned, unsigned) {
         return;
     case VK_DELETE: OnDelete(); return;
     case VK_SPACE: OnLButtonDown(0, POINT{0, 0}); return;
+    case VK_F1: m_doc.OnKeyHelp(); return;
     case VK_F4:
         if (g_frame) g_frame->ActivateTextPane(0);
         return;
@@ -194,7 +199,8 @@ void FlistModel::OnKeyDown(unsigned nChar, unsigned, unsigned) {
     case 'U': OnReload(); return;
     case 'V': OnTotalSize(); return;
     case 'W':
-        if (!ctrl_held) OnTextLayout();
+        if (ctrl_held) LoadMacroTokens();
+        else OnTextLayout();
         return;
     case 'X': OnRun(); return;
     case 'Y':
@@ -206,7 +212,8 @@ void FlistModel::OnKeyDown(unsigned nChar, unsigned, unsigned) {
     case VK_OEM_COMMA: m_doc.OnZoomOut(); return;
     case VK_OEM_PERIOD: m_doc.OnZoomIn(); return;
     case VK_OEM_2:
-        if (!m_doc.shift_down) ScrollTextPane(5);
+        if (m_doc.shift_down) m_doc.OnKeyHelp();
+        else ScrollTextPane(5);
         return;
     case VK_OEM_1: ScrollTextPane(6); return;
     case VK_OEM_6: ScrollTextPane(7); return;
@@ -297,4 +304,21 @@ void FlistModel::ScrollTextPane(int code) {
     m_doc.nav_code = 0;
     if (g_frame) g_frame->ActivateListPane(0, side == 2 ? 1 : 0);
     --m_doc.redraw_lock;
+}
+
+void FlistModel::StopKeyMacro() {
+    if (m_doc.media_state >= 0 && macro_line == 200) {
+        m_doc.view_cmd = 51;
+        m_doc.update_mode = 1;
+    }
+    macro_line = 200;
+    m_doc.media_state = -1;
+    m_doc.macro_state = 0;
+    std::fill(m_doc.macro_vals, m_doc.macro_vals + 4, 0);
+    m_doc.list_split = m_doc.list_split <= 9 ? 0 : 10;
+    if (g_frame) g_frame->OnListDisplay();
+    m_doc.update_mode = 6;
+    OnUpdate();
+    if (g_frame) g_frame->ActivateListPane(0, m_doc.active_side == 2 ? 1 : 0);
+    OpenEntryInViewer(cursor_index, 0, 0);
 }

@@ -3,6 +3,9 @@
 // reached by the list's FTP command once the settings are read.
 #include "app/doc_services_impl.h"
 #include "app/frame_fixture.h"
+#include <QTest>
+#include "platform/ui/rich_edit_ctrl.h"
+#include "textview/ui/pkd_view.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/drive_table.h"
 #include "platform/process.h"
@@ -78,6 +81,13 @@ TEST_F(FrameFixture, FtpSlotOnAnotherLetterIsAPseudoDriveTheListReaches) {
     EXPECT_EQ(model.cur_dir, "W:");
     EXPECT_EQ(listNames(model), std::vector<std::string>{"remote.txt"});
     EXPECT_EQ(doc->ftp_slot, 1);
+
+    // The Down key on the server's file downloads it and shows its text.
+    for (int i = 0; i < 3 && doc->cur_path_1 != "W:\\remote.txt"; ++i)
+        QTest::keyClick(frame->ListPane(1), Qt::Key_Down);
+    ASSERT_EQ(doc->cur_path_1, "W:\\remote.txt");
+    doc->OpenFileByType("W:\\remote.txt", 0);
+    EXPECT_NE(frame->TextPane()->control().GetWindowText().find("on the server"), std::string::npos);
     doc->CloseInternet();
     platform::reloadDrives();
 }

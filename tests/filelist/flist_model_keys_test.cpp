@@ -4,6 +4,7 @@
 #include "flist_fixture.h"
 #include "open_recorder.h"
 
+#include "platform/process.h"
 #include "platform/vk_codes.h"
 
 namespace {
@@ -155,6 +156,34 @@ TEST_F(ListKeys, AFileWithoutAValidTimeOpensInMode13AndTheStatusBarSaysItOnce) {
     const auto& texts = ui.statusTexts(0);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "File Time Eror"), 1);
     EXPECT_TRUE(ui.boxes().empty());
+}
+
+TEST_F(ListKeys, SpaceStopsARunningMacroF1AsksForHelpAndCtrlWTakesTheShownMacro) {
+    platform::RecordingProcessStarter starter;
+    doc->process_starter = &starter;
+    pane1->macro_line = 5;
+    doc->macro_state = 1;
+    doc->list_split = 7;
+    const int steps = frame.steps;
+    press(VK_SPACE);
+    EXPECT_EQ(pane1->macro_line, 200);
+    EXPECT_EQ(doc->media_state, -1);
+    EXPECT_EQ(doc->macro_state, 0);
+    EXPECT_EQ(doc->list_split, 0);
+    EXPECT_EQ(frame.steps, steps + 1) << "one layout step";
+
+    press(VK_F1);
+    ASSERT_EQ(starter.requests.size(), 1u);
+    EXPECT_NE(starter.requests[0].parameters.find("DUOPAN.rtz##"), std::string::npos) << "the help document";
+
+    const std::string macro = "PKD\r\nD\r\n";
+    ASSERT_TRUE(doc->GrowTextBuf(static_cast<int>(macro.size()) + 1));
+    std::copy(macro.begin(), macro.end(), doc->text_buf.begin());
+    doc->text_len = static_cast<int>(macro.size());
+    press(VK_CONTROL);
+    press('W');
+    release(VK_CONTROL);
+    EXPECT_EQ(pane1->macro_line, 0) << "a text beginning PKD is armed";
 }
 
 }  // namespace

@@ -243,13 +243,17 @@ TEST_F(ListMouse, DraggingOutOffersTheMarkedEntriesUpToTheCursorOnlyWithTheOptio
 TEST_F(ListMouse, ADropOntoTheInactiveListActivatesItAndAReadOnlyFolderStaysAFolder) {
     file("elsewhere/n.txt", "n");
     folder("elsewhere/locked");
-    ::chmod((home / "elsewhere/locked").c_str(), 0555);
     pane2->OnDropFiles({"C:\\elsewhere\\n.txt"});
     EXPECT_EQ(frame.activated, (std::vector<int>{1})) << "list pane 2 made active";
     EXPECT_EQ(pane2->all_confirmed, 2) << "a file asks per file";
+    EXPECT_EQ(test::readHostFile(home / "d/sub/n.txt"), "n") << "copied into the list's folder";
+    EXPECT_NE(pane2->rowOf("n.txt"), -1) << "and listed";
+    test::writeHostFile(home / "elsewhere/locked/in.txt", "i");
+    ::chmod((home / "elsewhere/locked").c_str(), 0555);
     pane2->OnDropFiles({"C:\\elsewhere\\locked"});
-    EXPECT_EQ(pane2->all_confirmed, 0) << "a read-only folder is copied as a folder";
     ::chmod((home / "elsewhere/locked").c_str(), 0755);
+    EXPECT_EQ(pane2->all_confirmed, 0) << "a read-only folder is copied as a folder";
+    EXPECT_EQ(test::readHostFile(home / "d/sub/locked/in.txt"), "i");
 }
 
 }  // namespace
