@@ -22,6 +22,7 @@ PACKAGES=(
   python3-pyftpdlib
   poppler-utils
   zip
+  libsmbclient-dev samba
 )
 
 install_packages() {  # extra packages...

@@ -85,7 +85,7 @@ function(duopan_tests)
   if(ARG_QT)
     set(env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1" "QT_QPA_PLATFORM=offscreen")
   else()
-    set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1")
+    set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1" "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   endif()
   list(APPEND env "UBSAN_OPTIONS=print_stacktrace=1")
   gtest_discover_tests(${ARG_NAME}
