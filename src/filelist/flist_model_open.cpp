@@ -111,7 +111,7 @@ bool FlistModel::DriveListAction(int r, std::string name) {
         net_path = "\\\\" + server;
         ++net_level;
         net_remote[std::clamp(net_level, 0, 49)] = net_path;
-        net_res.remote = net_path.substr(0, 249);
+        net_res.remoteName = net_path.substr(0, 249);
         return true;
     }
     if (name.size() > 2 && name[2] == '>') {

@@ -34,18 +34,6 @@ std::string serverOf(const std::string& remote) {
     return makeLower(remote.substr(from, end == std::string::npos ? std::string::npos : end - from));
 }
 
-SmbLogin loginFor(const std::string& remote) {
-    const auto it = keptLogins().find(serverOf(remote));
-    return it == keptLogins().end() ? SmbLogin{} : it->second;
-}
-
-// A name from the server is refused when it could change a path.
-bool isSafeNetName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (unsigned char c : name)
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
-    return true;
-}
 
 NetResourceRecord networkRoot() {
     NetResourceRecord r;
@@ -60,7 +48,7 @@ NetResourceRecord networkRoot() {
 // the walk does not show (hidden "$" shares, IPC and comms shares, files).
 bool recordOfEntry(const smbc_dirent& e, const std::string& parentRemote, NetResourceRecord& out) {
     std::string name = utf8ToSjis(e.name);
-    if (!isSafeNetName(name)) return false;
+    if (!!isUnsafeNetName(name)) return false;
     out = NetResourceRecord{};
     out.scope = RESOURCE_GLOBALNET;
     out.comment = utf8ToSjis(e.comment);
@@ -103,7 +91,9 @@ bool isShare(const NetResourceRecord& r) {
     return r.remoteName.rfind("\\\\", 0) == 0 && r.remoteName.find('\\', 2) != std::string::npos;
 }
 
-int resultOfErrno(int err) {
+}  // namespace
+
+int netResultOfErrno(int err) {
     switch (err) {
     case EACCES:
     case EPERM: return kErrorLogonFailure;
@@ -115,6 +105,20 @@ int resultOfErrno(int err) {
     }
 }
 
+SmbLogin keptLoginFor(const std::string& remote) {
+    const auto it = keptLogins().find(serverOf(remote));
+    return it == keptLogins().end() ? SmbLogin{} : it->second;
+}
+
+bool isUnsafeNetName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return true;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return true;
+    return false;
+}
+
+namespace {
+
 // Reads a level whole; a share is read too (to check the login reaches it).
 int readLevel(const std::string& url, const std::string& parentRemote, const SmbLogin& login,
               std::vector<NetResourceRecord>* records) {
@@ -123,7 +127,7 @@ int readLevel(const std::string& url, const std::string& parentRemote, const Smb
     SMBCCTX* ctx = context.get();
     errno = 0;
     SMBCFILE* dir = smbc_getFunctionOpendir(ctx)(ctx, url.c_str());
-    if (!dir) return resultOfErrno(errno);
+    if (!dir) return netResultOfErrno(errno);
     while (const smbc_dirent* e = smbc_getFunctionReaddir(ctx)(ctx, dir)) {
         NetResourceRecord r;
         if (records && recordOfEntry(*e, parentRemote, r)) records->push_back(std::move(r));
@@ -162,12 +166,12 @@ int WNetOpenEnum(int scope, int, int, const NetResourceRecord* container, NetEnu
     if (isShare(parent)) {
         // No container; a login the share refuses is told apart, so the
         // caller can ask for another.
-        const int read = readLevel(smbUrlOfUnc(parent.remoteName), parent.remoteName, loginFor(parent.remoteName),
+        const int read = readLevel(smbUrlOfUnc(parent.remoteName), parent.remoteName, keptLoginFor(parent.remoteName),
                                    nullptr);
         return read == kOk ? kErrorNotContainer : read;
     }
     const std::string parentRemote = parent.remoteName.rfind("\\\\", 0) == 0 ? parent.remoteName : "";
-    const int read = readLevel(levelUrl(parent), parentRemote, loginFor(parent.remoteName), &level->records);
+    const int read = readLevel(levelUrl(parent), parentRemote, keptLoginFor(parent.remoteName), &level->records);
     // The network itself lists what the workgroup browse finds; a network
     // without a browse service is an empty level, not a failure.
     if (read != kOk && !parent.remoteName.empty()) return read;

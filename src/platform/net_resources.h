@@ -103,6 +103,17 @@ int WNetAddConnection2(const NetResourceRecord& resource, const std::string& pas
 // when none was kept.
 int WNetCancelConnection2(const std::string& name, int flags, bool force);
 
+struct SmbLogin;
+// The login kept for the server of a remote name; a guest's when none is.
+SmbLogin keptLoginFor(const std::string& remote);
+
+// A name from a server that could change a path: "/", "\", a control
+// byte, empty, "." or "..".
+bool isUnsafeNetName(const std::string& name);
+
+// Windows result code of a libsmbclient errno.
+int netResultOfErrno(int err);
+
 // "\\srv\share\a b" as libsmbclient's URL "smb://srv/share/a%20b" (UTF-8).
 std::string smbUrlOfUnc(const std::string& unc);
 

@@ -2,9 +2,12 @@
 // network namespace of the test's own.
 #include "platform/error_codes.h"
 #include "platform/net_resources.h"
+#include "platform/share_folder.h"
 #include "support/smb_server.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -130,6 +133,38 @@ TEST_F(NetResources, UnknownShareAndDeadOrSilentServersFailWithinTheTimeOut) {
     ::close(silent);
 }
 
+TEST_F(NetResources, AShareFolderListsItsFilesAndCopiesOneOutWhole) {
+    ::mkdir((data / "sub").c_str(), 0755);
+    const std::string big(3 * 1024 * 1024 + 17, 'z');
+    test::writeHostFile(data / "sub/big.bin", big);
+    test::writeHostFile(data / "sub/bad\\name.txt", "x");
+    test::writeHostFile(data / "sub/ctl\x01.txt", "x");
+    std::vector<platform::ShareEntry> entries;
+    EXPECT_EQ(platform::listShareFolder("\\\\127.0.0.1\\docs", entries), platform::kErrorLogonFailure);
+    ASSERT_EQ(platform::WNetAddConnection2(record("\\\\127.0.0.1\\docs"), "secret", server->user(), 0), platform::kOk);
+    int refused = 0;
+    ASSERT_EQ(platform::listShareFolder("\\\\127.0.0.1\\docs\\sub", entries, &refused), platform::kOk);
+    std::vector<std::string> names;
+    for (const auto& e : entries) names.push_back(e.name);
+    EXPECT_NE(std::find(names.begin(), names.end(), "big.bin"), names.end());
+    for (const std::string& n : names) EXPECT_EQ(n.find_first_of("\\/\x01"), std::string::npos) << n;
+    for (const auto& e : entries)
+        if (e.name == "big.bin") {
+            EXPECT_EQ(e.size, static_cast<std::int64_t>(big.size()));
+        }
+
+    ASSERT_EQ(platform::listShareFolder("\\\\127.0.0.1\\docs", entries), platform::kOk);
+    ASSERT_EQ(entries.size(), 2u) << "a.txt and sub";
+    EXPECT_TRUE(entries[0].isFolder != entries[1].isFolder);
+    EXPECT_EQ(platform::listShareFolder("\\\\127.0.0.1\\docs\\missing", entries), platform::kErrorPathNotFound);
+
+    const std::string target = data / "copy.bin";
+    ASSERT_EQ(platform::copyShareFile("\\\\127.0.0.1\\docs\\sub\\big.bin", target), platform::kOk);
+    EXPECT_EQ(test::readHostFile(target), big);
+    EXPECT_NE(platform::copyShareFile("\\\\127.0.0.1\\docs\\sub\\none.bin", data / "none.bin"), platform::kOk);
+    EXPECT_NE(::access((data / "none.bin").c_str(), F_OK), 0) << "nothing is left of a failed copy";
+}
+
 TEST(NetUrls, UncPathsBecomeEncodedSmbUrls) {
     const struct {
         const char* unc;
@@ -142,6 +177,13 @@ TEST(NetUrls, UncPathsBecomeEncodedSmbUrls) {
         {"\\\\srv\\\x93\xfa\x96\x7b", "smb://srv/%E6%97%A5%E6%9C%AC"},  // 日本 in Shift-JIS
     };
     for (const auto& c : cases) EXPECT_EQ(platform::smbUrlOfUnc(c.unc), c.url) << c.unc;
+}
+
+TEST(NetNames, NamesThatCouldChangeAPathAreRefused) {
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "tab\there", "del\x7f"})
+        EXPECT_TRUE(platform::isUnsafeNetName(bad)) << bad;
+    for (const char* good : {"docs", "...", "a.b", "\x93\xfa\x96\x7b", "share$"})
+        EXPECT_FALSE(platform::isUnsafeNetName(good)) << good;
 }
 
 }  // namespace
