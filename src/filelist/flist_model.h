@@ -374,6 +374,8 @@ private:
     void ReadNetRecords(platform::NetEnumHandle& handle, filelist::EntryCollection& coll);
     void GiveUpNetLevel();
     void CancelNetLevel();
+    // A folder of a share nothing has mounted, read through libsmbclient.
+    void ReadShareFolder(filelist::EntryCollection& coll);
     // The totals walk of the total-size command (flist_model_refresh.cpp).
     int WalkTree(const std::string& folder, int depth);
     filelist::FtpAccess& Ftp();

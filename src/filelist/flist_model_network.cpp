@@ -7,9 +7,13 @@
 #include "platform/error_codes.h"
 #include "platform/file.h"
 #include "platform/host_path.h"
+#include "platform/share_folder.h"
 #include "platform/sjis.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -113,9 +117,10 @@ FlistModel::SourceResult FlistModel::ReadNetworkLevel(filelist::EntryCollection&
         r = platform::WNetAddConnection2(net_res, password, user, platform::CONNECT_UPDATE_PROFILE);
         if (r == platform::kOk) r = open();
     }
-    // A share is no container: once the known login reaches it, it is
-    // read as a folder at once.
-    if (r != platform::kOk && r != platform::kErrorNotEnoughMemory && r != platform::kErrorNotContainer) {
+    // A share is no container: once the known login reaches it, it is read
+    // as a folder at once. Only a refused login asks for another: a server
+    // that is unknown or does not answer is given up without a dialog.
+    if (r == platform::kErrorLogonFailure || r == platform::kErrorAccessDenied) {
         bool cancelled = false;
         const int connected = ConnectNetLevel(user, password, cancelled);
         if (cancelled) {
@@ -127,6 +132,7 @@ FlistModel::SourceResult FlistModel::ReadNetworkLevel(filelist::EntryCollection&
     }
     if (r != platform::kOk) {
         ShowWaitCursor(false);
+        if (r != platform::kErrorNotContainer && IsFocused()) SetFrameTitle(res::LoadString(res::kStrCannotOpenFolder));
         GiveUpNetLevel();
         return SourceResult::read;
     }
@@ -198,5 +204,31 @@ void FlistModel::CancelNetLevel() {
         net_res.remoteName = net_remote[at];
         net_res.provider = net_provider[at];
         net_res.usage = net_usage[at];
+    }
+}
+
+void FlistModel::ReadShareFolder(filelist::EntryCollection& coll) {
+    ShowWaitCursor(true);
+    std::vector<platform::ShareEntry> entries;
+    int refused = 0;
+    const int r = platform::listShareFolder(cur_dir, entries, &refused);
+    ShowWaitCursor(false);
+    if (r != platform::kOk) {
+        SetFrameTitle(res::LoadString(res::kStrCannotOpenFolder));
+        return;
+    }
+    for (const platform::ShareEntry& e : entries) {
+        const std::int64_t size = e.isFolder ? -1 : e.size;
+        if (!coll.store({e.name, "", e.isFolder ? "*" : filelist::extensionOf(e.name), e.attributes, size, e.mtime}))
+            break;
+        if (!e.isFolder) {
+            ++coll.files;
+            coll.bytes += static_cast<std::uint64_t>(e.size);
+        }
+    }
+    if (refused > 0) {
+        char notice[200];
+        std::snprintf(notice, sizeof notice, res::LoadString(res::kStrShareNamesRefused).c_str(), refused);
+        m_sourceNotice = notice;
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/encoding.h"
 #include "platform/error_codes.h"
 #include "platform/file.h"
+#include "platform/host_path.h"
 #include "platform/net_resources.h"
 #include "platform/smb_context.h"
 
@@ -26,6 +27,13 @@ int folderResult(const std::string& unc, int err) {
 }
 
 }  // namespace
+
+bool isUnmountedSharePath(const std::string& systemPath) {
+    if (systemPath.rfind("\\\\", 0) != 0) return false;
+    const std::size_t share = systemPath.find('\\', 2);
+    if (share == std::string::npos || share == 2 || share + 1 >= systemPath.size()) return false;
+    return !toHostPath(systemPath);
+}
 
 int listShareFolder(const std::string& unc, std::vector<ShareEntry>& out, int* refused) {
     out.clear();

@@ -19,6 +19,10 @@ struct ShareEntry {
     int attributes = 0;      // the DOS attribute bits the server reports
 };
 
+// True for a UNC path of a share or below it ("\\srv\share\...") that no
+// host folder stands for: it is read through this file's functions.
+bool isUnmountedSharePath(const std::string& systemPath);
+
 // The entries of a share's folder without "." and ".."; a name that could
 // change a path ("/", "\", a control byte) is left out and counted in
 // `refused`. A Windows result code (kOk, kErrorLogonFailure,
