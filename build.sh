@@ -23,6 +23,7 @@ PACKAGES=(
   poppler-utils
   zip
   libjpeg-turbo-progs python3-pil
+  libsmbclient-dev samba
 )
 
 install_packages() {  # extra packages...

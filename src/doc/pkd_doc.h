@@ -373,6 +373,9 @@ public:
     doc::SettingsUi* settings_ui = nullptr;
     // Asks for the user and password of a network share (the list rebuild).
     doc::NetLoginPrompt* login_prompt = nullptr;
+    // The work-folder copy of a file on a share nothing has mounted, or ""
+    // (the status bar says why) when it could not be copied.
+    std::string CopyShareFile(const std::string& unc);
 
     // --- Members (Shift-JIS strings; construction values as given) ---
 

@@ -8,6 +8,7 @@
 #include "doc/pkd_doc_open_call.h"
 
 #include "platform/file_ops.h"
+#include "platform/share_folder.h"
 #include "platform/sjis.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
@@ -77,6 +78,14 @@ int CPkdDoc::OpenFileByType(std::string path, int mode) {
             CloseInternet();
             update_mode = 3;
             UpdateAllViews();
+            open_busy = 0;
+            return 0;
+        }
+        downloaded = true;
+        open_mtime = 0;
+    } else if (platform::isUnmountedSharePath(path) && ((no_display == 0 && !listsAlone(*this)) || mode == 12)) {
+        path = CopyShareFile(path);
+        if (path.empty()) {
             open_busy = 0;
             return 0;
         }

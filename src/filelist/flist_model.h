@@ -34,6 +34,7 @@
 #include "filelist/network_source.h"
 #include "filelist/rename_prompt.h"
 #include "platform/command_target.h"
+#include "platform/net_resources.h"
 #include "platform/win_types.h"
 
 #include <cstdint>
@@ -366,8 +367,8 @@ public:
     int macro_saved_slot = 1;
 
     // --- Network walk ---
-    filelist::NetResource net_res;
-    std::vector<filelist::NetResource> net_enum;  // the records of the open enumeration
+    platform::NetResourceRecord net_res;
+    std::vector<platform::NetResourceRecord> net_enum;  // the records of the open enumeration
     int net_batch = 0;
     int net_level = 0;
     std::string net_path;
@@ -466,7 +467,18 @@ private:
     SourceResult CheckLocalFolder(filelist::EntryCollection& coll);
     SourceResult ReadFtpFolder(filelist::EntryCollection& coll, const std::string& slot);
     void ReadArchiveFolder(filelist::EntryCollection& coll);
-    std::vector<filelist::NetResource> NetworkShares() const;
+    std::vector<filelist::MountedShare> MountedShares() const;
+    // The network source's steps (flist_model_network.cpp): the login of
+    // the network slot a "+" path names, a connection with it or with the
+    // login dialog's (`cancelled` when the user cancelled), the records of
+    // an open level, and the two ways out of a level that cannot be listed.
+    void NetSlotLogin(std::string& user, std::string& password) const;
+    int ConnectNetLevel(const std::string& user, const std::string& password, bool& cancelled);
+    void ReadNetRecords(platform::NetEnumHandle& handle, filelist::EntryCollection& coll);
+    void GiveUpNetLevel();
+    void CancelNetLevel();
+    // A folder of a share nothing has mounted, read through libsmbclient.
+    void ReadShareFolder(filelist::EntryCollection& coll);
     filelist::FtpAccess& Ftp();
     const filelist::VolumeSource& Volumes() const;
 

@@ -287,7 +287,7 @@ void FlistModel::FolderAction(int r, int x) {
         net_remote[at] = remote;
         net_provider[at] = provider;
         net_usage[at] = 0;
-        if (!remote.empty()) net_res.remote = remote.substr(0, 249);
+        if (!remote.empty()) net_res.remoteName = remote.substr(0, 249);
         if (!provider.empty()) net_res.provider = provider.substr(0, 249);
     }
     if (!drive_list_shown && !cur_dir.empty()) {

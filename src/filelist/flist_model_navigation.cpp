@@ -68,7 +68,7 @@ void FlistModel::EnterFolder(std::string path, int mode) {
                 net_level = level - 1;
                 net_browse = 1;
                 const std::size_t at = static_cast<std::size_t>(level - 1);
-                if (!net_remote[at].empty()) net_res.remote = net_remote[at].substr(0, 249);
+                if (!net_remote[at].empty()) net_res.remoteName = net_remote[at].substr(0, 249);
                 if (!net_provider[at].empty()) net_res.provider = net_provider[at].substr(0, 249);
             }
         } else if (lastBackslash(path) != 1) {

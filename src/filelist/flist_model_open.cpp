@@ -104,6 +104,9 @@ bool FlistModel::DriveListAction(int r, std::string name) {
             if (!m_doc.sys_val[entry].empty() && m_doc.sys_val[entry][0] == name[0]) slot = &m_doc.sys_val[entry];
         if (!slot) return false;
         OnNetwork();
+        // The row's own name stays the folder shown, so the rebuild takes
+        // the slot's login ("+" at position 2) for the levels below.
+        cur_dir = name;
         const std::size_t slash = slot->find('/');
         const std::size_t semi = slot->find(';');
         const std::string server =
@@ -111,7 +114,7 @@ bool FlistModel::DriveListAction(int r, std::string name) {
         net_path = "\\\\" + server;
         ++net_level;
         net_remote[std::clamp(net_level, 0, 49)] = net_path;
-        net_res.remote = net_path.substr(0, 249);
+        net_res.remoteName = net_path.substr(0, 249);
         return true;
     }
     if (name.size() > 2 && name[2] == '>') {

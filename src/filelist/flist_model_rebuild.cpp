@@ -10,6 +10,7 @@
 #include "platform/frame_window.h"
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
+#include "platform/share_folder.h"
 #include "platform/sjis.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
@@ -243,13 +244,16 @@ void FlistModel::OnUpdate() {
         network = source == SourceResult::skip;
         if (!network) source = SourceResult::read;
     }
-    if (!network && ftpSlot.empty()) {
+    // A share nothing has mounted is a source of its own, as an FTP folder.
+    const bool share = !network && ftpSlot.empty() && platform::isUnmountedSharePath(cur_dir);
+    if (share) ReadShareFolder(coll);
+    if (!network && !share && ftpSlot.empty()) {
         source = CheckLocalFolder(coll);
         if (source == SourceResult::end) return;
     }
     const filelist::ParsedFilter filters[3] = {filelist::parseFilter(filter_1), filelist::parseFilter(filter_2),
                                                filelist::parseFilter(filter_3)};
-    if (!network && source == SourceResult::read) {
+    if (!network && !share && source == SourceResult::read) {
         if (cur_file.empty() && IsFocused()) m_doc.src_path = cur_dir;
         if (!ftpSlot.empty()) {
             if (ReadFtpFolder(coll, ftpSlot) == SourceResult::end) return;

@@ -1,10 +1,5 @@
 #include "filelist/network_source.h"
 
-#include "doc/pkd_doc.h"
-#include "filelist/flist_model.h"
-#include "platform/file.h"
-#include "platform/host_path.h"
-#include "platform/sjis.h"
 #include "platform/volume.h"
 
 #include <algorithm>
@@ -37,35 +32,16 @@ std::string remoteOf(const std::string& device) {
     return "\\\\" + server + "\\" + share;
 }
 
-// "\\srv" of "\\srv\share".
-std::string serverOf(const std::string& remote) { return remote.substr(0, remote.find('\\', 2)); }
-
 }  // namespace
 
-std::vector<NetResource> networkShares(std::string_view procMounts) {
-    std::vector<NetResource> out;
+std::vector<MountedShare> mountedShares(std::string_view procMounts) {
+    std::vector<MountedShare> out;
     for (const platform::MountEntry& m : platform::parseMounts(procMounts)) {
         if (!isNetworkType(m.type)) continue;
         std::string remote = remoteOf(m.device);
         if (!remote.empty()) out.push_back({std::move(remote), m.type, m.mountPoint});
     }
     return out;
-}
-
-bool enumerateResources(const std::vector<NetResource>& shares, const NetResource& parent,
-                        std::vector<NetResource>& out) {
-    out.clear();
-    if (parent.remote.empty()) {
-        for (const NetResource& s : shares) {
-            const std::string server = serverOf(s.remote);
-            const bool seen = std::any_of(out.begin(), out.end(), [&](const NetResource& r) { return r.remote == server; });
-            if (!seen) out.push_back({server, s.provider, ""});
-        }
-        return true;
-    }
-    for (const NetResource& s : shares)
-        if (serverOf(s.remote) == parent.remote && s.remote != parent.remote) out.push_back(s);
-    return !out.empty();
 }
 
 }  // namespace filelist

@@ -29,6 +29,15 @@ enum ErrorCode : int {
     kErrorOperationAborted = 995,   // ERROR_OPERATION_ABORTED
     kErrorRequestAborted = 1235,  // ERROR_REQUEST_ABORTED
     kErrorPrivilegeNotHeld = 1314,  // ERROR_PRIVILEGE_NOT_HELD
+    // The network walk's results.
+    kErrorBadNetPath = 53,        // ERROR_BAD_NETPATH: no such host, or it does not answer
+    kErrorBadNetName = 67,        // ERROR_BAD_NET_NAME: no such share
+    kErrorMoreData = 234,         // ERROR_MORE_DATA: the buffer takes no record
+    kErrorNoMoreItems = 259,      // ERROR_NO_MORE_ITEMS
+    kErrorNotContainer = 1207,    // ERROR_NOT_CONTAINER
+    kErrorNoNetwork = 1222,       // ERROR_NO_NETWORK
+    kErrorLogonFailure = 1326,    // ERROR_LOGON_FAILURE
+    kErrorNotConnected = 2250,    // ERROR_NOT_CONNECTED
 };
 
 // The Windows code for a host errno value; `forFolder` picks 3 over 2 for

@@ -1,0 +1,94 @@
+#include "platform/share_folder.h"
+
+#include "platform/encoding.h"
+#include "platform/error_codes.h"
+#include "platform/file.h"
+#include "platform/host_path.h"
+#include "platform/net_resources.h"
+#include "platform/smb_context.h"
+
+#include <libsmbclient.h>
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+namespace platform {
+namespace {
+
+constexpr std::uint16_t kDosFolder = 0x10;
+constexpr std::size_t kCopyBlock = 1 << 20;
+
+// A share's root is the share itself; below it a missing folder is a
+// missing path, not a missing share.
+int folderResult(const std::string& unc, int err) {
+    const bool belowShare = unc.find('\\', unc.find('\\', 2) + 1) != std::string::npos;
+    return err == ENOENT && belowShare ? kErrorPathNotFound : netResultOfErrno(err);
+}
+
+}  // namespace
+
+bool isUnmountedSharePath(const std::string& systemPath) {
+    if (systemPath.rfind("\\\\", 0) != 0) return false;
+    const std::size_t share = systemPath.find('\\', 2);
+    if (share == std::string::npos || share == 2 || share + 1 >= systemPath.size()) return false;
+    return !toHostPath(systemPath);
+}
+
+int listShareFolder(const std::string& unc, std::vector<ShareEntry>& out, int* refused) {
+    out.clear();
+    if (refused) *refused = 0;
+    SmbContext context(keptLoginFor(unc));
+    if (!context.ok()) return kErrorNoNetwork;
+    SMBCCTX* ctx = context.get();
+    const std::string url = smbUrlOfUnc(unc);
+    errno = 0;
+    SMBCFILE* dir = smbc_getFunctionOpendir(ctx)(ctx, url.c_str());
+    if (!dir) return folderResult(unc, errno);
+    while (const libsmb_file_info* info = smbc_getFunctionReaddirPlus(ctx)(ctx, dir)) {
+        const std::string raw = info->name ? info->name : "";
+        if (raw == "." || raw == "..") continue;
+        std::string name = utf8ToSjis(raw);
+        if (isUnsafeNetName(name)) {
+            if (refused) ++*refused;
+            continue;
+        }
+        ShareEntry e;
+        e.name = std::move(name);
+        e.attributes = info->attrs;
+        e.isFolder = (info->attrs & kDosFolder) != 0;
+        e.size = e.isFolder ? 0 : static_cast<std::int64_t>(info->size);
+        e.mtime = info->mtime_ts.tv_sec;
+        out.push_back(std::move(e));
+    }
+    smbc_getFunctionClosedir(ctx)(ctx, dir);
+    return kOk;
+}
+
+int copyShareFile(const std::string& unc, const std::string& hostTarget) {
+    SmbContext context(keptLoginFor(unc));
+    if (!context.ok()) return kErrorNoNetwork;
+    SMBCCTX* ctx = context.get();
+    const std::string url = smbUrlOfUnc(unc);
+    errno = 0;
+    SMBCFILE* file = smbc_getFunctionOpen(ctx)(ctx, url.c_str(), O_RDONLY, 0);
+    if (!file) return folderResult(unc, errno);
+    TempFile temp(hostTarget);
+    int result = temp.error();
+    std::string block(kCopyBlock, '\0');
+    while (result == kOk) {
+        errno = 0;
+        const ssize_t got = smbc_getFunctionRead(ctx)(ctx, file, block.data(), block.size());
+        if (got == 0) break;
+        if (got < 0) {
+            result = netResultOfErrno(errno);
+            break;
+        }
+        result = writeAll(temp.fd(), std::string_view(block.data(), static_cast<std::size_t>(got)));
+    }
+    smbc_getFunctionClose(ctx)(ctx, file);
+    if (result == kOk) result = temp.commit(true);
+    return result;
+}
+
+}  // namespace platform

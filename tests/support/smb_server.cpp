@@ -1,0 +1,151 @@
+#include "support/smb_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sched.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace test {
+namespace {
+
+constexpr const char* kSmbd = "/usr/sbin/smbd";
+constexpr const char* kSmbpasswd = "/usr/bin/smbpasswd";
+
+bool listening() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(445);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Starts `argv` with its standard input and output on the files given;
+// `ownGroup` puts it in a process group of its own (smbd's children go
+// with it when the group is stopped). -1 when it cannot start.
+pid_t spawn(std::vector<std::string> argv, const std::string& input, const std::string& output, bool ownGroup) {
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (ownGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, raw[0], &actions, &attributes, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return rc == 0 ? pid : -1;
+}
+
+bool exited(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == pid;
+}
+
+}  // namespace
+
+bool smbdAvailable() { return ::access(kSmbd, X_OK) == 0 && ::access(kSmbpasswd, X_OK) == 0; }
+
+bool enterPrivateNetwork() {
+    if (::unshare(CLONE_NEWNET) != 0) return false;
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) return false;
+    ifreq request{};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    bool up = ::ioctl(fd, SIOCGIFFLAGS, &request) == 0;
+    request.ifr_flags |= IFF_UP | IFF_RUNNING;
+    up = up && ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;
+    ::close(fd);
+    return up;
+}
+
+SmbServer::SmbServer(std::vector<SmbShare> shares, const std::string& password) {
+    const passwd* account = ::getpwuid(::getuid());
+    if (!account) throw std::runtime_error("no account for the current user");
+    m_user = account->pw_name;
+    const std::string dir = m_state.path();
+    for (const char* sub : {"private", "lock", "state", "cache", "pid", "log", "ncalrpc"})
+        ::mkdir((dir + "/" + sub).c_str(), 0700);
+    const std::string conf = dir + "/smb.conf";
+    {
+        std::ofstream out(conf);
+        out << "[global]\n"
+               "  workgroup = DUOTEST\n  netbios name = DUOTEST\n  server role = standalone server\n"
+               "  smb ports = 445\n  interfaces = 127.0.0.1\n  bind interfaces only = yes\n"
+               "  server min protocol = SMB2\n  map to guest = bad user\n"
+               "  load printers = no\n  printcap name = /dev/null\n  disable spoolss = yes\n"
+            << "  private dir = " << dir << "/private\n  lock directory = " << dir << "/lock\n"
+            << "  state directory = " << dir << "/state\n  cache directory = " << dir << "/cache\n"
+            << "  pid directory = " << dir << "/pid\n  ncalrpc dir = " << dir << "/ncalrpc\n"
+            << "  log file = " << dir << "/log/smbd.log\n"
+            << "  passdb backend = tdbsam:" << dir << "/private/passdb.tdb\n";
+        for (const SmbShare& s : shares) {
+            out << "[" << s.name << "]\n  path = " << s.hostPath << "\n  comment = " << s.comment
+                << "\n  read only = no\n  guest ok = " << (s.guest ? "yes" : "no") << "\n";
+            if (!s.guest) out << "  valid users = " << m_user << "\n";
+        }
+    }
+    // The password goes to smbpasswd on its standard input.
+    const std::string secret = dir + "/secret", log = dir + "/log/stdout";
+    std::ofstream(secret) << password << "\n" << password << "\n";
+    const pid_t adder = spawn({kSmbpasswd, "-c", conf, "-a", "-s", m_user}, secret, log, false);
+    int status = -1;
+    if (adder > 0) waitpid(adder, &status, 0);
+    ::unlink(secret.c_str());
+    if (adder <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("smbpasswd failed");
+
+    m_pid = spawn({kSmbd, "-s", conf, "--foreground", "--no-process-group", "--debug-stdout", "-d0"}, "/dev/null",
+                  log, true);
+    if (m_pid <= 0) throw std::runtime_error("cannot start smbd");
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30); !listening();
+         std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+        if (exited(m_pid) || std::chrono::steady_clock::now() > deadline) {
+            m_pid = -1;
+            throw std::runtime_error("smbd did not start listening");
+        }
+    }
+}
+
+SmbServer::~SmbServer() { stop(); }
+
+void SmbServer::stop() {
+    if (m_pid <= 0) return;
+    ::kill(-m_pid, SIGTERM);
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10); !exited(m_pid);
+         std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(-m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+            break;
+        }
+    }
+    m_pid = -1;
+}
+
+}  // namespace test
