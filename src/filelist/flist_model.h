@@ -479,6 +479,9 @@ private:
     void CancelNetLevel();
     // A folder of a share nothing has mounted, read through libsmbclient.
     void ReadShareFolder(filelist::EntryCollection& coll);
+    // Such a share is only read: a change on it says that it must be
+    // mounted first (true, after the box).
+    bool RefuseOnUnmountedShare(const std::string& folder);
     filelist::FtpAccess& Ftp();
     const filelist::VolumeSource& Volumes() const;
 

@@ -64,6 +64,7 @@ void FlistModel::OnCopyFiles() {
     cursor_name = GetNameSlot(name_slots_1, cursor_index);
     std::string source, target;
     if (!CommandFolders(source, target)) return;
+    if (RefuseOnUnmountedShare(source) || RefuseOnUnmountedShare(target)) return;
     m_doc.ChangeFolder(source, on_ftp, drive_list_shown);
     all_confirmed = transfer_state = copy_aborted = update_skipped = 0;
     const std::string caption = res::LoadString(res::kStrCopyFile);
@@ -122,6 +123,7 @@ void FlistModel::OnMoveFiles() {
     cursor_name = GetNameSlot(name_slots_1, cursor_index);
     std::string source, target;
     if (!CommandFolders(source, target)) return;
+    if (RefuseOnUnmountedShare(source) || RefuseOnUnmountedShare(target)) return;
     const std::string caption = res::LoadString(res::kStrMoveFile);
     if (m_doc.ftp_connected == 1 && (m_doc.FtpDriveOfPath(source) != 0 || m_doc.FtpDriveOfPath(target) != 0)) {
         AskText(res::LoadString(res::kStrNoFtpMove), caption, platform::MB_OK);

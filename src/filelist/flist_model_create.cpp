@@ -28,6 +28,7 @@ bool FlistModel::AskNewName(int promptId, std::string& name) {
 }
 
 void FlistModel::OnNewFile() {
+    if (RefuseOnUnmountedShare(cur_dir)) return;
     std::string typed;
     if (!AskNewName(res::kStrNewFileName, typed)) return;
     MakeFolderCurrent(cur_dir);
@@ -49,6 +50,7 @@ void FlistModel::OnNewFile() {
 }
 
 void FlistModel::OnNewFolder() {
+    if (RefuseOnUnmountedShare(cur_dir)) return;
     std::string typed;
     if (!AskNewName(res::kStrNewFolderName, typed)) return;
     MakeFolderCurrent(cur_dir);

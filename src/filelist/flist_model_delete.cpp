@@ -60,6 +60,7 @@ void FlistModel::OnDelete() {
     if (m_unapprovedMacroKey) return;
     if (cursor_index < 0 || cursor_index > entry_count || drive_list_shown) return;
     if (GetNameSlot(name_slots_1, cursor_index) == "..") return;
+    if (RefuseOnUnmountedShare(cur_dir)) return;
     force_delete = 0;
     if (on_ftp && RefuseOnFtp()) return;
     MakeFolderCurrent(cur_dir);

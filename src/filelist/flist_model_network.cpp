@@ -6,6 +6,8 @@
 #include "filelist/flist_model.h"
 #include "platform/error_codes.h"
 #include "platform/file.h"
+#include "platform/message_box.h"
+#include "platform/ui_services.h"
 #include "platform/host_path.h"
 #include "platform/share_folder.h"
 #include "platform/sjis.h"
@@ -231,4 +233,11 @@ void FlistModel::ReadShareFolder(filelist::EntryCollection& coll) {
         std::snprintf(notice, sizeof notice, res::LoadString(res::kStrShareNamesRefused).c_str(), refused);
         m_sourceNotice = notice;
     }
+}
+
+bool FlistModel::RefuseOnUnmountedShare(const std::string& folder) {
+    if (!platform::isUnmountedSharePath(folder)) return false;
+    if (m_doc.ui)
+        m_doc.ui->messageBox(TextWithArgument(res::kStrShareNotMounted, folder), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return true;
 }

@@ -111,6 +111,7 @@ std::string FlistModel::EntryFolder(int row) const {
 
 void FlistModel::OnRename() {
     if (cursor_index < 0 || cursor_index > entry_count) return;
+    if (RefuseOnUnmountedShare(cur_dir)) return;
     RenameRun run;
     cursor_name = GetNameSlot(name_slots_1, cursor_index);
     run.fields.name = cursor_name;

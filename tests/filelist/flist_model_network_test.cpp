@@ -7,6 +7,7 @@
 
 #include "doc/net_login_prompt.h"
 #include "platform/encoding.h"
+#include "platform/message_box.h"
 #include "platform/net_resources.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -103,6 +104,17 @@ TEST_F(ListNetwork, ASlotsServerListsItsSharesAndTheSlotsLoginOpensAShare) {
     open("sub");
     EXPECT_EQ(pane1->names(), (Names{"b.bin"}));
     EXPECT_EQ(pane1->entry_size[static_cast<std::size_t>(pane1->rowOf("b.bin"))], 4096);
+
+    // Nothing mounted it: a change on it says so and changes nothing.
+    pane1->cursor_index = pane1->rowOf("b.bin");
+    pane1->entry_marked[static_cast<std::size_t>(pane1->cursor_index)] = 1;
+    for (auto command : {&FlistModel::OnDelete, &FlistModel::OnNewFolder, &FlistModel::OnRename}) {
+        ui.answerNext(platform::IDOK);
+        (pane1.get()->*command)();
+        ASSERT_FALSE(ui.boxes().empty());
+        EXPECT_NE(ui.boxes().back().text.find(platform::utf8ToSjis("マウント")), std::string::npos);
+    }
+    EXPECT_TRUE(test::hostFileExists(data / "sub/b.bin"));
 }
 
 TEST_F(ListNetwork, AFileOfAShareOpensThroughACopyInTheWorkFolder) {
