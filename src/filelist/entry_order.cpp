@@ -1,7 +1,9 @@
 #include "filelist/entry_order.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <numeric>
 
 namespace filelist {
 
@@ -65,8 +67,16 @@ std::uint64_t timeKeyValue(std::int64_t time) {
 int recordRow(const SortRecord& r) { return (r[251] << 8) | r[252]; }
 
 void sortRecords(std::vector<SortRecord>& records, int (*compare)(const SortRecord&, const SortRecord&)) {
-    std::stable_sort(records.begin(), records.end(),
-                     [compare](const SortRecord& a, const SortRecord& b) { return compare(a, b) < 0; });
+    // The sort moves indices, not the 256-byte records; the same stable
+    // order, with each record copied once at the end.
+    std::vector<std::uint32_t> order(records.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return compare(records[a], records[b]) < 0; });
+    std::vector<SortRecord> sorted;
+    sorted.reserve(records.size());
+    for (std::uint32_t i : order) sorted.push_back(records[i]);
+    records.swap(sorted);
 }
 
 }  // namespace filelist
