@@ -82,9 +82,10 @@ function(duopan_tests)
     DUOPAN_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     DUOPAN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # Qt keeps some allocations until exit by design, so leak reports are
-  # only meaningful for the headless programs.
+  # only meaningful for the headless programs. (One variable only: a list
+  # here sets just its first; qt_test_main picks the offscreen platform.)
   if(ARG_QT)
-    set(env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1" "QT_QPA_PLATFORM=offscreen")
+    set(env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   else()
     set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1")
   endif()
