@@ -852,8 +852,6 @@ public:
 
 private:
     void RegisterSaveCommands();
-    // A string-table text with its "%s" replaced by the path.
-    static std::string FillPath(int stringId, const std::string& path);
     // String 378 and the size change ("\n    %d  -->  %d  ( - %d)").
     static std::string FormatSizeChange(std::uint64_t oldSize, std::uint64_t newSize);
     // The permission bits of an existing file (0644 for a new one).

@@ -46,13 +46,6 @@ std::size_t extensionDot(const std::string& path) {
     return dot;
 }
 
-std::string formatPath(int id, const std::string& path) {
-    std::string text(res::LoadStr(id));
-    std::size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, path);
-    return text;
-}
-
 bool isMark(char c) { return c == '+' || c == '-' || c == '='; }
 
 // How a marked name is stored.
@@ -186,12 +179,12 @@ int CipherRun::mayWrite(const std::string& path, bool saving) {
     unsigned attributes = 0;
     if (platform::getFileAttributes(path, attributes) != 0) return 0;  // a new file
     if (saving) {
-        if (!ui || ui->messageBox(formatPath(res::kStrOverwriteQuestion, path), "", platform::MB_YESNO) != platform::IDYES) {
+        if (!ui || ui->messageBox(res::LoadStringWith(res::kStrOverwriteQuestion, path), "", platform::MB_YESNO) != platform::IDYES) {
             return -1;
         }
     }
     if (attributes & platform::FILE_ATTRIBUTE_READONLY) {
-        if (!ui || ui->messageBox(formatPath(res::kStrReadOnlyQuestion, path), "", platform::MB_YESNO) != platform::IDYES) {
+        if (!ui || ui->messageBox(res::LoadStringWith(res::kStrReadOnlyQuestion, path), "", platform::MB_YESNO) != platform::IDYES) {
             return -1;
         }
         platform::setFileAttributes(path, attributes & ~platform::FILE_ATTRIBUTE_READONLY);
@@ -201,7 +194,7 @@ int CipherRun::mayWrite(const std::string& path, bool saving) {
 
 int CipherRun::writeOutput(const std::string& path, std::string_view data, unsigned mode) {
     if (platform::writeFileAtomic(path, data, mode) == 0) return 0;
-    if (m_doc.ui) m_doc.ui->messageBox(formatPath(res::kStrCannotWrite, path), "", platform::MB_OK);
+    if (m_doc.ui) m_doc.ui->messageBox(res::LoadStringWith(res::kStrCannotWrite, path), "", platform::MB_OK);
     return -1;
 }
 

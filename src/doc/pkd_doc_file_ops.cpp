@@ -26,13 +26,6 @@ namespace {
 
 constexpr int kMaxWalkDepth = 30;
 
-std::string formatted(int id, const std::string& path) {
-    const std::string format = res::LoadString(id);
-    std::vector<char> text(format.size() + path.size() + 1);
-    std::snprintf(text.data(), text.size(), format.c_str(), path.c_str());
-    return text.data();
-}
-
 }  // namespace
 
 void CPkdDoc::RegisterFileOpCommands() {
@@ -89,12 +82,12 @@ void CPkdDoc::DeleteEntry(std::string path, int is_folder, int mode, int ask_fil
     if (is_folder != 1) return DeleteFileEntry(path, mode, ask_files, quiet, ftp);
     if (RemoveFolder(path, ftp) == 0) return;
     if (mode == 0 && quiet == 0 && ui &&
-        ui->messageBox(formatted(res::kStrDeleteFolderQuestion, path), "", platform::MB_YESNOCANCEL) != platform::IDYES)
+        ui->messageBox(res::LoadStringWith(res::kStrDeleteFolderQuestion, path), "", platform::MB_YESNOCANCEL) != platform::IDYES)
         return;
     // A folder that keeps something after its tree delete is reported, so a
     // partial delete never passes for a whole one.
     if (DeleteFolderTree(path, mode, ask_files, quiet, ftp, limit) == -1 || RemoveFolder(path, ftp) != 0) {
-        if (quiet == 0 && ui) ui->messageBox(formatted(res::kStrCannotDelete, path), "", platform::MB_OK);
+        if (quiet == 0 && ui) ui->messageBox(res::LoadStringWith(res::kStrCannotDelete, path), "", platform::MB_OK);
     }
 }
 
@@ -107,10 +100,10 @@ void CPkdDoc::DeleteFileEntry(const std::string& path, int mode, int ask_files, 
         if (answer != platform::IDYES && answer != platform::IDNO) fileMode = 2;
     }
     if (askByName && ui &&
-        ui->messageBox(formatted(res::kStrDeleteFileQuestion, path), "", platform::MB_YESNOCANCEL) != platform::IDYES)
+        ui->messageBox(res::LoadStringWith(res::kStrDeleteFileQuestion, path), "", platform::MB_YESNOCANCEL) != platform::IDYES)
         return;
     if (RemoveFile(path, fileMode, ftp) == -1 && quiet == 0 && ui)
-        ui->messageBox(formatted(res::kStrCannotDelete, path), "", platform::MB_YESNOCANCEL);
+        ui->messageBox(res::LoadStringWith(res::kStrCannotDelete, path), "", platform::MB_YESNOCANCEL);
 }
 
 int CPkdDoc::DeleteFolderTree(std::string folder, int mode, int ask_files, int quiet, int ftp, int limit) {

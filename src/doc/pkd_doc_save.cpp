@@ -82,12 +82,6 @@ int CPkdDoc::SaveKindOfName(const std::string& path) {
     return kTextKind;
 }
 
-std::string CPkdDoc::FillPath(int stringId, const std::string& path) {
-    std::string text(res::LoadStr(stringId));
-    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, path);
-    return text;
-}
-
 int CPkdDoc::AskText(const std::string& text, unsigned flags) {
     if (ui) return ui->messageBox(text, "", flags);
     return (flags & 0x0F) == platform::MB_OK ? platform::IDOK : platform::IDCANCEL;
@@ -265,12 +259,12 @@ int CPkdDoc::CopyOverTarget(const std::string& source, const std::string& target
     unsigned attributes = 0;
     if (error != 0 && platform::getFileAttributes(target, attributes) == 0 &&
         (attributes & platform::FILE_ATTRIBUTE_READONLY)) {
-        if (AskText(FillPath(res::kStrReadOnlyQuestion, target), platform::MB_YESNO) != platform::IDYES) return -1;
+        if (AskText(res::LoadStringWith(res::kStrReadOnlyQuestion, target), platform::MB_YESNO) != platform::IDYES) return -1;
         platform::setFileAttributes(target, attributes & ~platform::FILE_ATTRIBUTE_READONLY);
         error = platform::copyFile(source, target, false);
     }
     if (error != 0) {
-        AskText(FillPath(res::kStrCannotWrite, target), platform::MB_OK);
+        AskText(res::LoadStringWith(res::kStrCannotWrite, target), platform::MB_OK);
         return -1;
     }
     if (existed) {

@@ -77,7 +77,7 @@ BOOL CPkdDoc::ConfirmOverwrite(const std::string& path) {
     // Existence, not readability: a file that cannot be read is replaced
     // all the same, so it is asked about.
     if (!platform::pathExists(path)) return 1;
-    return AskText(FillPath(res::kStrOverwriteQuestion, path), platform::MB_OKCANCEL) != platform::IDCANCEL;
+    return AskText(res::LoadStringWith(res::kStrOverwriteQuestion, path), platform::MB_OKCANCEL) != platform::IDCANCEL;
 }
 
 std::string CPkdDoc::TextSaveName(std::string path) {
@@ -214,8 +214,8 @@ void CPkdDoc::OnSaveSourceAs() {
 
 void CPkdDoc::CopySource(const std::string& source, const std::string& target) {
     if (platform::copyFile(source, target, true) == 0) return;
-    if (AskText(FillPath(res::kStrOverwriteFile, target), platform::MB_OKCANCEL) != platform::IDOK) return;
-    if (platform::copyFile(source, target, false) != 0) AskText(FillPath(res::kStrCannotWrite, target), platform::MB_OK);
+    if (AskText(res::LoadStringWith(res::kStrOverwriteFile, target), platform::MB_OKCANCEL) != platform::IDOK) return;
+    if (platform::copyFile(source, target, false) != 0) AskText(res::LoadStringWith(res::kStrCannotWrite, target), platform::MB_OK);
 }
 
 void CPkdDoc::CopySourceInMarkedForm(const std::string& source, const std::string& target) {
@@ -232,7 +232,7 @@ void CPkdDoc::CopySourceInMarkedForm(const std::string& source, const std::strin
     const std::string placed = SplitPath(target, 3) + "\\" + SplitPath(made, 1);
     if (placed == made) return;
     if (platform::pathExists(placed)) {
-        if (AskText(FillPath(res::kStrOverwriteFile, placed), platform::MB_OKCANCEL) != platform::IDOK ||
+        if (AskText(res::LoadStringWith(res::kStrOverwriteFile, placed), platform::MB_OKCANCEL) != platform::IDOK ||
             platform::deleteFile(placed) != 0) {
             platform::deleteFile(made);
             return;
@@ -240,6 +240,6 @@ void CPkdDoc::CopySourceInMarkedForm(const std::string& source, const std::strin
     }
     if (platform::moveFile(made, placed) != 0) {
         platform::deleteFile(made);
-        AskText(FillPath(res::kStrCannotWrite, placed), platform::MB_OK);
+        AskText(res::LoadStringWith(res::kStrCannotWrite, placed), platform::MB_OK);
     }
 }

@@ -41,9 +41,9 @@ int CPkdDoc::WriteSavedText(const std::string& target, int saveKind, int mode) {
         return 1;
     unsigned attributes = 0;
     if (platform::getFileAttributes(target, attributes) == 0 && (attributes & platform::FILE_ATTRIBUTE_READONLY)) {
-        if (AskText(FillPath(res::kStrReadOnlyQuestion, target), platform::MB_YESNO) != platform::IDYES) return 1;
+        if (AskText(res::LoadStringWith(res::kStrReadOnlyQuestion, target), platform::MB_YESNO) != platform::IDYES) return 1;
         if (platform::setFileAttributes(target, attributes & ~platform::FILE_ATTRIBUTE_READONLY) != 0) {
-            AskText(FillPath(res::kStrCannotWrite, target), platform::MB_OK);
+            AskText(res::LoadStringWith(res::kStrCannotWrite, target), platform::MB_OK);
             return 1;
         }
     }
@@ -54,7 +54,7 @@ int CPkdDoc::WriteSavedText(const std::string& target, int saveKind, int mode) {
     }
     const int error = platform::writeFileAtomic(target, SavedTextBytes(text, saveKind, mode, src_view), KeptFileMode(target));
     if (error == 0) return 0;
-    AskText(FillPath(error == platform::kErrorDiskFull ? res::kStrSaveDiskFull : res::kStrCannotWrite, target),
+    AskText(res::LoadStringWith(error == platform::kErrorDiskFull ? res::kStrSaveDiskFull : res::kStrCannotWrite, target),
             platform::MB_OK | platform::MB_ICONEXCLAMATION);
     return 1;
 }

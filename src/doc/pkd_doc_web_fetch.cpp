@@ -197,10 +197,7 @@ std::string CPkdDoc::OfferDownload(const std::string& target, std::int64_t size)
     std::string chosen;
     if (!web_save_prompt || !web_save_prompt->AskSavePath(res::LoadString(res::kStrDownloadFilter), chosen))
         return target;
-    if (platform::File(chosen, platform::File::Mode::Read).isOpen()) {
-        const std::string question = formatted(res::kStrOverwriteQuestion, chosen, "");
-        if (!ui || ui->messageBox(question, "", platform::MB_OKCANCEL) == platform::IDCANCEL) return "";
-    }
+    if (!ConfirmOverwrite(chosen)) return "";
     if (platform::copyFile(target, chosen, false) != platform::kOk) {
         if (ui) ui->messageBox(res::LoadStr(res::kStrCannotOpen), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return "";

@@ -486,8 +486,6 @@ private:
     const filelist::VolumeSource& Volumes() const;
 
     // Steps of the entry commands (flist_model_delete.cpp, flist_model_rename.cpp).
-    // The text of string `id` with its "%s" or "%d" replaced by `arg`.
-    static std::string TextWithArgument(int id, const std::string& arg);
     // Makes a folder the process's current one (a bare drive at its root).
     static void MakeFolderCurrent(const std::string& folder);
     // cur_dir, with the entry's sub-folder in the sub-folder view.

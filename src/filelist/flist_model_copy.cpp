@@ -102,14 +102,14 @@ void FlistModel::CopyMarkedEntry(int row, int mode, int count) {
     if (entry_size[row] == -2) {
         const std::string folderCaption = res::LoadString(res::kStrCopyFolder);
         if (LiesInside(target, source)) {
-            AskText(TextWithArgument(res::kStrCannotCopyMove, target), folderCaption, platform::MB_OK);
+            AskText(res::LoadStringWith(res::kStrCannotCopyMove, target), folderCaption, platform::MB_OK);
             return;
         }
         MakeFolder(target, 1);
         ShowWaitCursor(true);
         const int result = CopyFolderTree(source, target, mode);
         ShowWaitCursor(false);
-        if (result == -1) AskText(TextWithArgument(res::kStrCannotCopyMove, target), folderCaption, platform::MB_OK);
+        if (result == -1) AskText(res::LoadStringWith(res::kStrCannotCopyMove, target), folderCaption, platform::MB_OK);
         return;
     }
     copy_time = OnFtpPath(source) && !OnFtpPath(target) ? shownMinute(entry_extra[row]) : 0;
@@ -162,7 +162,7 @@ void FlistModel::MoveMarkedEntry(int row, int count) {
         if (err == platform::kOk || ConfirmOverwrite(source, target, err, 1, count) == 1) MarkResult(row, "<moved> : ");
         return;
     }
-    const std::string cannot = TextWithArgument(res::kStrCannotCopyMove, source);
+    const std::string cannot = res::LoadStringWith(res::kStrCannotCopyMove, source);
     const std::string folderCaption = res::LoadString(res::kStrMoveFolder);
     if (LiesInside(target, source)) {
         AskText(cannot, folderCaption, platform::MB_OK);

@@ -30,7 +30,7 @@ void FlistModel::TransferEntry(const std::string& source, const std::string& tar
     if (isFolder == 1) {
         MakeFolder(target, 1);
         if (CopyFolderTree(source, target, move) == -1)
-            AskText(TextWithArgument(res::kStrCannotCopyMove, target),
+            AskText(res::LoadStringWith(res::kStrCannotCopyMove, target),
                     res::LoadString(move == 1 ? res::kStrMoveFolder : res::kStrCopyFolder), platform::MB_OK);
         else if (move == 1)
             m_doc.RemoveFolder(source, on_ftp);

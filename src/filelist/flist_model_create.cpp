@@ -38,7 +38,7 @@ void FlistModel::OnNewFile() {
     if (on_ftp) err = UploadNewFile(cursor_name);
     else if (IsValidEntryName(cursor_name)) err = createNewFile(path);
     if (err != 0 && m_doc.ui) {
-        if (exists(err)) m_doc.ui->messageBox(TextWithArgument(res::kStrNameExists, typed), res::LoadStr(res::kStrNewFileItem), MB_OK);
+        if (exists(err)) m_doc.ui->messageBox(res::LoadStringWith(res::kStrNameExists, typed), res::LoadStr(res::kStrNewFileItem), MB_OK);
         else m_doc.ui->messageBox(res::LoadStr(res::kStrCannotCreate), res::LoadStr(res::kStrNewFileItem), MB_OK);
     }
     if (err != 0 && !exists(err)) return;
@@ -60,7 +60,7 @@ void FlistModel::OnNewFolder() {
     else if (IsValidEntryName(typed)) err = createFolder(cur_dir + "\\" + typed);
     if (err != 0 && m_doc.ui) {
         const std::string caption = res::LoadString(res::kStrNewFolderItem);
-        if (exists(err)) m_doc.ui->messageBox(TextWithArgument(res::kStrNameExists, typed), caption, MB_OK);
+        if (exists(err)) m_doc.ui->messageBox(res::LoadStringWith(res::kStrNameExists, typed), caption, MB_OK);
         else m_doc.ui->messageBox(res::LoadStr(res::kStrNewFolderFailed), caption, MB_OK);
     }
     m_doc.update_mode = 7;

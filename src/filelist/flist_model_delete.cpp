@@ -25,14 +25,6 @@ bool isResultLine(const std::string& name) { return name.rfind("[Deleted] : ", 0
 
 }  // namespace
 
-std::string FlistModel::TextWithArgument(int id, const std::string& arg) {
-    std::string text = res::LoadString(id);
-    std::size_t at = text.find("%s");
-    if (at == std::string::npos) at = text.find("%d");
-    if (at != std::string::npos) text.replace(at, 2, arg);
-    return text;
-}
-
 void FlistModel::MakeFolderCurrent(const std::string& folder) {
     CPkdDoc::ChangeDirectory(folder.size() < 3 ? folder + "\\" : folder);
 }
@@ -70,7 +62,7 @@ void FlistModel::OnDelete() {
     const std::string caption = res::LoadString(res::kStrDeleteCaption);
     const int count = MarkedCount();
     if (count > 1) {
-        const int answer = ui->messageBox(TextWithArgument(res::kStrDeleteMarkedQuestion, std::to_string(count)), caption,
+        const int answer = ui->messageBox(res::LoadStringWith(res::kStrDeleteMarkedQuestion, std::to_string(count)), caption,
                                           MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL) return;
         if (answer == IDYES) all_confirmed = 1;
@@ -80,20 +72,20 @@ void FlistModel::OnDelete() {
         const std::string name = GetNameSlot(name_slots_1, row);
         const std::string path = EntryPath(row);
         if (count == 1 &&
-            ui->messageBox(TextWithArgument(res::kStrDeleteFileQuestion, name), caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            ui->messageBox(res::LoadStringWith(res::kStrDeleteFileQuestion, name), caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             continue;
         if (entry_size[static_cast<std::size_t>(row)] == -2) {
             DeleteMarkedFolder(row, name, path);
             continue;
         }
         if (count > 1 && all_confirmed == 0) {
-            const int answer = ui->messageBox(TextWithArgument(res::kStrDeleteFileQuestion, name), caption,
+            const int answer = ui->messageBox(res::LoadStringWith(res::kStrDeleteFileQuestion, name), caption,
                                               MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer == IDNO) continue;
             if (answer == IDCANCEL) break;
         }
         if (RemoveEntryFile(path) != 0) {
-            if (ui->messageBox(TextWithArgument(res::kStrCannotDelete, path), caption, MB_OKCANCEL | MB_ICONEXCLAMATION) ==
+            if (ui->messageBox(res::LoadStringWith(res::kStrCannotDelete, path), caption, MB_OKCANCEL | MB_ICONEXCLAMATION) ==
                 IDCANCEL)
                 break;
             continue;
@@ -109,7 +101,7 @@ void FlistModel::DeleteMarkedFolder(int row, const std::string& name, const std:
         StoreNameSlot(name_slots_1, row, "[Deleted] : " + name);
         return;
     }
-    const int answer = m_doc.ui->messageBox(TextWithArgument(res::kStrDeleteFolderFilesQuestion, name),
+    const int answer = m_doc.ui->messageBox(res::LoadStringWith(res::kStrDeleteFolderFilesQuestion, name),
                                             res::LoadStr(res::kStrDeleteFolderCaption), MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return;
     if (answer == IDYES) force_delete = all_confirmed = 1;

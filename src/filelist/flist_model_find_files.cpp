@@ -203,9 +203,7 @@ bool FlistModel::TakeFindHit(const std::string& path, const filelist::FindHit& h
         m_doc.scroll_req = -place.line;
         m_doc.scroll_arg = static_cast<int>(std::min<std::size_t>(place.column, 0xFFFFFF)) << 8;
         if (m_doc.services) m_doc.services->OpenFileByType(path, 0);
-        std::string found = res::LoadString(res::kStrFoundIn);
-        const std::size_t at = found.find("%s");
-        if (at != std::string::npos) found.replace(at, 2, std::string(where) + position);
+        const std::string found = res::LoadStringWith(res::kStrFoundIn, std::string(where) + position);
         const std::string question = find_text + " :\r\n\r\n \"" + path + found + excerpt +
                                      res::LoadString(res::kStrContinueSearch);
         if (m_doc.ui && m_doc.ui->messageBox(question, res::LoadStr(res::kStrSearchInFilesItem),

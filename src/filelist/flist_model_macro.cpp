@@ -153,7 +153,7 @@ bool FlistModel::ApproveMacroStart() {
     if (m_macroFromOwnFile) return true;
     m_macroApproved = false;
     if (!m_doc.ui) return false;
-    const int answer = m_doc.ui->messageBox(TextWithArgument(res::kStrOutsideMacroQuestion, title_text), res::LoadStr(res::kStrKeyMacroCaption),
+    const int answer = m_doc.ui->messageBox(res::LoadStringWith(res::kStrOutsideMacroQuestion, title_text), res::LoadStr(res::kStrKeyMacroCaption),
                                             platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2);
     m_macroApproved = answer == platform::IDYES;
     return m_macroApproved;

@@ -238,6 +238,6 @@ void FlistModel::ReadShareFolder(filelist::EntryCollection& coll) {
 bool FlistModel::RefuseOnUnmountedShare(const std::string& folder) {
     if (!platform::isUnmountedSharePath(folder)) return false;
     if (m_doc.ui)
-        m_doc.ui->messageBox(TextWithArgument(res::kStrShareNotMounted, folder), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        m_doc.ui->messageBox(res::LoadStringWith(res::kStrShareNotMounted, folder), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
     return true;
 }

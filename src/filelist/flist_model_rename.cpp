@@ -267,7 +267,7 @@ void FlistModel::RenameMarkedEntries(RenameRun& run) {
     }
     if (lastOk) m_doc.ActivePath() = cur_dir + "\\" + run.lastNew;
     if (!run.refused.empty() && m_doc.ui)
-        m_doc.ui->messageBox(TextWithArgument(res::kStrNotRenamed, run.refused), "Rename", MB_OK | MB_ICONEXCLAMATION);
+        m_doc.ui->messageBox(res::LoadStringWith(res::kStrNotRenamed, run.refused), "Rename", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void FlistModel::RenameSingleEntry(const RenameRun& run) {

@@ -153,7 +153,7 @@ int FlistModel::ConfirmOverwrite(const std::string& source, const std::string& t
     const bool going = transfer_state == 0 || transfer_state == 9;
     if (all_confirmed != 1) {
         if (!going || !exists) return ErrorBox(target, caption, err);
-        const int answer = AskText(TextWithArgument(res::kStrOverwriteFile, target), caption, platform::MB_YESNOCANCEL);
+        const int answer = AskText(res::LoadStringWith(res::kStrOverwriteFile, target), caption, platform::MB_YESNOCANCEL);
         if (answer == platform::IDNO) return SkipFile();
         if (answer != platform::IDYES) {
             transfer_state = 1;
@@ -201,9 +201,9 @@ int FlistModel::OverwriteFailed(const std::string& target, const std::string& ca
     if (code == platform::kErrorDiskFull) {
         text = res::LoadString(res::kStrDiskFull);
     } else if (code == platform::kErrorAccessDenied) {
-        text = TextWithArgument(res::kStrCannotWrite, target);
+        text = res::LoadStringWith(res::kStrCannotWrite, target);
     } else {
-        text = TextWithArgument(res::kStrCannotCopyMove, target) + " (" + std::to_string(code) + ")";
+        text = res::LoadStringWith(res::kStrCannotCopyMove, target) + " (" + std::to_string(code) + ")";
     }
     if (m_doc.copy_newer == 1) ++update_skipped;
     else if (AskText(text, caption, platform::MB_OKCANCEL) != platform::IDOK) transfer_state = 1;
@@ -213,7 +213,7 @@ int FlistModel::OverwriteFailed(const std::string& target, const std::string& ca
 int FlistModel::ErrorBox(const std::string& target, const std::string& caption, int err) {
     // A full disk says so, whether or not a target was there before.
     const std::string text = err == platform::kErrorDiskFull ? res::LoadString(res::kStrDiskFull)
-                                                             : TextWithArgument(res::kStrCannotCopyMove, target);
+                                                             : res::LoadStringWith(res::kStrCannotCopyMove, target);
     if (AskText(text, caption, platform::MB_OKCANCEL) != platform::IDOK)
         transfer_state = 1;
     return SkipFile();

@@ -1,13 +1,12 @@
 #include "support/smb_server.h"
 
+#include "support/run_process.h"
+
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sched.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -19,8 +18,6 @@
 #include <fstream>
 #include <stdexcept>
 #include <thread>
-
-extern char** environ;
 
 namespace test {
 namespace {
@@ -39,34 +36,6 @@ bool listening() {
     return ok;
 }
 
-// Starts `argv` with its standard input and output on the files given;
-// `ownGroup` puts it in a process group of its own (smbd's children go
-// with it when the group is stopped). -1 when it cannot start.
-pid_t spawn(std::vector<std::string> argv, const std::string& input, const std::string& output, bool ownGroup) {
-    std::vector<char*> raw;
-    for (std::string& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    if (ownGroup) {
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, 0);
-    }
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, raw[0], &actions, &attributes, raw.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    return rc == 0 ? pid : -1;
-}
-
-bool exited(pid_t pid) {
-    int status = 0;
-    return waitpid(pid, &status, WNOHANG) == pid;
-}
 
 }  // namespace
 
@@ -114,18 +83,18 @@ SmbServer::SmbServer(std::vector<SmbShare> shares, const std::string& password) 
     // The password goes to smbpasswd on its standard input.
     const std::string secret = dir + "/secret", log = dir + "/log/stdout";
     std::ofstream(secret) << password << "\n" << password << "\n";
-    const pid_t adder = spawn({kSmbpasswd, "-c", conf, "-a", "-s", m_user}, secret, log, false);
+    const pid_t adder = spawnProcess({kSmbpasswd, "-c", conf, "-a", "-s", m_user}, secret, log, false);
     int status = -1;
     if (adder > 0) waitpid(adder, &status, 0);
     ::unlink(secret.c_str());
     if (adder <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("smbpasswd failed");
 
-    m_pid = spawn({kSmbd, "-s", conf, "--foreground", "--no-process-group", "--debug-stdout", "-d0"}, "/dev/null",
+    m_pid = spawnProcess({kSmbd, "-s", conf, "--foreground", "--no-process-group", "--debug-stdout", "-d0"}, "/dev/null",
                   log, true);
     if (m_pid <= 0) throw std::runtime_error("cannot start smbd");
     for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30); !listening();
          std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
-        if (exited(m_pid) || std::chrono::steady_clock::now() > deadline) {
+        if (processExited(m_pid) || std::chrono::steady_clock::now() > deadline) {
             m_pid = -1;
             throw std::runtime_error("smbd did not start listening");
         }
@@ -135,16 +104,7 @@ SmbServer::SmbServer(std::vector<SmbShare> shares, const std::string& password) 
 SmbServer::~SmbServer() { stop(); }
 
 void SmbServer::stop() {
-    if (m_pid <= 0) return;
-    ::kill(-m_pid, SIGTERM);
-    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10); !exited(m_pid);
-         std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(-m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-            break;
-        }
-    }
+    stopProcess(m_pid, true);
     m_pid = -1;
 }
 

@@ -19,6 +19,19 @@
 
 namespace {
 
+// Runs `query` with the selection at [from, to) and gives the user's
+// selection back: the control answers format queries for its selection.
+template <typename Query>
+auto withSelection(platform::ui::CRichEditCtrl& edit, long from, long to, Query query) {
+    long a = 0;
+    long b = 0;
+    edit.GetSel(a, b);
+    edit.SetSel(from, to);
+    auto result = query();
+    edit.SetSel(a, b);
+    return result;
+}
+
 // Marks the characters this pane put in for full-width blanks, so that
 // only they are turned back and a box the text holds stays a box.
 constexpr int kWideBlankMark = QTextFormat::UserProperty + 12;
@@ -168,25 +181,21 @@ void CPkdView::SetParagraphFormat(const textview::ParagraphFormat& format) {
 }
 
 std::vector<int> CPkdView::TabStopsAt(long pos, bool* defaultTabs) const {
-    long a = 0;
-    long b = 0;
-    m_edit->GetSel(a, b);
-    m_edit->SetSel(pos, pos);
-    PARAFORMAT pf;
-    m_edit->GetParaFormat(pf);
-    m_edit->SetSel(a, b);
+    const PARAFORMAT pf = withSelection(*m_edit, pos, pos, [this] {
+        PARAFORMAT format;
+        m_edit->GetParaFormat(format);
+        return format;
+    });
     if (defaultTabs) *defaultTabs = pf.cTabCount == 0;
     return std::vector<int>(std::begin(pf.rgxTabs), std::end(pf.rgxTabs));
 }
 
 textview::ParagraphFormat CPkdView::LineSpacingAt(long pos) const {
-    long a = 0;
-    long b = 0;
-    m_edit->GetSel(a, b);
-    m_edit->SetSel(pos, pos);
-    PARAFORMAT2 pf;
-    m_edit->GetParaFormat(pf);
-    m_edit->SetSel(a, b);
+    const PARAFORMAT2 pf = withSelection(*m_edit, pos, pos, [this] {
+        PARAFORMAT2 format;
+        m_edit->GetParaFormat(format);
+        return format;
+    });
     textview::ParagraphFormat format;
     format.lineSpacingTwips = pf.dyLineSpacing;
     format.lineSpacingRule = pf.bLineSpacingRule;
@@ -194,14 +203,11 @@ textview::ParagraphFormat CPkdView::LineSpacingAt(long pos) const {
 }
 
 int CPkdView::CharHeightAt(long pos) const {
-    long a = 0;
-    long b = 0;
-    m_edit->GetSel(a, b);
-    m_edit->SetSel(pos, pos + 1);
-    CHARFORMAT2 cf;
-    m_edit->GetSelectionCharFormat(cf);
-    m_edit->SetSel(a, b);
-    return cf.yHeight;
+    return withSelection(*m_edit, pos, pos + 1, [this] {
+        CHARFORMAT2 cf;
+        m_edit->GetSelectionCharFormat(cf);
+        return cf.yHeight;
+    });
 }
 
 void CPkdView::SetBackgroundColor(COLORREF color) { m_edit->SetBackgroundColor(FALSE, color); }
