@@ -164,6 +164,24 @@ TEST_F(ListEndToEnd, SaveAsWritesTheTextUnderTheNameChosenInTheFileDialog) {
     app.ExitInstance();
 }
 
+TEST_F(ListEndToEnd, TheOpenCommandShowsTheFileChosenInTheFileDialog) {
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    openMemoFromTheList(app);
+    test::writeHostFile(home / "work/other.txt", "the other file\r\n");
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(test::waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }));
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        dialog->selectFile(QString::fromStdString(home / "work/other.txt"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_TRUE(app.frame()->router().route(res::kCmdOpen));
+    const CPkdDoc& doc = *app.document();
+    EXPECT_NE(std::string(doc.text_buf.data(), static_cast<std::size_t>(doc.text_len)).find("the other file"),
+              std::string::npos);
+    app.ExitInstance();
+}
+
 TEST_F(ListEndToEnd, DownKeyOnAPngAndAGifShowsTheirPicturesInTheTextPane) {
     ::mkdir((home / "pictures").c_str(), 0755);
     const auto png = test::makeOraclePicture("png", home / "pictures/a.png", "w=17 h=6 type=2 depth=16 filters=4 interlace=1");
