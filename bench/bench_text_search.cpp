@@ -11,8 +11,8 @@
 // The texts are the corpus's manual pages in Shift-JIS with CR LF, all in
 // one file, and the same text without line ends. The needles are frequent
 // Japanese words (ファイル, する), a rare one (設定ファイル) and an ASCII
-// word. Our count walks with a prepared pattern, as a caller that searches
-// again and again keeps it.
+// word. Our count is one counting walk (kScanCount) with a prepared
+// pattern, as a caller that counts a text's hits makes it.
 
 #include "bench_process.h"
 #include "engine_count.h"
@@ -104,7 +104,7 @@ int main() {
             std::string oursOut, grepOut;
             bench::interleave(kRounds, process, grep,
                               [&] {
-                                  const bench::ProcessRun r = bench::runProcess({TEXT_SEARCH_RUN, path, utf8});
+                                  const bench::ProcessRun r = bench::runProcess({TEXT_SEARCH_RUN, path, needle});
                                   oursOut = r.output;
                                   return r.seconds;
                               },
@@ -114,7 +114,7 @@ int main() {
                                   return r.seconds;
                               });
             bench::interleave(kRounds, processI, grepI,
-                              [&] { return bench::runProcess({TEXT_SEARCH_RUN, path, utf8, "-i"}).seconds; },
+                              [&] { return bench::runProcess({TEXT_SEARCH_RUN, path, needle, "-i"}).seconds; },
                               [&] { return bench::runProcess({"grep", "-i", "-F", "-c", "--", needle, path}).seconds; });
             bench::printRatio(std::string("process / grep -F -c: ") + utf8, process, grep);
             bench::printRatio(std::string("process / grep -i -F -c: ") + utf8, processI, grepI);

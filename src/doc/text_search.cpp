@@ -71,6 +71,9 @@ struct CompiledPattern {
     std::string literalHead;
     std::size_t seekHead = 0;
     bool headHasLetters = false;
+    // The pattern is its sought head alone: a head found at a character
+    // start is a hit of its length, with no element left to match.
+    bool headIsWhole = false;
 };
 
 namespace search_detail {
@@ -247,18 +250,27 @@ private:
     void takeHit(int start, int end);
     LineEnd walkLine(int& pos);
     // The next candidate before `limit` (the end of the text by default),
-    // else `limit`.
-    int seekCandidate(int from, int limit = -1);
+    // else `limit`; a NUL before it is returned instead while `nulEndsLine`.
+    int seekCandidate(int from, int limit = -1, bool nulEndsLine = true);
     // The seek keeps what it found ahead; a walk that goes back forgets it.
     void forgetSeek() { m_nextCandidate = m_nextLineFeed = -1, m_noNulBefore = 0; }
     void scanForward(int& pos);
     void scanBackward(int& pos);
+    void countAll(int& pos);
+    void countBySeek(int& pos);
+    // The pattern begins with literal bytes and the walk counts no fields
+    // or "$N" hits: the seek may pass the text between candidates.
+    bool seeksByHead() const {
+        const Op first = m_p->elems.empty() ? Op::Never : m_p->elems.front().op;
+        return (first == Op::Byte || first == Op::Pair) && !m_fieldMode && !m_prefixN;
+    }
     int lineStartBefore(int pos) const;
 
     const unsigned char* m_t;
     int m_end;
     int m_options;
-    const CompiledPattern* m_p = nullptr;
+    const CompiledPattern* m_pattern = nullptr;  // as the caller gave it
+    const CompiledPattern* m_p = nullptr;        // as this walk matches it
     std::unique_ptr<CompiledPattern> m_loneBar;  // only for a lone "|"
     Capture m_caps[kMaxCaptures];
     // Per run element: the positions [from, to] where a run that begins
@@ -372,6 +384,13 @@ void compileInto(CompiledPattern& c, std::string_view pattern, std::string_view 
     }
     c.headHasLetters = std::any_of(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(c.seekHead),
                                    [](char ch) { return ch >= 'a' && ch <= 'z'; });
+    // A literal byte below 32 other than a tab and byte 6 matches no text
+    // byte, which the head test would not see.
+    c.headIsWhole = !head.empty() && c.seekHead == head.size() && head.size() == c.text.size() &&
+                    std::none_of(head.begin(), head.end(), [](char ch) {
+                        const unsigned char u = static_cast<unsigned char>(ch);
+                        return u < 0x20 && u != '\t' && ch != kFieldSeparator;
+                    });
 }
 
 }  // namespace
@@ -380,7 +399,7 @@ namespace search_detail {
 namespace {
 
 void SearchWalk::setPattern(const CompiledPattern& pattern, int startPos) {
-    m_p = &pattern;
+    m_pattern = m_p = &pattern;
     if (pattern.loneBar) {
         // A lone "|" takes the character at the start position. A line
         // that starts with a control byte (an empty line's CR LF) gives
@@ -610,7 +629,7 @@ SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
     const bool quickFirst = first && (first->op == Op::Byte || first->op == Op::Pair);
     // A walk that writes nothing seeks the next candidate within the line
     // instead of stepping through the rest of it.
-    const bool seek = quickFirst && !m_emit && !m_fieldMode && !m_prefixN;
+    const bool seek = seeksByHead() && !m_emit;
     int emptyHitAt = -1;  // no second empty hit at the same place
     while (true) {
         if (pos >= m_end) return LineEnd::TextEnd;
@@ -675,7 +694,7 @@ SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
 // nothing, to pass text quickly: findBytes finds the head (ignoring case,
 // findBytesFolded, which takes either case of its letters), else one pass
 // finds the first byte (in both its cases).
-int SearchWalk::seekCandidate(int from, int limit) {
+int SearchWalk::seekCandidate(int from, int limit, bool nulEndsLine) {
     const bool bounded = limit >= 0 && limit < m_end;
     if (!bounded) limit = m_end;
     const std::string& head = m_p->literalHead;
@@ -709,7 +728,7 @@ int SearchWalk::seekCandidate(int from, int limit) {
         // looked at once.
         const int stop = std::min(candidate, limit);
         if (m_noNulBefore < from) m_noNulBefore = from;
-        if (m_noNulBefore < stop) {
+        if (nulEndsLine && m_noNulBefore < stop) {
             const void* nul = std::memchr(m_t + m_noNulBefore, 0, static_cast<std::size_t>(stop - m_noNulBefore));
             if (nul) return found(nul);
             m_noNulBefore = stop;
@@ -731,8 +750,7 @@ int SearchWalk::seekCandidate(int from, int limit) {
 }
 
 void SearchWalk::scanForward(int& pos) {
-    const bool quick = !m_p->elems.empty() && !m_fieldMode && !m_prefixN &&
-                       (m_p->elems.front().op == Op::Byte || m_p->elems.front().op == Op::Pair);
+    const bool quick = seeksByHead();
     while (true) {
         if (quick) {
             pos = seekCandidate(pos);
@@ -742,6 +760,40 @@ void SearchWalk::scanForward(int& pos) {
         LineEnd end = walkLine(pos);
         if (m_hits > before || end == LineEnd::TextEnd || end == LineEnd::Nul || m_stopped) return;
         ++pos;  // past the line feed
+    }
+}
+
+// Every hit from `pos` to the end of the text, as forward scans from each
+// hit line's end on would find them. A walk that seeks by the pattern's
+// head, unless the pattern is a lone "|" (which takes each scan's first
+// character), stays in the seek across line ends: its hits, the character
+// starts and the anchors' neighbours do not depend on where a scan began.
+void SearchWalk::countAll(int& pos) {
+    if (seeksByHead() && !m_pattern->loneBar) return countBySeek(pos);
+    while (true) {
+        scanForward(pos);
+        if (pos >= m_end || m_stopped) return;
+        ++pos;  // past the line feed or NUL that ended the scan
+        // The next scan starts as a new forward scan does.
+        m_field = 1;
+        m_seen = 0;
+        setPattern(*m_pattern, pos);
+        forgetSeek();
+    }
+}
+
+void SearchWalk::countBySeek(int& pos) {
+    const int wholeLen = m_p->headIsWhole ? static_cast<int>(m_p->literalHead.size()) : -1;
+    while (!stopped()) {
+        pos = seekCandidate(pos, -1, false);
+        if (pos >= m_end) return;
+        int hitEnd = pos + wholeLen;
+        if (startOk(pos) && (wholeLen >= 0 || matchAt(pos, hitEnd)) && endOk(hitEnd)) {
+            takeHit(pos, hitEnd);
+            pos = hitEnd;
+        } else {
+            pos += charLen(pos);
+        }
     }
 }
 
@@ -777,7 +829,7 @@ int SearchWalk::run(char* out, int* textPos, int* outPos, int outCap, int* optio
     m_emit = scanMode == kScanLine && out != nullptr;
     m_fieldMode = (m_options & kOptFieldRange) != 0;
     m_numbered = !m_fieldMode && (m_options & kOptNumbered);
-    m_replace = (m_options & kOptReplace) && !m_numbered;
+    m_replace = (m_options & kOptReplace) && !m_numbered && scanMode != kScanCount;
     m_hitPos = hitPos;
     m_hitLen = hitLen;
     m_maxHits = (hitPos || hitLen) ? std::max(maxHits, 0) : 0;
@@ -798,6 +850,8 @@ int SearchWalk::run(char* out, int* textPos, int* outPos, int outCap, int* optio
     m_startPos = pos;
     if (scanMode == kScanForward) {
         scanForward(pos);
+    } else if (scanMode == kScanCount) {
+        countAll(pos);
     } else if (scanMode == kScanBackward) {
         scanBackward(pos);
     } else {
@@ -822,7 +876,7 @@ int SearchWalk::run(char* out, int* textPos, int* outPos, int outCap, int* optio
     }
     *textPos = pos;
     *outPos = m_opos;
-    if (m_counter) {
+    if (m_counter && scanMode != kScanCount) {
         *options = (*options & 0x00FF0000) | (m_counterValue & 0xFFFF);
     }
     return m_hits;

@@ -39,6 +39,11 @@ enum SearchScanMode {
     kScanLine = 0,      // one line (or field) with output
     kScanBackward = 1,  // the first line with a hit, going back line by line
     kScanForward = 2,   // the first line with a hit, going forward
+    // Every hit to text_end, as forward scans from each hit line's end on
+    // would find them, in one call: for the callers that count the hits or
+    // want the first few. The replace bit has no effect, *options is left
+    // as it is, *text_pos ends at text_end (or where Esc stopped the walk).
+    kScanCount = 3,
 };
 
 // Searches `text` from *text_pos. Without the replace bit, the first

@@ -499,20 +499,22 @@ TEST(TextSearchReplace, FieldsAreCountedFromEachLineStartAlsoAfterALoneLineFeed)
 }
 
 TEST(TextSearchScan, EscStopsALongScan) {
-    platform::ScriptedUiServices ui;
-    test::FrameProbe frame;
-    frame.ui = &ui;
-    ui.pushKey(platform::VK_ESCAPE);
-    ui.answerNext(platform::IDYES);
     const std::string text(20u << 20, 'a');
-    int options = doc::kOptCaseSensitive, textPos = 0, outPos = 0, hitPos[1], hitLen[1];
-    std::string pattern, replacement;
-    doc::prepareSearchPattern("a#b", pattern, replacement, '#');
-    EXPECT_EQ(doc::searchText(text.data(), nullptr, pattern, replacement, &textPos, &outPos,
-                              static_cast<int>(text.size()), 0, &options, hitPos, hitLen, 1, doc::kScanForward),
-              0);
-    EXPECT_EQ(ui.keyPolls(), 1);
-    EXPECT_LT(textPos, static_cast<int>(text.size()));
+    for (int scan : {doc::kScanForward, doc::kScanCount}) {
+        platform::ScriptedUiServices ui;
+        test::FrameProbe frame;
+        frame.ui = &ui;
+        ui.pushKey(platform::VK_ESCAPE);
+        ui.answerNext(platform::IDYES);
+        int options = doc::kOptCaseSensitive, textPos = 0, outPos = 0, hitPos[1], hitLen[1];
+        std::string pattern, replacement;
+        doc::prepareSearchPattern("a#b", pattern, replacement, '#');
+        EXPECT_EQ(doc::searchText(text.data(), nullptr, pattern, replacement, &textPos, &outPos,
+                                  static_cast<int>(text.size()), 0, &options, hitPos, hitLen, 1, scan),
+                  0);
+        EXPECT_EQ(ui.keyPolls(), 1) << scan;
+        EXPECT_LT(textPos, static_cast<int>(text.size())) << scan;
+    }
 }
 
 // One prepared pattern serves walk after walk, as a caller that searches a
