@@ -10,7 +10,9 @@ namespace doc {
 
 namespace {
 
-char capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+// Folded, a small letter of the needle is compared with bit 0x20 set in
+// the text byte: that takes the letter and its capital, nothing else.
+char foldBit(char c) { return c >= 'a' && c <= 'z' ? '\x20' : '\0'; }
 char small(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 // A text byte agrees as it stands or lowered: a trail byte of the needle
@@ -23,8 +25,16 @@ bool sameFolded(const char* a, const char* b, std::size_t m) {
     return true;
 }
 
+// Compared in line, not by memcmp: a call inside the filter loop makes the
+// compiler keep the loop's vectors on the stack, which halves its speed.
+bool same(const char* a, const char* b, std::size_t m) {
+    for (std::size_t i = 0; i < m; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // The 16-at-a-time filter on two bytes of the needle (each in both cases
-// when folded), with `rest` checking the whole needle. The first filter
+// when folded, by one OR with its fold bit), with `rest` checking the whole needle. The first filter
 // byte is the needle's first, or its second when the first is a Shift-JIS
 // lead byte: lead bytes (0x82, 0x83) stand every few bytes in Japanese
 // text, their trail bytes tell the characters apart.
@@ -34,21 +44,21 @@ const char* search(const char* hay, std::size_t n, const char* needle, std::size
     if (m > n) return nullptr;
     const std::size_t p = m > 2 && platform::isLeadByte(static_cast<unsigned char>(needle[0])) ? 1 : 0;
     const std::size_t q = m - 1;
-    const __m128i first = _mm_set1_epi8(needle[p]), firstCap = _mm_set1_epi8(capital(needle[p]));
-    const __m128i last = _mm_set1_epi8(needle[q]), lastCap = _mm_set1_epi8(capital(needle[q]));
+    const __m128i first = _mm_set1_epi8(needle[p]), firstFold = _mm_set1_epi8(foldBit(needle[p]));
+    const __m128i last = _mm_set1_epi8(needle[q]), lastFold = _mm_set1_epi8(foldBit(needle[q]));
     auto rest = [&](const char* at) {
-        return Folded ? sameFolded(at, needle, m) : std::memcmp(at, needle, m) == 0;
+        return Folded ? sameFolded(at, needle, m) : same(at, needle, m);
     };
     std::size_t i = 0;
     for (; i + q + 16 <= n; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + p));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + q));
-        __m128i f = _mm_cmpeq_epi8(a, first), l = _mm_cmpeq_epi8(b, last);
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + p));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + q));
         if (Folded) {
-            f = _mm_or_si128(f, _mm_cmpeq_epi8(a, firstCap));
-            l = _mm_or_si128(l, _mm_cmpeq_epi8(b, lastCap));
+            a = _mm_or_si128(a, firstFold);
+            b = _mm_or_si128(b, lastFold);
         }
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(f, l)));
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(both));
         while (mask) {
             const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
             if (rest(hay + at)) return hay + at;

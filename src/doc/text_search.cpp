@@ -377,13 +377,15 @@ void compileInto(CompiledPattern& c, std::string_view pattern, std::string_view 
         else break;
     }
     // Whole characters only: a lead byte is never sought without its trail.
+    // Ignoring case, only single-byte letters take either case: a trail
+    // byte is compared as it stands, so a head without them is sought exactly.
     const std::string& head = c.literalHead;
     for (std::size_t i = 0; i < head.size();) {
-        i += isSearchLeadByte(static_cast<unsigned char>(head[i])) ? 2 : 1;
+        const bool lead = isSearchLeadByte(static_cast<unsigned char>(head[i]));
+        if (!lead && head[i] >= 'a' && head[i] <= 'z') c.headHasLetters = true;
+        i += lead ? 2 : 1;
         if (i <= head.size()) c.seekHead = i;
     }
-    c.headHasLetters = std::any_of(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(c.seekHead),
-                                   [](char ch) { return ch >= 'a' && ch <= 'z'; });
     // A literal byte below 32 other than a tab and byte 6 matches no text
     // byte, which the head test would not see.
     c.headIsWhole = !head.empty() && c.seekHead == head.size() && head.size() == c.text.size() &&
