@@ -429,6 +429,8 @@ TEST(TextSearchScan, ForwardSkipNeverStartsInsideACharacter) {
         // and so is one with a letter after them.
         {"x\x83\x74\x83\x40\x83\x43", "\x83\x74\x83\x40\x83\x43", 0, 1},
         {"xx\x83\x43" "A", "\x83\x43" "a", 0, 2},
+        // Ignoring case, a trail byte that reads as a letter matches only as it stands.
+        {"\x83\x54\x83\x74", "\x83\x74", 0, 2},
     };
     for (const Case& c : cases) {
         int options = c.options, textPos = 0, outPos = 0, hitPos[1], hitLen[1];
