@@ -59,10 +59,13 @@ const char* search(const char* hay, std::size_t n, const char* needle, std::size
         }
         const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last));
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(both));
-        while (mask) {
-            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-            if (rest(hay + at)) return hay + at;
-            mask &= mask - 1;
+        // Most blocks hold no candidate: their path is laid out straight.
+        if (mask) [[unlikely]] {
+            do {
+                const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+                if (rest(hay + at)) return hay + at;
+                mask &= mask - 1;
+            } while (mask);
         }
     }
     for (; i + m <= n; ++i) {
