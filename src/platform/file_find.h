@@ -54,7 +54,7 @@ struct FindEntry {
     std::int64_t modified = 0;    // seconds since 1970 (UTC)
     std::tm localModified{};      // `modified` in local time
     std::string hostName;         // the name on the host, to open it by
-    unsigned hostMode = 0;        // st_mode of the entry (of a link's target)
+    unsigned hostMode = 0;        // st_mode (of a link's target; a dangling link: S_IFREG)
 };
 
 // The framework's order of calls: FindFile() says whether anything matches;
