@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -73,6 +74,11 @@ TEST_F(FindFixture, HitsOfFilesAndSubFoldersBecomeResultEntries) {
                             "\n> \"C:\\tree\\a.txt::2&-1\" 2 行 7 文字 \n\nfind ab■ here\n"));
     EXPECT_EQ(pane1->find_hits, 2);
     EXPECT_EQ(ui.statusTexts(1).back(), " hit : 2 ");
+    // The first file searched shows as the progress; the pane is cleared
+    // at the end.
+    const std::vector<std::string>& progress = ui.statusTexts(0);
+    EXPECT_NE(std::find(progress.begin(), progress.end(), "C:\\tree\\sub\\b.txt"), progress.end());
+    EXPECT_EQ(progress.back(), "");
     ASSERT_FALSE(dispatcher->opens.empty());
     EXPECT_EQ(dispatcher->opens.back(), doc->prog_dir + "\\TMP\\PelkadFd.txt|0");
     EXPECT_EQ(prompt.shown.size(), 1u);
