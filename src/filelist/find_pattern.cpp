@@ -209,9 +209,8 @@ std::size_t PieceMatcher::nextCandidate(std::size_t from) {
     while (true) {
         std::size_t candidate;
         if (m_head > 1) {
-            const char* hit =
-                at < n ? (m_folded ? doc::findBytesFolded : doc::findBytes)(m_text.data() + at, n - at, p.data(), m_head)
-                       : nullptr;
+            const auto seek = m_folded ? doc::findBytesFolded : doc::findBytes;
+            const char* hit = at < n ? seek(m_text.data() + at, n - at, p.data(), m_head) : nullptr;
             candidate = hit ? static_cast<std::size_t>(hit - m_text.data()) : n;
         } else {
             if (m_nextSmall < at) m_nextSmall = findByte(first, at);
