@@ -51,17 +51,22 @@ struct Attempt {
     std::size_t mismatch = 0;  // where it failed
 };
 
+// One piece over one text. The byte search's state carries over from one
+// call to the next as long as the starts only move on, as they do over the
+// hits of a scan.
 class PieceMatcher {
 public:
-    PieceMatcher(std::string_view text, const FindPiece& piece, const FindOptions& options)
-        : m_text(text), m_piece(piece), m_options(options) {}
+    PieceMatcher(std::string_view text, const FindPiece& piece, const FindOptions& options);
 
+    // MatchPatternAt without a limit, and with one.
+    bool firstMatch(std::size_t pos, FindMatch& match);
+    bool matchWithin(std::size_t pos, int limit, FindMatch& match) const;
+
+private:
     Attempt attemptAt(std::size_t pos) const;
     bool isStop(std::size_t pos) const;
     // The first candidate start at or after `from` (a character start).
     std::size_t nextCandidate(std::size_t from);
-
-private:
     bool sameChar(std::size_t at, std::size_t len, std::string_view pattern, std::size_t k, std::size_t plen) const;
     bool excludedFollows(std::size_t at) const;
     std::size_t findByte(unsigned char c, std::size_t from) const;
@@ -70,10 +75,33 @@ private:
     std::string_view m_text;
     const FindPiece& m_piece;
     const FindOptions& m_options;
+    // How candidates are sought: by the literal head of m_head bytes
+    // (either case of its letters when m_folded), by its first byte (also
+    // as a capital when m_bothCases), or at every start when the piece
+    // begins with a wildcard.
+    bool m_seeks = false;
+    std::size_t m_head = 0;
+    bool m_bothCases = false, m_folded = false;
+    // The piece is its literal head of more than one byte, which the byte
+    // search compares byte for byte: a candidate is a match as it stands.
+    bool m_wholeLiteral = false;
     std::size_t m_boundary = 0;  // a known character start at or before every candidate
     std::size_t m_nextSmall = 0, m_nextCapital = 0;
     bool m_seekReady = false;
 };
+
+PieceMatcher::PieceMatcher(std::string_view text, const FindPiece& piece, const FindOptions& options)
+    : m_text(text), m_piece(piece), m_options(options) {
+    const std::string& p = m_piece.search;
+    m_seeks = !p.empty() && static_cast<unsigned char>(p[0]) != kFindAnyChar &&
+              static_cast<unsigned char>(p[0]) != kFindExcludedChar;
+    if (!m_seeks) return;
+    m_head = m_options.pdfText ? std::min<std::size_t>(1, literalHead()) : literalHead();
+    m_bothCases = !m_options.matchCase && p[0] >= 'a' && p[0] <= 'z';
+    m_folded = !m_options.matchCase && std::any_of(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(m_head),
+                                                   [](char c) { return c >= 'a' && c <= 'z'; });
+    m_wholeLiteral = m_head > 1 && m_head == p.size() && !m_folded && !m_piece.hasExcluded && !m_options.pdfText;
+}
 
 bool PieceMatcher::sameChar(std::size_t at, std::size_t len, std::string_view pattern, std::size_t k,
                             std::size_t plen) const {
@@ -170,14 +198,8 @@ std::size_t PieceMatcher::literalHead() const {
 std::size_t PieceMatcher::nextCandidate(std::size_t from) {
     const std::string& p = m_piece.search;
     const std::size_t n = m_text.size();
-    if (p.empty() || static_cast<unsigned char>(p[0]) == kFindAnyChar ||
-        static_cast<unsigned char>(p[0]) == kFindExcludedChar)
-        return from;
-    const std::size_t head = m_options.pdfText ? std::min<std::size_t>(1, literalHead()) : literalHead();
+    if (!m_seeks) return from;
     const unsigned char first = static_cast<unsigned char>(p[0]);
-    const bool bothCases = !m_options.matchCase && first >= 'a' && first <= 'z';
-    const bool folded = !m_options.matchCase && std::any_of(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(head),
-                                                            [](char c) { return c >= 'a' && c <= 'z'; });
     if (!m_seekReady || from < m_boundary) {
         m_boundary = from;
         m_nextSmall = m_nextCapital = from;
@@ -186,15 +208,14 @@ std::size_t PieceMatcher::nextCandidate(std::size_t from) {
     std::size_t at = from;
     while (true) {
         std::size_t candidate;
-        if (head > 1) {
-            const char* hit =
-                at < n ? (folded ? doc::findBytesFolded : doc::findBytes)(m_text.data() + at, n - at, p.data(), head)
-                       : nullptr;
+        if (m_head > 1) {
+            const auto seek = m_folded ? doc::findBytesFolded : doc::findBytes;
+            const char* hit = at < n ? seek(m_text.data() + at, n - at, p.data(), m_head) : nullptr;
             candidate = hit ? static_cast<std::size_t>(hit - m_text.data()) : n;
         } else {
             if (m_nextSmall < at) m_nextSmall = findByte(first, at);
-            if (bothCases && m_nextCapital < at) m_nextCapital = findByte(first - 32, at);
-            candidate = bothCases ? std::min(m_nextSmall, m_nextCapital) : m_nextSmall;
+            if (m_bothCases && m_nextCapital < at) m_nextCapital = findByte(first - 32, at);
+            candidate = m_bothCases ? std::min(m_nextSmall, m_nextCapital) : m_nextSmall;
         }
         if (candidate >= n) return n;
         // An even run of lead-range bytes before the candidate pairs off
@@ -209,6 +230,41 @@ std::size_t PieceMatcher::nextCandidate(std::size_t from) {
         m_boundary = candidate + 1;
         at = candidate + 1;
     }
+}
+
+bool PieceMatcher::matchWithin(std::size_t pos, int limit, FindMatch& match) const {
+    // A gap: each start within the limit, up to a stop.
+    const std::size_t n = m_text.size();
+    const std::size_t last = std::min(n, pos + static_cast<std::size_t>(limit));
+    for (std::size_t at = pos; at <= last && at <= n; at += at < n ? charLen(m_text, at) : 1) {
+        const Attempt a = attemptAt(at);
+        if (a.matched) {
+            match = {at, a.end};
+            return true;
+        }
+        if (at >= last || isStop(a.mismatch) || isStop(at)) return false;
+    }
+    return false;
+}
+
+bool PieceMatcher::firstMatch(std::size_t pos, FindMatch& match) {
+    const std::size_t n = m_text.size();
+    for (std::size_t at = pos; at <= n;) {
+        at = nextCandidate(at);
+        if (at > n || (at == n && !m_piece.search.empty())) return false;
+        if (m_wholeLiteral) {
+            match = {at, at + m_head};
+            return true;
+        }
+        const Attempt a = attemptAt(at);
+        if (a.matched) {
+            match = {at, a.end};
+            return true;
+        }
+        if (at >= n) return false;
+        at += charLen(m_text, at);
+    }
+    return false;
 }
 
 }  // namespace
@@ -261,41 +317,19 @@ std::vector<FindPiece> SplitFindPattern(std::string_view pattern) {
 bool MatchPatternAt(std::string_view text, std::size_t pos, int limit, const FindPiece& piece,
                     const FindOptions& options, FindMatch& match) {
     PieceMatcher matcher(text, piece, options);
-    const std::size_t n = text.size();
-    if (limit > 0) {
-        // A gap: each start within the limit, up to a stop.
-        const std::size_t last = std::min(n, pos + static_cast<std::size_t>(limit));
-        for (std::size_t at = pos; at <= last && at <= n; at += at < n ? charLen(text, at) : 1) {
-            const Attempt a = matcher.attemptAt(at);
-            if (a.matched) {
-                match = {at, a.end};
-                return true;
-            }
-            if (at >= last || matcher.isStop(a.mismatch) || matcher.isStop(at)) return false;
-        }
-        return false;
-    }
-    for (std::size_t at = pos; at <= n;) {
-        at = matcher.nextCandidate(at);
-        if (at > n || (at == n && !piece.search.empty())) return false;
-        const Attempt a = matcher.attemptAt(at);
-        if (a.matched) {
-            match = {at, a.end};
-            return true;
-        }
-        if (at >= n) return false;
-        at += charLen(text, at);
-    }
-    return false;
+    return limit > 0 ? matcher.matchWithin(pos, limit, match) : matcher.firstMatch(pos, match);
 }
 
 void ScanForHits(std::string_view text, const std::vector<FindPiece>& pieces, const FindOptions& options,
                  const std::function<bool(const FindHit&)>& onHit) {
     if (pieces.empty()) return;
+    // The first piece is sought over the whole text with one matcher: its
+    // search goes on where the last hit ended.
+    PieceMatcher head(text, pieces[0], options);
     std::size_t pos = 0;
     while (pos < text.size()) {
         FindMatch first;
-        if (!MatchPatternAt(text, pos, 0, pieces[0], options, first)) return;
+        if (!head.firstMatch(pos, first)) return;
         FindHit hit{first.end, 0};
         bool whole = true;
         std::size_t end = first.end;

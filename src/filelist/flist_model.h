@@ -42,9 +42,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CPkdDoc;
+namespace platform {
+class FileFind;
+}
 
 class FlistModel : public doc::DocView, public platform::CommandTarget, private filelist::MacroHost {
 public:
@@ -578,7 +582,8 @@ private:
     struct FindState {
         std::vector<filelist::FindPiece> pieces;
         filelist::FindOptions options;
-        std::string text;        // the text of the file being searched
+        std::string buffer;      // reused from file to file; grows only
+        std::string_view text;   // the text of the file being searched, in `buffer`
         std::string resultsPath; // the results file
         bool resultsFull = false;
         int pendingHits = 0;     // the entries in find_results
@@ -586,13 +591,35 @@ private:
         std::int64_t lastPoll = INT64_MIN / 2;  // the steady time of the last Esc poll
     };
     FindState m_find;
+    // A file being searched: its folder and name, joined into its path
+    // only when the path is shown (the status bar, a hit).
+    struct FindTarget {
+        const std::string& folder;
+        std::string_view name;  // empty: `folder` is the whole path
+        std::string joined;
+        const std::string& path();
+    };
+    // The path in the status bar and the Esc poll, at most every 50 ms;
+    // true when the search is to stop.
+    bool FindStopped(FindTarget& target);
     // Loads the text a search sees of `path` into m_find.text; false when
     // there is none.
     bool LoadFindText(const std::string& path);
-    bool ReadPlainFindText(const std::string& path, int kind);
+    // The same for the current entry of a folder being searched.
+    bool LoadFindEntryText(const platform::FileFind& find, FindTarget& target, bool onFtp);
+    // Whether a file's text is its own bytes, read as they are.
+    bool ReadsPlainFindText(std::string_view name, int kind, bool onFtp) const;
+    bool LoadConvertedFindText(const std::string& path);
+    // Reads up to `size` bytes of an open file; false when it cannot be read.
+    bool ReadPlainFindText(int fd, std::uint64_t size, int kind);
+    // Ends the loaded text as the dispatcher ends one; false when it is too
+    // short to be searched.
+    bool FinishFindText();
+    // Scans m_find.text for hits: the result of SearchInFiles.
+    int ScanFindText(FindTarget& target);
     // One hit: its entry, the question unless switched off; false when the
     // user chose to stop there.
-    bool TakeFindHit(const std::string& path, const filelist::FindHit& hit, filelist::HitPlace& place,
+    bool TakeFindHit(FindTarget& target, const filelist::FindHit& hit, filelist::HitPlace& place,
                      std::size_t& counted);
     void FlushFindResults(bool all);
     // " hit : %d " in status pane 104.

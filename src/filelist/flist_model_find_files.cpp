@@ -8,13 +8,20 @@
 // through the dispatcher, which converts it, and its text copied out, so
 // that showing a hit in the text pane cannot change what is being scanned.
 // Sub-folders and entries are all searched: nothing is cut at a count.
-// Progress (the path in the status bar) and the Esc poll come every 50 ms.
+// Progress (the path and the hit count in the status bar) and the Esc poll
+// come every 50 ms.
+//
+// Speed: a folder's files are opened by their host names relative to the
+// open folder, and read up to the size its listing gave, so a file costs
+// the kernel one open, one read and one close besides the listing's stat:
+// no path is walked again and no further stat is made. A file's path is
+// joined only when it is shown. Only regular files are opened: a FIFO or a
+// device has no text to search, and opening one may wait or act.
 #include "filelist/flist_model.h"
 
 #include "doc/doc_kinds.h"
 #include "doc/pkd_doc.h"
 #include "platform/clock.h"
-#include "platform/file.h"
 #include "platform/file_find.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
@@ -23,11 +30,15 @@
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -46,26 +57,45 @@ constexpr long kBinaryZeros = 5;
 bool isPlainTextKind(int kind) { return (kind >= 7 && kind <= 10) || kind > 90; }
 bool takesBinaryTest(int kind) { return kind == 7 || kind == 8 || kind > 90; }
 
-bool hasMark(const std::string& path) {
-    const std::string name = CPkdDoc::SplitPath(path, 1);
+// A name marked after its dot ("a.+txt") or with "++" before it.
+bool hasMark(std::string_view name) {
     const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return false;
+    if (dot == std::string_view::npos) return false;
     const char c = dot + 1 < name.size() ? name[dot + 1] : 0;
-    return c == '+' || c == '-' || c == '=' || (dot >= 2 && name.compare(dot - 2, 2, "++") == 0);
+    return c == '+' || c == '-' || c == '=' || (dot >= 2 && name.substr(dot - 2, 2) == "++");
 }
 
-bool isLink(const std::string& systemPath) {
-    const platform::HostPath host = platform::toHostPath(systemPath);
+// Not waiting on a FIFO without a writer, and no device becomes the
+// controlling terminal.
+constexpr int kFindOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+// An open descriptor, closed when it goes.
+class OpenFile {
+public:
+    explicit OpenFile(int fd) : m_fd(fd) {}
+    ~OpenFile() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// A linked folder may lead out of the tree or round in a circle.
+bool isLinkedEntry(const platform::FileFind& find) {
     struct stat st {};
-    return !host || ::lstat(host.path.c_str(), &st) != 0 || S_ISLNK(st.st_mode);
+    return ::fstatat(find.folderDescriptor(), find.entry().hostName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+           S_ISLNK(st.st_mode);
 }
 
 // Zero bytes and form feeds read as blanks, as the dispatcher's plain copy
 // gives them.
-void blankControlBytes(std::string& text) {
+void blankControlBytes(char* text, std::size_t size) {
     for (char c : {'\0', '\f'}) {
-        for (char* p = text.data(); (p = static_cast<char*>(std::memchr(p, c, text.data() + text.size() - p)));)
-            *p++ = ' ';
+        for (char* p = text; (p = static_cast<char*>(std::memchr(p, c, text + size - p)));) *p++ = ' ';
     }
 }
 
@@ -82,101 +112,171 @@ bool isLoadFailureText(std::string_view text) {
 
 }  // namespace
 
-bool FlistModel::ReadPlainFindText(const std::string& path, int kind) {
-    std::string& text = m_find.text;
-    platform::File file(path, platform::File::Mode::Read);
-    const std::int64_t size = file.isOpen() ? file.size() : -1;
-    if (size < 0 || static_cast<std::uint64_t>(size) > text.max_size() - 2) return false;
-    text.resize(static_cast<std::size_t>(size));
-    text.resize(file.read(text.data(), text.size()));
-    if (file.error() != 0) return false;
-    if (takesBinaryTest(kind) && text.size() >= kBinaryLimit && m_doc.src_view == 0) {
-        const std::string_view head(text.data(), kBinaryTestBytes);
-        const bool container = head.starts_with("\xD0\xCF\x11") || head.starts_with("%PDF-") ||
-                               head.starts_with("PK\x03\x04");
-        if (!container && std::count(head.begin(), head.end(), '\0') >= kBinaryZeros) text.resize(kBinaryLimit);
-    }
-    blankControlBytes(text);
-    return true;
+const std::string& FlistModel::FindTarget::path() {
+    if (name.empty()) return folder;
+    if (joined.empty()) joined = folder + "\\" + std::string(name);
+    return joined;
 }
 
-bool FlistModel::LoadFindText(const std::string& path) {
-    std::string& text = m_find.text;
-    text.clear();
-    const int kind = m_doc.FileTypeOfName(path);
-    m_find.options.pdfText = false;
-    bool loaded = false;
-    if (isPlainTextKind(kind) && m_doc.text_form == 0 && !hasMark(path) && m_doc.FtpDriveOfPath(path) == 0) {
-        loaded = ReadPlainFindText(path, kind);
-    } else if (m_doc.services) {
-        m_doc.html_mode = kSearchHtmlMode;
-        m_doc.services->OpenFileByType(path, kFindOpenMode);
-        const int len = std::clamp(m_doc.text_len, 0, static_cast<int>(m_doc.text_buf.size()));
-        text.assign(m_doc.text_buf.data(), static_cast<std::size_t>(len));
-        m_find.options.pdfText = m_doc.doc_kind == doc::kKindPdf;
-        if (m_doc.GrowTextBuf(2)) {
-            m_doc.text_buf[0] = ' ';
-            m_doc.text_buf[1] = 0;
-            m_doc.text_len = 1;
-        }
-        m_doc.html_mode = 0;
-        loaded = !isLoadFailureText(text);
-    }
-    if (!loaded) return false;
-    // The dispatcher ends a collected text with a line end.
-    if (text.empty() || (text.back() != '\r' && text.back() != '\n')) text += "\r\n";
-    return text.size() > kShortestText;
-}
-
-int FlistModel::SearchInFiles(const std::string& path, int /*start*/) {
-    if (find_pattern.empty()) return 1;
-    // The path shown and the Esc poll, at most every kPollMs: each lets the
-    // window system run, which would cost more than searching a small file.
+bool FlistModel::FindStopped(FindTarget& target) {
+    // Each poll lets the window system run, which would cost more than
+    // searching a small file.
     const std::int64_t now = platform::steadyMilliseconds();
     if (now - m_find.lastPoll >= kPollMs) {
         m_find.lastPoll = now;
-        if (m_doc.ui) m_doc.ui->setStatusText(0, path);
+        if (m_doc.ui) m_doc.ui->setStatusText(0, target.path());
+        ShowFindHitCount();
         if (copy_aborted == 0 && CheckEscAbort()) copy_aborted = 1;
     }
-    if (copy_aborted == 1) return 1;
-    if (!LoadFindText(path)) return 0;
+    return copy_aborted == 1;
+}
+
+bool FlistModel::ReadPlainFindText(int fd, std::uint64_t size, int kind) {
+    std::string& buffer = m_find.buffer;
+    // Two bytes more for the line end FinishFindText may add.
+    if (fd < 0 || size > buffer.max_size() - 2) return false;
+    const std::size_t want = static_cast<std::size_t>(size);
+    try {
+        if (buffer.size() < want + 2) buffer.resize(want + 2);
+    } catch (const std::bad_alloc&) {
+        buffer = std::string();
+        return false;
+    }
+    std::size_t got = 0;
+    while (got < want) {
+        const ssize_t n = ::read(fd, buffer.data() + got, want - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (takesBinaryTest(kind) && got >= kBinaryLimit && m_doc.src_view == 0) {
+        const std::string_view head(buffer.data(), kBinaryTestBytes);
+        const bool container = head.starts_with("\xD0\xCF\x11") || head.starts_with("%PDF-") ||
+                               head.starts_with("PK\x03\x04");
+        if (!container && std::count(head.begin(), head.end(), '\0') >= kBinaryZeros) got = kBinaryLimit;
+    }
+    blankControlBytes(buffer.data(), got);
+    m_find.text = std::string_view(buffer.data(), got);
+    return true;
+}
+
+bool FlistModel::ReadsPlainFindText(std::string_view name, int kind, bool onFtp) const {
+    return isPlainTextKind(kind) && m_doc.text_form == 0 && !hasMark(name) && !onFtp;
+}
+
+bool FlistModel::LoadConvertedFindText(const std::string& path) {
+    m_doc.html_mode = kSearchHtmlMode;
+    m_doc.services->OpenFileByType(path, kFindOpenMode);
+    const int len = std::clamp(m_doc.text_len, 0, static_cast<int>(m_doc.text_buf.size()));
+    m_find.buffer.assign(m_doc.text_buf.data(), static_cast<std::size_t>(len));
+    m_find.buffer.append(2, '\0');
+    m_find.text = std::string_view(m_find.buffer.data(), static_cast<std::size_t>(len));
+    m_find.options.pdfText = m_doc.doc_kind == doc::kKindPdf;
+    if (m_doc.GrowTextBuf(2)) {
+        m_doc.text_buf[0] = ' ';
+        m_doc.text_buf[1] = 0;
+        m_doc.text_len = 1;
+    }
+    m_doc.html_mode = 0;
+    return !isLoadFailureText(m_find.text);
+}
+
+bool FlistModel::FinishFindText() {
+    // The dispatcher ends a collected text with a line end; the buffer
+    // holds two bytes more than the text.
+    std::string_view& text = m_find.text;
+    if (text.empty() || (text.back() != '\r' && text.back() != '\n')) {
+        char* end = m_find.buffer.data() + text.size();
+        end[0] = '\r';
+        end[1] = '\n';
+        text = std::string_view(m_find.buffer.data(), text.size() + 2);
+    }
+    return text.size() > kShortestText;
+}
+
+bool FlistModel::LoadFindText(const std::string& path) {
+    m_find.text = {};
+    m_find.options.pdfText = false;
+    const int kind = m_doc.FileTypeOfName(path);
+    bool loaded = false;
+    if (ReadsPlainFindText(CPkdDoc::SplitPath(path, 1), kind, m_doc.FtpDriveOfPath(path) != 0)) {
+        const platform::HostPath host = platform::toHostPath(path);
+        const OpenFile file(host ? ::open(host.path.c_str(), kFindOpenFlags) : -1);
+        struct stat st {};
+        loaded = file.fd() >= 0 && ::fstat(file.fd(), &st) == 0 && S_ISREG(st.st_mode) &&
+                 ReadPlainFindText(file.fd(), static_cast<std::uint64_t>(st.st_size), kind);
+    } else if (m_doc.services) {
+        loaded = LoadConvertedFindText(path);
+    }
+    return loaded && FinishFindText();
+}
+
+bool FlistModel::LoadFindEntryText(const platform::FileFind& find, FindTarget& target, bool onFtp) {
+    const platform::FindEntry& entry = find.entry();
+    m_find.text = {};
+    m_find.options.pdfText = false;
+    if (!S_ISREG(entry.hostMode)) return false;
+    // The kind goes by the name's end; a short name is taken with its
+    // folder, as the whole path gives it.
+    const int kind = m_doc.FileTypeOfName(entry.name.size() > 4 ? entry.name : target.path());
+    bool loaded = false;
+    if (ReadsPlainFindText(entry.name, kind, onFtp)) {
+        const OpenFile file(::openat(find.folderDescriptor(), entry.hostName.c_str(), kFindOpenFlags));
+        loaded = ReadPlainFindText(file.fd(), entry.size, kind);
+    } else if (m_doc.services) {
+        loaded = LoadConvertedFindText(target.path());
+    }
+    return loaded && FinishFindText();
+}
+
+int FlistModel::ScanFindText(FindTarget& target) {
     filelist::HitPlace place;
     std::size_t counted = 0;
     bool goOn = true;
     filelist::ScanForHits(m_find.text, m_find.pieces, m_find.options, [&](const filelist::FindHit& hit) {
-        goOn = TakeFindHit(path, hit, place, counted);
+        goOn = TakeFindHit(target, hit, place, counted);
         return goOn;
     });
     return goOn ? 0 : -2;
 }
 
+int FlistModel::SearchInFiles(const std::string& path, int /*start*/) {
+    if (find_pattern.empty()) return 1;
+    FindTarget target{path, {}, {}};
+    if (FindStopped(target)) return 1;
+    if (!LoadFindText(path)) return 0;
+    return ScanFindText(target);
+}
+
 int FlistModel::SearchFolderTree(const std::string& folder) {
+    if (find_pattern.empty()) return 1;
     platform::FileFind find;
     bool more = find.FindFile(folder + "\\*.*");
     if (!more && find.error() != 2) {
         SetFrameTitle(res::LoadString(res::kStrCannotOpenFolder));
         return 0;
     }
+    const bool onFtp = m_doc.FtpDriveOfPath(folder) != 0;
     std::vector<std::string> subFolders;
     int result = 0;
     while (more && result == 0) {
         more = find.FindNextFile();
         if (find.IsDots()) continue;
-        const std::string path = folder + "\\" + find.GetFileName();
         if (find.IsDirectory()) {
-            // A linked folder may lead out of the tree or round in a circle.
-            if (!isLink(path)) subFolders.push_back(path);
+            if (!isLinkedEntry(find)) subFolders.push_back(folder + "\\" + find.GetFileName());
             continue;
         }
-        result = SearchInFiles(path, 0);
-        ShowFindHitCount();
+        FindTarget target{folder, find.GetFileName(), {}};
+        if (FindStopped(target)) return 1;
+        if (LoadFindEntryText(find, target, onFtp)) result = ScanFindText(target);
     }
     find.Close();
     for (std::size_t i = 0; i < subFolders.size() && result == 0; ++i) result = SearchFolderTree(subFolders[i]);
     return result;
 }
 
-bool FlistModel::TakeFindHit(const std::string& path, const filelist::FindHit& hit, filelist::HitPlace& place,
+bool FlistModel::TakeFindHit(FindTarget& target, const filelist::FindHit& hit, filelist::HitPlace& place,
                              std::size_t& counted) {
     if (find_no_confirm && m_find.resultsFull) {
         // The results file takes no more: the hit is only counted.
@@ -184,6 +284,7 @@ bool FlistModel::TakeFindHit(const std::string& path, const filelist::FindHit& h
         ++m_find.unwrittenHits;
         return true;
     }
+    const std::string& path = target.path();
     const std::string_view text = m_find.text;
     filelist::AdvanceHitPlace(text, counted, hit.end, place);
     counted = hit.end;

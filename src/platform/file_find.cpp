@@ -152,7 +152,6 @@ bool FileFind::FindNextFile() {
     if (!m_hasNext) return false;
     m_current = std::move(m_next);
     m_hasNext = advance();
-    if (!m_hasNext) m_dir.reset();
     return m_hasNext;
 }
 
@@ -209,6 +208,8 @@ bool FileFind::fill(const char* hostName, std::string shown, FindEntry& out) {
         st.st_size = 0;
     }
     out.name = std::move(shown);
+    out.hostName = hostName;
+    out.hostMode = st.st_mode;
     out.attributes = attributesFor(st.st_mode, hostName);
     out.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
     out.modified = st.st_mtim.tv_sec;

@@ -53,6 +53,8 @@ struct FindEntry {
     std::uint64_t size = 0;       // 0 for folders
     std::int64_t modified = 0;    // seconds since 1970 (UTC)
     std::tm localModified{};      // `modified` in local time
+    std::string hostName;         // the name on the host, to open it by
+    unsigned hostMode = 0;        // st_mode (of a link's target; a dangling link: S_IFREG)
 };
 
 // The framework's order of calls: FindFile() says whether anything matches;
@@ -90,6 +92,11 @@ public:
     bool IsReadOnly() const { return m_current.attributes & FILE_ATTRIBUTE_READONLY; }
     bool IsHidden() const { return m_current.attributes & FILE_ATTRIBUTE_HIDDEN; }
     bool IsDots() const { return m_current.name == "." || m_current.name == ".."; }
+
+    // The open folder, for opening and testing entries by their host names
+    // relative to it (openat, fstatat): no path is walked again per entry.
+    // Valid until Close() or the next FindFile(); -1 when none is open.
+    int folderDescriptor() const { return m_dir ? dirfd(m_dir.get()) : -1; }
 
 private:
     struct DirCloser {

@@ -68,6 +68,11 @@ TEST(FindPattern, MatcherTable) {
         {"c", "イ", {}},
         {"イa", "xイA", {"xイA"}},
         {"\\\\", "表\\", {"表\\"}},
+        // A literal text, sought byte for byte, is found again after each
+        // hit and never from a trail byte (塔 ends in the byte ア begins with).
+        {"ファイル", "設定ファイルとファイル", {"設定ファイル", "設定ファイルとファイル"}},
+        {"ア", "塔A", {}, {true}},
+        {"ABC", "xABCABC", {"xABC", "xABCABC"}, {true}},
         // Passed-over spaces of a PDF's text.
         {"abc", "a b c", {}},
         {"abc", "a b c", {"a b c"}, {false, false, false, true}},

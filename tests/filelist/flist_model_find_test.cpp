@@ -6,9 +6,14 @@
 #include "platform/encoding.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
+#include "platform/shown_name.h"
 #include "platform/vk_codes.h"
 #include "res/command_ids.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -69,6 +74,11 @@ TEST_F(FindFixture, HitsOfFilesAndSubFoldersBecomeResultEntries) {
                             "\n> \"C:\\tree\\a.txt::2&-1\" 2 行 7 文字 \n\nfind ab■ here\n"));
     EXPECT_EQ(pane1->find_hits, 2);
     EXPECT_EQ(ui.statusTexts(1).back(), " hit : 2 ");
+    // The first file searched shows as the progress; the pane is cleared
+    // at the end.
+    const std::vector<std::string>& progress = ui.statusTexts(0);
+    EXPECT_NE(std::find(progress.begin(), progress.end(), "C:\\tree\\sub\\b.txt"), progress.end());
+    EXPECT_EQ(progress.back(), "");
     ASSERT_FALSE(dispatcher->opens.empty());
     EXPECT_EQ(dispatcher->opens.back(), doc->prog_dir + "\\TMP\\PelkadFd.txt|0");
     EXPECT_EQ(prompt.shown.size(), 1u);
@@ -146,6 +156,59 @@ TEST_F(FindFixture, HitsBeyondTheResultsLimitAreReportedNotDropped) {
     EXPECT_GT(written, 0);
     EXPECT_EQ(written + unwritten, 2000);
     EXPECT_EQ(text.find("# Not Found #"), std::string::npos);
+}
+
+// A folder's entries of every kind: each file is opened by its host name,
+// whatever it is shown by; a linked file is searched, a linked folder is
+// not entered (it leads round to the tree again), and a FIFO, which has no
+// text and no writer, neither stops the search nor waits.
+TEST_F(FindFixture, EntriesOfEveryKindAreSearchedByTheirHostNames) {
+    enum Kind { kFile, kLinkToOutside, kLinkToTree, kDangling, kFifo };
+    const struct Case {
+        const char* hostName;
+        Kind kind;
+        bool hit;
+    } cases[] = {
+        {"plain.txt", kFile, true},
+        {"\xE8\xA8\xAD\xE5\xAE\x9A.txt", kFile, true},  // 設定: UTF-8 on the host, CP932 shown
+        {"caf\xC3\xA9.txt", kFile, true},                // no CP932 form: a replacement shown
+        {"linked.txt", kLinkToOutside, true},
+        {"loop", kLinkToTree, false},
+        {"dangling.txt", kDangling, false},
+        {"pipe", kFifo, false},
+    };
+    file("outside.txt", "the needle outside\r\n");
+    folder("base");
+    folder("base/tree");
+    for (const Case& c : cases) {
+        const std::string host = home / (std::string("base/tree/") + c.hostName);
+        switch (c.kind) {
+        case kFile: file(std::string("base/tree/") + c.hostName, "a needle here\r\n"); break;
+        case kLinkToOutside: ASSERT_EQ(::symlink((home / "outside.txt").c_str(), host.c_str()), 0); break;
+        case kLinkToTree: ASSERT_EQ(::symlink((home / "base/tree").c_str(), host.c_str()), 0); break;
+        case kDangling: ASSERT_EQ(::symlink((home / "gone.txt").c_str(), host.c_str()), 0); break;
+        case kFifo: ASSERT_EQ(::mkfifo(host.c_str(), 0644), 0); break;
+        }
+    }
+    start("C:\\base", "C:\\");
+    int row = 1;
+    while (row < pane1->entry_count - 1 && FlistModel::GetNameSlot(pane1->name_slots_1, row) != "tree") ++row;
+    ASSERT_LT(row, pane1->entry_count - 1);
+    pane1->entry_marked[static_cast<std::size_t>(row)] = 1;
+    pane1->cursor_index = row;
+    pane1->find_prompt = &prompt;
+    prompt.answer.text = "needle";
+    prompt.answer.noConfirm = 1;
+    pane1->commands().dispatch(res::kCmdSearch);
+
+    const std::string text = results();
+    int hits = 0;
+    for (const Case& c : cases) {
+        const std::string entry = "\n> \"C:\\base\\tree\\" + platform::shownName(c.hostName) + "::1&";
+        EXPECT_EQ(text.find(entry) != std::string::npos, c.hit) << c.hostName;
+        hits += c.hit;
+    }
+    EXPECT_EQ(pane1->find_hits, hits) << text;
 }
 
 TEST_F(FindFixture, EscStopsTheSearchBeforeTheNextFile) {

@@ -4,6 +4,7 @@
 #include "platform/shown_name.h"
 #include "file_services_fixture.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,6 +182,37 @@ TEST_F(FileFindTest, UnshowableNameIsFoundRenamedAndDeletedByItsShownName) {
     EXPECT_FALSE(test::hostFileExists(home / snowman));
     EXPECT_EQ(test::readHostFile(home / umbrella), "rain");
     EXPECT_EQ(byName(sys("*.*")).size(), 2u);  // the neighbour and renamed.txt
+}
+
+// Each entry, the last one too, opens by its host name relative to the
+// folder descriptor, whatever name it is shown by.
+TEST_F(FileFindTest, EntriesOpenByHostNameRelativeToTheFolder) {
+    const std::string d = home / "d";
+    mkdir(d.c_str(), 0755);
+    const std::map<std::string, std::string> files = {
+        {"plain.txt", "plain"},
+        {"\xE8\xA8\xAD\xE5\xAE\x9A.txt", "cp932"},  // 設定: shown in CP932
+        {"caf\xC3\xA9.txt", "unshowable"},           // shown by a replacement form
+        {"zz-last.txt", "last"},
+    };
+    for (const auto& [name, text] : files) test::writeHostFile(d + "/" + name, text);
+    FileFind find;
+    std::map<std::string, std::string> read;
+    for (bool more = find.FindFile(sys("d\\*.txt")); more;) {
+        more = find.FindNextFile();
+        const FindEntry& e = find.entry();
+        EXPECT_EQ(e.name, shownName(e.hostName));
+        EXPECT_TRUE(S_ISREG(e.hostMode)) << e.hostName;
+        const int fd = ::openat(find.folderDescriptor(), e.hostName.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << e.hostName;
+        char buf[32];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        ::close(fd);
+        read[e.hostName] = std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+    }
+    EXPECT_EQ(read, files);
+    find.Close();
+    EXPECT_EQ(find.folderDescriptor(), -1);
 }
 
 }  // namespace
