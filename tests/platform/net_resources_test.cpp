@@ -110,6 +110,37 @@ TEST_F(NetResources, AShareAsksForItsLoginAndKeepsTheOneItAccepted) {
         << "a guest share opens without a login";
 }
 
+TEST_F(NetResources, AShareRecordOfTheOtherTypeIsAnInvalidParameter) {
+    server.reset();
+    server = std::make_unique<test::SmbServer>(
+        std::vector<test::SmbShare>{{"docs", data.path(), "Documents", false},
+                                    {"queue", data.path(), "Printer", true, true}},
+        "secret");
+    std::vector<NetResourceRecord> shares;
+    ASSERT_EQ(level(record("\\\\127.0.0.1"), shares), platform::kOk);
+    ASSERT_EQ(shares.size(), 2u);
+    EXPECT_EQ(shares[1].type, platform::RESOURCETYPE_PRINT) << shares[1].remoteName;
+    ASSERT_EQ(platform::WNetAddConnection2(record("\\\\127.0.0.1"), "secret", server->user(), 0), platform::kOk);
+    const struct {
+        const char* share;
+        int type;
+        int result;
+    } cases[] = {
+        {"\\\\127.0.0.1\\docs", platform::RESOURCETYPE_DISK, platform::kErrorNotContainer},
+        {"\\\\127.0.0.1\\docs", platform::RESOURCETYPE_ANY, platform::kErrorNotContainer},
+        {"\\\\127.0.0.1\\DOCS", platform::RESOURCETYPE_PRINT, platform::kErrorInvalidParameter},
+        {"\\\\127.0.0.1\\queue", platform::RESOURCETYPE_DISK, platform::kErrorInvalidParameter},
+        {"\\\\127.0.0.1\\nosuch", platform::RESOURCETYPE_DISK, platform::kErrorBadNetName},
+    };
+    for (const auto& c : cases) {
+        NetResourceRecord share = record(c.share);
+        share.type = c.type;
+        platform::NetEnumHandle handle;
+        EXPECT_EQ(platform::WNetOpenEnum(platform::RESOURCE_GLOBALNET, 0, 0, &share, handle), c.result)
+            << c.share << " as type " << c.type;
+    }
+}
+
 TEST_F(NetResources, UnknownShareAndDeadOrSilentServersFailWithinTheTimeOut) {
     platform::NetEnumHandle handle;
     const NetResourceRecord missing = record("\\\\127.0.0.1\\nosuch");

@@ -77,6 +77,7 @@ SmbServer::SmbServer(std::vector<SmbShare> shares, const std::string& password) 
         for (const SmbShare& s : shares) {
             out << "[" << s.name << "]\n  path = " << s.hostPath << "\n  comment = " << s.comment
                 << "\n  read only = no\n  guest ok = " << (s.guest ? "yes" : "no") << "\n";
+            if (s.printer) out << "  printable = yes\n  printing = bsd\n  print command = /bin/true\n";
             if (!s.guest) out << "  valid users = " << m_user << "\n";
         }
     }

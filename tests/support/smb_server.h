@@ -27,6 +27,7 @@ struct SmbShare {
     std::string hostPath;
     std::string comment;
     bool guest = false;  // readable without a login
+    bool printer = false;  // a print queue in place of a folder
 };
 
 class SmbServer {
