@@ -17,6 +17,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -194,9 +195,12 @@ TEST_F(ListNetwork, AShareWhoseTypeChangedReconnectsAsAnyTypeAndOpens) {
     // The server now serves "docs" as a folder: the record the level gave
     // still says printer, so the open refuses it until it is reconnected.
     startServer(false);
+    pane1->titles.clear();
     open("docs");
     EXPECT_TRUE(login.asked.empty());
     EXPECT_EQ(pane1->net_res.type, platform::RESOURCETYPE_ANY);
+    EXPECT_EQ(std::count(pane1->titles.begin(), pane1->titles.end(), res::LoadString(res::kStrCannotOpenFolder)), 0)
+        << "the share is reached, not given up";
     EXPECT_EQ(pane1->names(), (Names{"sub", "a.txt"}));
 }
 
