@@ -483,6 +483,8 @@ private:
     // Such a share is only read: a change on it says that it must be
     // mounted first (true, after the box).
     bool RefuseOnUnmountedShare(const std::string& folder);
+    // True when a folder (not "." or "..") is among the marked rows.
+    bool MarksAFolder() const;
     filelist::FtpAccess& Ftp();
     const filelist::VolumeSource& Volumes() const;
 

@@ -201,6 +201,9 @@ void FlistModel::GiveUpNetLevel(bool shareReached) {
     }
     net_browse = 0;
     if (cur_file.rfind("NW", 0) == 0) cur_file = cur_dir;
+    // The document's folder of this side is the one now read, not the walk's
+    // name of it: the commands between the lists take it from there.
+    IdentifyPaneSide(0);
 }
 
 void FlistModel::CancelNetLevel() {

@@ -15,6 +15,7 @@
 #include "res/string_table.h"
 #include "support/smb_server.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -245,6 +246,38 @@ TEST_F(ListNetwork, ChangesOnAnUnmountedShareSayItMustBeMountedAndChangeNothing)
         EXPECT_FALSE(test::hostFileExists(home / "b.bin"));
         pane.entry_marked[static_cast<std::size_t>(row)] = 0;
     }
+}
+
+// A file copied out of a share nothing has mounted arrives whole with the
+// server's time; a folder tree is only copied out once the share is mounted.
+TEST_F(ListNetwork, FilesAreCopiedOutOfAnUnmountedShareFoldersNot) {
+    const timespec serverTime[2] = {{1600000000, 0}, {1600000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (data / "sub/b.bin").c_str(), serverTime, 0), 0);
+    slot('J', "secret");
+    enterSlot('J');
+    open("docs");
+    const int folder = pane1->rowOf("sub");
+    ASSERT_GT(folder, 0);
+    pane1->entry_marked[static_cast<std::size_t>(folder)] = 1;
+    pane1->cursor_index = folder;
+    ui.answerNext(platform::IDOK);
+    run(*pane1, res::kCmdCopyFiles);
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_NE(ui.boxes().back().text.find(platform::utf8ToSjis("マウント")), std::string::npos);
+    EXPECT_FALSE(test::hostFileExists(home / "sub"));
+
+    open("sub");
+    const int file = pane1->rowOf("b.bin");
+    ASSERT_GT(file, 0);
+    pane1->entry_marked[static_cast<std::size_t>(file)] = 1;
+    pane1->cursor_index = file;
+    ui.answerNext(platform::IDOK);  // the question naming the one file
+    run(*pane1, res::kCmdCopyFiles);
+    EXPECT_EQ(test::readHostFile(home / "b.bin"), std::string(4096, 'b'));
+    struct stat st {};
+    ASSERT_EQ(::stat((home / "b.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 1600000000) << "the server's time";
+    EXPECT_EQ(pane2->rowOf("b.bin") > 0, true) << "the other list shows the copy";
 }
 
 // Connecting a share nothing has mounted: a mount the desktop already has
