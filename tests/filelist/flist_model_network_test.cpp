@@ -10,6 +10,7 @@
 #include "platform/host_path.h"
 #include "platform/message_box.h"
 #include "platform/net_resources.h"
+#include "platform/vk_codes.h"
 #include "res/command_ids.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -246,6 +247,28 @@ TEST_F(ListNetwork, ChangesOnAnUnmountedShareSayItMustBeMountedAndChangeNothing)
         EXPECT_FALSE(test::hostFileExists(home / "b.bin"));
         pane.entry_marked[static_cast<std::size_t>(row)] = 0;
     }
+
+    // A drop into the share's list, and a zip archive on it opened with
+    // Return (it is extracted beside itself), ask for the mount the same way.
+    test::writeHostFile(data / "sub/pack.zip", "PK");
+    pane1->OnActivateView(FALSE);
+    pane2->OnActivateView(TRUE);
+    const std::size_t boxes = ui.boxes().size();
+    ui.answerNext(platform::IDOK);
+    pane2->OnDropFiles({"C:\\local.txt"});
+    pane2->OnKeyDown(platform::VK_BACK, 0, 0);  // read again: up and back into "sub"
+    open(*pane2, "sub");
+    const int zip = pane2->rowOf("pack.zip");
+    ASSERT_GT(zip, 0);
+    for (int moves = 0; pane2->cursor_index < zip && moves < zip; ++moves) pane2->OnKeyDown(platform::VK_DOWN, 0, 0);
+    ASSERT_EQ(pane2->cursor_index, zip);
+    ui.answerNext(platform::IDOK);
+    pane2->OnKeyDown(platform::VK_RETURN, 0, 0);
+    ASSERT_EQ(ui.boxes().size(), boxes + 2);
+    for (std::size_t at = boxes; at < ui.boxes().size(); ++at)
+        EXPECT_NE(ui.boxes()[at].text.find(platform::utf8ToSjis("マウント")), std::string::npos);
+    EXPECT_FALSE(test::hostFileExists(data / "sub/local.txt"));
+    EXPECT_FALSE(test::hostFileExists(data / "sub/pack_DIR"));
 }
 
 // A file copied out of a share nothing has mounted arrives whole with the
