@@ -20,10 +20,7 @@ namespace {
 class NetworkFrame : public test::FrameFixture {
 protected:
     void SetUp() override {
-        if (!test::smbdAvailable()) GTEST_SKIP() << "smbd is not installed";
-        if (!test::enterPrivateNetwork()) GTEST_SKIP() << "no network namespace (needs root)";
-        platform::netOptions() = {};
-        platform::netOptions().timeoutMs = 3000;
+        if (const std::string why = test::enterSmbTest(3000); !why.empty()) GTEST_SKIP() << why;
         ::mkdir((data / "sub").c_str(), 0755);
         test::writeHostFile(data / "sub/b.bin", "bbbb");
         ::chmod(data.path().c_str(), 0755);

@@ -46,11 +46,8 @@ struct ScriptedLogin : doc::NetLoginPrompt {
 class ListNetwork : public test::ListFixture {
 protected:
     void SetUp() override {
-        if (!test::smbdAvailable()) GTEST_SKIP() << "smbd is not installed";
-        if (!test::enterPrivateNetwork()) GTEST_SKIP() << "no network namespace (needs root)";
+        if (const std::string why = test::enterSmbTest(3000); !why.empty()) GTEST_SKIP() << why;
         ListFixture::SetUp();
-        platform::netOptions() = {};
-        platform::netOptions().timeoutMs = 3000;
         ::mkdir((data / "sub").c_str(), 0755);
         test::writeHostFile(data / "a.txt", platform::utf8ToSjis("共有のテキスト\r\n"));
         test::writeHostFile(data / "sub/b.bin", std::string(4096, 'b'));

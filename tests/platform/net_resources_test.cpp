@@ -24,10 +24,7 @@ using platform::NetResourceRecord;
 class NetResources : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!test::smbdAvailable()) GTEST_SKIP() << "smbd is not installed";
-        if (!test::enterPrivateNetwork()) GTEST_SKIP() << "no network namespace (needs root)";
-        platform::netOptions() = {};
-        platform::netOptions().timeoutMs = 5000;
+        if (const std::string why = test::enterSmbTest(5000); !why.empty()) GTEST_SKIP() << why;
         test::writeHostFile(data / "a.txt", "x");
         ::chmod(data.path().c_str(), 0755);  // the guest account reads it too
         server = std::make_unique<test::SmbServer>(

@@ -2,6 +2,8 @@
 
 #include "support/run_process.h"
 
+#include "platform/net_resources.h"
+
 #include <arpa/inet.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -40,6 +42,14 @@ bool listening() {
 }  // namespace
 
 bool smbdAvailable() { return ::access(kSmbd, X_OK) == 0 && ::access(kSmbpasswd, X_OK) == 0; }
+
+std::string enterSmbTest(long timeoutMs) {
+    if (!smbdAvailable()) return "smbd is not installed";
+    if (!enterPrivateNetwork()) return "no network namespace (needs root)";
+    platform::netOptions() = {};
+    platform::netOptions().timeoutMs = timeoutMs;
+    return "";
+}
 
 bool enterPrivateNetwork() {
     if (::unshare(CLONE_NEWNET) != 0) return false;

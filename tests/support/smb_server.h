@@ -53,4 +53,9 @@ private:
 // True when smbd is installed (the package samba).
 bool smbdAvailable();
 
+// Readies a test of the network walk: smbd there, the private network
+// entered, the walk's options at their defaults with a time-out of
+// `timeoutMs`. "" when ready, else why the test is skipped.
+std::string enterSmbTest(long timeoutMs);
+
 }  // namespace test

@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FOLDER COMMAND [ARGUMENT...]\n", argv[0]);
         return 2;
     }
-    if (!test::smbdAvailable() || !test::enterPrivateNetwork()) {
-        std::fprintf(stderr, "no Samba server here: needs smbd and root for a network namespace\n");
+    if (const std::string why = test::enterSmbTest(30000); !why.empty()) {
+        std::fprintf(stderr, "no Samba server here: %s\n", why.c_str());
         return kSkipped;
     }
     std::unique_ptr<test::SmbServer> server;
