@@ -196,7 +196,11 @@ void FlistModel::GiveUpNetLevel(bool shareReached) {
     // is read through the network source of share folders.
     if (shareReached && platform::isUnmountedSharePath(cur_dir)) {
         std::string mount = platform::desktopShareMount(cur_dir);
-        if (mount.empty()) mount = platform::mountShareOnDesktop(cur_dir, platform::keptLoginFor(cur_dir));
+        if (mount.empty()) {
+            ShowWaitCursor(true);
+            mount = platform::mountShareOnDesktop(cur_dir, platform::keptLoginFor(cur_dir));
+            ShowWaitCursor(false);
+        }
         if (!mount.empty()) cur_dir = platform::toSystemPath(mount);
     }
     net_browse = 0;
