@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QTimer>
 
 #include <cstdlib>
@@ -18,7 +19,9 @@ namespace {
 // DUOPAN_SCREENSHOT=<file.png>: once the window has settled, run
 // DUOPAN_SCREENSHOT_STEPS layout steps (default none), save a grab of the
 // window to the file and end. DUOPAN_SCREENSHOT_DOWN=<n> first presses Down
-// n times in the first list. With DUOPAN_SCREENSHOT_COMMAND=<command id>
+// n times in the first list; DUOPAN_SCREENSHOT_KEYS="L Down Return" then
+// presses those keys there (names as QKeySequence reads them). With
+// DUOPAN_SCREENSHOT_COMMAND=<command id>
 // the command runs instead and the grab is of the dialog it opens. The
 // project's screenshot script uses it under Xvfb.
 void ScheduleScreenshot(CMainFrame& frame) {
@@ -31,11 +34,18 @@ void ScheduleScreenshot(CMainFrame& frame) {
     const int command = commandText ? std::atoi(commandText) : 0;
     const char* downText = std::getenv("DUOPAN_SCREENSHOT_DOWN");
     const int downs = downText ? std::atoi(downText) : 0;
-    QTimer::singleShot(1500, &frame, [&frame, path, steps, command, downs] {
+    const char* keysText = std::getenv("DUOPAN_SCREENSHOT_KEYS");
+    const QStringList keys = QString::fromLatin1(keysText ? keysText : "").split(' ', Qt::SkipEmptyParts);
+    QTimer::singleShot(1500, &frame, [&frame, path, steps, command, downs, keys] {
         for (int i = 0; i < steps; ++i) frame.OnListDisplay();
-        for (int i = 0; i < downs; ++i) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-            QApplication::sendEvent(frame.ListPane(1), &press);
+        const auto press = [&frame](Qt::Key key) {
+            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(frame.ListPane(1), &event);
+        };
+        for (int i = 0; i < downs; ++i) press(Qt::Key_Down);
+        for (const QString& name : keys) {
+            const QKeySequence sequence = QKeySequence::fromString(name);
+            if (!sequence.isEmpty()) press(sequence[0].key());
         }
         QTimer::singleShot(command ? 800 : 300, &frame, [&frame, path] {
             QWidget* dialog = QApplication::activeModalWidget();

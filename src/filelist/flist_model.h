@@ -479,13 +479,16 @@ private:
     void NetSlotLogin(std::string& user, std::string& password) const;
     int ConnectNetLevel(const std::string& user, const std::string& password, bool& cancelled);
     void ReadNetRecords(platform::NetEnumHandle& handle, filelist::EntryCollection& coll);
-    void GiveUpNetLevel();
+    // `shareReached`: the level is a share the login reaches, read as a folder.
+    void GiveUpNetLevel(bool shareReached);
     void CancelNetLevel();
     // A folder of a share nothing has mounted, read through libsmbclient.
     void ReadShareFolder(filelist::EntryCollection& coll);
     // Such a share is only read: a change on it says that it must be
     // mounted first (true, after the box).
     bool RefuseOnUnmountedShare(const std::string& folder);
+    // True when a folder (not "." or "..") is among the marked rows.
+    bool MarksAFolder() const;
     filelist::FtpAccess& Ftp();
     const filelist::VolumeSource& Volumes() const;
 

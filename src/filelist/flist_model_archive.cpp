@@ -75,6 +75,8 @@ void FlistModel::ArchiveAction(bool markedArchive) {
         if (g_frame) g_frame->OnListDisplay();
         OpenEntryInViewer(cursor_index, 0, 0);
     }
+    // The extraction reads the archive as a local file and writes beside it.
+    if (RefuseOnUnmountedShare(cur_dir)) return;
     const std::string target = (m_doc.use_tmp ? std::string("C:\\ARCHTMP") : CPkdDoc::SplitPath(archive, 6) + "_DIR");
     const std::string source = markedArchive && zip_as_archive == 0 ? m_doc.src_path : archive;
     const bool lzh = isLzhName(archive) && zip_as_archive == 0;

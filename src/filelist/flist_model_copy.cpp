@@ -57,6 +57,14 @@ void FlistModel::MarkResult(int row, const char* mark) {
     StoreNameSlot(name_slots_1, row, mark + GetNameSlot(name_slots_1, row));
 }
 
+bool FlistModel::MarksAFolder() const {
+    for (int row = 0; row < list_capacity && row < entry_count; ++row) {
+        const std::string name = GetNameSlot(name_slots_1, row);
+        if (entry_marked[row] == 1 && entry_size[row] == -2 && name != "." && name != "..") return true;
+    }
+    return false;
+}
+
 void FlistModel::OnCopyFiles() {
     if (cursor_index < 0 || drive_list_shown) return;
     const int mode = ctrl_held == 1 ? 2 : 0;
@@ -64,7 +72,9 @@ void FlistModel::OnCopyFiles() {
     cursor_name = GetNameSlot(name_slots_1, cursor_index);
     std::string source, target;
     if (!CommandFolders(source, target)) return;
-    if (RefuseOnUnmountedShare(source) || RefuseOnUnmountedShare(target)) return;
+    // Files are copied out of a share nothing has mounted; into it, or a
+    // folder tree out of it, only once it is mounted.
+    if (RefuseOnUnmountedShare(target) || (MarksAFolder() && RefuseOnUnmountedShare(source))) return;
     m_doc.ChangeFolder(source, on_ftp, drive_list_shown);
     all_confirmed = transfer_state = copy_aborted = update_skipped = 0;
     const std::string caption = res::LoadString(res::kStrCopyFile);

@@ -113,6 +113,7 @@ void FlistModel::OnLButtonUp(unsigned, POINT) {
 void FlistModel::OnDropFiles(const std::vector<std::string>& paths) {
     if (side != 1 && side != 2) return;
     const std::string& target = side == 1 ? m_doc.cur_dir_1 : m_doc.cur_dir_2;
+    if (RefuseOnUnmountedShare(target)) return;
     for (const std::string& path : paths) {
         // A folder is a folder whatever its other attribute bits.
         unsigned attributes = 0;

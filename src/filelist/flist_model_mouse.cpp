@@ -283,10 +283,14 @@ void FlistModel::FolderAction(int r, int x) {
         const std::size_t rec = static_cast<std::size_t>(r - 1);
         const std::string remote = rec < net_entry_remote.size() ? net_entry_remote[rec] : "";
         const std::string provider = rec < net_entry_provider.size() ? net_entry_provider[rec] : "";
+        // The first rows' records become the level's record whole (its type
+        // too, which the open checks); every row gives its usage.
+        const platform::NetResourceRecord* record = rec < net_enum.size() ? &net_enum[rec] : nullptr;
+        if (record && r < 10) net_res = *record;
         net_path = remote;
         net_remote[at] = remote;
         net_provider[at] = provider;
-        net_usage[at] = 0;
+        net_usage[at] = record ? record->usage : 0;
         if (!remote.empty()) net_res.remoteName = remote.substr(0, 249);
         if (!provider.empty()) net_res.provider = provider.substr(0, 249);
     }

@@ -1,7 +1,7 @@
 // The network levels as a list source: the walk through workgroups,
 // servers and shares over the platform's network walk, with the logins of
-// the network slots and of the login dialog, and the mounted shares of the
-// host's mount table.
+// the network slots and of the login dialog, and the shares mounted by the
+// host's mount table or by the desktop.
 #include "doc/pkd_doc.h"
 #include "filelist/flist_model.h"
 #include "platform/error_codes.h"
@@ -10,6 +10,7 @@
 #include "platform/ui_services.h"
 #include "platform/host_path.h"
 #include "platform/share_folder.h"
+#include "platform/share_mount.h"
 #include "platform/sjis.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -24,9 +25,9 @@ namespace {
 constexpr int kNetRecordsKept = 1000;
 constexpr int kNetBatch = 500;
 constexpr std::size_t kNetEnumBuffer = 32000;
-// The network slots whose login a "+" path takes: "ntwJ" to "ntwQ".
-constexpr int kFirstNetSlot = 31;
-constexpr int kLastLoginSlot = 38;
+// The twelve network slots in the order a "+" path looks for its login:
+// "ntwJ" to "ntwQ", then "ntwR" to "ntwU".
+constexpr int kNetSlotEntries[] = {31, 32, 33, 34, 35, 36, 37, 38, 40, 41, 42, 43};
 
 std::string between(const std::string& text, const std::string& open, const std::string& close) {
     const std::size_t from = text.find(open);
@@ -77,7 +78,7 @@ void FlistModel::NetSlotLogin(std::string& user, std::string& password) const {
     user.clear();
     password.clear();
     if (cur_dir.size() <= 3 || cur_dir[2] != '+') return;
-    for (int entry = kFirstNetSlot; entry <= kLastLoginSlot; ++entry) {
+    for (int entry : kNetSlotEntries) {
         const std::string& slot = m_doc.sys_val[entry];
         if (slot.empty() || slot[0] != cur_dir[0]) continue;
         user = between(slot, ";USER=", ";PWRD=");
@@ -134,8 +135,9 @@ FlistModel::SourceResult FlistModel::ReadNetworkLevel(filelist::EntryCollection&
     }
     if (r != platform::kOk) {
         ShowWaitCursor(false);
-        if (r != platform::kErrorNotContainer && IsFocused()) SetFrameTitle(res::LoadString(res::kStrCannotOpenFolder));
-        GiveUpNetLevel();
+        const bool shareReached = r == platform::kErrorNotContainer;
+        if (!shareReached && IsFocused()) SetFrameTitle(res::LoadString(res::kStrCannotOpenFolder));
+        GiveUpNetLevel(shareReached);
         return SourceResult::read;
     }
     ReadNetRecords(handle, coll);
@@ -183,14 +185,29 @@ void FlistModel::ReadNetRecords(platform::NetEnumHandle& handle, filelist::Entry
     }
 }
 
-void FlistModel::GiveUpNetLevel() {
+void FlistModel::GiveUpNetLevel(bool shareReached) {
     cur_dir = net_path;
     // A mounted share is read on the folder it is mounted on.
     for (const filelist::MountedShare& share : MountedShares())
         if (platform::makeLower(share.remote) == platform::makeLower(net_path))
             cur_dir = platform::toSystemPath(share.mountPoint);
+    // A share reached that nothing has mounted yet is mounted by the
+    // desktop where it can be, so its folders are local ones; otherwise it
+    // is read through the network source of share folders.
+    if (shareReached && platform::isUnmountedSharePath(cur_dir)) {
+        std::string mount = platform::desktopShareMount(cur_dir);
+        if (mount.empty()) {
+            ShowWaitCursor(true);
+            mount = platform::mountShareOnDesktop(cur_dir, platform::keptLoginFor(cur_dir));
+            ShowWaitCursor(false);
+        }
+        if (!mount.empty()) cur_dir = platform::toSystemPath(mount);
+    }
     net_browse = 0;
     if (cur_file.rfind("NW", 0) == 0) cur_file = cur_dir;
+    // The document's folder of this side is the one now read, not the walk's
+    // name of it: the commands between the lists take it from there.
+    IdentifyPaneSide(0);
 }
 
 void FlistModel::CancelNetLevel() {

@@ -272,7 +272,8 @@ void FlistModel::OnUpdate() {
     if (subfolder_view) ShowWaitCursor(false);
     const bool filtered = !filter_1.empty() || !filter_2.empty() || !filter_3.empty();
     PlaceCursorAndTitle(keepName, coll, filtered, placed, placedBytes);
-    net_enum.clear();
+    // A network level keeps its records: the row opened next takes its own.
+    if (!network) net_enum.clear();
 }
 
 void FlistModel::PlaceCursorAndTitle(const std::string& keepName, const filelist::EntryCollection& coll,

@@ -1,5 +1,6 @@
-// The lowest layer of the copy engine: one file transferred (locally, or
-// through the FTP connection when either side lies on an FTP pseudo-drive)
+// The lowest layer of the copy engine: one file transferred (locally, from
+// a share nothing has mounted through the network, or through the FTP
+// connection when either side lies on an FTP pseudo-drive)
 // with Esc to stop, and the decision that follows a first attempt that did
 // not overwrite: the questions before an existing target is replaced, the
 // update-only rule, and the error shown. An existing target, local or on
@@ -8,8 +9,10 @@
 #include "filelist/flist_model.h"
 #include "platform/error_codes.h"
 #include "platform/file_ops.h"
+#include "platform/host_path.h"
 #include "platform/internet.h"
 #include "platform/message_box.h"
+#include "platform/share_folder.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -79,10 +82,15 @@ int FlistModel::CopyOneFile(std::string source, std::string target, int failIfEx
         copy_aborted = 1;
         return false;
     };
-    last_error = platform::copyFile(source, target, failIfExists != 0, progress);
+    const auto copy = [&](bool refuseExisting) {
+        if (!platform::isUnmountedSharePath(source)) return platform::copyFile(source, target, refuseExisting, progress);
+        // A file of a share nothing has mounted is read through the network.
+        const platform::HostPath host = platform::toHostPath(target);
+        return host ? platform::copyShareFile(source, host.path, refuseExisting, progress) : host.error;
+    };
+    last_error = copy(failIfExists != 0);
     if (last_error == platform::kErrorRequestAborted) return 1;
-    if (last_error != platform::kOk && failIfExists == 0)
-        last_error = platform::copyFile(source, target, false, progress);
+    if (last_error != platform::kOk && failIfExists == 0) last_error = copy(false);
     if (last_error == platform::kErrorRequestAborted) return 1;
     if (last_error == platform::kOk && m_doc.ui) m_doc.ui->setStatusText(0, "");
     return last_error == platform::kOk ? 1 : 0;

@@ -136,6 +136,22 @@ int readLevel(const std::string& url, const std::string& parentRemote, const Smb
     return kOk;
 }
 
+// False when a share record names a type (disk or printer) that the
+// server's share of that name does not have: the record is stale or was
+// made for another resource, and the open refuses it as an invalid
+// parameter. A record of any type, or a share the list does not hold
+// (the open itself then tells why), passes.
+bool shareHasType(const NetResourceRecord& share) {
+    if (share.type != RESOURCETYPE_DISK && share.type != RESOURCETYPE_PRINT) return true;
+    const std::size_t cut = share.remoteName.find('\\', 2);
+    const std::string server = share.remoteName.substr(0, cut);
+    std::vector<NetResourceRecord> shares;
+    if (readLevel(smbUrlOfUnc(server), server, keptLoginFor(server), &shares) != kOk) return true;
+    for (const NetResourceRecord& r : shares)
+        if (makeLower(r.remoteName) == makeLower(share.remoteName)) return r.type == share.type;
+    return true;
+}
+
 // The bytes one record takes in the caller's buffer, as the platform's
 // records count them: the fixed part and the four texts with their ends.
 std::size_t recordBytes(const NetResourceRecord& r) {
@@ -164,6 +180,7 @@ int WNetOpenEnum(int scope, int, int, const NetResourceRecord* container, NetEnu
     }
     const NetResourceRecord parent = container ? *container : networkRoot();
     if (isShare(parent)) {
+        if (!shareHasType(parent)) return kErrorInvalidParameter;
         // No container; a login the share refuses is told apart, so the
         // caller can ask for another.
         const int read = readLevel(smbUrlOfUnc(parent.remoteName), parent.remoteName, keptLoginFor(parent.remoteName),

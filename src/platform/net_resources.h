@@ -83,6 +83,8 @@ private:
 // container: kErrorNotContainer. A server that refuses the known login:
 // kErrorLogonFailure; an unknown host, or one that does not answer within
 // netOptions().timeoutMs: kErrorBadNetPath; no such share: kErrorBadNetName.
+// A share record of disk or printer type whose share on the server has
+// the other type: kErrorInvalidParameter (the record of type "any" opens).
 int WNetOpenEnum(int scope, int type, int usage, const NetResourceRecord* container, NetEnumHandle& out);
 
 // Hands out the next records: at most `count` (-1: as many as fit), and

@@ -10,7 +10,10 @@
 #include <libsmbclient.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace platform {
@@ -65,7 +68,9 @@ int listShareFolder(const std::string& unc, std::vector<ShareEntry>& out, int* r
     return kOk;
 }
 
-int copyShareFile(const std::string& unc, const std::string& hostTarget) {
+int copyShareFile(const std::string& unc, const std::string& hostTarget, bool failIfExists,
+                  const CopyProgress& progress) {
+    if (failIfExists && ::access(hostTarget.c_str(), F_OK) == 0) return kErrorFileExists;
     SmbContext context(keptLoginFor(unc));
     if (!context.ok()) return kErrorNoNetwork;
     SMBCCTX* ctx = context.get();
@@ -73,9 +78,13 @@ int copyShareFile(const std::string& unc, const std::string& hostTarget) {
     errno = 0;
     SMBCFILE* file = smbc_getFunctionOpen(ctx)(ctx, url.c_str(), O_RDONLY, 0);
     if (!file) return folderResult(unc, errno);
+    struct stat info {};
+    const bool known = smbc_getFunctionFstat(ctx)(ctx, file, &info) == 0;
+    const std::uint64_t total = known && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     TempFile temp(hostTarget);
     int result = temp.error();
     std::string block(kCopyBlock, '\0');
+    std::uint64_t copied = 0;
     while (result == kOk) {
         errno = 0;
         const ssize_t got = smbc_getFunctionRead(ctx)(ctx, file, block.data(), block.size());
@@ -85,9 +94,16 @@ int copyShareFile(const std::string& unc, const std::string& hostTarget) {
             break;
         }
         result = writeAll(temp.fd(), std::string_view(block.data(), static_cast<std::size_t>(got)));
+        copied += static_cast<std::uint64_t>(got);
+        if (result == kOk && progress && !progress(copied, std::max(total, copied))) result = kErrorRequestAborted;
     }
     smbc_getFunctionClose(ctx)(ctx, file);
-    if (result == kOk) result = temp.commit(true);
+    if (result == kOk) result = temp.commit(!failIfExists);
+    if (result == kOk && known) {
+        // The copy keeps the server's modification time, as a local copy does.
+        const timespec times[2] = {{0, UTIME_OMIT}, {info.st_mtime, 0}};
+        ::utimensat(AT_FDCWD, hostTarget.c_str(), times, 0);
+    }
     return result;
 }
 

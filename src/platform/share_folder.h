@@ -5,6 +5,8 @@
 // such a share are not made here; the share must be mounted for them.
 // Paths are UNC system paths ("\\srv\share\dir"), names Shift-JIS.
 
+#include "platform/file_ops.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,7 +32,12 @@ bool isUnmountedSharePath(const std::string& systemPath);
 int listShareFolder(const std::string& unc, std::vector<ShareEntry>& out, int* refused = nullptr);
 
 // Copies a file of a share to `hostTarget` through a temporary beside it,
-// so a copy broken off midway leaves no file that looks complete.
-int copyShareFile(const std::string& unc, const std::string& hostTarget);
+// so a copy broken off midway leaves no file that looks complete; the copy
+// keeps the server's modification time. With `failIfExists` an existing
+// target fails with kErrorFileExists and stays untouched. `progress` is
+// told after each block; false stops the copy (kErrorRequestAborted),
+// leaving the target as it was.
+int copyShareFile(const std::string& unc, const std::string& hostTarget, bool failIfExists = false,
+                  const CopyProgress& progress = {});
 
 }  // namespace platform

@@ -5,8 +5,14 @@
 # vertical layout ("$$" start) with the text left of the stacked lists,
 # build/screenshot-text.png the program started on a Shift-JIS text file,
 # shown in the text pane, build/screenshot-lists-text.png both lists with the
-# cursor moved by Down keys onto a Shift-JIS text file shown below them.
+# cursor moved by Down keys onto a Shift-JIS text file shown below them,
+# build/screenshot-settings.png a settings dialog, and
+# build/screenshot-network.png the share level of network slot J listed from
+# a real Samba server (the test helper app_smb_shot_host of a test build
+# serves it in a network namespace of its own; without root or smbd that
+# shot is skipped with a message).
 #   tests/app/screenshot.sh [PROGRAM]   (default: build/release/src/duopan)
+#   DUOPAN_SMB_HOST=<helper>            (default: build/test/tests/app/app_smb_shot_host)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 program=${1:-build/release/src/duopan}
@@ -15,19 +21,24 @@ mkdir -p build
 home=$(mktemp -d)
 # Drive C: (the home folder) holds Japanese names for the lists to show.
 fixture=$(mktemp -d)
-trap 'rm -rf "$home" "$fixture"' EXIT
+shares=$(mktemp -d)
+trap 'rm -rf "$home" "$fixture" "$shares"' EXIT
 mkdir -p "$fixture/資料" "$fixture/写真"
 printf 'こんにちは、世界\r\n日本語のテキストファイルです。\r\n二行目：かな、カナ、漢字\r\n' |
   iconv -f UTF-8 -t CP932 > "$fixture/日本語.txt"
 printf 'memo\r\n' > "$fixture/メモ.txt"
-shoot() {  # output, steps, arguments...
+grab() {  # output, steps, arguments... (run through the command of array wrap when set)
   local out=$1 steps=$2; shift 2
   rm -f "$out"
   HOME="$fixture" DUOPAN_HOME="$home" DUOPAN_SCREENSHOT="$out" DUOPAN_SCREENSHOT_STEPS="$steps" \
     DUOPAN_SCREENSHOT_COMMAND="${command:-}" DUOPAN_SCREENSHOT_DOWN="${downs:-0}" \
+    DUOPAN_SCREENSHOT_KEYS="${keys:-}" ${wrap[@]+"${wrap[@]}"} \
     timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' "$program" "$@"
-  [ -s "$out" ] || { echo "no screenshot written to $out" >&2; exit 1; }
-  echo "wrote $out"
+}
+shoot() {  # output, steps, arguments...
+  grab "$@"
+  [ -s "$1" ] || { echo "no screenshot written to $1" >&2; exit 1; }
+  echo "wrote $1"
 }
 # The program changes its working folder as the lists read folders: absolute targets.
 shoot "$PWD/build/screenshot-normal.png" 0
@@ -37,3 +48,28 @@ printf '日本語のテキストファイル\r\n二行目：かな、カナ、�
 shoot "$PWD/build/screenshot-text.png" 0 "$text"
 downs=4 shoot "$PWD/build/screenshot-lists-text.png" 0
 command=32837 shoot "$PWD/build/screenshot-settings.png" 0
+# The drive list without the host's other volumes, so that slot J stands two
+# rows below C:, where the list's cursor starts: L shows the drive list,
+# Down Down reaches "J:+srv", Return lists the shares of its server.
+smb_host=${DUOPAN_SMB_HOST:-build/test/tests/app/app_smb_shot_host}
+network="$PWD/build/screenshot-network.png"
+if [ -x "$smb_host" ]; then
+  printf 'E:=\nF:=\nG:=\nH:=\nI:=\nV:=\nW:=\n' > "$home/drives.txt"
+  printf 'shared\r\n' > "$shares/readme.txt"
+  chmod 755 "$shares"
+  status=0
+  wrap=("$smb_host" "$shares")
+  keys="L Down Down Return" grab "$network" 0 || status=$?
+  unset wrap
+  if [ "$status" -eq 77 ]; then
+    echo "skipped $network: the Samba server needs root and smbd" >&2
+  elif [ -s "$network" ]; then
+    echo "wrote $network"
+  else
+    echo "no screenshot written to $network" >&2
+    exit 1
+  fi
+  rm -f "$home/drives.txt"
+else
+  echo "skipped $network: no $smb_host (build the test target app_smb_shot_host)" >&2
+fi

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,10 +24,7 @@ using platform::NetResourceRecord;
 class NetResources : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!test::smbdAvailable()) GTEST_SKIP() << "smbd is not installed";
-        if (!test::enterPrivateNetwork()) GTEST_SKIP() << "no network namespace (needs root)";
-        platform::netOptions() = {};
-        platform::netOptions().timeoutMs = 5000;
+        if (const std::string why = test::enterSmbTest(5000); !why.empty()) GTEST_SKIP() << why;
         test::writeHostFile(data / "a.txt", "x");
         ::chmod(data.path().c_str(), 0755);  // the guest account reads it too
         server = std::make_unique<test::SmbServer>(
@@ -110,6 +109,37 @@ TEST_F(NetResources, AShareAsksForItsLoginAndKeepsTheOneItAccepted) {
         << "a guest share opens without a login";
 }
 
+TEST_F(NetResources, AShareRecordOfTheOtherTypeIsAnInvalidParameter) {
+    server.reset();
+    server = std::make_unique<test::SmbServer>(
+        std::vector<test::SmbShare>{{"docs", data.path(), "Documents", false},
+                                    {"queue", data.path(), "Printer", true, true}},
+        "secret");
+    std::vector<NetResourceRecord> shares;
+    ASSERT_EQ(level(record("\\\\127.0.0.1"), shares), platform::kOk);
+    ASSERT_EQ(shares.size(), 2u);
+    EXPECT_EQ(shares[1].type, platform::RESOURCETYPE_PRINT) << shares[1].remoteName;
+    ASSERT_EQ(platform::WNetAddConnection2(record("\\\\127.0.0.1"), "secret", server->user(), 0), platform::kOk);
+    const struct {
+        const char* share;
+        int type;
+        int result;
+    } cases[] = {
+        {"\\\\127.0.0.1\\docs", platform::RESOURCETYPE_DISK, platform::kErrorNotContainer},
+        {"\\\\127.0.0.1\\docs", platform::RESOURCETYPE_ANY, platform::kErrorNotContainer},
+        {"\\\\127.0.0.1\\DOCS", platform::RESOURCETYPE_PRINT, platform::kErrorInvalidParameter},
+        {"\\\\127.0.0.1\\queue", platform::RESOURCETYPE_DISK, platform::kErrorInvalidParameter},
+        {"\\\\127.0.0.1\\nosuch", platform::RESOURCETYPE_DISK, platform::kErrorBadNetName},
+    };
+    for (const auto& c : cases) {
+        NetResourceRecord share = record(c.share);
+        share.type = c.type;
+        platform::NetEnumHandle handle;
+        EXPECT_EQ(platform::WNetOpenEnum(platform::RESOURCE_GLOBALNET, 0, 0, &share, handle), c.result)
+            << c.share << " as type " << c.type;
+    }
+}
+
 TEST_F(NetResources, UnknownShareAndDeadOrSilentServersFailWithinTheTimeOut) {
     platform::NetEnumHandle handle;
     const NetResourceRecord missing = record("\\\\127.0.0.1\\nosuch");
@@ -163,6 +193,50 @@ TEST_F(NetResources, AShareFolderListsItsFilesAndCopiesOneOutWhole) {
     EXPECT_EQ(test::readHostFile(target), big);
     EXPECT_NE(platform::copyShareFile("\\\\127.0.0.1\\docs\\sub\\none.bin", data / "none.bin"), platform::kOk);
     EXPECT_NE(::access((data / "none.bin").c_str(), F_OK), 0) << "nothing is left of a failed copy";
+}
+
+// Copying out: an existing target is kept with fail-if-exists and replaced
+// without; a stopped copy leaves the target as it was; the copy keeps the
+// server's time.
+TEST_F(NetResources, ACopyOutKeepsOrReplacesTheTargetAndStopsCleanly) {
+    const std::string content(300000, 'q');
+    test::writeHostFile(data / "src.bin", content);
+    const timespec serverTime[2] = {{1600000000, 0}, {1600000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (data / "src.bin").c_str(), serverTime, 0), 0);
+    ASSERT_EQ(platform::WNetAddConnection2(record("\\\\127.0.0.1\\docs"), "secret", server->user(), 0), platform::kOk);
+    test::TempDir out;
+    const struct {
+        const char* label;
+        bool existing, failIfExists, stop;
+        int result;
+        bool copied;  // the target holds the share's file afterwards
+    } cases[] = {
+        {"new target", false, true, false, platform::kOk, true},
+        {"existing target kept", true, true, false, platform::kErrorFileExists, false},
+        {"existing target replaced", true, false, false, platform::kOk, true},
+        {"stopped over an existing target", true, false, true, platform::kErrorRequestAborted, false},
+        {"stopped without a target", false, false, true, platform::kErrorRequestAborted, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string target = out / "copy.bin";
+        ::unlink(target.c_str());
+        if (c.existing) test::writeHostFile(target, "old");
+        const platform::CopyProgress progress = [&c](std::uint64_t, std::uint64_t) { return !c.stop; };
+        EXPECT_EQ(platform::copyShareFile("\\\\127.0.0.1\\docs\\src.bin", target, c.failIfExists, progress), c.result);
+        if (c.copied) {
+            EXPECT_EQ(test::readHostFile(target), content);
+            struct stat st {};
+            ASSERT_EQ(::stat(target.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mtime, 1600000000) << "the server's time";
+        } else if (c.existing) {
+            EXPECT_EQ(test::readHostFile(target), "old");
+        } else {
+            EXPECT_FALSE(test::hostFileExists(target));
+        }
+        for (const auto& left : std::filesystem::directory_iterator(out.path()))
+            EXPECT_EQ(left.path().filename(), "copy.bin") << "no temporary is left";
+    }
 }
 
 TEST(NetUrls, UncPathsBecomeEncodedSmbUrls) {

@@ -2,6 +2,8 @@
 
 #include "support/run_process.h"
 
+#include "platform/net_resources.h"
+
 #include <arpa/inet.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -41,6 +43,14 @@ bool listening() {
 
 bool smbdAvailable() { return ::access(kSmbd, X_OK) == 0 && ::access(kSmbpasswd, X_OK) == 0; }
 
+std::string enterSmbTest(long timeoutMs) {
+    if (!smbdAvailable()) return "smbd is not installed";
+    if (!enterPrivateNetwork()) return "no network namespace (needs root)";
+    platform::netOptions() = {};
+    platform::netOptions().timeoutMs = timeoutMs;
+    return "";
+}
+
 bool enterPrivateNetwork() {
     if (::unshare(CLONE_NEWNET) != 0) return false;
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -77,6 +87,7 @@ SmbServer::SmbServer(std::vector<SmbShare> shares, const std::string& password) 
         for (const SmbShare& s : shares) {
             out << "[" << s.name << "]\n  path = " << s.hostPath << "\n  comment = " << s.comment
                 << "\n  read only = no\n  guest ok = " << (s.guest ? "yes" : "no") << "\n";
+            if (s.printer) out << "  printable = yes\n  printing = bsd\n  print command = /bin/true\n";
             if (!s.guest) out << "  valid users = " << m_user << "\n";
         }
     }

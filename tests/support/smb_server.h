@@ -27,6 +27,7 @@ struct SmbShare {
     std::string hostPath;
     std::string comment;
     bool guest = false;  // readable without a login
+    bool printer = false;  // a print queue in place of a folder
 };
 
 class SmbServer {
@@ -51,5 +52,10 @@ private:
 
 // True when smbd is installed (the package samba).
 bool smbdAvailable();
+
+// Readies a test of the network walk: smbd there, the private network
+// entered, the walk's options at their defaults with a time-out of
+// `timeoutMs`. "" when ready, else why the test is skipped.
+std::string enterSmbTest(long timeoutMs);
 
 }  // namespace test
