@@ -124,15 +124,14 @@ int readLevel(const std::string& url, const std::string& parentRemote, const Smb
               std::vector<NetResourceRecord>* records) {
     SmbContext context(login);
     if (!context.ok()) return kErrorNoNetwork;
-    SMBCCTX* ctx = context.get();
     errno = 0;
-    SMBCFILE* dir = smbc_getFunctionOpendir(ctx)(ctx, url.c_str());
+    SMBCFILE* dir = context.openFolder(url);
     if (!dir) return netResultOfErrno(errno);
-    while (const smbc_dirent* e = smbc_getFunctionReaddir(ctx)(ctx, dir)) {
+    while (const smbc_dirent* e = context.readFolder(dir)) {
         NetResourceRecord r;
         if (records && recordOfEntry(*e, parentRemote, r)) records->push_back(std::move(r));
     }
-    smbc_getFunctionClosedir(ctx)(ctx, dir);
+    context.closeFolder(dir);
     return kOk;
 }
 

@@ -43,12 +43,11 @@ int listShareFolder(const std::string& unc, std::vector<ShareEntry>& out, int* r
     if (refused) *refused = 0;
     SmbContext context(keptLoginFor(unc));
     if (!context.ok()) return kErrorNoNetwork;
-    SMBCCTX* ctx = context.get();
     const std::string url = smbUrlOfUnc(unc);
     errno = 0;
-    SMBCFILE* dir = smbc_getFunctionOpendir(ctx)(ctx, url.c_str());
+    SMBCFILE* dir = context.openFolder(url);
     if (!dir) return folderResult(unc, errno);
-    while (const libsmb_file_info* info = smbc_getFunctionReaddirPlus(ctx)(ctx, dir)) {
+    while (const libsmb_file_info* info = context.readFolderPlus(dir)) {
         const std::string raw = info->name ? info->name : "";
         if (raw == "." || raw == "..") continue;
         std::string name = utf8ToSjis(raw);
@@ -64,7 +63,7 @@ int listShareFolder(const std::string& unc, std::vector<ShareEntry>& out, int* r
         e.mtime = info->mtime_ts.tv_sec;
         out.push_back(std::move(e));
     }
-    smbc_getFunctionClosedir(ctx)(ctx, dir);
+    context.closeFolder(dir);
     return kOk;
 }
 
@@ -73,13 +72,12 @@ int copyShareFile(const std::string& unc, const std::string& hostTarget, bool fa
     if (failIfExists && ::access(hostTarget.c_str(), F_OK) == 0) return kErrorFileExists;
     SmbContext context(keptLoginFor(unc));
     if (!context.ok()) return kErrorNoNetwork;
-    SMBCCTX* ctx = context.get();
     const std::string url = smbUrlOfUnc(unc);
     errno = 0;
-    SMBCFILE* file = smbc_getFunctionOpen(ctx)(ctx, url.c_str(), O_RDONLY, 0);
+    SMBCFILE* file = context.openFile(url, O_RDONLY);
     if (!file) return folderResult(unc, errno);
     struct stat info {};
-    const bool known = smbc_getFunctionFstat(ctx)(ctx, file, &info) == 0;
+    const bool known = context.statFile(file, &info) == 0;
     const std::uint64_t total = known && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     TempFile temp(hostTarget);
     int result = temp.error();
@@ -87,7 +85,7 @@ int copyShareFile(const std::string& unc, const std::string& hostTarget, bool fa
     std::uint64_t copied = 0;
     while (result == kOk) {
         errno = 0;
-        const ssize_t got = smbc_getFunctionRead(ctx)(ctx, file, block.data(), block.size());
+        const ssize_t got = context.readFile(file, block.data(), block.size());
         if (got == 0) break;
         if (got < 0) {
             result = netResultOfErrno(errno);
@@ -97,7 +95,7 @@ int copyShareFile(const std::string& unc, const std::string& hostTarget, bool fa
         copied += static_cast<std::uint64_t>(got);
         if (result == kOk && progress && !progress(copied, std::max(total, copied))) result = kErrorRequestAborted;
     }
-    smbc_getFunctionClose(ctx)(ctx, file);
+    context.closeFile(file);
     if (result == kOk) result = temp.commit(!failIfExists);
     if (result == kOk && known) {
         // The copy keeps the server's modification time, as a local copy does.
