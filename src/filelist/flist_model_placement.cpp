@@ -95,10 +95,9 @@ std::vector<int> sortedRows(const std::vector<int>& rows, Comparator compare, Ke
 }  // namespace
 
 void FlistModel::ClearPaneRows(int from, int to) {
-    for (int row = from; row < to; ++row) {
-        StoreNameSlot(name_slots_1, row, "");
-        StoreNameSlot(name_slots_2, row, "");
-        StoreNameSlot(name_slots_3, row, "");
+    to = std::min(to, static_cast<int>(entry_size.size()));
+    for (int row = std::max(from, 0); row < to; ++row) {
+        for (std::vector<char>* slots : {&name_slots_1, &name_slots_2, &name_slots_3}) filelist::putSlot(*slots, row, {});
         entry_size[row] = -1;
         entry_extra[row] = -1;
         entry_attr[row] = 0;
@@ -108,8 +107,12 @@ void FlistModel::ClearPaneRows(int from, int to) {
 int FlistModel::PlaceEntries(const filelist::EntryCollection& coll, bool networkListing,
                              std::uint64_t& placedBytes) {
     const int n = coll.rows;
-    ClearPaneRows(0, list_capacity);
-    entry_count = std::min(n, list_capacity);
+    // Every row above the summary row (entry_count) is empty, as each
+    // listing leaves it: clearing the rows in use and those about to be
+    // written empties the pane, whatever its capacity.
+    const int newCount = std::min(n, list_capacity);
+    ClearPaneRows(0, std::max(entry_count, newCount) + 1);
+    entry_count = newCount;
     const int lastRow = entry_count - 1;  // stays empty
 
     std::vector<int> folders, files;
@@ -137,7 +140,7 @@ int FlistModel::PlaceEntries(const filelist::EntryCollection& coll, bool network
     for (int src : folders) {
         if (row >= lastRow) break;
         const std::string_view name = coll.name(src);
-        StoreNameSlot(name_slots_1, row, std::string(name));
+        filelist::putSlot(name_slots_1, row, name);
         if (!networkListing) entry_extra[row] = coll.times[src];
         entry_size[row] = name.empty() || name == "." || name == ".." ? -1 : -2;
         ++row;
@@ -148,9 +151,9 @@ int FlistModel::PlaceEntries(const filelist::EntryCollection& coll, bool network
     row = below ? 1 : 1 + static_cast<int>(folders.size());
     for (int src : files) {
         if (row >= lastRow) break;
-        StoreNameSlot(name_slots_1, row, std::string(coll.name(src)));
-        StoreNameSlot(name_slots_2, row, std::string(coll.subPath(src)));
-        StoreNameSlot(name_slots_3, row, std::string(coll.extension(src)));
+        filelist::putSlot(name_slots_1, row, coll.name(src));
+        filelist::putSlot(name_slots_2, row, coll.subPath(src));
+        filelist::putSlot(name_slots_3, row, coll.extension(src));
         entry_attr[row] = coll.attrs[src];
         entry_size[row] = coll.sizes[src];
         entry_extra[row] = coll.times[src];

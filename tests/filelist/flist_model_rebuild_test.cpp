@@ -9,6 +9,7 @@
 #include "support/zip_oracle.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -133,6 +134,47 @@ TEST_F(ListRebuild, FolderAboveTheCollectionLimitKeepsItsFirstEntriesAndSaysItWa
         const std::string status = ui.statusTexts(0).back();
         if (c.cut) EXPECT_EQ(status, res::LoadString(res::kStrFolderListCut)) << c.fhold;
         else EXPECT_EQ(status, "  2 files") << c.fhold;
+    }
+}
+
+// The placement clears only the rows in use: whatever the pane showed
+// before, every row after a shorter listing's summary row is empty again,
+// as is the row before it.
+TEST_F(ListRebuild, RowsALongerListingLeftAreEmptyAfterAShorterOne) {
+    for (int i = 0; i < 40; ++i) file("long/f" + std::to_string(i) + ".dat", "xyz");
+    folder("long/dir");
+    const auto show = [&](const std::string& folder) {
+        pane1->drive_list_shown = 0;
+        pane1->cur_dir = doc->cur_path_1 = folder;
+        doc->update_mode = 3;
+        pane1->OnUpdate();
+    };
+    const struct Case {
+        const char* before;
+        std::function<void()> showBefore;
+    } cases[] = {
+        {"a longer folder", [&] { show("C:\\long"); }},
+        {"the drive list", [&] { pane1->OnDriveList(); }},
+        // Cut to the capacity: the summary row lies beyond it.
+        {"a folder above the capacity", [&] { doc->flist = 8; show("C:\\long"); }},
+    };
+    for (const Case& c : cases) {
+        c.showBefore();
+        ASSERT_GT(pane1->entry_count, 5) << c.before;
+        show("C:\\two");
+        ASSERT_EQ(pane1->names(), (Names{"b.txt", "c.txt"})) << c.before;
+        const int count = pane1->entry_count;
+        std::vector<int> emptyRows{count - 1};
+        for (int row = count + 1; row < static_cast<int>(pane1->entry_size.size()); ++row) emptyRows.push_back(row);
+        for (int row : emptyRows) {
+            const std::string where = std::string(c.before) + ", row " + std::to_string(row);
+            EXPECT_EQ(pane1->name(row), "") << where;
+            EXPECT_EQ(pane1->GetNameSlot(pane1->name_slots_2, row), "") << where;
+            EXPECT_EQ(pane1->GetNameSlot(pane1->name_slots_3, row), "") << where;
+            EXPECT_EQ(pane1->entry_size[row], -1) << where;
+            EXPECT_EQ(pane1->entry_extra[row], -1) << where;
+            EXPECT_EQ(pane1->entry_attr[row], 0) << where;
+        }
     }
 }
 
