@@ -85,10 +85,9 @@ std::vector<int> sortedRows(const std::vector<int>& rows, Comparator compare, Ke
     std::vector<SortRecord> records;
     records.reserve(rows.size());
     for (int row : rows) records.push_back(keyOf(row));
-    filelist::sortRecords(records, compare);
     std::vector<int> out;
     out.reserve(rows.size());
-    for (const SortRecord& r : records) out.push_back(filelist::recordRow(r));
+    for (std::uint32_t i : filelist::sortedOrder(records, compare)) out.push_back(rows[i]);
     return out;
 }
 

@@ -34,6 +34,16 @@ bool nameOrderLess(std::string_view a, std::string_view b) {
     return byBytes < 0;
 }
 
+// The first eight bytes of a name with ASCII letters folded, as one
+// big-endian number, a shorter name padded with zeros: where two prefixes
+// differ, nameOrderLess orders the names as the numbers.
+std::uint64_t foldedPrefix(std::string_view name) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        prefix = prefix << 8 | (i < name.size() ? static_cast<unsigned char>(foldAscii(name[i])) : 0u);
+    return prefix;
+}
+
 bool sameChar(std::string_view a, std::string_view b) {
     if (a.size() == 1 && b.size() == 1) return foldAscii(a[0]) == foldAscii(b[0]);
     return a == b;
@@ -194,8 +204,23 @@ void FileFind::readMatchingNames() {
         std::string shown = m_namer(hostName);
         if (matchesWildcard(m_pattern, shown)) m_names.push_back({std::string(hostName), std::move(shown)});
     }
-    std::sort(m_names.begin(), m_names.end(),
-              [](const Name& a, const Name& b) { return nameOrderLess(a.host, b.host); });
+    // Sorted as (prefix, index) pairs: the first eight folded bytes decide
+    // most comparisons without reading the names, and no name moves until
+    // its place is known.
+    struct Key {
+        std::uint64_t prefix;
+        std::uint32_t index;
+    };
+    std::vector<Key> keys(m_names.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {foldedPrefix(m_names[i].host), static_cast<std::uint32_t>(i)};
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        return nameOrderLess(m_names[a.index].host, m_names[b.index].host);
+    });
+    std::vector<Name> sorted;
+    sorted.reserve(keys.size());
+    for (const Key& k : keys) sorted.push_back(std::move(m_names[k.index]));
+    m_names.swap(sorted);
 }
 
 bool FileFind::fill(const char* hostName, std::string shown, FindEntry& out) {
