@@ -47,6 +47,16 @@ bool readsAsOneName(std::string_view sjis) {
     return !holdsReservedByte(sjis) && (sjis.empty() || !isBlankOrDot(sjis.back()));
 }
 
+// readsAsOneName for the exact CP932 form of a host name: its single-byte
+// characters are the name's ASCII characters (every other character that
+// converts back exactly is above 0x7F or double-byte), so the host name's
+// bytes show the reserved ones without walking the CP932 characters.
+bool exactFormReadsAsOneName(std::string_view hostName, std::string_view sjis) {
+    for (unsigned char c : hostName)
+        if (c < 0x80 && isReservedByte(c)) return false;
+    return sjis.empty() || !isBlankOrDot(sjis.back());
+}
+
 // Bytes of the UTF-8 character at `i`; 1 for a byte that starts none, so
 // that each stray byte becomes one '?', as the converter counts them.
 std::size_t utf8Length(std::string_view s, std::size_t i) {
@@ -187,12 +197,14 @@ const Cp932Forms& cp932Forms() {
 
 std::optional<std::string> ShownNamer::exactCp932(std::string_view utf8) {
     if (!m_forms) m_forms = &cp932Forms();
-    std::string out;
-    out.reserve(utf8.size());
+    // A CP932 form is never longer than its UTF-8 text: one byte for one,
+    // at most two for two to three.
+    std::string out(utf8.size(), '\0');
+    std::size_t used = 0;
     for (std::size_t i = 0; i < utf8.size();) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         if (c < 0x80) {
-            out += static_cast<char>(c);
+            out[used++] = static_cast<char>(c);
             ++i;
             continue;
         }
@@ -200,15 +212,17 @@ std::optional<std::string> ShownNamer::exactCp932(std::string_view utf8) {
         if (!u || *u > 0xFFFF) return std::nullopt;  // no UTF-8, or beyond every CP932 character
         const std::uint16_t code = (*m_forms)[*u];
         if (code == 0) return std::nullopt;
-        if (code > 0xFF) out += static_cast<char>(code >> 8);
-        out += static_cast<char>(code & 0xFF);
+        if (code > 0xFF) out[used++] = static_cast<char>(code >> 8);
+        out[used++] = static_cast<char>(code & 0xFF);
     }
+    out.resize(used);
     return out;
 }
 
 std::string ShownNamer::operator()(std::string_view hostName) {
     if (isAscii(hostName) && readsAsOneName(hostName)) return std::string(hostName);
-    if (std::optional<std::string> sjis = exactCp932(hostName); sjis && readsAsOneName(*sjis)) return *sjis;
+    if (std::optional<std::string> sjis = exactCp932(hostName); sjis && exactFormReadsAsOneName(hostName, *sjis))
+        return std::move(*sjis);
     std::string shown = safeCharacters(hostName, *this);
     shown.insert(suffixPosition(shown), hashSuffix(hostName));
     shownForms().emplace(shown, std::string(hostName));
