@@ -28,6 +28,10 @@ namespace {
 // never overflow.
 constexpr std::size_t kMaxTextBytes = std::numeric_limits<std::uint32_t>::max() - 3 * kSlotBytes;
 
+// Rows and name bytes a row room is made for at the start.
+constexpr int kReservedRows = 1024;
+constexpr std::size_t kReservedTextBytes = 32;
+
 // A text as a 256-byte slot keeps it: up to a zero byte, at most 255 bytes.
 std::string_view slotForm(std::string_view text) {
     text = text.substr(0, std::min<std::size_t>(text.size(), kSlotBytes - 1));
@@ -36,7 +40,17 @@ std::string_view slotForm(std::string_view text) {
 
 }  // namespace
 
-EntryCollection::EntryCollection(int limit) : m_limit(std::max(limit, 2)) { reset(); }
+EntryCollection::EntryCollection(int limit) : m_limit(std::max(limit, 2)) {
+    // Room for the rows of most folders at once, so that a large folder
+    // grows its arrays a few times and not from two rows up.
+    const std::size_t rows = static_cast<std::size_t>(std::min(m_limit, kReservedRows));
+    for (std::vector<TextSpan>* spans : {&m_names, &m_subPaths, &m_extensions}) spans->reserve(rows);
+    attrs.reserve(rows);
+    sizes.reserve(rows);
+    times.reserve(rows);
+    m_text.reserve(rows * kReservedTextBytes);
+    reset();
+}
 
 std::string_view EntryCollection::text(const std::vector<TextSpan>& spans, int row) const {
     if (row < 0 || static_cast<std::size_t>(row) >= spans.size()) return {};

@@ -107,10 +107,10 @@ int FlistModel::PlaceEntries(const filelist::EntryCollection& coll, bool network
                              std::uint64_t& placedBytes) {
     const int n = coll.rows;
     // Every row above the summary row (entry_count) is empty, as each
-    // listing leaves it: clearing the rows in use and those about to be
-    // written empties the pane, whatever its capacity.
+    // listing leaves it: the rows in use up to the old or the new summary
+    // row are written or cleared, and no other row, whatever the capacity.
     const int newCount = std::min(n, list_capacity);
-    ClearPaneRows(0, std::max(entry_count, newCount) + 1);
+    const int rowsInUse = std::max(entry_count, newCount) + 1;
     entry_count = newCount;
     const int lastRow = entry_count - 1;  // stays empty
 
@@ -133,15 +133,21 @@ int FlistModel::PlaceEntries(const filelist::EntryCollection& coll, bool network
         std::shuffle(files.begin(), files.end(), generator);
     }
 
+    ClearPaneRows(0, 1);
     StoreNameSlot(name_slots_1, 0, "..");
+    // The placed rows follow each other from row 1: when the first group
+    // is cut at the empty row, the second places nothing.
+    int placedRows = 0;
     const int fileCount = static_cast<int>(files.size());
     int row = below ? 1 + fileCount : 1;
     for (int src : folders) {
         if (row >= lastRow) break;
         const std::string_view name = coll.name(src);
+        ClearPaneRows(row, row + 1);
         filelist::putSlot(name_slots_1, row, name);
         if (!networkListing) entry_extra[row] = coll.times[src];
         entry_size[row] = name.empty() || name == "." || name == ".." ? -1 : -2;
+        ++placedRows;
         ++row;
     }
 
@@ -160,6 +166,7 @@ int FlistModel::PlaceEntries(const filelist::EntryCollection& coll, bool network
         ++placed;
         ++row;
     }
+    ClearPaneRows(1 + placedRows + placed, rowsInUse);
     return placed;
 }
 

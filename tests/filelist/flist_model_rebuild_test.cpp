@@ -137,12 +137,12 @@ TEST_F(ListRebuild, FolderAboveTheCollectionLimitKeepsItsFirstEntriesAndSaysItWa
     }
 }
 
-// The placement clears only the rows in use: whatever the pane showed
-// before, every row after a shorter listing's summary row is empty again,
-// as is the row before it.
+// The placement writes or clears only the rows in use: whatever the pane
+// showed before, a folder row holds nothing but its name, size and time,
+// and every row after a shorter listing's summary row is empty again, as
+// is the row before it.
 TEST_F(ListRebuild, RowsALongerListingLeftAreEmptyAfterAShorterOne) {
     for (int i = 0; i < 40; ++i) file("long/f" + std::to_string(i) + ".dat", "xyz");
-    folder("long/dir");
     const auto show = [&](const std::string& folder) {
         pane1->drive_list_shown = 0;
         pane1->cur_dir = doc->cur_path_1 = folder;
@@ -161,19 +161,23 @@ TEST_F(ListRebuild, RowsALongerListingLeftAreEmptyAfterAShorterOne) {
     for (const Case& c : cases) {
         c.showBefore();
         ASSERT_GT(pane1->entry_count, 5) << c.before;
-        show("C:\\two");
-        ASSERT_EQ(pane1->names(), (Names{"b.txt", "c.txt"})) << c.before;
+        show("C:\\one");
+        ASSERT_EQ(pane1->names(), (Names{"sub", "b.txt", "c.txt"})) << c.before;
         const int count = pane1->entry_count;
+        const auto expectNoText = [&](int row, const std::string& where) {
+            EXPECT_EQ(pane1->GetNameSlot(pane1->name_slots_2, row), "") << where;
+            EXPECT_EQ(pane1->GetNameSlot(pane1->name_slots_3, row), "") << where;
+            EXPECT_EQ(pane1->entry_attr[row], 0) << where;
+        };
+        expectNoText(pane1->rowOf("sub"), std::string(c.before) + ", the folder row");
         std::vector<int> emptyRows{count - 1};
         for (int row = count + 1; row < static_cast<int>(pane1->entry_size.size()); ++row) emptyRows.push_back(row);
         for (int row : emptyRows) {
             const std::string where = std::string(c.before) + ", row " + std::to_string(row);
             EXPECT_EQ(pane1->name(row), "") << where;
-            EXPECT_EQ(pane1->GetNameSlot(pane1->name_slots_2, row), "") << where;
-            EXPECT_EQ(pane1->GetNameSlot(pane1->name_slots_3, row), "") << where;
+            expectNoText(row, where);
             EXPECT_EQ(pane1->entry_size[row], -1) << where;
             EXPECT_EQ(pane1->entry_extra[row], -1) << where;
-            EXPECT_EQ(pane1->entry_attr[row], 0) << where;
         }
     }
 }
