@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -30,7 +29,10 @@ std::uint32_t fnv1a(std::string_view s) {
 // name: a separator, a wildcard, a drive or stream colon, a redirection or
 // quote character, or a control byte.
 bool isReservedByte(unsigned char c) {
-    return c < 0x20 || c == 0x7F || std::strchr("\\/:*?\"<>|", c) != nullptr;
+    switch (c) {
+    case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>': case '|': return true;
+    default: return c < 0x20 || c == 0x7F;
+    }
 }
 
 bool isBlankOrDot(char c) { return c == ' ' || c == '.'; }
