@@ -12,6 +12,7 @@
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -37,6 +38,14 @@ std::string joinPath(const std::string& folder, std::string_view name) {
     return path;
 }
 
+// The case-folded name of the filter test: the name itself when it holds
+// no byte from 'A' to 'Z', else its folded form, kept in `folded`.
+std::string_view foldedName(std::string_view name, std::string& folded) {
+    if (std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) return name;
+    folded = platform::makeLower(name);
+    return folded;
+}
+
 }  // namespace
 
 int FlistModel::ReadLocalFolder(filelist::EntryCollection& coll, int subfolder_flag, const std::string& rel_path,
@@ -56,6 +65,7 @@ int FlistModel::ReadLocalFolder(filelist::EntryCollection& coll, int subfolder_f
     }
     if (subfolder_flag == 1 && depth == 0) ShowWaitCursor(true);
     int result = 0;
+    std::string folded;
     while (more && coll.rows < coll.limit()) {
         more = find.FindNextFile();
         if (find.IsDots()) continue;
@@ -78,7 +88,7 @@ int FlistModel::ReadLocalFolder(filelist::EntryCollection& coll, int subfolder_f
         const bool isFolder = e.attributes & platform::FILE_ATTRIBUTE_DIRECTORY;
         const std::int64_t time = e.modified >= 0 ? e.modified : 0;
         if (!isFolder) {
-            const bool keep = filelist::passesFilters(filters, platform::makeLower(name), e.size, time);
+            const bool keep = filelist::passesFilters(filters, foldedName(name, folded), e.size, time);
             if (progress_flag == 1 && ++progress_count % kProgressStep == 0 && m_doc.macro_state == 0) {
                 char text[300];
                 std::snprintf(text, sizeof text, "%8d  (Push ESC to Stop)  %s", progress_count, rel_path.c_str());

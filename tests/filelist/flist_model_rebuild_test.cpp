@@ -101,6 +101,29 @@ TEST_F(ListRebuild, SummaryRowCountsFilesAndShowsTheFilterExpression) {
     EXPECT_EQ(pane1->name(pane1->entry_count), "([B]+[zz])&[!old]");
 }
 
+// A name filter reads the names case-folded, except the trail bytes of
+// double-byte characters ("\x83\x41" is ア, its trail byte an 'A').
+TEST_F(ListRebuild, NameFiltersReadNamesCaseFolded) {
+    for (const char* n : {"f/ABC.txt", "f/xAbCx.doc", "f/other.txt", "f/\xE3\x82\xA2.txt", "f/abc"}) file(n);
+    const struct {
+        const char* filter;
+        Names names;
+    } cases[] = {
+        {"abc", {"abc", "ABC.txt", "xAbCx.doc"}},
+        {"ABC", {"abc", "ABC.txt", "xAbCx.doc"}},
+        {"a", {"abc", "ABC.txt", "xAbCx.doc"}},
+        {"!a", {"other.txt", "\x83\x41.txt"}},
+        {"|x", {"xAbCx.doc"}},
+    };
+    for (const auto& c : cases) {
+        pane1->filter_1 = c.filter;
+        pane1->cur_dir = doc->cur_path_1 = "C:\\f";
+        doc->update_mode = 3;
+        pane1->OnUpdate();
+        EXPECT_EQ(pane1->names(), c.names) << c.filter;
+    }
+}
+
 TEST_F(ListRebuild, MoreFilesThanTheListHoldsShowPlacedOfCounted) {
     for (int i = 0; i < 6; ++i) file("one/f" + std::to_string(i));
     doc->flist = 5;  // "..", the folder, two files, the empty row
