@@ -28,12 +28,10 @@ bool canEnter(const std::string& systemPath) {
     return host && ::access(host.path.c_str(), R_OK | X_OK) == 0;
 }
 
-// `folder` + "\\" + `name`; `name` alone below an empty folder, `folder`
-// alone for an empty name.
 std::string joinPath(const std::string& folder, std::string_view name) {
     std::string path = folder;
     if (name.empty()) return path;
-    if (!path.empty() && path.back() != '\\') path += '\\';
+    if (path.empty() || path.back() != '\\') path += '\\';
     path += name;
     return path;
 }
@@ -105,7 +103,7 @@ int FlistModel::ReadLocalFolder(filelist::EntryCollection& coll, int subfolder_f
             ++coll.files;
             continue;
         }
-        const std::string subPath = joinPath(rel_path, name);
+        const std::string subPath = rel_path.empty() ? std::string(name) : joinPath(rel_path, name);
         if (rel_path.empty()) {
             std::string shown(name);
             if (cur_dir == "C:" && folder_sort_mode % 10 % 6 == 0 && !canEnter(joinPath(cur_dir, name)))
