@@ -11,12 +11,14 @@ namespace {
 constexpr int kComparedBytes = 250;
 constexpr std::size_t kKeyBytes = 251;
 
-// The byte at `i` of a record folded, with the record's own lead-byte state.
+// The byte at `i` of a record folded, with the record's own lead-byte
+// state. The loops read below the record's size, so the bytes are read
+// without the checked operator of the array (this is the sort's inner loop).
 struct FoldedReader {
-    const SortRecord& r;
+    const unsigned char* bytes;
     bool trailNext = false;
     unsigned char next(int i) {
-        unsigned char c = r[i];
+        unsigned char c = bytes[i];
         const bool isTrail = trailNext;
         trailNext = !isTrail && ((c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF) || (c >= 0xFA && c <= 0xFC));
         if (!isTrail && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + ('a' - 'A'));
@@ -25,7 +27,7 @@ struct FoldedReader {
 };
 
 int compareFolded(const SortRecord& a, const SortRecord& b) {
-    FoldedReader ra{a}, rb{b};
+    FoldedReader ra{a.data()}, rb{b.data()};
     for (int i = 0; i < kComparedBytes; ++i) {
         const unsigned char ca = ra.next(i), cb = rb.next(i);
         if (ca != cb) return ca < cb ? -1 : 1;
@@ -36,9 +38,9 @@ int compareFolded(const SortRecord& a, const SortRecord& b) {
 // The first eight key bytes as one big-endian number, folded as
 // compareFolded folds them when `folded`.
 std::uint64_t keyPrefix(const SortRecord& r, bool folded) {
-    FoldedReader reader{r};
+    FoldedReader reader{r.data()};
     std::uint64_t prefix = 0;
-    for (int i = 0; i < 8; ++i) prefix = prefix << 8 | (folded ? reader.next(i) : r[i]);
+    for (int i = 0; i < 8; ++i) prefix = prefix << 8 | (folded ? reader.next(i) : r.data()[i]);
     return prefix;
 }
 

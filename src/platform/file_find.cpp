@@ -24,7 +24,7 @@ char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 std::uint64_t foldedPrefix(std::string_view name) {
     std::uint64_t prefix = 0;
     for (std::size_t i = 0; i < 8; ++i)
-        prefix = prefix << 8 | (i < name.size() ? static_cast<unsigned char>(foldAscii(name[i])) : 0u);
+        prefix = prefix << 8 | (i < name.size() ? static_cast<unsigned char>(foldAscii(name.data()[i])) : 0u);
     return prefix;
 }
 
@@ -202,7 +202,9 @@ void FileFind::readMatchingNames() {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::string& host = m_names[i].host;
         keys[i] = {foldedPrefix(host), static_cast<std::uint32_t>(i), folded.size()};
-        for (char c : host) folded += foldAscii(c);
+        folded += host;
+        std::transform(folded.end() - static_cast<std::ptrdiff_t>(host.size()), folded.end(),
+                       folded.end() - static_cast<std::ptrdiff_t>(host.size()), foldAscii);
     }
     const auto foldedName = [&](const Key& k) {
         return std::string_view(folded).substr(k.offset, m_names[k.index].host.size());

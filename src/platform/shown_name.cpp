@@ -202,11 +202,12 @@ std::optional<std::string> ShownNamer::exactCp932(std::string_view utf8) {
     // A CP932 form is never longer than its UTF-8 text: one byte for one,
     // at most two for two to three.
     std::string out(utf8.size(), '\0');
-    std::size_t used = 0;
+    char* const start = out.data();
+    char* at = start;
     for (std::size_t i = 0; i < utf8.size();) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         if (c < 0x80) {
-            out[used++] = static_cast<char>(c);
+            *at++ = static_cast<char>(c);
             ++i;
             continue;
         }
@@ -214,10 +215,10 @@ std::optional<std::string> ShownNamer::exactCp932(std::string_view utf8) {
         if (!u || *u > 0xFFFF) return std::nullopt;  // no UTF-8, or beyond every CP932 character
         const std::uint16_t code = (*m_forms)[*u];
         if (code == 0) return std::nullopt;
-        if (code > 0xFF) out[used++] = static_cast<char>(code >> 8);
-        out[used++] = static_cast<char>(code & 0xFF);
+        if (code > 0xFF) *at++ = static_cast<char>(code >> 8);
+        *at++ = static_cast<char>(code & 0xFF);
     }
-    out.resize(used);
+    out.resize(static_cast<std::size_t>(at - start));
     return out;
 }
 
