@@ -10,8 +10,8 @@
 // that keeps every file, the name sort and the placement into the pane's
 // arrays; the 100,000-file folder is above the collection limit, so the
 // list keeps its first rows and says that it was cut. The floor lists
-// every name and stats it. A refresh of an empty folder shows the fixed
-// cost of a rebuild.
+// every name and stats it. A refresh of an empty folder, in the other list,
+// shows the fixed cost of a rebuild.
 
 #include "doc/pkd_doc.h"
 #include "filelist/flist_model.h"
@@ -112,26 +112,38 @@ int main(int argc, char** argv) {
     CPkdDoc doc(nullptr, "");
     doc.list1_pane_id = 1;
     doc.list2_pane_id = 2;
-    FlistModel pane(doc, 1);
-    pane.list_active = 1;
-    doc.focus_side = doc.active_side = 1;
-    pane.filter_1 = "_";
-    pane.sort_mode = 5;
-    doc.sort_1 = 15;
-    // The rebuild of `folder` (a name under C:), as a refresh of it.
-    const auto rebuild = [&](const std::string& folder) {
-        pane.cur_dir = pane.cur_file = doc.cur_path_1 = "C:\\" + folder;
+    // List 1 reads the large folders, list 2 only the empty one, so that
+    // each of its rebuilds is a refresh of the folder it shows.
+    FlistModel pane1(doc, 1), pane2(doc, 2);
+    for (FlistModel* pane : {&pane1, &pane2}) {
+        pane->filter_1 = "_";
+        pane->sort_mode = 5;
+    }
+    doc.sort_1 = doc.sort_2 = 15;
+    // The rebuild of `folder` (a name under C:) in the focused list `side`,
+    // as a refresh of it.
+    const auto rebuild = [&](int side, const std::string& folder) {
+        FlistModel& pane = side == 1 ? pane1 : pane2;
+        (side == 1 ? pane2 : pane1).list_active = 0;
+        pane.list_active = 1;
+        doc.focus_side = doc.active_side = side;
+        pane.cur_dir = pane.cur_file = (side == 1 ? doc.cur_path_1 : doc.cur_path_2) = "C:\\" + folder;
         doc.update_mode = 3;
         pane.OnUpdate();
         return pane.entry_count;
     };
 
+    // A list's first rebuild takes its path as the program's start does,
+    // from list 1's: list 2 is past it before the timing.
+    doc.cur_path_1 = "C:\\empty";
+    rebuild(2, "empty");
+
     for (int files : kSizes) {
         const std::string folder = "f" + std::to_string(files);
-        registerCase("list/" + std::to_string(files), [=] { return rebuild(folder); });
+        registerCase("list/" + std::to_string(files), [=] { return rebuild(1, folder); });
         registerCase("floor/" + std::to_string(files), [=] { return readdirLstat(home + "/" + folder); });
     }
-    registerCase("list/empty", [=] { return rebuild("empty"); });
+    registerCase("list/empty", [=] { return rebuild(2, "empty"); });
     registerCase("floor/empty", [=] { return readdirLstat(home + "/empty"); });
 
     InterleavedArgs args(argc, argv, 9);

@@ -5,11 +5,11 @@
 // "..", both with size -1 and time 0; a source stores from row 2 on. In the
 // collection a folder has size -1 (the ordering makes it -2).
 //
-// Names live in 256-byte slots as in the pane: at most 255 bytes and a
-// zero. The collection never grows past its row limit (the document's
-// fhold): store() refuses a row beyond it. The arrays grow with the rows
-// stored, so a rebuild of a small folder costs nothing in proportion to
-// the limit.
+// Names are cut to 255 bytes, as the pane's 256-byte slots hold them. The
+// collection never grows past its row limit (the document's fhold):
+// store() refuses a row beyond it. The texts of all rows share one growing
+// buffer, so a rebuild costs memory and time in proportion to the rows
+// stored and the length of their names, never to the limit.
 
 #include <cstdint>
 #include <string>
@@ -47,11 +47,11 @@ public:
     // Back to "." and ".." with zero counters.
     void reset();
 
-    std::string_view name(int row) const { return slotText(names, row); }
-    std::string_view subPath(int row) const { return slotText(subPaths, row); }
-    std::string_view extension(int row) const { return slotText(extensions, row); }
+    // The texts of a row; "" for a row that was not stored.
+    std::string_view name(int row) const { return text(m_names, row); }
+    std::string_view subPath(int row) const { return text(m_subPaths, row); }
+    std::string_view extension(int row) const { return text(m_extensions, row); }
 
-    std::vector<char> names, subPaths, extensions;
     std::vector<int> attrs;
     std::vector<std::int64_t> sizes, times;
     int rows = 2;               // rows used, "." and ".." included
@@ -60,8 +60,19 @@ public:
     bool cut = false;           // entries were left out at the limit
 
 private:
-    void resizeRows(int count);
+    // Where a row's text lies in m_text.
+    struct TextSpan {
+        std::uint32_t offset = 0;
+        std::uint32_t size = 0;
+    };
+    std::string_view text(const std::vector<TextSpan>& spans, int row) const;
+    std::string_view text(TextSpan span) const;
+    // The span of a text cut as a slot cuts it: the end of `reuse` (the
+    // text of `reuseSpan`) when it ends with that text, else a new copy.
+    TextSpan keep(std::string_view text, std::string_view reuse, TextSpan reuseSpan);
 
+    std::string m_text;
+    std::vector<TextSpan> m_names, m_subPaths, m_extensions;
     int m_limit;
 };
 

@@ -31,11 +31,11 @@ SortRecord textKey(std::string_view text, int row);
 SortRecord numberKey(std::uint64_t value, int row);
 // A signed time as a number key that keeps the order of times.
 std::uint64_t timeKeyValue(std::int64_t time);
-// The collection row a record carries.
-int recordRow(const SortRecord& r);
 
-// Sorts records with one of the comparators; records whose keys compare
-// equal keep their reading order.
-void sortRecords(std::vector<SortRecord>& records, int (*compare)(const SortRecord&, const SortRecord&));
+// The order of `records` under one of the comparators above: position i
+// of the result names the record that comes i-th. Records whose keys
+// compare equal keep their order in `records`.
+std::vector<std::uint32_t> sortedOrder(const std::vector<SortRecord>& records,
+                                       int (*compare)(const SortRecord&, const SortRecord&));
 
 }  // namespace filelist

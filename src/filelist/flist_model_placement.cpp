@@ -85,20 +85,18 @@ std::vector<int> sortedRows(const std::vector<int>& rows, Comparator compare, Ke
     std::vector<SortRecord> records;
     records.reserve(rows.size());
     for (int row : rows) records.push_back(keyOf(row));
-    filelist::sortRecords(records, compare);
     std::vector<int> out;
     out.reserve(rows.size());
-    for (const SortRecord& r : records) out.push_back(filelist::recordRow(r));
+    for (std::uint32_t i : filelist::sortedOrder(records, compare)) out.push_back(rows[i]);
     return out;
 }
 
 }  // namespace
 
 void FlistModel::ClearPaneRows(int from, int to) {
-    for (int row = from; row < to; ++row) {
-        StoreNameSlot(name_slots_1, row, "");
-        StoreNameSlot(name_slots_2, row, "");
-        StoreNameSlot(name_slots_3, row, "");
+    to = std::min(to, static_cast<int>(entry_size.size()));
+    for (int row = std::max(from, 0); row < to; ++row) {
+        for (std::vector<char>* slots : {&name_slots_1, &name_slots_2, &name_slots_3}) filelist::putSlot(*slots, row, {});
         entry_size[row] = -1;
         entry_extra[row] = -1;
         entry_attr[row] = 0;
@@ -108,8 +106,12 @@ void FlistModel::ClearPaneRows(int from, int to) {
 int FlistModel::PlaceEntries(const filelist::EntryCollection& coll, bool networkListing,
                              std::uint64_t& placedBytes) {
     const int n = coll.rows;
-    ClearPaneRows(0, list_capacity);
-    entry_count = std::min(n, list_capacity);
+    // Every row above the summary row (entry_count) is empty, as each
+    // listing leaves it: the rows in use up to the old or the new summary
+    // row are written or cleared, and no other row, whatever the capacity.
+    const int newCount = std::min(n, list_capacity);
+    const int rowsInUse = std::max(entry_count, newCount) + 1;
+    entry_count = newCount;
     const int lastRow = entry_count - 1;  // stays empty
 
     std::vector<int> folders, files;
@@ -131,15 +133,21 @@ int FlistModel::PlaceEntries(const filelist::EntryCollection& coll, bool network
         std::shuffle(files.begin(), files.end(), generator);
     }
 
+    ClearPaneRows(0, 1);
     StoreNameSlot(name_slots_1, 0, "..");
+    // The placed rows follow each other from row 1: when the first group
+    // is cut at the empty row, the second places nothing.
+    int placedRows = 0;
     const int fileCount = static_cast<int>(files.size());
     int row = below ? 1 + fileCount : 1;
     for (int src : folders) {
         if (row >= lastRow) break;
         const std::string_view name = coll.name(src);
-        StoreNameSlot(name_slots_1, row, std::string(name));
+        ClearPaneRows(row, row + 1);
+        filelist::putSlot(name_slots_1, row, name);
         if (!networkListing) entry_extra[row] = coll.times[src];
         entry_size[row] = name.empty() || name == "." || name == ".." ? -1 : -2;
+        ++placedRows;
         ++row;
     }
 
@@ -148,9 +156,9 @@ int FlistModel::PlaceEntries(const filelist::EntryCollection& coll, bool network
     row = below ? 1 : 1 + static_cast<int>(folders.size());
     for (int src : files) {
         if (row >= lastRow) break;
-        StoreNameSlot(name_slots_1, row, std::string(coll.name(src)));
-        StoreNameSlot(name_slots_2, row, std::string(coll.subPath(src)));
-        StoreNameSlot(name_slots_3, row, std::string(coll.extension(src)));
+        filelist::putSlot(name_slots_1, row, coll.name(src));
+        filelist::putSlot(name_slots_2, row, coll.subPath(src));
+        filelist::putSlot(name_slots_3, row, coll.extension(src));
         entry_attr[row] = coll.attrs[src];
         entry_size[row] = coll.sizes[src];
         entry_extra[row] = coll.times[src];
@@ -158,6 +166,7 @@ int FlistModel::PlaceEntries(const filelist::EntryCollection& coll, bool network
         ++placed;
         ++row;
     }
+    ClearPaneRows(1 + placedRows + placed, rowsInUse);
     return placed;
 }
 

@@ -12,6 +12,7 @@
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -27,10 +28,20 @@ bool canEnter(const std::string& systemPath) {
     return host && ::access(host.path.c_str(), R_OK | X_OK) == 0;
 }
 
-std::string joinPath(const std::string& folder, const std::string& name) {
-    if (name.empty()) return folder;
-    if (!folder.empty() && folder.back() == '\\') return folder + name;
-    return folder + "\\" + name;
+std::string joinPath(const std::string& folder, std::string_view name) {
+    std::string path = folder;
+    if (name.empty()) return path;
+    if (path.empty() || path.back() != '\\') path += '\\';
+    path += name;
+    return path;
+}
+
+// The case-folded name of the filter test: the name itself when it holds
+// no byte from 'A' to 'Z', else its folded form, kept in `folded`.
+std::string_view foldedName(std::string_view name, std::string& folded) {
+    if (std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) return name;
+    folded = platform::makeLower(name);
+    return folded;
 }
 
 }  // namespace
@@ -52,6 +63,7 @@ int FlistModel::ReadLocalFolder(filelist::EntryCollection& coll, int subfolder_f
     }
     if (subfolder_flag == 1 && depth == 0) ShowWaitCursor(true);
     int result = 0;
+    std::string folded;
     while (more && coll.rows < coll.limit()) {
         more = find.FindNextFile();
         if (find.IsDots()) continue;
@@ -61,16 +73,20 @@ int FlistModel::ReadLocalFolder(filelist::EntryCollection& coll, int subfolder_f
             break;
         }
         const platform::FindEntry& e = find.entry();
-        std::string name = e.name;
-        if (name.size() > 4 && name.rfind(kCipherPrefix, 0) == 0) {
+        // The found name is used as it is, without a copy, unless ciphered.
+        std::string deciphered;
+        std::string_view name = e.name;
+        if (name.size() > 4 && name.substr(0, 4) == kCipherPrefix) {
             const std::size_t dot = platform::findLastChar(name, '.');
             const std::size_t end = dot == platform::npos || dot < 4 ? name.size() : dot;
-            name = m_doc.CipherFileName(name.substr(4, end - 4), 1) + name.substr(end);
+            deciphered = m_doc.CipherFileName(std::string(name.substr(4, end - 4)), 1);
+            deciphered += name.substr(end);
+            name = deciphered;
         }
         const bool isFolder = e.attributes & platform::FILE_ATTRIBUTE_DIRECTORY;
         const std::int64_t time = e.modified >= 0 ? e.modified : 0;
         if (!isFolder) {
-            const bool keep = filelist::passesFilters(filters, platform::makeLower(name), e.size, time);
+            const bool keep = filelist::passesFilters(filters, foldedName(name, folded), e.size, time);
             if (progress_flag == 1 && ++progress_count % kProgressStep == 0 && m_doc.macro_state == 0) {
                 char text[300];
                 std::snprintf(text, sizeof text, "%8d  (Push ESC to Stop)  %s", progress_count, rel_path.c_str());
@@ -87,11 +103,11 @@ int FlistModel::ReadLocalFolder(filelist::EntryCollection& coll, int subfolder_f
             ++coll.files;
             continue;
         }
-        const std::string subPath = rel_path.empty() ? name : rel_path + "\\" + name;
+        const std::string subPath = rel_path.empty() ? std::string(name) : joinPath(rel_path, name);
         if (rel_path.empty()) {
-            std::string shown = name;
+            std::string shown(name);
             if (cur_dir == "C:" && folder_sort_mode % 10 % 6 == 0 && !canEnter(joinPath(cur_dir, name)))
-                shown = "|" + name;
+                shown = "|" + shown;
             coll.store({shown, rel_path, "*", static_cast<int>(e.attributes), -1, time});
         }
         if (subfolder_flag != 1 || !canEnter(joinPath(cur_dir, subPath))) continue;

@@ -18,20 +18,14 @@ namespace {
 
 char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// NTFS order: ASCII letters folded, then the bytes decide (UTF-8 byte
-// order is code point order). One pass: the first folded difference
-// decides, else the first byte difference, else the shorter name.
-bool nameOrderLess(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    int byBytes = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char x = foldAscii(a[i]), y = foldAscii(b[i]);
-        if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-        if (byBytes == 0 && a[i] != b[i])
-            byBytes = static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
-    }
-    if (a.size() != b.size()) return a.size() < b.size();
-    return byBytes < 0;
+// The first eight bytes of a name with ASCII letters folded, as one
+// big-endian number, a shorter name padded with zeros: where two prefixes
+// differ, the folded names are in the order of the numbers.
+std::uint64_t foldedPrefix(std::string_view name) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        prefix = prefix << 8 | (i < name.size() ? static_cast<unsigned char>(foldAscii(name.data()[i])) : 0u);
+    return prefix;
 }
 
 bool sameChar(std::string_view a, std::string_view b) {
@@ -193,8 +187,36 @@ void FileFind::readMatchingNames() {
         std::string shown = m_namer(hostName);
         if (matchesWildcard(m_pattern, shown)) m_names.push_back({std::string(hostName), std::move(shown)});
     }
-    std::sort(m_names.begin(), m_names.end(),
-              [](const Name& a, const Name& b) { return nameOrderLess(a.host, b.host); });
+    // NTFS order: the names with ASCII letters folded, then the names
+    // themselves, byte by byte (UTF-8 byte order is code point order). The
+    // first eight folded bytes, as one number, decide most comparisons; the
+    // rest compares as whole runs of bytes.
+    std::string folded;
+    struct Key {
+        std::uint64_t prefix;
+        std::uint32_t index;
+        std::size_t offset;
+    };
+    std::vector<Key> keys(m_names.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::string& host = m_names[i].host;
+        keys[i] = {foldedPrefix(host), static_cast<std::uint32_t>(i), folded.size()};
+        folded += host;
+        std::transform(folded.end() - static_cast<std::ptrdiff_t>(host.size()), folded.end(),
+                       folded.end() - static_cast<std::ptrdiff_t>(host.size()), foldAscii);
+    }
+    const auto foldedName = [&](const Key& k) {
+        return std::string_view(folded).substr(k.offset, m_names[k.index].host.size());
+    };
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        if (const int c = foldedName(a).compare(foldedName(b))) return c < 0;
+        return m_names[a.index].host < m_names[b.index].host;
+    });
+    std::vector<Name> sorted;
+    sorted.reserve(keys.size());
+    for (const Key& k : keys) sorted.push_back(std::move(m_names[k.index]));
+    m_names.swap(sorted);
 }
 
 bool FileFind::fill(const char* hostName, std::string shown, FindEntry& out) {

@@ -4,10 +4,10 @@
 #include "platform/sjis.h"
 
 #include <dirent.h>
+#include <iconv.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -29,7 +29,10 @@ std::uint32_t fnv1a(std::string_view s) {
 // name: a separator, a wildcard, a drive or stream colon, a redirection or
 // quote character, or a control byte.
 bool isReservedByte(unsigned char c) {
-    return c < 0x20 || c == 0x7F || std::strchr("\\/:*?\"<>|", c) != nullptr;
+    switch (c) {
+    case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>': case '|': return true;
+    default: return c < 0x20 || c == 0x7F;
+    }
 }
 
 bool isBlankOrDot(char c) { return c == ' ' || c == '.'; }
@@ -44,6 +47,16 @@ bool holdsReservedByte(std::string_view sjis) {
 // same whatever follows or precedes it. ("." and ".." end in a dot.)
 bool readsAsOneName(std::string_view sjis) {
     return !holdsReservedByte(sjis) && (sjis.empty() || !isBlankOrDot(sjis.back()));
+}
+
+// readsAsOneName for the exact CP932 form of a host name: its single-byte
+// characters are the name's ASCII characters (every other character that
+// converts back exactly is above 0x7F or double-byte), so the host name's
+// bytes show the reserved ones without walking the CP932 characters.
+bool exactFormReadsAsOneName(std::string_view hostName, std::string_view sjis) {
+    for (unsigned char c : hostName)
+        if (c < 0x80 && isReservedByte(c)) return false;
+    return sjis.empty() || !isBlankOrDot(sjis.back());
 }
 
 // Bytes of the UTF-8 character at `i`; 1 for a byte that starts none, so
@@ -99,22 +112,120 @@ std::unordered_map<std::string, std::string>& shownForms() {
     return forms;
 }
 
+// The code point of the strict UTF-8 sequence at `i` (no overlong forms,
+// no surrogates, nothing above U+10FFFF), moving `i` past it; nothing, and
+// `i` unchanged, when the bytes there are no such sequence.
+std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t n = 0;
+    char32_t u = 0, min = 0;
+    if (c >= 0xC2 && c <= 0xDF) n = 2, u = c & 0x1F, min = 0x80;
+    else if (c >= 0xE0 && c <= 0xEF) n = 3, u = c & 0x0F, min = 0x800;
+    else if (c >= 0xF0 && c <= 0xF4) n = 4, u = c & 0x07, min = 0x10000;
+    else return std::nullopt;
+    if (n > s.size() - i) return std::nullopt;
+    for (std::size_t k = 1; k < n; ++k) {
+        const unsigned char t = static_cast<unsigned char>(s[i + k]);
+        if ((t & 0xC0) != 0x80) return std::nullopt;
+        u = (u << 6) | (t & 0x3F);
+    }
+    if (u < min || u > 0x10FFFF || (u >= 0xD800 && u < 0xE000)) return std::nullopt;
+    i += n;
+    return u;
+}
+
+// Runs one iconv conversion of `in` into `out` (cleared first); false when
+// any input byte was refused.
+bool convertAll(iconv_t cd, std::string_view in, std::string& out) {
+    out.assign(in.size() * 4 + 8, '\0');
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const bool ok = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1) && srcLeft == 0;
+    out.resize(out.size() - dstLeft);
+    return ok;
+}
+
+// The CP932 code (one byte up to 0xFF, else lead and trail byte) of each
+// code point of the Basic Multilingual Plane whose CP932 form converts
+// back to that code point; 0 for the others. ASCII stands for itself.
+// Built once through the system's converters, by the same round trip that
+// the name rules ask of a whole name: CP932 converts character by
+// character, so a name is exact when each of its characters is.
+Cp932Forms buildCp932Forms() {
+    Cp932Forms forms{};
+    for (char32_t c = 1; c < 0x80; ++c) forms[c] = static_cast<std::uint16_t>(c);
+    const iconv_t decode = iconv_open("UTF-32LE", "CP932");
+    const iconv_t encode = iconv_open("CP932", "UTF-32LE");
+    if (decode != reinterpret_cast<iconv_t>(-1) && encode != reinterpret_cast<iconv_t>(-1)) {
+        std::string bytes, wide, back;
+        for (unsigned code = 0x80; code <= 0xFCFC; ++code) {
+            const unsigned lead = code >> 8, trail = code & 0xFF;
+            if (lead != 0 && (lead < 0x81 || (lead > 0x9F && lead < 0xE0) || trail < 0x40)) continue;
+            bytes.clear();
+            if (lead != 0) bytes += static_cast<char>(lead);
+            bytes += static_cast<char>(trail);
+            if (!convertAll(decode, bytes, wide) || wide.size() != 4) continue;
+            const char32_t u = static_cast<unsigned char>(wide[0]) | static_cast<unsigned char>(wide[1]) << 8 |
+                               static_cast<char32_t>(static_cast<unsigned char>(wide[2])) << 16 |
+                               static_cast<char32_t>(static_cast<unsigned char>(wide[3])) << 24;
+            if (u < 0x80 || u > 0xFFFF || forms[u] != 0) continue;
+            // The code the encoder gives this character, and whether that
+            // code comes back as it.
+            std::string encoded;
+            if (!convertAll(encode, wide, encoded) || encoded.empty() || encoded.size() > 2) continue;
+            if (!convertAll(decode, encoded, back) || back != wide) continue;
+            forms[u] = static_cast<std::uint16_t>(encoded.size() == 1
+                                                      ? static_cast<unsigned char>(encoded[0])
+                                                      : static_cast<unsigned char>(encoded[0]) << 8 |
+                                                            static_cast<unsigned char>(encoded[1]));
+        }
+    }
+    if (decode != reinterpret_cast<iconv_t>(-1)) iconv_close(decode);
+    if (encode != reinterpret_cast<iconv_t>(-1)) iconv_close(encode);
+    return forms;
+}
+
+// Like the system's code page, the table stands for fixed OS data, so it
+// is built once and lives as long as the process.
+const Cp932Forms& cp932Forms() {
+    static const Cp932Forms forms = buildCp932Forms();
+    return forms;
+}
+
 }  // namespace
 
 std::optional<std::string> ShownNamer::exactCp932(std::string_view utf8) {
-    if (isAscii(utf8)) return std::string(utf8);
-    if (!m_toSjis) {
-        m_toSjis.emplace("CP932", "UTF-8");
-        m_toUtf8.emplace("UTF-8", "CP932");
+    if (!m_forms) m_forms = &cp932Forms();
+    // A CP932 form is never longer than its UTF-8 text: one byte for one,
+    // at most two for two to three.
+    std::string out(utf8.size(), '\0');
+    char* const start = out.data();
+    char* at = start;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            *at++ = static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        const std::optional<char32_t> u = decodeUtf8(utf8, i);
+        if (!u || *u > 0xFFFF) return std::nullopt;  // no UTF-8, or beyond every CP932 character
+        const std::uint16_t code = (*m_forms)[*u];
+        if (code == 0) return std::nullopt;
+        if (code > 0xFF) *at++ = static_cast<char>(code >> 8);
+        *at++ = static_cast<char>(code & 0xFF);
     }
-    std::string sjis = m_toSjis->convert(utf8);
-    if (!m_toSjis->lossless() || m_toUtf8->convert(sjis) != utf8) return std::nullopt;
-    return sjis;
+    out.resize(static_cast<std::size_t>(at - start));
+    return out;
 }
 
 std::string ShownNamer::operator()(std::string_view hostName) {
     if (isAscii(hostName) && readsAsOneName(hostName)) return std::string(hostName);
-    if (std::optional<std::string> sjis = exactCp932(hostName); sjis && readsAsOneName(*sjis)) return *sjis;
+    if (std::optional<std::string> sjis = exactCp932(hostName); sjis && exactFormReadsAsOneName(hostName, *sjis))
+        return std::move(*sjis);
     std::string shown = safeCharacters(hostName, *this);
     shown.insert(suffixPosition(shown), hashSuffix(hostName));
     shownForms().emplace(shown, std::string(hostName));

@@ -29,6 +29,8 @@
 
 #include "platform/encoding.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,9 +40,13 @@ namespace platform {
 // The CP932 name the system sees for a host name.
 std::string shownName(std::string_view hostName);
 
-// shownName for many names, a folder's entries, through one pair of
-// converters opened at the first name that needs them: opening a
-// converter costs more than converting a name.
+// The CP932 code of each character of the Basic Multilingual Plane whose
+// CP932 form converts back to it, 0 for the others (shown_name.cpp).
+using Cp932Forms = std::array<std::uint16_t, 0x10000>;
+
+// shownName for many names, a folder's entries: the conversion reads a
+// table of the system's CP932 forms, built at the first name that needs
+// it, so a name costs no converter call.
 class ShownNamer {
 public:
     std::string operator()(std::string_view hostName);
@@ -49,7 +55,7 @@ public:
     std::optional<std::string> exactCp932(std::string_view utf8);
 
 private:
-    std::optional<Iconv> m_toSjis, m_toUtf8;
+    const Cp932Forms* m_forms = nullptr;
 };
 
 // Whether a shown name is the replacement form (holds a '?').

@@ -140,4 +140,31 @@ TEST(SortKeys, ComparatorsAreAntisymmetricAndFoldOnlyOutsideDoubleByteCharacters
     EXPECT_LT(filelist::CompareKeyAsc(filelist::numberKey(0xFFFFFFFFull, 1), filelist::numberKey(0x100000000ull, 2)), 0);
 }
 
+// The order is the comparator's own, equal keys in their first order,
+// also where the first eight bytes tie or fold differently: a run of
+// double-byte characters with trail bytes in A to Z, names that differ
+// only after eight bytes or only in case, numbers that share their high
+// bytes.
+TEST(SortKeys, SortedOrderIsTheComparatorsStableOrder) {
+    const std::string texts[] = {"abcdefgh1", "ABCDEFGH2", "abcdefgh", "abcdefgh1", "\x83" "A\x83" "B\x83" "C\x83" "Dx",
+                                 "\x83" "a\x83" "b\x83" "c\x83" "dx", "\x83" "A\x83" "B\x83" "C\x83" "Dy", "",
+                                 "Zz", "zz", "abc", "ABC", std::string(300, 'q'), std::string(260, 'q'),
+                                 "\xE0" "Aa", "\xE0" "aA"};
+    std::vector<SortRecord> byText, byNumber;
+    for (std::size_t i = 0; i < std::size(texts); ++i) byText.push_back(filelist::textKey(texts[i], static_cast<int>(i)));
+    for (std::uint64_t v : {0x0102030405060708ull, 0x0102030405060709ull, 0x01ull, 0x0102030405060708ull,
+                            0xFFFFFFFFFFFFFFFFull, 0ull, 0x0102030400000000ull})
+        byNumber.push_back(filelist::numberKey(v, static_cast<int>(byNumber.size())));
+    using Compare = int (*)(const SortRecord&, const SortRecord&);
+    for (Compare cmp : {filelist::CompareKeyAsc, filelist::CompareKeyDesc, filelist::CompareKeyNoCaseAsc,
+                        filelist::CompareKeyNoCaseDesc})
+        for (const std::vector<SortRecord>* records : {&byText, &byNumber}) {
+            std::vector<std::uint32_t> expected(records->size());
+            for (std::uint32_t i = 0; i < expected.size(); ++i) expected[i] = i;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](std::uint32_t a, std::uint32_t b) { return cmp((*records)[a], (*records)[b]) < 0; });
+            EXPECT_EQ(filelist::sortedOrder(*records, cmp), expected);
+        }
+}
+
 }  // namespace

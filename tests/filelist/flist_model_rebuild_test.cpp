@@ -9,6 +9,7 @@
 #include "support/zip_oracle.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -100,6 +101,29 @@ TEST_F(ListRebuild, SummaryRowCountsFilesAndShowsTheFilterExpression) {
     EXPECT_EQ(pane1->name(pane1->entry_count), "([B]+[zz])&[!old]");
 }
 
+// A name filter reads the names case-folded, except the trail bytes of
+// double-byte characters ("\x83\x41" is ア, its trail byte an 'A').
+TEST_F(ListRebuild, NameFiltersReadNamesCaseFolded) {
+    for (const char* n : {"f/ABC.txt", "f/xAbCx.doc", "f/other.txt", "f/\xE3\x82\xA2.txt", "f/abc"}) file(n);
+    const struct {
+        const char* filter;
+        Names names;
+    } cases[] = {
+        {"abc", {"abc", "ABC.txt", "xAbCx.doc"}},
+        {"ABC", {"abc", "ABC.txt", "xAbCx.doc"}},
+        {"a", {"abc", "ABC.txt", "xAbCx.doc"}},
+        {"!a", {"other.txt", "\x83\x41.txt"}},
+        {"|x", {"xAbCx.doc"}},
+    };
+    for (const auto& c : cases) {
+        pane1->filter_1 = c.filter;
+        pane1->cur_dir = doc->cur_path_1 = "C:\\f";
+        doc->update_mode = 3;
+        pane1->OnUpdate();
+        EXPECT_EQ(pane1->names(), c.names) << c.filter;
+    }
+}
+
 TEST_F(ListRebuild, MoreFilesThanTheListHoldsShowPlacedOfCounted) {
     for (int i = 0; i < 6; ++i) file("one/f" + std::to_string(i));
     doc->flist = 5;  // "..", the folder, two files, the empty row
@@ -133,6 +157,51 @@ TEST_F(ListRebuild, FolderAboveTheCollectionLimitKeepsItsFirstEntriesAndSaysItWa
         const std::string status = ui.statusTexts(0).back();
         if (c.cut) EXPECT_EQ(status, res::LoadString(res::kStrFolderListCut)) << c.fhold;
         else EXPECT_EQ(status, "  2 files") << c.fhold;
+    }
+}
+
+// The placement writes or clears only the rows in use: whatever the pane
+// showed before, a folder row holds nothing but its name, size and time,
+// and every row after a shorter listing's summary row is empty again, as
+// is the row before it.
+TEST_F(ListRebuild, RowsALongerListingLeftAreEmptyAfterAShorterOne) {
+    for (int i = 0; i < 40; ++i) file("long/f" + std::to_string(i) + ".dat", "xyz");
+    const auto show = [&](const std::string& folder) {
+        pane1->drive_list_shown = 0;
+        pane1->cur_dir = doc->cur_path_1 = folder;
+        doc->update_mode = 3;
+        pane1->OnUpdate();
+    };
+    const struct Case {
+        const char* before;
+        std::function<void()> showBefore;
+    } cases[] = {
+        {"a longer folder", [&] { show("C:\\long"); }},
+        {"the drive list", [&] { pane1->OnDriveList(); }},
+        // Cut to the capacity: the summary row lies beyond it.
+        {"a folder above the capacity", [&] { doc->flist = 8; show("C:\\long"); }},
+    };
+    for (const Case& c : cases) {
+        c.showBefore();
+        ASSERT_GT(pane1->entry_count, 5) << c.before;
+        show("C:\\one");
+        ASSERT_EQ(pane1->names(), (Names{"sub", "b.txt", "c.txt"})) << c.before;
+        const int count = pane1->entry_count;
+        const auto expectNoText = [&](int row, const std::string& where) {
+            EXPECT_EQ(pane1->GetNameSlot(pane1->name_slots_2, row), "") << where;
+            EXPECT_EQ(pane1->GetNameSlot(pane1->name_slots_3, row), "") << where;
+            EXPECT_EQ(pane1->entry_attr[row], 0) << where;
+        };
+        expectNoText(pane1->rowOf("sub"), std::string(c.before) + ", the folder row");
+        std::vector<int> emptyRows{count - 1};
+        for (int row = count + 1; row < static_cast<int>(pane1->entry_size.size()); ++row) emptyRows.push_back(row);
+        for (int row : emptyRows) {
+            const std::string where = std::string(c.before) + ", row " + std::to_string(row);
+            EXPECT_EQ(pane1->name(row), "") << where;
+            expectNoText(row, where);
+            EXPECT_EQ(pane1->entry_size[row], -1) << where;
+            EXPECT_EQ(pane1->entry_extra[row], -1) << where;
+        }
     }
 }
 

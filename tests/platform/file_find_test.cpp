@@ -134,13 +134,17 @@ TEST_F(FileFindTest, PatternSelectsByNameAndPathJoinsTheFolder) {
 
 TEST_F(FileFindTest, EntriesComeInNameOrderWithLettersFolded) {
     // Created out of order; the host file system may keep any order.
-    // Names beyond ASCII come after it, in code point order.
-    const std::vector<std::string> created = {"delta", "\xE8\xA1\xA8", "Bravo",   "echo",
-                                              "alpha", "\xC3\xA9",     "Charlie", "b"};
+    // Names beyond ASCII come after it, in code point order. Names alike
+    // in their first eight letters are ordered by the rest; names that
+    // differ only in case, capitals first.
+    const std::vector<std::string> created = {"delta",     "\xE8\xA1\xA8", "Bravo",    "echo",       "alpha",
+                                              "\xC3\xA9",   "Charlie",      "b",        "longnamez",  "Longname_b",
+                                              "longname", "LONGNAME",     "longname_A"};
     for (const std::string& n : created) test::writeHostFile(home / n, "");
     std::vector<std::string> names;
     for (const FindEntry& e : list(sys("*"))) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"alpha", "b", "Bravo", "Charlie", "delta", "echo", shownName("\xC3\xA9"),
+    EXPECT_EQ(names, (std::vector<std::string>{"alpha", "b", "Bravo", "Charlie", "delta", "echo", "LONGNAME", "longname",
+                                               "longname_A", "Longname_b", "longnamez", shownName("\xC3\xA9"),
                                                "\x95\x5C"}));  // é (no CP932 form), 表
 }
 

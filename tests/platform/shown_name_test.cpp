@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -122,6 +123,35 @@ TEST_F(ShownNameTest, TheNamesOfTheFolderLinksGetFormsThatAreNoLinks) {
 TEST_F(ShownNameTest, TheHashSuffixStaysTheSameFromRunToRun) {
     // Shown names are kept in settings and histories between runs.
     EXPECT_EQ(shownName("caf\xC3\xA9.txt"), "caf?~2e33cf.txt");
+}
+
+// The CP932 form a text gets through the system's converters, when it
+// converts back to exactly that text: the rule the table-driven
+// conversion must give, character for character.
+std::optional<std::string> roundTrip(std::string_view utf8) {
+    Iconv toSjis("CP932", "UTF-8"), toUtf8("UTF-8", "CP932");
+    std::string sjis = toSjis.convert(utf8);
+    if (!toSjis.lossless() || toUtf8.convert(sjis) != utf8) return std::nullopt;
+    return sjis;
+}
+
+TEST(ShownNamer, ExactFormsAreThoseOfTheSystemsRoundTrip) {
+    ShownNamer namer;
+    int exact = 0;
+    for (char32_t c = 1; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c < 0xE000) continue;
+        const std::string text = utf8(c);
+        const std::optional<std::string> expected = roundTrip(text);
+        ASSERT_EQ(namer.exactCp932(text), expected) << std::hex << static_cast<unsigned>(c);
+        exact += expected.has_value();
+    }
+    EXPECT_GT(exact, 7000) << "the table holds the characters of CP932";
+    // Texts of several characters, and bytes that are no strict UTF-8.
+    for (const std::string text :
+         {"\xE8\xA1\xA8\xE7\xA4\xBA_1.txt", "a\xEF\xBE\x8A" "b", "\xE8\xA1\xA8\xC2\xA2", "\xF0\x9F\x98\x80",
+          "\xC0\x80", "\xC1\xBF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE8\xA1", "\x80",
+          "\xE8\xA1\xA8\xFF"})
+        EXPECT_EQ(namer.exactCp932(text), roundTrip(text)) << text;
 }
 
 // Every character of the Basic Multilingual Plane as a file name: found by
