@@ -4,6 +4,7 @@
 #include "doc/pkd_doc.h"
 
 #include "platform/frame_window.h"
+#include "platform/large_buffer.h"
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
 #include "platform/shared_block.h"
@@ -146,7 +147,7 @@ bool CPkdDoc::GrowTextBuf(int capacity) {
     if (capacity < 0) return false;
     if (capacity <= text_cap) return true;
     try {
-        text_buf.resize(static_cast<std::size_t>(capacity), 0);
+        platform::growLargeBuffer(text_buf, static_cast<std::size_t>(capacity));
     } catch (const std::bad_alloc&) {
         return false;
     } catch (const std::length_error&) {
