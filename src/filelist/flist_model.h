@@ -133,6 +133,15 @@ public:
     void OnTotalSize();
     void OnRegisterStartFolder();
 
+    // --- Per-type programs and jumps (flist_model_jumps.cpp) ---
+    void RegisterJumpCommands();
+    // Asks for and stores the program of type group n (0: the schedule file).
+    void SetAssociation(int n);
+    // Stores this list's place as jump record sys_val[10 + n].
+    void RegisterJump(int n);
+    // Moves this list to jump record sys_val[n]; with Shift it registers.
+    void DoJump(int n);
+
     // --- Drive, FTP and network buttons, the drive list ---
     void OnDriveA();
     void OnDriveC();

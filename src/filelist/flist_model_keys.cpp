@@ -218,7 +218,16 @@ void FlistModel::OnKeyDown(unsigned nChar, unsigned, unsigned) {
     case VK_OEM_1: ScrollTextPane(6); return;
     case VK_OEM_6: ScrollTextPane(7); return;
     case VK_OEM_4: ScrollTextPane(8); return;
-    default: return;
+    case '0': DoJump(20); return;
+    case VK_OEM_3:
+    case VK_OEM_PLUS: DoJump(25); return;
+    case VK_OEM_MINUS:
+        if (m_doc.shift_down) SetAssociation(0);
+        else m_doc.OnEditSchedule();
+        return;
+    default:
+        if (nChar >= '1' && nChar <= '9') DoJump(11 + static_cast<int>(nChar - '1'));
+        return;
     }
     CursorTail(nChar, oldCursor);
 }

@@ -144,6 +144,7 @@ enum CommandId : int {
     kCmdRegisterJump2 = 32840,
     kCmdRegisterJump3 = 32841,
     kCmdRegisterSchedule = 32939,
+    kCmdRegisterHomePage = 32882,  // no menu item: a posted command only
     kCmdRegisterStartFolder = 32863,
     kCmdShowRegistrations = 32926,
     kCmdSettings = 32837,
