@@ -24,6 +24,7 @@
 
 #include <dirent.h>
 
+#include "platform/local_times.h"
 #include "platform/shown_name.h"
 
 namespace platform {
@@ -105,13 +106,23 @@ private:
     // Reads ahead to the next matching entry; false at the end.
     bool advance();
     void readMatchingNames();
-    bool fill(const char* hostName, std::string shown, FindEntry& out);
+    void sortNames();
+    // `hostName` ends in a zero byte.
+    bool fill(std::string_view hostName, std::string_view shown, FindEntry& out);
 
+    // A matching entry: where its host name (with a zero byte after it)
+    // and its shown name lie in m_nameText.
     struct Name {
-        std::string host, shown;
+        std::size_t host, shown;
+        std::uint32_t hostSize, shownSize;
     };
+    std::string_view hostName(const Name& n) const { return std::string_view(m_nameText).substr(n.host, n.hostSize); }
+    std::string_view shownName(const Name& n) const { return std::string_view(m_nameText).substr(n.shown, n.shownSize); }
+
     std::unique_ptr<DIR, DirCloser> m_dir;
     ShownNamer m_namer;
+    LocalTimes m_localTimes;
+    std::string m_nameText;     // the names of all entries, one buffer
     std::vector<Name> m_names;  // matching entries, in name order
     std::size_t m_nextName = 0;
     std::string m_prefix;  // the pattern's folder part, with its separator
