@@ -41,4 +41,7 @@ std::size_t findText(std::string_view s, std::string_view pattern, std::size_t f
 std::string makeLower(std::string_view s);
 std::string makeUpper(std::string_view s);
 
+// makeLower(a) == makeLower(b), without building either.
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 }  // namespace platform
