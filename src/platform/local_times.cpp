@@ -72,6 +72,15 @@ bool LocalTimes::makeSpan(long long day, const std::tm& sample) {
 }
 
 std::tm LocalTimes::at(std::time_t t) {
+    // Files made together share their time to the second.
+    if (m_hasLast && t == m_lastTime) return m_last;
+    m_last = compute(t);
+    m_lastTime = t;
+    m_hasLast = true;
+    return m_last;
+}
+
+std::tm LocalTimes::compute(std::time_t t) {
     const long long day = floorDiv(static_cast<long long>(t), kDaySeconds);
     if (m_hasSpan && day == m_spanDay) return shifted(t, m_zone);
     std::tm tm{};

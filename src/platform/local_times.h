@@ -27,6 +27,11 @@ private:
     // Whether `tm` is `t` moved by `tm`'s own offset.
     static bool fitsOffset(std::time_t t, const std::tm& tm);
     bool makeSpan(long long day, const std::tm& sample);
+    std::tm compute(std::time_t t);
+
+    bool m_hasLast = false;
+    std::time_t m_lastTime = 0;
+    std::tm m_last{};  // the local time of m_lastTime
 
     bool m_hasSpan = false;
     long long m_spanDay = 0;

@@ -36,30 +36,32 @@ std::size_t findText(std::string_view s, std::string_view pattern, std::size_t f
 namespace {
 
 template <typename Map>
-std::string mapSingleBytes(std::string_view s, Map map) {
-    std::string out(s);
-    for (std::size_t i = 0; i < out.size(); i += charLength(out, i))
-        out[i] = map(out[i]);
-    return out;
+void mapSingleBytes(std::string& s, Map map) {
+    for (std::size_t i = 0; i < s.size(); i += charLength(s, i)) s[i] = map(s[i]);
 }
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
 }  // namespace
 
 std::string makeLower(std::string_view s) {
-    return mapSingleBytes(s, [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; });
+    std::string out(s);
+    mapSingleBytes(out, lowerAscii);
+    return out;
 }
+
+void makeLowerInPlace(std::string& s) { mapSingleBytes(s, lowerAscii); }
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     // Folding keeps every lead byte, so names equal once folded have their
     // characters at the same places: a's characters walk both.
     if (a.size() != b.size()) return false;
-    const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; };
     for (std::size_t i = 0; i < a.size();) {
         if (charLength(a, i) == 2) {
             if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
             i += 2;
         } else {
-            if (fold(a[i]) != fold(b[i])) return false;
+            if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
             ++i;
         }
     }
@@ -67,7 +69,9 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }
 
 std::string makeUpper(std::string_view s) {
-    return mapSingleBytes(s, [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; });
+    std::string out(s);
+    mapSingleBytes(out, [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; });
+    return out;
 }
 
 }  // namespace platform
