@@ -219,22 +219,18 @@ void FileFind::readMatchingNames() {
 // first eight folded bytes, as one number, decide most comparisons; the
 // rest compares as whole runs of bytes.
 void FileFind::sortNames() {
-    std::string folded;
+    // The folded names lie where the names lie in m_nameText: one pass
+    // folds them all.
+    std::string folded = m_nameText;
+    std::transform(folded.begin(), folded.end(), folded.begin(), foldAscii);
     struct Key {
         std::uint64_t prefix;
-        std::uint32_t index;
-        std::size_t offset;
+        std::size_t index;
     };
     std::vector<Key> keys(m_names.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::string_view host = hostName(m_names[i]);
-        keys[i] = {foldedPrefix(host), static_cast<std::uint32_t>(i), folded.size()};
-        folded += host;
-        std::transform(folded.end() - static_cast<std::ptrdiff_t>(host.size()), folded.end(),
-                       folded.end() - static_cast<std::ptrdiff_t>(host.size()), foldAscii);
-    }
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {foldedPrefix(hostName(m_names[i])), i};
     const auto foldedName = [&](const Key& k) {
-        return std::string_view(folded).substr(k.offset, m_names[k.index].hostSize);
+        return std::string_view(folded).substr(m_names[k.index].host, m_names[k.index].hostSize);
     };
     std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
