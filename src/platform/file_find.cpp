@@ -151,9 +151,7 @@ bool FileFind::FindFile(std::string_view pattern) {
 
 bool FileFind::FindNextFile() {
     if (!m_hasNext) return false;
-    // A swap keeps both entries' string buffers, so that an entry costs no
-    // allocation once they are long enough.
-    std::swap(m_current, m_next);
+    m_currentSlot = 1 - m_currentSlot;
     m_hasNext = advance();
     return m_hasNext;
 }
@@ -167,22 +165,23 @@ void FileFind::Close() {
     m_pattern.clear();
     m_dotsLeft = 0;
     m_localTimes = {};
-    m_current = {};
-    m_next = {};
+    m_entries[0] = {};
+    m_entries[1] = {};
+    m_currentSlot = 0;
     m_hasNext = false;
     m_error = kOk;
 }
 
-std::string FileFind::GetFilePath() const { return m_prefix + m_current.name; }
+std::string FileFind::GetFilePath() const { return m_prefix + entry().name; }
 
 bool FileFind::advance() {
     while (m_dotsLeft > 0) {
         const std::string_view dots = m_dotsLeft-- == 2 ? "." : "..";
-        if (matchesWildcard(m_pattern, dots) && fill(dots, dots, m_next)) return true;
+        if (matchesWildcard(m_pattern, dots) && fill(dots, dots, nextEntry())) return true;
     }
     while (m_nextName < m_names.size()) {
         const Name& name = m_names[m_nextName++];
-        if (fill(hostName(name), shownName(name), m_next)) return true;
+        if (fill(hostName(name), shownName(name), nextEntry())) return true;
     }
     return false;
 }

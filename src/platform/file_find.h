@@ -82,17 +82,17 @@ public:
     // drive, 5 the folder cannot be read.
     int error() const { return m_error; }
 
-    const FindEntry& entry() const { return m_current; }
-    const std::string& GetFileName() const { return m_current.name; }
+    const FindEntry& entry() const { return m_entries[m_currentSlot]; }
+    const std::string& GetFileName() const { return entry().name; }
     // The folder part of the pattern joined with the current name.
     std::string GetFilePath() const;
-    std::uint64_t GetLength() const { return m_current.size; }
-    std::int64_t GetLastWriteTime() const { return m_current.modified; }
-    unsigned GetAttributes() const { return m_current.attributes; }
-    bool IsDirectory() const { return m_current.attributes & FILE_ATTRIBUTE_DIRECTORY; }
-    bool IsReadOnly() const { return m_current.attributes & FILE_ATTRIBUTE_READONLY; }
-    bool IsHidden() const { return m_current.attributes & FILE_ATTRIBUTE_HIDDEN; }
-    bool IsDots() const { return m_current.name == "." || m_current.name == ".."; }
+    std::uint64_t GetLength() const { return entry().size; }
+    std::int64_t GetLastWriteTime() const { return entry().modified; }
+    unsigned GetAttributes() const { return entry().attributes; }
+    bool IsDirectory() const { return entry().attributes & FILE_ATTRIBUTE_DIRECTORY; }
+    bool IsReadOnly() const { return entry().attributes & FILE_ATTRIBUTE_READONLY; }
+    bool IsHidden() const { return entry().attributes & FILE_ATTRIBUTE_HIDDEN; }
+    bool IsDots() const { return entry().name == "." || entry().name == ".."; }
 
     // The open folder, for opening and testing entries by their host names
     // relative to it (openat, fstatat): no path is walked again per entry.
@@ -128,7 +128,12 @@ private:
     std::string m_prefix;  // the pattern's folder part, with its separator
     std::string m_pattern;
     int m_dotsLeft = 0;  // "." and ".." still to hand out: 2, 1 or 0
-    FindEntry m_current, m_next;
+    // The current entry and the one read ahead; FindNextFile() swaps their
+    // roles, so both keep their string buffers and an entry costs no
+    // allocation once they are long enough.
+    FindEntry m_entries[2];
+    int m_currentSlot = 0;
+    FindEntry& nextEntry() { return m_entries[1 - m_currentSlot]; }
     bool m_hasNext = false;
     int m_error = 0;
 };
