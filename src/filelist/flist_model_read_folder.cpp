@@ -37,10 +37,12 @@ std::string joinPath(const std::string& folder, std::string_view name) {
 }
 
 // The case-folded name of the filter test: the name itself when it holds
-// no byte from 'A' to 'Z', else its folded form, kept in `folded`.
+// no byte from 'A' to 'Z', else its folded form, kept in `folded` (one
+// buffer for the whole folder).
 std::string_view foldedName(std::string_view name, std::string& folded) {
     if (std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) return name;
-    folded = platform::makeLower(name);
+    folded.assign(name);
+    platform::makeLowerInPlace(folded);
     return folded;
 }
 

@@ -280,12 +280,11 @@ void FlistModel::PlaceCursorAndTitle(const std::string& keepName, const filelist
                                      bool filtered, int placed, std::uint64_t placedBytes) {
     const int counted = filtered ? placed : coll.files;
     const std::uint64_t bytes = filtered ? placedBytes : coll.bytes;
-    const std::string keep = platform::makeLower(keepName);
     // The empty last row (the summary) is never the cursor, even when the
     // keep name is empty, as it is for a drive root.
     cursor_index = 0;
     for (int row = 1; row < entry_count - 1; ++row)
-        if (platform::makeLower(GetNameSlot(name_slots_1, row)) == keep) cursor_index = row;
+        if (platform::equalsIgnoringAsciiCase(filelist::slotText(name_slots_1, row), keepName)) cursor_index = row;
     ScrollToCursor();
 
     std::string title = cur_dir.size() > prev_dir.size() ? cur_dir : prev_dir;

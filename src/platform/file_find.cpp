@@ -82,6 +82,13 @@ bool isDriveRoot(std::string_view folderPart, std::string host) {
     return root && *root == host;
 }
 
+// Whether a pattern matches every name: a run of '*', also with ".*" after
+// it ("*.*").
+bool matchesEveryName(std::string_view pattern) {
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*") pattern.remove_suffix(2);
+    return !pattern.empty() && pattern.find_first_not_of('*') == npos;
+}
+
 }  // namespace
 
 unsigned attributesFor(unsigned hostMode, std::string_view hostName) {
@@ -144,99 +151,114 @@ bool FileFind::FindFile(std::string_view pattern) {
 
 bool FileFind::FindNextFile() {
     if (!m_hasNext) return false;
-    m_current = std::move(m_next);
+    m_currentSlot = 1 - m_currentSlot;
     m_hasNext = advance();
     return m_hasNext;
 }
 
 void FileFind::Close() {
     m_dir.reset();
+    m_nameText.clear();
     m_names.clear();
     m_nextName = 0;
     m_prefix.clear();
     m_pattern.clear();
     m_dotsLeft = 0;
-    m_current = {};
-    m_next = {};
+    m_localTimes = {};
+    m_entries[0] = {};
+    m_entries[1] = {};
+    m_currentSlot = 0;
     m_hasNext = false;
     m_error = kOk;
 }
 
-std::string FileFind::GetFilePath() const { return m_prefix + m_current.name; }
+std::string FileFind::GetFilePath() const { return m_prefix + entry().name; }
 
 bool FileFind::advance() {
     while (m_dotsLeft > 0) {
-        const char* dots = m_dotsLeft-- == 2 ? "." : "..";
-        if (matchesWildcard(m_pattern, dots) && fill(dots, dots, m_next)) return true;
+        const std::string_view dots = m_dotsLeft-- == 2 ? "." : "..";
+        if (matchesWildcard(m_pattern, dots) && fill(dots, dots, nextEntry())) return true;
     }
     while (m_nextName < m_names.size()) {
-        Name& name = m_names[m_nextName++];
-        if (fill(name.host.c_str(), std::move(name.shown), m_next)) return true;
+        const Name& name = m_names[m_nextName++];
+        if (fill(hostName(name), shownName(name), nextEntry())) return true;
     }
     return false;
 }
 
 // Each name is converted once: the shown form matched here is the one
-// handed out.
+// handed out. All names share one buffer: a folder costs a few
+// allocations, not two for each entry.
 void FileFind::readMatchingNames() {
+    m_nameText.clear();
     m_names.clear();
     m_nextName = 0;
+    const bool everyName = matchesEveryName(m_pattern);
     while (dirent* e = readdir(m_dir.get())) {
-        std::string_view hostName = e->d_name;
-        if (hostName == "." || hostName == "..") continue;
-        std::string shown = m_namer(hostName);
-        if (matchesWildcard(m_pattern, shown)) m_names.push_back({std::string(hostName), std::move(shown)});
+        const std::string_view host = e->d_name;
+        if (host == "." || host == "..") continue;
+        const std::size_t hostAt = m_nameText.size();
+        m_nameText.append(host);
+        m_nameText += '\0';
+        const std::size_t shownAt = m_nameText.size();
+        m_namer.append(host, m_nameText);
+        const std::size_t shownSize = m_nameText.size() - shownAt;
+        if (!everyName && !matchesWildcard(m_pattern, std::string_view(m_nameText).substr(shownAt, shownSize))) {
+            m_nameText.resize(hostAt);
+            continue;
+        }
+        m_names.push_back({hostAt, shownAt, static_cast<std::uint32_t>(host.size()),
+                           static_cast<std::uint32_t>(shownSize)});
     }
-    // NTFS order: the names with ASCII letters folded, then the names
-    // themselves, byte by byte (UTF-8 byte order is code point order). The
-    // first eight folded bytes, as one number, decide most comparisons; the
-    // rest compares as whole runs of bytes.
-    std::string folded;
+    sortNames();
+}
+
+// NTFS order: the names with ASCII letters folded, then the names
+// themselves, byte by byte (UTF-8 byte order is code point order). The
+// first eight folded bytes, as one number, decide most comparisons; the
+// rest compares as whole runs of bytes.
+void FileFind::sortNames() {
+    // The folded names lie where the names lie in m_nameText: one pass
+    // folds them all.
+    std::string folded = m_nameText;
+    std::transform(folded.begin(), folded.end(), folded.begin(), foldAscii);
     struct Key {
         std::uint64_t prefix;
-        std::uint32_t index;
-        std::size_t offset;
+        std::size_t index;
     };
     std::vector<Key> keys(m_names.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::string& host = m_names[i].host;
-        keys[i] = {foldedPrefix(host), static_cast<std::uint32_t>(i), folded.size()};
-        folded += host;
-        std::transform(folded.end() - static_cast<std::ptrdiff_t>(host.size()), folded.end(),
-                       folded.end() - static_cast<std::ptrdiff_t>(host.size()), foldAscii);
-    }
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {foldedPrefix(hostName(m_names[i])), i};
     const auto foldedName = [&](const Key& k) {
-        return std::string_view(folded).substr(k.offset, m_names[k.index].host.size());
+        return std::string_view(folded).substr(m_names[k.index].host, m_names[k.index].hostSize);
     };
     std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
         if (const int c = foldedName(a).compare(foldedName(b))) return c < 0;
-        return m_names[a.index].host < m_names[b.index].host;
+        return hostName(m_names[a.index]) < hostName(m_names[b.index]);
     });
     std::vector<Name> sorted;
     sorted.reserve(keys.size());
-    for (const Key& k : keys) sorted.push_back(std::move(m_names[k.index]));
+    for (const Key& k : keys) sorted.push_back(m_names[k.index]);
     m_names.swap(sorted);
 }
 
-bool FileFind::fill(const char* hostName, std::string shown, FindEntry& out) {
-    int dirFd = dirfd(m_dir.get());
+bool FileFind::fill(std::string_view hostName, std::string_view shown, FindEntry& out) {
+    const int dirFd = dirfd(m_dir.get());
     struct stat st;
-    if (fstatat(dirFd, hostName, &st, 0) != 0) {
+    if (fstatat(dirFd, hostName.data(), &st, 0) != 0) {
         // A dangling link is listed as an empty file; an entry gone since
         // readdir is not listed.
-        if (fstatat(dirFd, hostName, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        if (fstatat(dirFd, hostName.data(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
         st.st_mode = S_IFREG | (st.st_mode & 07777);
         st.st_size = 0;
     }
-    out.name = std::move(shown);
-    out.hostName = hostName;
+    out.name.assign(shown);
+    out.hostName.assign(hostName);
     out.hostMode = st.st_mode;
     out.attributes = attributesFor(st.st_mode, hostName);
     out.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
     out.modified = st.st_mtim.tv_sec;
-    std::time_t t = st.st_mtim.tv_sec;
-    if (!localtime_r(&t, &out.localModified)) out.localModified = {};
+    out.localModified = m_localTimes.at(st.st_mtim.tv_sec);
     return true;
 }
 

@@ -24,6 +24,7 @@
 
 #include <dirent.h>
 
+#include "platform/local_times.h"
 #include "platform/shown_name.h"
 
 namespace platform {
@@ -81,17 +82,17 @@ public:
     // drive, 5 the folder cannot be read.
     int error() const { return m_error; }
 
-    const FindEntry& entry() const { return m_current; }
-    const std::string& GetFileName() const { return m_current.name; }
+    const FindEntry& entry() const { return m_entries[m_currentSlot]; }
+    const std::string& GetFileName() const { return entry().name; }
     // The folder part of the pattern joined with the current name.
     std::string GetFilePath() const;
-    std::uint64_t GetLength() const { return m_current.size; }
-    std::int64_t GetLastWriteTime() const { return m_current.modified; }
-    unsigned GetAttributes() const { return m_current.attributes; }
-    bool IsDirectory() const { return m_current.attributes & FILE_ATTRIBUTE_DIRECTORY; }
-    bool IsReadOnly() const { return m_current.attributes & FILE_ATTRIBUTE_READONLY; }
-    bool IsHidden() const { return m_current.attributes & FILE_ATTRIBUTE_HIDDEN; }
-    bool IsDots() const { return m_current.name == "." || m_current.name == ".."; }
+    std::uint64_t GetLength() const { return entry().size; }
+    std::int64_t GetLastWriteTime() const { return entry().modified; }
+    unsigned GetAttributes() const { return entry().attributes; }
+    bool IsDirectory() const { return entry().attributes & FILE_ATTRIBUTE_DIRECTORY; }
+    bool IsReadOnly() const { return entry().attributes & FILE_ATTRIBUTE_READONLY; }
+    bool IsHidden() const { return entry().attributes & FILE_ATTRIBUTE_HIDDEN; }
+    bool IsDots() const { return entry().name == "." || entry().name == ".."; }
 
     // The open folder, for opening and testing entries by their host names
     // relative to it (openat, fstatat): no path is walked again per entry.
@@ -105,19 +106,34 @@ private:
     // Reads ahead to the next matching entry; false at the end.
     bool advance();
     void readMatchingNames();
-    bool fill(const char* hostName, std::string shown, FindEntry& out);
+    void sortNames();
+    // `hostName` ends in a zero byte.
+    bool fill(std::string_view hostName, std::string_view shown, FindEntry& out);
 
+    // A matching entry: where its host name (with a zero byte after it)
+    // and its shown name lie in m_nameText.
     struct Name {
-        std::string host, shown;
+        std::size_t host, shown;
+        std::uint32_t hostSize, shownSize;
     };
+    std::string_view hostName(const Name& n) const { return std::string_view(m_nameText).substr(n.host, n.hostSize); }
+    std::string_view shownName(const Name& n) const { return std::string_view(m_nameText).substr(n.shown, n.shownSize); }
+
     std::unique_ptr<DIR, DirCloser> m_dir;
     ShownNamer m_namer;
+    LocalTimes m_localTimes;
+    std::string m_nameText;     // the names of all entries, one buffer
     std::vector<Name> m_names;  // matching entries, in name order
     std::size_t m_nextName = 0;
     std::string m_prefix;  // the pattern's folder part, with its separator
     std::string m_pattern;
     int m_dotsLeft = 0;  // "." and ".." still to hand out: 2, 1 or 0
-    FindEntry m_current, m_next;
+    // The current entry and the one read ahead; FindNextFile() swaps their
+    // roles, so both keep their string buffers and an entry costs no
+    // allocation once they are long enough.
+    FindEntry m_entries[2];
+    int m_currentSlot = 0;
+    FindEntry& nextEntry() { return m_entries[1 - m_currentSlot]; }
     bool m_hasNext = false;
     int m_error = 0;
 };

@@ -197,12 +197,13 @@ const Cp932Forms& cp932Forms() {
 
 }  // namespace
 
-std::optional<std::string> ShownNamer::exactCp932(std::string_view utf8) {
+bool ShownNamer::appendExactCp932(std::string_view utf8, std::string& out) {
     if (!m_forms) m_forms = &cp932Forms();
     // A CP932 form is never longer than its UTF-8 text: one byte for one,
     // at most two for two to three.
-    std::string out(utf8.size(), '\0');
-    char* const start = out.data();
+    const std::size_t begin = out.size();
+    out.resize(begin + utf8.size());
+    char* const start = out.data() + begin;
     char* at = start;
     for (std::size_t i = 0; i < utf8.size();) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
@@ -212,23 +213,44 @@ std::optional<std::string> ShownNamer::exactCp932(std::string_view utf8) {
             continue;
         }
         const std::optional<char32_t> u = decodeUtf8(utf8, i);
-        if (!u || *u > 0xFFFF) return std::nullopt;  // no UTF-8, or beyond every CP932 character
-        const std::uint16_t code = (*m_forms)[*u];
-        if (code == 0) return std::nullopt;
+        // No UTF-8, or beyond every CP932 character, or no exact form.
+        const std::uint16_t code = u && *u <= 0xFFFF ? (*m_forms)[*u] : 0;
+        if (code == 0) {
+            out.resize(begin);
+            return false;
+        }
         if (code > 0xFF) *at++ = static_cast<char>(code >> 8);
         *at++ = static_cast<char>(code & 0xFF);
     }
-    out.resize(static_cast<std::size_t>(at - start));
+    out.resize(begin + static_cast<std::size_t>(at - start));
+    return true;
+}
+
+std::optional<std::string> ShownNamer::exactCp932(std::string_view utf8) {
+    std::string out;
+    if (!appendExactCp932(utf8, out)) return std::nullopt;
     return out;
 }
 
-std::string ShownNamer::operator()(std::string_view hostName) {
-    if (isAscii(hostName) && readsAsOneName(hostName)) return std::string(hostName);
-    if (std::optional<std::string> sjis = exactCp932(hostName); sjis && exactFormReadsAsOneName(hostName, *sjis))
-        return std::move(*sjis);
+void ShownNamer::append(std::string_view hostName, std::string& out) {
+    if (isAscii(hostName) && readsAsOneName(hostName)) {
+        out.append(hostName);
+        return;
+    }
+    const std::size_t begin = out.size();
+    if (appendExactCp932(hostName, out)) {
+        if (exactFormReadsAsOneName(hostName, std::string_view(out).substr(begin))) return;
+        out.resize(begin);
+    }
     std::string shown = safeCharacters(hostName, *this);
     shown.insert(suffixPosition(shown), hashSuffix(hostName));
     shownForms().emplace(shown, std::string(hostName));
+    out += shown;
+}
+
+std::string ShownNamer::operator()(std::string_view hostName) {
+    std::string shown;
+    append(hostName, shown);
     return shown;
 }
 

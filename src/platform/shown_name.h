@@ -50,11 +50,18 @@ using Cp932Forms = std::array<std::uint16_t, 0x10000>;
 class ShownNamer {
 public:
     std::string operator()(std::string_view hostName);
+    // Appends the shown name to `out`, so that many names can share one
+    // buffer.
+    void append(std::string_view hostName, std::string& out);
     // The CP932 form of UTF-8 text that converts back to exactly that
     // text; nothing when there is none.
     std::optional<std::string> exactCp932(std::string_view utf8);
 
 private:
+    // Appends exactCp932(utf8) to `out`; false, with `out` as it was, when
+    // there is none.
+    bool appendExactCp932(std::string_view utf8, std::string& out);
+
     const Cp932Forms* m_forms = nullptr;
 };
 

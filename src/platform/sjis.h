@@ -40,5 +40,10 @@ std::size_t findText(std::string_view s, std::string_view pattern, std::size_t f
 // ASCII letters lower- or upper-cased; double-byte characters untouched.
 std::string makeLower(std::string_view s);
 std::string makeUpper(std::string_view s);
+// makeLower in place, so that a buffer serves many texts.
+void makeLowerInPlace(std::string& s);
+
+// makeLower(a) == makeLower(b), without building either.
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 }  // namespace platform

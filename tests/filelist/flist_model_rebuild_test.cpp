@@ -102,17 +102,20 @@ TEST_F(ListRebuild, SummaryRowCountsFilesAndShowsTheFilterExpression) {
 }
 
 // A name filter reads the names case-folded, except the trail bytes of
-// double-byte characters ("\x83\x41" is ア, its trail byte an 'A').
+// double-byte characters ("\x83\x41" is ア, its trail byte an 'A'). A
+// short name folded after a long one is read as itself alone.
 TEST_F(ListRebuild, NameFiltersReadNamesCaseFolded) {
-    for (const char* n : {"f/ABC.txt", "f/xAbCx.doc", "f/other.txt", "f/\xE3\x82\xA2.txt", "f/abc"}) file(n);
+    for (const char* n : {"f/ABC.txt", "f/xAbCx.doc", "f/Long_abc_Name.txt", "f/Other.txt", "f/\xE3\x82\xA2.txt",
+                          "f/abc"})
+        file(n);
     const struct {
         const char* filter;
         Names names;
     } cases[] = {
-        {"abc", {"abc", "ABC.txt", "xAbCx.doc"}},
-        {"ABC", {"abc", "ABC.txt", "xAbCx.doc"}},
-        {"a", {"abc", "ABC.txt", "xAbCx.doc"}},
-        {"!a", {"other.txt", "\x83\x41.txt"}},
+        {"abc", {"abc", "ABC.txt", "Long_abc_Name.txt", "xAbCx.doc"}},
+        {"ABC", {"abc", "ABC.txt", "Long_abc_Name.txt", "xAbCx.doc"}},
+        {"a", {"abc", "ABC.txt", "Long_abc_Name.txt", "xAbCx.doc"}},
+        {"!a", {"Other.txt", "\x83\x41.txt"}},
         {"|x", {"xAbCx.doc"}},
     };
     for (const auto& c : cases) {

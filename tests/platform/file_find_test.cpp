@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <string_view>
 #include <vector>
 
 using namespace platform;
@@ -217,6 +219,63 @@ TEST_F(FileFindTest, EntriesOpenByHostNameRelativeToTheFolder) {
     EXPECT_EQ(read, files);
     find.Close();
     EXPECT_EQ(find.folderDescriptor(), -1);
+}
+
+// The local times of a folder's entries are worked out from the zone's
+// offset where it holds; across a change of the offset, before 1970, on
+// leap days and with leap seconds they must stay what localtime_r says.
+// The entries come in name order, which is time order here, so that
+// neighbours share days on both sides of each change.
+TEST_F(FileFindTest, LocalTimesMatchTheZoneAcrossItsChanges) {
+    const std::int64_t dstStart = 1711846800;  // 2024-03-31 01:00 UTC, CET to CEST
+    const std::int64_t dstEnd = 1729990800;    // 2024-10-27 01:00 UTC, CEST to CET
+    std::vector<std::int64_t> times;
+    for (const std::int64_t change : {dstStart, dstEnd}) {
+        const std::int64_t day = change - change % 86400;
+        for (const std::int64_t t : {day - 86400, day - 43200, day - 1, day, day + 1800, change - 1, change,
+                                     change + 1, day + 43200, day + 86399, day + 86400, day + 90000})
+            times.push_back(t);
+    }
+    // 1960-06-30, 2000-02-29, 2024-02-29, 2100-03-01 and the leap second
+    // at the end of 2016 (the right/ zones count it).
+    for (const std::int64_t day : {-299980800LL, 951782400LL, 1709164800LL,
+                                   4107542400LL, 1483142400LL})
+        for (const std::int64_t t : {day, day + 60, day + 43200, day + 86399, day + 86400 + 26, day + 86400 + 27})
+            times.push_back(t);
+    std::sort(times.begin(), times.end());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "t%03zu", i);
+        test::writeHostFile(home / name, "");
+        test::setHostTime(home / name, times[i]);
+    }
+
+    struct Zone { const char* tz; bool needsData; } zones[] = {
+        {"CET-1CEST,M3.5.0,M10.5.0/3", false}, {"AEST-10AEDT,M10.1.0,M4.1.0/3", false},
+        {"<+0545>-5:45", false}, {"UTC0", false}, {"right/UTC", true}, {"Europe/Berlin", true},
+    };
+    for (const auto& [zone, needsData] : zones) {
+        if (needsData && access((std::string("/usr/share/zoneinfo/") + zone).c_str(), R_OK) != 0)
+            continue;  // that zone's data is not installed
+        test::ScopedEnv tz("TZ", zone);
+        tzset();
+        std::size_t seen = 0;
+        for (const FindEntry& e : list(sys("t*"))) {
+            const std::time_t t = e.modified;
+            std::tm want{};
+            ASSERT_TRUE(localtime_r(&t, &want));
+            const std::tm& got = e.localModified;
+            EXPECT_TRUE(got.tm_sec == want.tm_sec && got.tm_min == want.tm_min && got.tm_hour == want.tm_hour &&
+                        got.tm_mday == want.tm_mday && got.tm_mon == want.tm_mon && got.tm_year == want.tm_year &&
+                        got.tm_wday == want.tm_wday && got.tm_yday == want.tm_yday &&
+                        got.tm_isdst == want.tm_isdst && got.tm_gmtoff == want.tm_gmtoff &&
+                        std::string_view(got.tm_zone ? got.tm_zone : "") == (want.tm_zone ? want.tm_zone : ""))
+                << zone << " at " << t << ": got " << std::asctime(&got) << " want " << std::asctime(&want);
+            ++seen;
+        }
+        EXPECT_EQ(seen, times.size()) << zone;
+    }
+    tzset();
 }
 
 }  // namespace

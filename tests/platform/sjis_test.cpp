@@ -31,6 +31,26 @@ TEST(Sjis, FindTextMatchesOnlyAtCharacterStarts) {
     std::string s = "\x82\x60`";
     EXPECT_EQ(findText(s, "`"), 2u);
     EXPECT_EQ(findText(kHyou + "x", "\\x"), npos);
+    // The first byte match starts at a trail byte, the second at a character.
+    EXPECT_EQ(findText(kHyou + "x\\x", "\\x"), 3u);
+    EXPECT_EQ(findText(kHyou + "x\\x", "\\x", 4), npos);
+}
+
+TEST(Sjis, EqualityIgnoringCaseIsThatOfTheLowerCaseForms) {
+    struct Case { const char* a; const char* b; bool equal; } cases[] = {
+        {"ReadMe.TXT", "readme.txt", true},
+        {"\x83\x41", "\x83\x61", false},     // ア and ヂ: trail bytes are no letters
+        {"A\x83\x41", "a\x83\x41", true},
+        {"ab", "abc", false},
+        {"a\x83", "A\x83", true},              // a lead byte at the end stands alone
+        {"\x83\x41" "B", "\x83\x41" "b", true},
+        {"", "", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(equalsIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(equalsIgnoringAsciiCase(c.a, c.b), makeLower(c.a) == makeLower(c.b)) << c.a << " / " << c.b;
+        EXPECT_EQ(equalsIgnoringAsciiCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
+    }
 }
 
 TEST(Sjis, CaseMappingLeavesTrailBytesAlone) {
