@@ -47,7 +47,7 @@
 
 class CPkdDoc;
 namespace platform {
-class FileFind;
+struct ScannedEntry;
 }
 
 class FlistModel : public doc::DocView, public platform::CommandTarget, private filelist::MacroHost {
@@ -620,7 +620,10 @@ private:
     };
     // Searches the current entry of a folder being searched: the result of
     // SearchInFiles.
-    int SearchFindEntry(const platform::FileFind& find, FindTarget& target, bool onFtp);
+    int SearchFindEntry(int folderFd, const platform::ScannedEntry& entry, FindTarget& target, bool onFtp);
+    // Searches a file opened by the search (closed here) if it is a
+    // regular one, by the size the open file has.
+    int SearchOpenedFindFile(int fd, int kind, FindTarget& target);
     // Whether a file's text is its own bytes, read as they are.
     bool ReadsPlainFindText(std::string_view name, int kind, bool onFtp) const;
     // The text of a file the dispatcher converts, searched whole.

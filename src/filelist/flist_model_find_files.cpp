@@ -16,18 +16,19 @@
 // Progress (the path and the hit count in the status bar) and the Esc poll
 // come every 50 ms.
 //
-// Speed: a folder's files are opened by their host names relative to the
-// open folder, and read up to the size its listing gave, so a file costs
-// the kernel one open, one read and one close besides the listing's stat:
-// no path is walked again and no further stat is made. A file's path is
-// joined only when it is shown. Only regular files are opened: a FIFO or a
-// device has no text to search, and opening one may wait or act.
+// Speed: a folder is listed by names and kinds only (FolderScan: no entry
+// is stat'ed but links), its files are opened by their host names
+// relative to the open folder and their sizes taken from the open file, so
+// a file costs the kernel one open, one fstat, one read and one close: no
+// path is walked again. A file's path is joined only when it is shown.
+// Only regular files are opened: a FIFO or a device has no text to search,
+// and opening one may wait or act.
 #include "filelist/flist_model.h"
 
 #include "doc/doc_kinds.h"
 #include "doc/pkd_doc.h"
 #include "platform/clock.h"
-#include "platform/file_find.h"
+#include "platform/folder_scan.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
@@ -91,13 +92,6 @@ public:
 private:
     int m_fd;
 };
-
-// A linked folder may lead out of the tree or round in a circle.
-bool isLinkedEntry(const platform::FileFind& find) {
-    struct stat st {};
-    return ::fstatat(find.folderDescriptor(), find.entry().hostName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-           S_ISLNK(st.st_mode);
-}
 
 // Zero bytes and form feeds read as blanks, as the dispatcher's plain copy
 // gives them.
@@ -259,15 +253,20 @@ int FlistModel::SearchConvertedFindText(FindTarget& target) {
     return ScanFindText(target, scan);
 }
 
-int FlistModel::SearchFindEntry(const platform::FileFind& find, FindTarget& target, bool onFtp) {
-    const platform::FindEntry& entry = find.entry();
-    if (!S_ISREG(entry.hostMode)) return 0;
+int FlistModel::SearchFindEntry(int folderFd, const platform::ScannedEntry& entry, FindTarget& target, bool onFtp) {
+    if (entry.kind != platform::ScannedEntry::Kind::File) return 0;
     // The kind goes by the name's end; a short name is taken with its
     // folder, as the whole path gives it.
     const int kind = m_doc.FileTypeOfName(entry.name.size() > 4 ? entry.name : target.path());
     if (!ReadsPlainFindText(entry.name, kind, onFtp)) return SearchConvertedFindText(target);
-    const OpenFile file(::openat(find.folderDescriptor(), entry.hostName.c_str(), kFindOpenFlags));
-    return SearchPlainFindText(file.fd(), entry.size, kind, target);
+    return SearchOpenedFindFile(::openat(folderFd, entry.hostName.c_str(), kFindOpenFlags), kind, target);
+}
+
+int FlistModel::SearchOpenedFindFile(int fd, int kind, FindTarget& target) {
+    const OpenFile file(fd);
+    struct stat st {};
+    if (file.fd() < 0 || ::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return SearchPlainFindText(file.fd(), static_cast<std::uint64_t>(st.st_size), kind, target);
 }
 
 int FlistModel::ScanFindText(FindTarget& target, FindScan& scan) {
@@ -290,35 +289,29 @@ int FlistModel::SearchInFiles(const std::string& path, int /*start*/) {
     if (!ReadsPlainFindText(CPkdDoc::SplitPath(path, 1), kind, m_doc.FtpDriveOfPath(path) != 0))
         return SearchConvertedFindText(target);
     const platform::HostPath host = platform::toHostPath(path);
-    const OpenFile file(host ? ::open(host.path.c_str(), kFindOpenFlags) : -1);
-    struct stat st {};
-    if (file.fd() < 0 || ::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    return SearchPlainFindText(file.fd(), static_cast<std::uint64_t>(st.st_size), kind, target);
+    return SearchOpenedFindFile(host ? ::open(host.path.c_str(), kFindOpenFlags) : -1, kind, target);
 }
 
 int FlistModel::SearchFolderTree(const std::string& folder) {
     if (find_pattern.empty()) return 1;
-    platform::FileFind find;
-    bool more = find.FindFile(folder + "\\*.*");
-    if (!more && find.error() != 2) {
+    platform::FolderScan scan;
+    if (!scan.Open(folder)) {
         SetFrameTitle(res::LoadString(res::kStrCannotOpenFolder));
         return 0;
     }
     const bool onFtp = m_doc.FtpDriveOfPath(folder) != 0;
     std::vector<std::string> subFolders;
     int result = 0;
-    while (more && result == 0) {
-        more = find.FindNextFile();
-        if (find.IsDots()) continue;
-        if (find.IsDirectory()) {
-            if (!isLinkedEntry(find)) subFolders.push_back(folder + "\\" + find.GetFileName());
-            continue;
-        }
-        FindTarget target{folder, find.GetFileName(), {}};
+    for (const platform::ScannedEntry& entry : scan.entries()) {
+        // A linked folder is not entered: it may lead out of the tree or
+        // round in a circle.
+        if (entry.kind == platform::ScannedEntry::Kind::Folder) subFolders.push_back(folder + "\\" + entry.name);
+        if (entry.kind != platform::ScannedEntry::Kind::File) continue;
+        FindTarget target{folder, entry.name, {}};
         if (FindStopped(target)) return 1;
-        result = SearchFindEntry(find, target, onFtp);
+        result = SearchFindEntry(scan.folderDescriptor(), entry, target, onFtp);
+        if (result != 0) break;
     }
-    find.Close();
     for (std::size_t i = 0; i < subFolders.size() && result == 0; ++i) result = SearchFolderTree(subFolders[i]);
     return result;
 }
