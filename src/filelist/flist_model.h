@@ -631,7 +631,8 @@ private:
     bool LoadConvertedFindText(const std::string& path);
     // Searches up to `size` bytes of an open file of its own bytes, whole or,
     // past find_window_bytes, in windows that overlap by what one hit and
-    // its excerpt can reach, so every hit is found once.
+    // its excerpt can reach, so every hit is found once; 1 when stopped
+    // with Esc between windows.
     int SearchPlainFindText(int fd, std::uint64_t size, int kind, FindTarget& target);
     // The window for a file of `size` bytes, and the bytes a start needs
     // after it in the window to be decided.

@@ -209,6 +209,8 @@ int FlistModel::SearchPlainFindText(int fd, std::uint64_t size, int kind, FindTa
         scan.startLimit = atEnd ? std::string_view::npos : m_find.text.size() - FindLookAhead();
         const int result = ScanFindText(target, scan);
         if (result != 0 || atEnd) return result;
+        // A long file shows its progress and stops on Esc between windows.
+        if (FindStopped(target)) return 1;
         SlideFindWindow(scan);
     }
 }
