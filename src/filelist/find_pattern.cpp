@@ -218,12 +218,7 @@ std::size_t PieceMatcher::nextCandidate(std::size_t from) {
             candidate = m_bothCases ? std::min(m_nextSmall, m_nextCapital) : m_nextSmall;
         }
         if (candidate >= n) return n;
-        // An even run of lead-range bytes before the candidate pairs off
-        // back to a character start: then the candidate starts a character.
-        std::size_t leads = 0;
-        for (std::size_t i = candidate; i > m_boundary && isLead(static_cast<unsigned char>(m_text[i - 1])); --i)
-            ++leads;
-        if (leads % 2 == 0) {
+        if (CharStartAtOrBefore(m_text, candidate, m_boundary) == candidate) {
             m_boundary = candidate;
             return candidate;
         }
@@ -320,16 +315,21 @@ bool MatchPatternAt(std::string_view text, std::size_t pos, int limit, const Fin
     return limit > 0 ? matcher.matchWithin(pos, limit, match) : matcher.firstMatch(pos, match);
 }
 
-void ScanForHits(std::string_view text, const std::vector<FindPiece>& pieces, const FindOptions& options,
-                 const std::function<bool(const FindHit&)>& onHit) {
-    if (pieces.empty()) return;
+std::size_t ScanForHits(std::string_view text, const std::vector<FindPiece>& pieces, const FindOptions& options,
+                        const std::function<bool(const FindHit&)>& onHit, std::size_t from, std::size_t startLimit) {
+    if (pieces.empty()) return text.size();
     // The first piece is sought over the whole text with one matcher: its
     // search goes on where the last hit ended.
     PieceMatcher head(text, pieces[0], options);
-    std::size_t pos = 0;
+    std::size_t pos = from;
     while (pos < text.size()) {
         FindMatch first;
-        if (!head.firstMatch(pos, first)) return;
+        const bool found = head.firstMatch(pos, first);
+        if (!found || first.start >= startLimit) {
+            // No first piece starts from pos to the limit: a later scan
+            // may begin anywhere in between.
+            return startLimit >= text.size() || pos >= startLimit ? pos : CharStartAtOrBefore(text, startLimit, pos);
+        }
         FindHit hit{first.end, 0};
         bool whole = true;
         std::size_t end = first.end;
@@ -348,9 +348,31 @@ void ScanForHits(std::string_view text, const std::vector<FindPiece>& pieces, co
             pos = std::max(first.end, step);
             continue;
         }
-        if (!onHit(hit)) return;
+        if (!onHit(hit)) return pos;
         pos = std::max(hit.end, step);
     }
+    return pos;
+}
+
+std::size_t CharStartAtOrBefore(std::string_view text, std::size_t pos, std::size_t known) {
+    // A byte that cannot lead ends a character, so the byte after it starts
+    // one; from there the lead-range bytes before `pos` pair off.
+    std::size_t start = pos;
+    while (start > known && isLead(static_cast<unsigned char>(text[start - 1]))) --start;
+    return (pos - start) % 2 == 0 ? pos : pos - 1;
+}
+
+std::size_t FindHitSpan(const std::vector<FindPiece>& pieces) {
+    std::size_t span = 0;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        // Each pattern byte takes at most a double-byte character of the
+        // text, and so does each excluded byte read after the match; a
+        // later piece starts within the gap, and the stop test after a
+        // mismatch reads one character more.
+        span += 2 * (pieces[k].search.size() + pieces[k].excluded.size()) + 4;
+        if (k > 0) span += static_cast<std::size_t>(kFindGapLimit);
+    }
+    return span;
 }
 
 namespace {
@@ -377,34 +399,35 @@ void AdvanceHitPlace(std::string_view text, std::size_t from, std::size_t end, H
         place.line += static_cast<int>(starts);
         std::size_t i = end;
         while (i > from && !beginsLine(text, i - 1)) --i;
-        place.lineStart = i - 1;
+        place.lineStart = static_cast<std::ptrdiff_t>(i - 1);
     }
-    place.column = end - place.lineStart;
+    place.column = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(end) - place.lineStart);
 }
 
 std::string HitExcerpt(std::string_view text, const HitPlace& place, std::size_t end, std::size_t& excerptStart) {
-    constexpr std::size_t kBefore = 80, kMost = 160;
     static constexpr char kMark[] = "\x81\xA1";  // ■
-    std::size_t start = place.lineStart;
+    // A line that starts before a window of the text is shown from its
+    // start, a character start; such a hit's column exceeds the reach.
+    std::size_t start = static_cast<std::size_t>(std::max<std::ptrdiff_t>(place.lineStart, 0));
     // A long line shows the 80 bytes before the match end, from a
     // character start.
-    while (place.column > kBefore && start + kBefore < end) start += charLen(text, start);
+    while (place.column > kExcerptBefore && start + kExcerptBefore < end) start += charLen(text, start);
     excerptStart = start;
     std::string out;
     std::size_t copied = 0, lineFeeds = 0, markAt = std::string::npos, lastChar = 0;
-    for (std::size_t i = start; i < text.size() && copied < kMost;) {
+    for (std::size_t i = start; i < text.size() && copied < kExcerptMost;) {
         if (i == end) {
             markAt = out.size();
             out += kMark;
         }
-        const std::size_t len = std::min(charLen(text, i), kMost - copied);
+        const std::size_t len = std::min(charLen(text, i), kExcerptMost - copied);
         lastChar = out.size();
         out.append(text.substr(i, len));
         copied += len;
         const char c = text[i];
         i += len;
         if (c == '\r' || (c == '\n' && ++lineFeeds == 2)) break;
-        if (i == end && (i >= text.size() || copied >= kMost)) {
+        if (i == end && (i >= text.size() || copied >= kExcerptMost)) {
             markAt = out.size();
             out += kMark;
         }

@@ -73,16 +73,39 @@ struct FindHit {
     std::size_t gap = 0;
 };
 
-// Finds the hits of the pieces in `text` one after another; `onHit`
-// returns false to stop the scan. After a hit the scan goes on at its end.
-void ScanForHits(std::string_view text, const std::vector<FindPiece>& pieces, const FindOptions& options,
-                 const std::function<bool(const FindHit&)>& onHit);
+// Finds the hits of the pieces in `text` one after another from `from` (a
+// character start); `onHit` returns false to stop the scan. After a hit
+// the scan goes on at its end. A hit whose first piece starts at or after
+// `startLimit` is left to a later scan: the result is a character start
+// from which a scan finds the hits after those taken here (the text's size
+// when the scan reached its end).
+std::size_t ScanForHits(std::string_view text, const std::vector<FindPiece>& pieces, const FindOptions& options,
+                        const std::function<bool(const FindHit&)>& onHit, std::size_t from = 0,
+                        std::size_t startLimit = std::string_view::npos);
+
+// The last character start at or before `pos`, given a character start
+// `known` at or before it.
+std::size_t CharStartAtOrBefore(std::string_view text, std::size_t pos, std::size_t known);
+
+// The most bytes the matcher reads for one hit of these pieces, from the
+// first piece's start on (the gaps, the excluded texts after the pieces, a
+// double-byte character for each pattern byte), without the spaces a PDF
+// text passes over. A window of a text that holds this many bytes after a
+// start decides that start as the whole text would.
+std::size_t FindHitSpan(const std::vector<FindPiece>& pieces);
+
+// The excerpt of a hit (HitExcerpt) starts at most kExcerptBefore bytes
+// before the hit's end and holds at most kExcerptMost bytes.
+constexpr std::size_t kExcerptBefore = 80;
+constexpr std::size_t kExcerptMost = 160;
 
 // Where a hit stands: the line (from 1), the line start (the line feed that
 // begins it, or 0) and the column (bytes from the line start to `end`).
+// When the text is a window of a file the line may start before it: then
+// `lineStart` is below 0.
 struct HitPlace {
     int line = 1;
-    std::size_t lineStart = 0;
+    std::ptrdiff_t lineStart = 0;
     std::size_t column = 0;
 };
 // Counts the lines up to `end` from `from`, where `place` stands (a line

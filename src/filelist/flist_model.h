@@ -47,7 +47,7 @@
 
 class CPkdDoc;
 namespace platform {
-class FileFind;
+struct ScannedEntry;
 }
 
 class FlistModel : public doc::DocView, public platform::CommandTarget, private filelist::MacroHost {
@@ -337,6 +337,9 @@ public:
     // with the copy state).
     // The dialog, set by the application; without it the command does nothing.
     filelist::FindInFilesPrompt* find_prompt = nullptr;
+    // The most bytes of one file held at once: a longer file is searched
+    // in windows of this size (raised to what the pattern needs).
+    std::size_t find_window_bytes = std::size_t{32} << 20;
 
     // --- The file list table and the screen text (flist_model_file_table.cpp) ---
     // Command 33075: the list's entries as a tab-separated table in the text pane.
@@ -614,21 +617,48 @@ private:
     // The path in the status bar and the Esc poll, at most every 50 ms;
     // true when the search is to stop.
     bool FindStopped(FindTarget& target);
-    // Loads the text a search sees of `path` into m_find.text; false when
-    // there is none.
-    bool LoadFindText(const std::string& path);
-    // The same for the current entry of a folder being searched.
-    bool LoadFindEntryText(const platform::FileFind& find, FindTarget& target, bool onFtp);
+    // Where a scan of a file's text stands: the place of its last hit, the
+    // bytes counted for it, where the next scan of a window begins and the
+    // start its hits must stay below (the rest of the window is seen again
+    // with the next one).
+    struct FindScan {
+        filelist::HitPlace place;
+        std::size_t counted = 0;
+        std::size_t from = 0;
+        std::size_t startLimit = std::string_view::npos;
+    };
+    // Searches the current entry of a folder being searched: the result of
+    // SearchInFiles.
+    int SearchFindEntry(int folderFd, const platform::ScannedEntry& entry, FindTarget& target, bool onFtp);
+    // Searches a file opened by the search (closed here) if it is a
+    // regular one, by the size the open file has.
+    int SearchOpenedFindFile(int fd, int kind, FindTarget& target);
     // Whether a file's text is its own bytes, read as they are.
     bool ReadsPlainFindText(std::string_view name, int kind, bool onFtp) const;
+    // The text of a file the dispatcher converts, searched whole.
+    int SearchConvertedFindText(FindTarget& target);
     bool LoadConvertedFindText(const std::string& path);
-    // Reads up to `size` bytes of an open file; false when it cannot be read.
-    bool ReadPlainFindText(int fd, std::uint64_t size, int kind);
+    // Searches up to `size` bytes of an open file of its own bytes, whole or,
+    // past find_window_bytes, in windows that overlap by what one hit and
+    // its excerpt can reach, so every hit is found once; 1 when stopped
+    // with Esc between windows.
+    int SearchPlainFindText(int fd, std::uint64_t size, int kind, FindTarget& target);
+    // The window for a file of `size` bytes, and the bytes a start needs
+    // after it in the window to be decided.
+    std::size_t FindWindowBytes(std::uint64_t size) const;
+    std::size_t FindLookAhead() const;
+    // Appends up to `want` bytes of the file to m_find.text; false on a
+    // read error.
+    bool ReadFindWindow(int fd, std::size_t want, std::size_t& got);
+    // Keeps the end of the window from shortly before the next scan's start
+    // at the buffer's front, the scan's places moved with it.
+    void SlideFindWindow(FindScan& scan);
     // Ends the loaded text as the dispatcher ends one; false when it is too
     // short to be searched.
     bool FinishFindText();
-    // Scans m_find.text for hits: the result of SearchInFiles.
-    int ScanFindText(FindTarget& target);
+    // Scans m_find.text for hits from where `scan` stands: the result of
+    // SearchInFiles.
+    int ScanFindText(FindTarget& target, FindScan& scan);
     // One hit: its entry, the question unless switched off; false when the
     // user chose to stop there.
     bool TakeFindHit(FindTarget& target, const filelist::FindHit& hit, filelist::HitPlace& place,

@@ -4,25 +4,31 @@
 // A file whose text is its own bytes (plain text and the other plain kinds,
 // not marked, no decoding chosen, not on FTP) is read whole with one large
 // read into a buffer reused from file to file, tidied as the file-open
-// dispatcher tidies it, and scanned once; every other file is loaded
+// dispatcher tidies it, and scanned once. A file longer than the window
+// (find_window_bytes) is read and scanned a window at a time: a scan takes
+// only the hits that start far enough before its window's end for them,
+// their gaps and their excerpts to lie whole inside it, and the next window
+// begins shortly before where that scan stopped, so no hit is lost, none
+// is taken twice and the lines count on. Every other file is loaded
 // through the dispatcher, which converts it, and its text copied out, so
 // that showing a hit in the text pane cannot change what is being scanned.
 // Sub-folders and entries are all searched: nothing is cut at a count.
 // Progress (the path and the hit count in the status bar) and the Esc poll
 // come every 50 ms.
 //
-// Speed: a folder's files are opened by their host names relative to the
-// open folder, and read up to the size its listing gave, so a file costs
-// the kernel one open, one read and one close besides the listing's stat:
-// no path is walked again and no further stat is made. A file's path is
-// joined only when it is shown. Only regular files are opened: a FIFO or a
-// device has no text to search, and opening one may wait or act.
+// Speed: a folder is listed by names and kinds only (FolderScan: no entry
+// is stat'ed but links), its files are opened by their host names
+// relative to the open folder and their sizes taken from the open file, so
+// a file costs the kernel one open, one fstat, one read and one close: no
+// path is walked again. A file's path is joined only when it is shown.
+// Only regular files are opened: a FIFO or a device has no text to search,
+// and opening one may wait or act.
 #include "filelist/flist_model.h"
 
 #include "doc/doc_kinds.h"
 #include "doc/pkd_doc.h"
 #include "platform/clock.h"
-#include "platform/file_find.h"
+#include "platform/folder_scan.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
@@ -53,6 +59,9 @@ constexpr int kSearchHtmlMode = 11;
 constexpr std::size_t kBinaryLimit = 2000;
 constexpr std::size_t kBinaryTestBytes = 1000;
 constexpr long kBinaryZeros = 5;
+// The bytes a window keeps before the next scan's start: what an excerpt
+// shows before a hit's end.
+constexpr std::size_t kFindLookBehind = filelist::kExcerptBefore + 2;
 
 bool isPlainTextKind(int kind) { return (kind >= 7 && kind <= 10) || kind > 90; }
 bool takesBinaryTest(int kind) { return kind == 7 || kind == 8 || kind > 90; }
@@ -83,13 +92,6 @@ public:
 private:
     int m_fd;
 };
-
-// A linked folder may lead out of the tree or round in a circle.
-bool isLinkedEntry(const platform::FileFind& find) {
-    struct stat st {};
-    return ::fstatat(find.folderDescriptor(), find.entry().hostName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-           S_ISLNK(st.st_mode);
-}
 
 // Zero bytes and form feeds read as blanks, as the dispatcher's plain copy
 // gives them.
@@ -131,34 +133,86 @@ bool FlistModel::FindStopped(FindTarget& target) {
     return copy_aborted == 1;
 }
 
-bool FlistModel::ReadPlainFindText(int fd, std::uint64_t size, int kind) {
-    std::string& buffer = m_find.buffer;
-    // Two bytes more for the line end FinishFindText may add.
-    if (fd < 0 || size > buffer.max_size() - 2) return false;
-    const std::size_t want = static_cast<std::size_t>(size);
-    try {
-        if (buffer.size() < want + 2) buffer.resize(want + 2);
-    } catch (const std::bad_alloc&) {
-        buffer = std::string();
-        return false;
-    }
-    std::size_t got = 0;
+std::size_t FlistModel::FindWindowBytes(std::uint64_t size) const {
+    const std::size_t least = std::max(2 * (FindLookAhead() + kFindLookBehind), kBinaryLimit);
+    const std::size_t window = std::max(find_window_bytes, least);
+    return size < window ? static_cast<std::size_t>(size) : window;
+}
+
+std::size_t FlistModel::FindLookAhead() const {
+    return filelist::FindHitSpan(m_find.pieces) + filelist::kExcerptMost + 4;
+}
+
+bool FlistModel::ReadFindWindow(int fd, std::size_t want, std::size_t& got) {
+    char* to = m_find.buffer.data() + m_find.text.size();
+    got = 0;
     while (got < want) {
-        const ssize_t n = ::read(fd, buffer.data() + got, want - got);
+        const ssize_t n = ::read(fd, to + got, want - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
-    if (takesBinaryTest(kind) && got >= kBinaryLimit && m_doc.src_view == 0) {
-        const std::string_view head(buffer.data(), kBinaryTestBytes);
-        const bool container = head.starts_with("\xD0\xCF\x11") || head.starts_with("%PDF-") ||
-                               head.starts_with("PK\x03\x04");
-        if (!container && std::count(head.begin(), head.end(), '\0') >= kBinaryZeros) got = kBinaryLimit;
-    }
-    blankControlBytes(buffer.data(), got);
-    m_find.text = std::string_view(buffer.data(), got);
+    m_find.text = std::string_view(m_find.buffer.data(), m_find.text.size() + got);
     return true;
+}
+
+void FlistModel::SlideFindWindow(FindScan& scan) {
+    const std::string_view text = m_find.text;
+    const std::size_t keepFrom = filelist::CharStartAtOrBefore(text, scan.from - kFindLookBehind, 0);
+    // The lines up to the kept part are counted here; the byte before the
+    // counting's start stays in the window for the carriage-return rule.
+    if (scan.counted < keepFrom + 1) {
+        filelist::AdvanceHitPlace(text, scan.counted, keepFrom + 1, scan.place);
+        scan.counted = keepFrom + 1;
+    }
+    scan.counted -= keepFrom;
+    scan.place.lineStart -= static_cast<std::ptrdiff_t>(keepFrom);
+    scan.from -= keepFrom;
+    std::memmove(m_find.buffer.data(), text.data() + keepFrom, text.size() - keepFrom);
+    m_find.text = std::string_view(m_find.buffer.data(), text.size() - keepFrom);
+}
+
+int FlistModel::SearchPlainFindText(int fd, std::uint64_t size, int kind, FindTarget& target) {
+    m_find.options.pdfText = false;
+    m_find.text = {};
+    if (fd < 0) return 0;
+    const std::size_t window = FindWindowBytes(size);
+    std::string& buffer = m_find.buffer;
+    // Two bytes more for the line end FinishFindText may add.
+    try {
+        if (buffer.size() < window + 2) buffer.resize(window + 2);
+    } catch (const std::bad_alloc&) {
+        buffer = std::string();
+        return 0;
+    }
+    FindScan scan;
+    std::uint64_t left = size;
+    while (true) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(window - m_find.text.size(), left));
+        const std::size_t kept = m_find.text.size();
+        std::size_t got = 0;
+        if (!ReadFindWindow(fd, want, got)) return 0;
+        left -= got;
+        bool atEnd = left == 0 || got < want;
+        if (kept == 0 && takesBinaryTest(kind) && got >= kBinaryLimit && m_doc.src_view == 0) {
+            const std::string_view head(buffer.data(), kBinaryTestBytes);
+            const bool container = head.starts_with("\xD0\xCF\x11") || head.starts_with("%PDF-") ||
+                                   head.starts_with("PK\x03\x04");
+            if (!container && std::count(head.begin(), head.end(), '\0') >= kBinaryZeros) {
+                m_find.text = m_find.text.substr(0, kBinaryLimit);
+                atEnd = true;
+            }
+        }
+        blankControlBytes(buffer.data() + kept, m_find.text.size() - kept);
+        if (atEnd && !FinishFindText()) return 0;
+        scan.startLimit = atEnd ? std::string_view::npos : m_find.text.size() - FindLookAhead();
+        const int result = ScanFindText(target, scan);
+        if (result != 0 || atEnd) return result;
+        // A long file shows its progress and stops on Esc between windows.
+        if (FindStopped(target)) return 1;
+        SlideFindWindow(scan);
+    }
 }
 
 bool FlistModel::ReadsPlainFindText(std::string_view name, int kind, bool onFtp) const {
@@ -195,49 +249,37 @@ bool FlistModel::FinishFindText() {
     return text.size() > kShortestText;
 }
 
-bool FlistModel::LoadFindText(const std::string& path) {
-    m_find.text = {};
-    m_find.options.pdfText = false;
-    const int kind = m_doc.FileTypeOfName(path);
-    bool loaded = false;
-    if (ReadsPlainFindText(CPkdDoc::SplitPath(path, 1), kind, m_doc.FtpDriveOfPath(path) != 0)) {
-        const platform::HostPath host = platform::toHostPath(path);
-        const OpenFile file(host ? ::open(host.path.c_str(), kFindOpenFlags) : -1);
-        struct stat st {};
-        loaded = file.fd() >= 0 && ::fstat(file.fd(), &st) == 0 && S_ISREG(st.st_mode) &&
-                 ReadPlainFindText(file.fd(), static_cast<std::uint64_t>(st.st_size), kind);
-    } else if (m_doc.services) {
-        loaded = LoadConvertedFindText(path);
-    }
-    return loaded && FinishFindText();
+int FlistModel::SearchConvertedFindText(FindTarget& target) {
+    if (!m_doc.services || !LoadConvertedFindText(target.path()) || !FinishFindText()) return 0;
+    FindScan scan;
+    return ScanFindText(target, scan);
 }
 
-bool FlistModel::LoadFindEntryText(const platform::FileFind& find, FindTarget& target, bool onFtp) {
-    const platform::FindEntry& entry = find.entry();
-    m_find.text = {};
-    m_find.options.pdfText = false;
-    if (!S_ISREG(entry.hostMode)) return false;
+int FlistModel::SearchFindEntry(int folderFd, const platform::ScannedEntry& entry, FindTarget& target, bool onFtp) {
+    if (entry.kind != platform::ScannedEntry::Kind::File) return 0;
     // The kind goes by the name's end; a short name is taken with its
     // folder, as the whole path gives it.
     const int kind = m_doc.FileTypeOfName(entry.name.size() > 4 ? entry.name : target.path());
-    bool loaded = false;
-    if (ReadsPlainFindText(entry.name, kind, onFtp)) {
-        const OpenFile file(::openat(find.folderDescriptor(), entry.hostName.c_str(), kFindOpenFlags));
-        loaded = ReadPlainFindText(file.fd(), entry.size, kind);
-    } else if (m_doc.services) {
-        loaded = LoadConvertedFindText(target.path());
-    }
-    return loaded && FinishFindText();
+    if (!ReadsPlainFindText(entry.name, kind, onFtp)) return SearchConvertedFindText(target);
+    return SearchOpenedFindFile(::openat(folderFd, entry.hostName.c_str(), kFindOpenFlags), kind, target);
 }
 
-int FlistModel::ScanFindText(FindTarget& target) {
-    filelist::HitPlace place;
-    std::size_t counted = 0;
+int FlistModel::SearchOpenedFindFile(int fd, int kind, FindTarget& target) {
+    const OpenFile file(fd);
+    struct stat st {};
+    if (file.fd() < 0 || ::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return SearchPlainFindText(file.fd(), static_cast<std::uint64_t>(st.st_size), kind, target);
+}
+
+int FlistModel::ScanFindText(FindTarget& target, FindScan& scan) {
     bool goOn = true;
-    filelist::ScanForHits(m_find.text, m_find.pieces, m_find.options, [&](const filelist::FindHit& hit) {
-        goOn = TakeFindHit(target, hit, place, counted);
-        return goOn;
-    });
+    scan.from = filelist::ScanForHits(
+        m_find.text, m_find.pieces, m_find.options,
+        [&](const filelist::FindHit& hit) {
+            goOn = TakeFindHit(target, hit, scan.place, scan.counted);
+            return goOn;
+        },
+        scan.from, scan.startLimit);
     return goOn ? 0 : -2;
 }
 
@@ -245,33 +287,33 @@ int FlistModel::SearchInFiles(const std::string& path, int /*start*/) {
     if (find_pattern.empty()) return 1;
     FindTarget target{path, {}, {}};
     if (FindStopped(target)) return 1;
-    if (!LoadFindText(path)) return 0;
-    return ScanFindText(target);
+    const int kind = m_doc.FileTypeOfName(path);
+    if (!ReadsPlainFindText(CPkdDoc::SplitPath(path, 1), kind, m_doc.FtpDriveOfPath(path) != 0))
+        return SearchConvertedFindText(target);
+    const platform::HostPath host = platform::toHostPath(path);
+    return SearchOpenedFindFile(host ? ::open(host.path.c_str(), kFindOpenFlags) : -1, kind, target);
 }
 
 int FlistModel::SearchFolderTree(const std::string& folder) {
     if (find_pattern.empty()) return 1;
-    platform::FileFind find;
-    bool more = find.FindFile(folder + "\\*.*");
-    if (!more && find.error() != 2) {
+    platform::FolderScan scan;
+    if (!scan.Open(folder)) {
         SetFrameTitle(res::LoadString(res::kStrCannotOpenFolder));
         return 0;
     }
     const bool onFtp = m_doc.FtpDriveOfPath(folder) != 0;
     std::vector<std::string> subFolders;
     int result = 0;
-    while (more && result == 0) {
-        more = find.FindNextFile();
-        if (find.IsDots()) continue;
-        if (find.IsDirectory()) {
-            if (!isLinkedEntry(find)) subFolders.push_back(folder + "\\" + find.GetFileName());
-            continue;
-        }
-        FindTarget target{folder, find.GetFileName(), {}};
+    for (const platform::ScannedEntry& entry : scan.entries()) {
+        // A linked folder is not entered: it may lead out of the tree or
+        // round in a circle.
+        if (entry.kind == platform::ScannedEntry::Kind::Folder) subFolders.push_back(folder + "\\" + entry.name);
+        if (entry.kind != platform::ScannedEntry::Kind::File) continue;
+        FindTarget target{folder, entry.name, {}};
         if (FindStopped(target)) return 1;
-        if (LoadFindEntryText(find, target, onFtp)) result = ScanFindText(target);
+        result = SearchFindEntry(scan.folderDescriptor(), entry, target, onFtp);
+        if (result != 0) break;
     }
-    find.Close();
     for (std::size_t i = 0; i < subFolders.size() && result == 0; ++i) result = SearchFolderTree(subFolders[i]);
     return result;
 }

@@ -15,12 +15,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 
 namespace {
 
 using test::ListFixture;
 
 std::string sj(std::string_view utf8) { return platform::utf8ToSjis(utf8); }
+
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
 
 // The dialog as the user fills it.
 struct ScriptedFindPrompt : filelist::FindInFilesPrompt {
@@ -49,6 +56,7 @@ protected:
     void search(const std::string& typed, int noConfirm = 1) {
         start("C:\\tree", "C:\\");
         pane1->find_prompt = &prompt;
+        if (windowBytes) pane1->find_window_bytes = windowBytes;
         pane1->OnSelectAllEntries();
         prompt.answer.text = typed;
         prompt.answer.noConfirm = noConfirm;
@@ -62,6 +70,7 @@ protected:
 
     std::unique_ptr<test::DocDispatcher> dispatcher;
     ScriptedFindPrompt prompt;
+    std::size_t windowBytes = 0;  // the list's own when 0
 };
 
 TEST_F(FindFixture, HitsOfFilesAndSubFoldersBecomeResultEntries) {
@@ -112,6 +121,54 @@ TEST_F(FindFixture, AHitAtTheEndOfALargeTextIsFound) {
     file("tree/big.txt", std::string(3u << 20, 'x') + "needle\r\n");
     search("needle");
     EXPECT_EQ(pane1->find_hits, 1);
+}
+
+// A file longer than the window is searched a window at a time: the
+// results are those of the whole file, every hit once, with its line,
+// column and excerpt, whatever falls on a window's edge (a double-byte
+// character, a gap, a line end, an excerpt, a line that began windows
+// before). The text mixes the patterns' pieces at random places among
+// double-byte characters, line ends of every kind and long lines.
+TEST_F(FindFixture, AFileLongerThanTheWindowGivesTheResultsOfTheWholeFile) {
+    const std::vector<std::string> pieces = {
+        "needle", "NEEDLE", "ab", "cd", "abc", "axc", "de", sj("設定"), sj("あ"), sj("ﾊﾟ"), " ", sj("　"),
+        "\r\n", "\r", "\n", std::string(120, 'x'), std::string(700, 'y'), sj("ファイル"), "a", "c", sj("瑞"),
+        // Read from its second byte, this run gives 瑞 (0x90 0x90) again and again.
+        repeated(sj("艶翠"), 100)};
+    std::mt19937 random(20);
+    std::string text;
+    while (text.size() < 200000) text += pieces[random() % pieces.size()];
+    const struct Case {
+        const char* typed;  // UTF-8
+        int matchCase, acrossLines, wholeWords;
+    } cases[] = {
+        {"needle", 1, 0, 0}, {"NEEDLE", 0, 0, 0}, {"設定", 1, 0, 0}, {"定あ", 1, 0, 0},
+        {"ab*cd", 0, 0, 0},  {"ab*cd", 0, 1, 0},  {"ab*cd", 0, 0, 1}, {"ab*cd*de", 0, 1, 0},
+        {"a%c", 0, 0, 0},    {"a#c!b", 0, 0, 0},  {"abc!de", 0, 0, 0}, {"%定", 1, 0, 0},
+        {"瑞", 1, 0, 0},
+    };
+    doc->outdata = 1 << 26;
+    // With zero bytes at its head a text file is searched only over its
+    // first 2000 bytes, in a window as a whole.
+    for (const std::string& head : {std::string(), std::string(5, '\0') + " a binary head "}) {
+        file("tree/long.txt", head + text);
+        for (const Case& c : cases) {
+            prompt.answer.matchCase = c.matchCase;
+            prompt.answer.acrossLines = c.acrossLines;
+            prompt.answer.wholeWords = c.wholeWords;
+            windowBytes = std::size_t{1} << 24;
+            search(sj(c.typed));
+            const std::string whole = results();
+            const int wholeHits = pane1->find_hits;
+            windowBytes = 1;
+            search(sj(c.typed));
+            if (head.empty()) {
+                EXPECT_GT(wholeHits, 10) << c.typed;
+            }
+            EXPECT_EQ(pane1->find_hits, wholeHits) << c.typed << " after " << head.size();
+            EXPECT_EQ(results(), whole) << c.typed << " after " << head.size();
+        }
+    }
 }
 
 // A file the dispatcher cannot convert gives its message as text; that is
