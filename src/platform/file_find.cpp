@@ -216,29 +216,38 @@ void FileFind::readMatchingNames() {
 // NTFS order: the names with ASCII letters folded, then the names
 // themselves, byte by byte (UTF-8 byte order is code point order). The
 // first eight folded bytes, as one number, decide most comparisons; the
-// rest compares as whole runs of bytes.
-void FileFind::sortNames() {
-    // The folded names lie where the names lie in m_nameText: one pass
-    // folds them all.
-    std::string folded = m_nameText;
+// rest compares as whole runs of bytes of one folded copy of all names.
+std::vector<std::size_t> folderNameOrder(const std::vector<std::string_view>& names) {
+    std::string folded;
+    std::vector<std::size_t> at(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        at[i] = folded.size();
+        folded += names[i];
+    }
     std::transform(folded.begin(), folded.end(), folded.begin(), foldAscii);
     struct Key {
         std::uint64_t prefix;
         std::size_t index;
     };
-    std::vector<Key> keys(m_names.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {foldedPrefix(hostName(m_names[i])), i};
-    const auto foldedName = [&](const Key& k) {
-        return std::string_view(folded).substr(m_names[k.index].host, m_names[k.index].hostSize);
-    };
+    std::vector<Key> keys(names.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {foldedPrefix(names[i]), i};
+    const auto foldedName = [&](const Key& k) { return std::string_view(folded).substr(at[k.index], names[k.index].size()); };
     std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
         if (const int c = foldedName(a).compare(foldedName(b))) return c < 0;
-        return hostName(m_names[a.index]) < hostName(m_names[b.index]);
+        return names[a.index] < names[b.index];
     });
+    std::vector<std::size_t> order(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
+    return order;
+}
+
+void FileFind::sortNames() {
+    std::vector<std::string_view> hosts(m_names.size());
+    for (std::size_t i = 0; i < hosts.size(); ++i) hosts[i] = hostName(m_names[i]);
     std::vector<Name> sorted;
-    sorted.reserve(keys.size());
-    for (const Key& k : keys) sorted.push_back(m_names[k.index]);
+    sorted.reserve(m_names.size());
+    for (const std::size_t i : folderNameOrder(hosts)) sorted.push_back(m_names[i]);
     m_names.swap(sorted);
 }
 

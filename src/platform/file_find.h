@@ -47,6 +47,10 @@ unsigned attributesFor(unsigned hostMode, std::string_view hostName);
 // ("a.*" matches "a"), and one ending in "." matches names without a dot.
 bool matchesWildcard(std::string_view pattern, std::string_view name);
 
+// The order in which a folder's entries are handed out (see above), as the
+// indices of these host names.
+std::vector<std::size_t> folderNameOrder(const std::vector<std::string_view>& names);
+
 // One found entry.
 struct FindEntry {
     std::string name;             // shown name (CP932)

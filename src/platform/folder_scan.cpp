@@ -1,6 +1,7 @@
 #include "platform/folder_scan.h"
 
 #include "platform/error_codes.h"
+#include "platform/file_find.h"
 #include "platform/host_path.h"
 #include "platform/shown_name.h"
 
@@ -45,21 +46,6 @@ Kind kindOf(int dirFd, const dirent& e) {
     }
 }
 
-char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// The file finder's order: the host names with ASCII letters folded, then
-// the host names themselves byte by byte.
-bool comesBefore(std::string_view a, std::string_view b) {
-    const auto folded = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return foldAscii(x) == foldAscii(y); });
-    if (folded.first != a.end() && folded.second != b.end()) {
-        return static_cast<unsigned char>(foldAscii(*folded.first)) <
-               static_cast<unsigned char>(foldAscii(*folded.second));
-    }
-    if (a.size() != b.size()) return a.size() < b.size();
-    return a < b;
-}
-
 }  // namespace
 
 bool FolderScan::Open(std::string_view folder) {
@@ -83,8 +69,12 @@ bool FolderScan::Open(std::string_view folder) {
         if (name == "." || name == "..") continue;
         m_entries.push_back({namer(name), std::string(name), kindOf(dirFd, *e)});
     }
-    std::sort(m_entries.begin(), m_entries.end(),
-              [](const ScannedEntry& a, const ScannedEntry& b) { return comesBefore(a.hostName, b.hostName); });
+    std::vector<std::string_view> hosts(m_entries.size());
+    for (std::size_t i = 0; i < hosts.size(); ++i) hosts[i] = m_entries[i].hostName;
+    std::vector<ScannedEntry> sorted;
+    sorted.reserve(m_entries.size());
+    for (const std::size_t i : folderNameOrder(hosts)) sorted.push_back(std::move(m_entries[i]));
+    m_entries.swap(sorted);
     return true;
 }
 
