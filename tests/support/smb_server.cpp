@@ -16,8 +16,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <stdexcept>
 #include <thread>
 
@@ -26,6 +31,36 @@ namespace {
 
 constexpr const char* kSmbd = "/usr/sbin/smbd";
 constexpr const char* kSmbpasswd = "/usr/bin/smbpasswd";
+
+// The pids of the processes whose command line holds `text`.
+std::vector<pid_t> processesNaming(const std::string& text) {
+    std::vector<pid_t> pids;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+        const std::filesystem::directory_entry& entry = *it;
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (cmdline.find(text) != std::string::npos) pids.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return pids;
+}
+
+// smbd starts its RPC helpers (samba-dcerpcd and its workers) in sessions
+// of their own, so they outlive smbd's group: they are found by the
+// configuration they were started with and stopped too.
+void stopHelpersOf(const std::string& conf) {
+    for (int signal : {SIGTERM, SIGKILL}) {
+        std::vector<pid_t> left = processesNaming(conf);
+        for (pid_t pid : left) ::kill(pid, signal);
+        for (int i = 0; i < 100 && !left.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            left = processesNaming(conf);
+        }
+        if (left.empty()) return;
+    }
+}
 
 bool listening() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -115,8 +150,10 @@ SmbServer::SmbServer(std::vector<SmbShare> shares, const std::string& password) 
 SmbServer::~SmbServer() { stop(); }
 
 void SmbServer::stop() {
+    if (m_pid <= 0) return;
     stopProcess(m_pid, true);
     m_pid = -1;
+    stopHelpersOf(m_state.path() + "/smb.conf");
 }
 
 }  // namespace test
