@@ -44,13 +44,13 @@ char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
 }  // namespace
 
+void makeLowerInPlace(std::string& s) { mapSingleBytes(s, lowerAscii); }
+
 std::string makeLower(std::string_view s) {
     std::string out(s);
-    mapSingleBytes(out, lowerAscii);
+    makeLowerInPlace(out);
     return out;
 }
-
-void makeLowerInPlace(std::string& s) { mapSingleBytes(s, lowerAscii); }
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     // Folding keeps every lead byte, so names equal once folded have their
