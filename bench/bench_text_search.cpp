@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int kRounds = 7;
+constexpr int kWarmUpRounds = 3;
 
 long countWithMemmem(const std::string& text, const std::string& needle) {
     long n = 0;
@@ -100,8 +101,15 @@ int main() {
             bench::printRatio(std::string("folded / literal: ") + utf8, fold, literal2);
             std::printf("    hits: ours %ld, memmem %ld, folded %ld\n", ours, peer, folded);
 
-            bench::Samples process, grep, processI, grepI;
+            bench::Samples process, grep, processI, grepI, warmUp, warmUpPeer;
             std::string oursOut, grepOut;
+            // Untimed rounds first: on a virtual machine whose host takes
+            // back memory the guest freed, the first processes after the
+            // in-process cases freed theirs fault their pages in several
+            // times slower (20-30 ms instead of 6), ours and grep's alike.
+            bench::interleave(kWarmUpRounds, warmUp, warmUpPeer,
+                              [&] { return bench::runProcess({TEXT_SEARCH_RUN, path, needle}).seconds; },
+                              [&] { return bench::runProcess({"grep", "-F", "-c", "--", needle, path}).seconds; });
             bench::interleave(kRounds, process, grep,
                               [&] {
                                   const bench::ProcessRun r = bench::runProcess({TEXT_SEARCH_RUN, path, needle});

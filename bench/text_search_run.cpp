@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -32,8 +31,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The document's text buffer, grown as the document grows it.
-    std::vector<char> text;
-    platform::growLargeBuffer(text, static_cast<std::size_t>(size) + 1);
+    platform::LargeBuffer text;
+    text.grow(static_cast<std::size_t>(size) + 1);
     const std::size_t got = file.read(text.data(), static_cast<std::size_t>(size));
     if (file.error() != 0) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);

@@ -147,10 +147,8 @@ bool CPkdDoc::GrowTextBuf(int capacity) {
     if (capacity < 0) return false;
     if (capacity <= text_cap) return true;
     try {
-        platform::growLargeBuffer(text_buf, static_cast<std::size_t>(capacity));
+        text_buf.grow(static_cast<std::size_t>(capacity));
     } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
         return false;
     }
     text_cap = capacity;

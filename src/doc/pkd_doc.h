@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/command_target.h"
 #include "platform/dynamic_library.h"
+#include "platform/large_buffer.h"
 #include "platform/process.h"
 #include "platform/win_types.h"
 
@@ -541,8 +542,8 @@ public:
 
     // Text buffers: text_buf.size() is the capacity, kept in text_cap;
     // text_len bytes used, then a zero byte.
-    std::vector<char> aux_buf;
-    std::vector<char> text_buf;
+    platform::LargeBuffer aux_buf;
+    platform::LargeBuffer text_buf;
     std::vector<char> ins_buf;
     int text_len = 0;
     int text_cap = 0;

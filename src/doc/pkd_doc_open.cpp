@@ -44,7 +44,7 @@ std::string doc::fileTooLargeText(int limit) {
     return text;
 }
 
-int doc::appendText(std::vector<char>& buf, int len, std::string_view text) {
+int doc::appendText(platform::LargeBuffer& buf, int len, std::string_view text) {
     if (buf.empty()) return 0;
     std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(std::max(len, 0)), buf.size() - 1);
     const std::size_t room = buf.size() - 1 - at;
@@ -199,7 +199,8 @@ void CPkdDoc::AllocateConversionBuffer(OpenCall& call) {
         size = kConversionRichText;
     try {
         if (size <= 0 || size > INT32_MAX) throw std::bad_alloc();
-        aux_buf.assign(static_cast<std::size_t>(size), 0);
+        aux_buf.release();
+        aux_buf.grow(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
         SetMessageText(call, res::LoadString(res::kStrMemory) + " 023");
         return;
@@ -209,8 +210,7 @@ void CPkdDoc::AllocateConversionBuffer(OpenCall& call) {
 }
 
 void CPkdDoc::FreeConversionBuffer() {
-    aux_buf.clear();
-    aux_buf.shrink_to_fit();
+    aux_buf.release();
     aux_buf_own = 0;
 }
 

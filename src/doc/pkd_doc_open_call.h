@@ -7,7 +7,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 struct CPkdDoc::OpenCall {
     int mode = 0;
@@ -35,6 +34,6 @@ std::string fileTooLargeText(int limit);
 
 // Appends `text` to the `len` bytes of `buf` as far as it fits before the
 // last byte, which stays for the terminating zero; the new length.
-int appendText(std::vector<char>& buf, int len, std::string_view text);
+int appendText(platform::LargeBuffer& buf, int len, std::string_view text);
 
 }  // namespace doc

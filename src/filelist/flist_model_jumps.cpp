@@ -61,7 +61,7 @@ void FlistModel::SetAssociation(int n) {
 
 void FlistModel::RegisterJump(int n) {
     const char letter = m_doc.FontSizeLetter();
-    const std::vector<char>& text = m_doc.text_buf;
+    const platform::LargeBuffer& text = m_doc.text_buf;
     const bool textShown = text.size() >= 2 && text[0] != 0 && text[1] != 0;
     m_doc.sys_val[static_cast<std::size_t>(10 + n)] = textShown ? cur_file + "#" + letter : cur_dir;
 }

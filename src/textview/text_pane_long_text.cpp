@@ -43,7 +43,7 @@ void TextPaneModel::UnlockRedraw() {
 }
 
 bool TextPaneModel::TidyTextBuffer() {
-    std::vector<char>& buf = m_doc.text_buf;
+    platform::LargeBuffer& buf = m_doc.text_buf;
     int& len = m_doc.text_len;
     len = std::clamp(len, 0, static_cast<int>(buf.size()));
     if (len > 6 && buf[static_cast<std::size_t>(len) - 1] == '\r' && m_doc.GrowTextBuf(len + 2)) buf[static_cast<std::size_t>(len++)] = '\n';

@@ -20,7 +20,7 @@ constexpr int kReadBackSlack = 100000;
 constexpr int kUnwrappedLineMax = 1000;
 
 // Appends to the buffer's [len, cap - reserve) room, never past it.
-void AppendBounded(std::vector<char>& buf, int& len, std::string_view bytes, int reserve) {
+void AppendBounded(platform::LargeBuffer& buf, int& len, std::string_view bytes, int reserve) {
     const long room = static_cast<long>(buf.size()) - reserve - len;
     const std::size_t n = std::min<std::size_t>(bytes.size(), room > 0 ? static_cast<std::size_t>(room) : 0);
     std::memcpy(buf.data() + len, bytes.data(), n);
@@ -93,7 +93,7 @@ int TextPaneModel::SyncControlToDocument(int kind, int mode) {
 }
 
 int TextPaneModel::ReadBackLines(int lines, bool keepBreaks, int& len) {
-    std::vector<char>& buf = m_doc.text_buf;
+    platform::LargeBuffer& buf = m_doc.text_buf;
     const bool wraps = m_control.IsWrapToWindow();
     for (int i = 0; i < lines; ++i) {
         std::string line = m_control.GetLine(i, textview::kLineReadMax);

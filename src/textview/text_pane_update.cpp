@@ -338,9 +338,10 @@ bool TextPaneModel::HandleMediaUpdate() {
 }
 
 int TextPaneModel::StreamInDocText(int mode) {
-    const std::vector<char>& source = mode == 2 ? m_doc.ins_buf : m_doc.text_buf;
+    const std::string_view source = mode == 2 ? std::string_view(m_doc.ins_buf.data(), m_doc.ins_buf.size())
+                                              : std::string_view(m_doc.text_buf.data(), m_doc.text_buf.size());
     m_control.StreamInRtf(
-        [this, &source](char* out, long size) -> long {
+        [this, source](char* out, long size) -> long {
             const int end = std::min(m_doc.strm_end, static_cast<int>(source.size()));
             long n = 0;
             while (n < size && m_doc.strm_pos < end && source[static_cast<std::size_t>(m_doc.strm_pos)] != 0) {

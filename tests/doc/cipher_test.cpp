@@ -180,8 +180,7 @@ TEST_F(CipherTest, NameCipherStoresTheOutputUnderItsStoredName) {
 
 TEST_F(CipherTest, DocumentTextIsSavedInTheMarkedForm) {
     const std::string text = "saved text";
-    doc.text_buf.assign(text.begin(), text.end());
-    doc.text_buf.push_back(0);
+    test::holdText(doc.text_buf, text);
     doc.text_len = static_cast<int>(text.size());
     const std::string target = dir + "\\memo.+txt";
     ASSERT_EQ(doc.CipherFileContents(2, target, ""), 0);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -15,11 +16,11 @@ protected:
     // bytes (0: room enough), as the dispatcher calls it.
     std::string decode(const std::string& input, int form, int kind = 9, int srcView = 0,
                        std::size_t cap = 0) {
-        doc.aux_buf.assign(input.begin(), input.end());
-        doc.aux_buf.push_back(0);
+        test::holdText(doc.aux_buf, input);
         doc.text_len = static_cast<int>(input.size());
-        doc.text_buf.assign(cap ? cap : input.size() * 3 + 1000, '#');
-        doc.text_buf.shrink_to_fit();
+        doc.text_buf.release();
+        doc.text_buf.grow(cap ? cap : input.size() * 3 + 1000);
+        std::fill(doc.text_buf.begin(), doc.text_buf.end(), '#');
         doc.text_cap = static_cast<int>(doc.text_buf.size());
         doc.text_form = form;
         doc.doc_kind = kind;

@@ -4,14 +4,24 @@
 
 #include "platform/drive_table.h"
 #include "platform/host_path.h"
+#include "platform/large_buffer.h"
 #include "platform/scripted_ui_services.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace test {
+
+// Makes `buffer` a fresh block of exactly `bytes` and a zero byte.
+inline void holdText(platform::LargeBuffer& buffer, std::string_view bytes) {
+    buffer.release();
+    buffer.grow(bytes.size() + 1);
+    std::copy(bytes.begin(), bytes.end(), buffer.begin());
+}
 
 class DocFixture : public ::testing::Test {
 protected:

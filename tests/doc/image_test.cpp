@@ -164,7 +164,8 @@ TEST_F(ImageTest, CompressedBmpBeyondTheDataLimitOrUnreadableFails) {
     ASSERT_EQ(ui.boxes().size(), 1u);
     doc.bmpdata = 52428800;
     doc.out_pos = 0;
-    doc.aux_buf.assign(1000, 0);
+    doc.aux_buf.release();
+    doc.aux_buf.grow(1000);
     EXPECT_EQ(doc.LoadImageFile(makeFile("text.bmz", codecs::archive::writeStoredZip("a.txt", "text", 0).bytes), 0), -1);
     EXPECT_GT(doc.out_pos, 0);
 }

@@ -175,8 +175,7 @@ TEST_F(OpenTest, APdfOverTheLimitIsRefusedWithTheSizeMessage) {
 
 TEST_F(OpenTest, PdfHexStringsBecomeCharacters) {
     const std::string in = "<</F 1>> <00410042> <0\r\n041>x<>";
-    doc.aux_buf.assign(in.begin(), in.end());
-    doc.aux_buf.push_back(0);
+    test::holdText(doc.aux_buf, in);
     doc.text_len = static_cast<int>(in.size());
     doc.shift_down = 1;
     auto sjis = [&](unsigned char hi, unsigned char lo) {

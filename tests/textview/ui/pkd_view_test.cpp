@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -119,7 +120,7 @@ TEST_F(PkdViewTest, ReadBackRoundTripsCrLfTextByteForByte) {
     };
     for (const std::string& text : texts) {
         Show(text, 9);
-        doc.text_buf.assign(doc.text_buf.size(), 'Z');
+        std::fill(doc.text_buf.begin(), doc.text_buf.end(), 'Z');
         ASSERT_EQ(view.model().SyncControlToDocument(9, 0), 0);
         EXPECT_EQ(std::string(doc.text_buf.data(), static_cast<std::size_t>(doc.text_len)), text);
         EXPECT_EQ(doc.text_buf[static_cast<std::size_t>(doc.text_len)], 0);
