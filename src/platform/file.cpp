@@ -138,17 +138,36 @@ int readWholeFile(std::string_view systemPath, std::string& out) {
 }
 
 int writeFileAtomic(std::string_view systemPath, std::string_view data, unsigned mode) {
+    AtomicFileWriter writer(systemPath, mode);
+    writer.write(data);
+    return writer.commit();
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string_view systemPath, unsigned mode) : m_mode(mode) {
     HostPath target = toHostPath(systemPath);
-    if (!target) return target.error;
-    removeStaleTemporaries(hostFolderOf(target.path));
-    TempFile tmp(target.path);
-    if (tmp.error() != kOk) return tmp.error();
-    int err = writeAll(tmp.fd(), data);
-    if (err == kOk && fchmod(tmp.fd(), mode & 07777) != 0) err = errorFromErrno(errno);
-    if (err == kOk && fsync(tmp.fd()) != 0) err = errorFromErrno(errno);
-    if (err == kOk) err = tmp.commit(true);
-    if (err == kOk) syncFolder(hostFolderOf(target.path));
-    return err;
+    if (!target) {
+        m_error = target.error;
+        return;
+    }
+    m_folder = hostFolderOf(target.path);
+    removeStaleTemporaries(m_folder);
+    m_temp = std::make_unique<TempFile>(target.path);
+    m_error = m_temp->error();
+}
+
+AtomicFileWriter::~AtomicFileWriter() = default;
+
+int AtomicFileWriter::write(std::string_view piece) {
+    if (m_error == kOk) m_error = writeAll(m_temp->fd(), piece);
+    return m_error;
+}
+
+int AtomicFileWriter::commit() {
+    if (m_error == kOk && fchmod(m_temp->fd(), m_mode & 07777) != 0) m_error = errorFromErrno(errno);
+    if (m_error == kOk && fsync(m_temp->fd()) != 0) m_error = errorFromErrno(errno);
+    if (m_error == kOk) m_error = m_temp->commit(true);
+    if (m_error == kOk) syncFolder(m_folder);
+    return m_error;
 }
 
 std::string hostFolderOf(const std::string& hostPath) {

@@ -5,6 +5,7 @@
 // writes run until all bytes are moved, never stopping at a short count.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,33 @@ int readWholeFile(std::string_view systemPath, std::string& out);
 // again). The temporaries of running writers, other users' files and
 // names not of the temporary's exact form stay.
 int writeFileAtomic(std::string_view systemPath, std::string_view data, unsigned mode = 0644);
+
+class TempFile;
+
+// writeFileAtomic for data that come in pieces (an archive member decoded
+// as it is read): the pieces go to the temporary, and only commit() puts
+// the file in place. Dropped without commit(), or after a failed write,
+// it leaves the target as it was and no temporary behind.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::string_view systemPath, unsigned mode = 0644);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // 0, or the first error (of opening or of a write).
+    int error() const { return m_error; }
+    // Appends a piece; 0 or the error (later pieces are then dropped).
+    int write(std::string_view piece);
+    // Flushes the file to disk and renames it over the target; 0 or the error.
+    int commit();
+
+private:
+    std::string m_folder;  // the target's host folder
+    std::unique_ptr<TempFile> m_temp;
+    unsigned m_mode;
+    int m_error = 0;
+};
 
 // An open file. Closed by the destructor; movable, not copyable.
 class File {

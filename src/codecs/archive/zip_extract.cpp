@@ -3,6 +3,7 @@
 #include "codecs/archive/byte_source.h"
 #include "codecs/archive/crc32.h"
 #include "codecs/archive/inflate.h"
+#include "codecs/archive/member_path.h"
 #include "codecs/archive/zip_directory.h"
 #include "codecs/archive/zip_entry_name.h"
 #include "codecs/archive/zip_error.h"
@@ -10,16 +11,11 @@
 #include "codecs/archive/zip_time.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
-#include "platform/shown_name.h"
 
 #include <algorithm>
 
 namespace codecs::archive {
 namespace {
-
-void ensureFolder(const std::string& path) {
-    if (platform::createFolder(path) != 0 && !platform::isFolder(path)) throw ZipError{kErrOutput};
-}
 
 // The sizes a header states, checked before anything is read: a stored
 // entry is as long as its data, a deflated one at most deflate's ratio
@@ -55,19 +51,16 @@ void extractMember(ByteSource& archive, const ZipMember& m, const std::string& f
         result.refused.push_back(m.name);
         return;
     }
-    // Each part by its shown form: the platform takes it back to the host name.
-    std::string path = folder;
-    const std::size_t folders = m.isFolder ? parts->size() : parts->size() - 1;
-    for (std::size_t i = 0; i < folders; ++i) {
-        path += '\\' + platform::shownName((*parts)[i]);
-        ensureFolder(path);
+    const std::optional<std::string> path = memberPath(folder, *parts, m.isFolder ? parts->size() : parts->size() - 1);
+    if (!path) {
+        result.refused.push_back(m.name);
+        return;
     }
     if (m.isFolder) return;
     const std::string data = entryData(archive, m);
-    path += '\\' + platform::shownName(parts->back());
-    if (platform::writeFileAtomic(path, data, fileMode) != 0) throw ZipError{kErrOutput};
-    if (const std::int64_t time = dosTimeToSeconds(m.dosTime)) platform::setModificationTime(path, time);
-    result.written.push_back(path);
+    if (platform::writeFileAtomic(*path, data, fileMode) != 0) throw ZipError{kErrOutput};
+    if (const std::int64_t time = dosTimeToSeconds(m.dosTime)) platform::setModificationTime(*path, time);
+    result.written.push_back(*path);
 }
 
 template <class Source>
