@@ -58,6 +58,9 @@ inline constexpr int kTableRows = 2000;
 inline constexpr int kTableCols = 100;
 inline constexpr int kCompareEntries = 9000;
 inline constexpr int kSectorEntries = 81920;
+// mb_buf: a converted character, or the folder the LZH extraction wrote
+// its last file into (its path as the archive gives it, cut to fit).
+inline constexpr std::size_t kMbBufSize = 1024;
 
 // The image display record the text pane keeps a twin of: the first int
 // holds the record's own size (196 bytes).
@@ -232,7 +235,11 @@ public:
     // negative failure, -9 out of memory.
     int ExtractZip(int mode, const std::string& archive, const std::string& target, int inputLen,
                    int outputLimit, std::vector<char>* memory);
-    // Mode 0 extracts an LZH archive into the folder; mode 1 adds a name.
+    // Mode 0 extracts an LZH archive into the folder, which becomes the
+    // current folder (the own decoder's: the last file's folder in it);
+    // mode 1 adds a name through the LZH library. 0 or the library's
+    // result; -1 when the archive cannot be read, or for mode 1 without
+    // the library. A damaged archive is reported in a box and gives 0.
     int RunLzhCommand(const std::string& archive, const std::string& target, int mode);
     // Packs by kind (0 the active path, 2 the picture, 3 to 5 rich text and
     // staging, 10 the cipher work file); 1 or 0.
@@ -717,7 +724,7 @@ public:
     int read_size = 0;
     int read_aux = 0;
     int out_pos = 0;
-    unsigned char mb_buf[4] = {};
+    unsigned char mb_buf[kMbBufSize] = {};
 
     // Document image
     std::vector<unsigned char> img_bits;

@@ -4,8 +4,9 @@
 // one file puts that file straight beside the archive, under a new name
 // when one exists and the user does not want it replaced.
 //
-// Entry names are outside input: the extraction is the ZIP codec's, which
-// refuses absolute names and ".." and writes nothing outside its folder,
+// Entry names are outside input: the extraction is the codec's (ZIP or
+// LZH), which refuses absolute names and ".." and writes nothing outside
+// its folder,
 // and the name a single file takes beside the archive is only the last
 // component of its entry name. Sizes come from the central directory, in
 // 64 bits; no local-header size is trusted.
@@ -18,6 +19,7 @@
 #include "platform/file_ops.h"
 #include "platform/folder_tree.h"
 #include "platform/frame_window.h"
+#include "platform/host_path.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
 #include "platform/ui_services.h"
@@ -93,7 +95,8 @@ void FlistModel::ArchiveAction(bool markedArchive) {
 
 std::optional<std::string> FlistModel::ExtractLzhArchive(const std::string& source, const std::string& target) {
     if (m_doc.RunLzhCommand(source, target + "\\", 0) < 0) return std::nullopt;
-    return target;
+    // The extraction leaves the current folder where it wrote last.
+    return platform::currentDirectory();
 }
 
 std::optional<std::string> FlistModel::ExtractZipArchive(const std::string& source, const std::string& archive,
