@@ -95,8 +95,9 @@ void FlistModel::ArchiveAction(bool markedArchive) {
 
 std::optional<std::string> FlistModel::ExtractLzhArchive(const std::string& source, const std::string& target) {
     if (m_doc.RunLzhCommand(source, target + "\\", 0) < 0) return std::nullopt;
-    // The extraction leaves the current folder where it wrote last.
-    return platform::currentDirectory();
+    // The extraction leaves the current folder where it wrote last; with
+    // the "\" the list shows what is in it.
+    return platform::currentDirectory() + "\\";
 }
 
 std::optional<std::string> FlistModel::ExtractZipArchive(const std::string& source, const std::string& archive,

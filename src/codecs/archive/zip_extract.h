@@ -6,10 +6,10 @@
 // streamed entry (sizes zero in its local header, a data descriptor after
 // its data) reads as any other, and a broken entry cannot shift where the
 // next one is looked for. Each name goes through entryNameParts
-// (zip_entry_name.h), so an absolute name or one with ".." parts is
-// refused and nothing is written outside the target folder; the files are
-// created under the entries' host names through the platform's shown
-// forms. Folder entries make folders; stored and deflated entries are
+// (zip_entry_name.h) and memberPath (member_path.h), so an absolute name,
+// one with ".." parts or one whose folder is a link is refused and nothing
+// is written outside the target folder; the files are created under the
+// entries' host names through the platform's shown forms. Folder entries make folders; stored and deflated entries are
 // decoded whole in memory, checked against their size and CRC-32, and only
 // then written through a temporary beside the file, which gets the entry's
 // time. So a damaged entry leaves no file behind: it stops the extraction

@@ -6,6 +6,7 @@
 // after the fast loop had used the output's spare room.
 
 #include "fuzz/archive_exercise.h"
+#include "platform/host_path.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,16 @@ TEST(ArchiveFuzzReplay, OnceFailingInputsAndSeedsDecodeSafely) {
         const std::string bytes = test::readHostFile(file);
         fuzz::inflateStream(bytes);
         fuzz::walkZip(bytes);
+    }
+}
+
+TEST(ArchiveFuzzReplay, LzhSeedsExtractSafely) {
+    const test::TempDir scratch;
+    const std::vector<std::string> seeds = test::filesIn(std::string(DUOPAN_SOURCE_DIR) + "/tests/fuzz/corpus/lzh");
+    ASSERT_FALSE(seeds.empty());
+    for (const std::string& file : seeds) {
+        SCOPED_TRACE(file);
+        fuzz::extractLzh(test::readHostFile(file), platform::toSystemPath(scratch / "out"));
     }
 }
 

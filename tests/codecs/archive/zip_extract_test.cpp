@@ -90,6 +90,19 @@ TEST_F(ZipExtractTest, HostileNamesAreRefusedAndNothingLandsOutsideTheTarget) {
     EXPECT_FALSE(std::filesystem::exists(root / "up"));
 }
 
+TEST_F(ZipExtractTest, AFolderLinkInTheTargetLeadsNoWriteOutside) {
+    std::filesystem::create_directories(root / "out");
+    std::filesystem::create_directories(root / "elsewhere");
+    std::filesystem::create_directory_symlink(root / "elsewhere", root / "out/linked");
+    const ZipExtraction x = extractZip(test::oracleZip(root, {{Kind::stored, "linked/a.txt", "1"},
+                                                              {Kind::stored, "fine.txt", "2"}}),
+                                       target);
+    EXPECT_EQ(x.error, "");
+    EXPECT_EQ(x.refused, (std::vector<std::string>{"linked/a.txt"}));
+    EXPECT_TRUE(std::filesystem::is_empty(root / "elsewhere"));
+    EXPECT_EQ(test::readHostFile(root / "out/fine.txt"), "2");
+}
+
 // A tree of files in the forms that matter: compressible text, random
 // bytes, an empty file, Japanese names, nested and empty folders.
 struct SourceTree {
