@@ -34,10 +34,10 @@ std::string unlhaCommand(const std::string& archive, const std::string& target, 
     return "x \"" + archive + "\" -a1 \"" + target + "\" *.*";
 }
 
-// The folder without the "\" the lists end it with.
+// The folder without the "\" the lists end it with (a drive's root keeps it).
 std::string withoutTrailingSeparator(const std::string& folder) {
     const std::size_t last = platform::findLastChar(folder, '\\');
-    const bool trailing = last != platform::npos && last + 1 == folder.size() && last > 0;
+    const bool trailing = last != platform::npos && last + 1 == folder.size() && last > 0 && folder[last - 1] != ':';
     return trailing ? folder.substr(0, last) : folder;
 }
 
