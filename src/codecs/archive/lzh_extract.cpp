@@ -68,7 +68,9 @@ void extractMember(ByteSource& source, const LzhHeader& h, const std::string& fo
     const std::string shown = shownEntryName(hostName);
     if (options.progress && !options.progress(shown, 0)) throw Stopped{};
     const bool isFolder = h.method == "-lhd-";
-    const std::optional<std::vector<std::string>> parts = entryNameParts(hostName);
+    // A file member needs a name of its own: its folder alone would name it.
+    const std::optional<std::vector<std::string>> parts =
+        isFolder || !h.name.empty() ? entryNameParts(hostName) : std::nullopt;
     const std::optional<std::string> path =
         parts ? memberPath(folder, *parts, isFolder ? parts->size() : parts->size() - 1) : std::nullopt;
     if (!path) {

@@ -29,7 +29,7 @@ namespace codecs::archive {
 struct LzhExtraction {
     std::string error;                 // empty, or the codec error code (lzh_error.h)
     std::vector<std::string> written;  // system paths of the files written, in archive order
-    std::vector<std::string> refused;  // member names (as stored, folder first) refused as paths
+    std::vector<std::string> refused;  // member paths (folder and name, as shown) refused, none written
     // The folder of the last file written: as the archive gives it ("/"
     // separated, ending in "/"; "" for the extraction folder itself), and
     // as a system path.

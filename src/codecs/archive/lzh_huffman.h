@@ -5,9 +5,9 @@
 //
 // A table is an ordered list of its codes, each left-aligned to the
 // table's longest code (its key), so a symbol is found by a binary search
-// for the greatest key not above the next bits: at most 510 entries, and
-// built in time of their number, so that a stream of tiny blocks costs no
-// more than its size. A code space that is not full is allowed (LHA
+// for the greatest key not above the next bits. A table has at most 510
+// entries and no lookup array indexed by bits, so building one costs
+// little even for a stream of tiny blocks, each with tables of its own. A code space that is not full is allowed (LHA
 // encoders make such tables); bits that fall into its gap are an error.
 // A table sent as its one symbol decodes to it without reading a bit.
 

@@ -98,6 +98,7 @@ LzhMember inFolder(const std::string& folder, const std::string& name, const std
     return m;
 }
 
+// Hostile names among fine ones, a level 0 name with "/" among them.
 TEST_F(LzhExtractTest, HostileNamesAreRefusedAndNothingLandsOutsideTheFolder) {
     const LzhExtraction x = extractLzh(test::lzhArchive({
                                            storedLzhMember(0, "../x", "1"),
@@ -107,13 +108,19 @@ TEST_F(LzhExtractTest, HostileNamesAreRefusedAndNothingLandsOutsideTheFolder) {
                                            storedLzhMember(1, "ok/../../c", "5"),
                                            inFolder("..\xFF", "y", "6"),
                                            inFolder("\xFF" "tmp\xFF", "z", "7"),
+                                           inFolder("d\xFF", "", "a file without a name"),
                                            storedLzhMember(0, "fine.txt", "8"),
+                                           storedLzhMember(0, "d1/d2/c.txt", "9"),
                                        }),
                                        target);
     EXPECT_EQ(x.error, "");
     EXPECT_EQ(x.refused, (std::vector<std::string>{"../x", "/etc/x", "a\\..\\..\\b", shownEntryName("C:\\x"),
-                                                   "ok/../../c", "../y", "/tmp/z"}));
-    EXPECT_EQ(treeBelowRoot(), (std::map<std::string, std::string>{{"out", "<folder>"}, {"out/fine.txt", "8"}}));
+                                                   "ok/../../c", "../y", "/tmp/z", "d/"}));
+    EXPECT_EQ(treeBelowRoot(), (std::map<std::string, std::string>{{"out", "<folder>"},
+                                                                   {"out/fine.txt", "8"},
+                                                                   {"out/d1", "<folder>"},
+                                                                   {"out/d1/d2", "<folder>"},
+                                                                   {"out/d1/d2/c.txt", "9"}}));
 }
 
 TEST_F(LzhExtractTest, LinksInTheFolderLeadNoWriteOutside) {

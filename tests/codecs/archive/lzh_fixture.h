@@ -33,7 +33,8 @@ inline std::map<std::string, std::string> lzhSourceTree() {
     std::string inner;
     for (int i = 0; i < 5; ++i) inner += "inside the subfolder, inside the subfolder\r\n";
     std::string japanese;
-    for (int i = 0; i < 3; ++i) japanese += "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67";  // 日本語のテキスト
+    // 日本語のテキスト in CP932
+    for (int i = 0; i < 3; ++i) japanese += "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67";
     return {{"text.txt", text},
             {"empty.txt", ""},
             {"sub/deep/inner.txt", inner},
