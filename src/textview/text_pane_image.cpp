@@ -130,7 +130,11 @@ void TextPaneModel::DrawImage(int mode) {
     // less than the source; bounded by the data limit, which the pipeline
     // cuts every result to.
     const std::int64_t source = std::min<std::int64_t>(dib_bits_cap, static_cast<std::int64_t>(dib_bits.size()));
-    const std::int64_t limit = std::max<std::int64_t>(m_doc.bmpdata, 0);
+    // The limits the settings give; before they are read, their defaults.
+    textview::ImageLimits limits;
+    if (m_doc.bmpfile > 0) limits.fileBytes = m_doc.bmpfile;
+    if (m_doc.bmpdata > 0) limits.dataBytes = m_doc.bmpdata;
+    const std::int64_t limit = limits.dataBytes;
     std::int64_t outSize = std::min(rows, limit) * EnlargedRows(s.img_zoom) + kOutputSpare;
     outSize = std::max(outSize, source);
     const bool fine = s.img_zoom_fine > 0;
@@ -160,13 +164,12 @@ void TextPaneModel::DrawImage(int mode) {
         std::memcpy(out.data(), dib_bits.data(), static_cast<std::size_t>(made));
     } else {
         std::memcpy(workBuf.data(), dib_bits.data(), static_cast<std::size_t>(source));
-        const textview::ImageLimits limits{std::max<std::int64_t>(m_doc.bmpfile, 0), limit};
         outcome = textview::TransformImage(workBuf, out, info, s, source, limits);
         made = outcome.size;
         if (made == 0) return;
     }
     image_status = {h.biWidth, h.biHeight, h.biBitCount, {s.img_zoom, s.img_zoom_fine}, s.img_rotate,
-                    view_kind == doc::kKindBmp && source + codecs::image::headerBytes(h) + codecs::image::kFileHeaderSize >= m_doc.bmpfile,
+                    view_kind == doc::kKindBmp && source + codecs::image::headerBytes(h) + codecs::image::kFileHeaderSize >= limits.fileBytes,
                     outcome.fileOver, outcome.outOver, compress_div};
     ShowImageStatus(pending && mode != 3 ? 1 : 0);
 
@@ -199,6 +202,8 @@ void TextPaneModel::WriteImageFiller(const BITMAPINFOHEADER& h, bool first) {
     filler += end;
     if (first) m_control.SetWrapToWindow(false);
     m_control.SetWindowText(filler);
+    // The filler is no edit of the user's: no save question for it.
+    m_control.SetModify(false);
     m_control.SetSel(0, 0);
     scroll_h = scroll_v = 0;
     if (m_imageWindow) {
@@ -251,6 +256,7 @@ void TextPaneModel::BlitImage(int how, std::span<const unsigned char> bits, cons
         dib_bitmap = false;
         timer_enabled = 0;
         m_control.SetWindowText(res::LoadStr(res::kStrPictureTooLarge));
+        m_control.SetModify(false);
         m_control.KillTimer(timer_base + 2);
         return;
     }
