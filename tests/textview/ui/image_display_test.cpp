@@ -5,34 +5,25 @@
 // fine zoom, and shows a picture too tall for one display bitmap in bands.
 #include "codecs/image/picture.h"
 #include "doc/pkd_doc.h"
-#include "platform/scripted_ui_services.h"
 #include "platform/ui/rich_edit_ctrl.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
-#include "support/frame_probe.h"
-#include "support/temp_dir.h"
 #include "textview/image_test_picture.h"
 #include "textview/ui/pkd_view.h"
+#include "textview/ui/text_pane_fixture.h"
 
-#include <QApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ImageDisplayTest : public ::testing::Test {
+class ImageDisplayTest : public test::TextPaneFixture {
 protected:
-    ImageDisplayTest() {
-        ui.onUnexpected = [](const platform::ScriptedUiServices::Box& box) { ADD_FAILURE() << "unexpected box: " << box.text; };
-        frame.ui = &ui;
+    ImageDisplayTest() : TextPaneFixture(700, 400) {
         // The picture limits the display settings force.
         doc.bmpfile = 6291456;
         doc.bmpdata = 52428800;
-        view.resize(700, 400);
-        view.show();
-        view.OnInitialUpdate();
-        QApplication::processEvents();
     }
 
     // The document takes the picture over and shows it, as a reader and
@@ -53,13 +44,6 @@ protected:
         return texts.empty() ? std::string() : texts.back();
     }
     QImage Painted() { return view.control().viewport()->grab().toImage(); }
-
-    test::TempDir home;
-    test::ScopedEnv env{"DUOPAN_HOME", home.path()};
-    platform::ScriptedUiServices ui;
-    CPkdDoc doc{&ui, ""};
-    test::FrameProbe frame;
-    CPkdView view{doc};
 };
 
 test::TestPicture Plain(int w, int h, int bits, std::uint32_t value = 0) {
