@@ -36,6 +36,8 @@ constexpr int kBandedDivisor = 99;
 constexpr int kFirstBandStripAbove = 1000;
 constexpr int kFirstBandStrip = 200;
 constexpr int kFixedPitch = 1;
+constexpr int kFillerLineTwips = 300;  // 20 pixels at 96 dots an inch
+constexpr int kExactSpacing = 4;
 constexpr const char* kWideBlank = "\x81\x40";  // "　" in Shift-JIS
 
 bool IsImageKind(int kind) { return kind >= 12 && kind <= 30; }
@@ -202,6 +204,14 @@ void TextPaneModel::WriteImageFiller(const BITMAPINFOHEADER& h, bool first) {
     filler += end;
     if (first) m_control.SetWrapToWindow(false);
     m_control.SetWindowText(filler);
+    // Lines of exactly 20 pixels, whatever the font, so that the line
+    // breaks span the picture's height.
+    textview::ParagraphFormat lines;
+    lines.setTabs = false;
+    lines.lineSpacingTwips = kFillerLineTwips;
+    lines.lineSpacingRule = kExactSpacing;
+    m_control.SetSel(0, -1);
+    m_control.SetParagraphFormat(lines);
     // The filler is no edit of the user's: no save question for it.
     m_control.SetModify(false);
     m_control.SetSel(0, 0);

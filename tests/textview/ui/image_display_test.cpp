@@ -13,6 +13,7 @@
 #include "textview/ui/text_pane_fixture.h"
 
 #include <QImage>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,28 @@ TEST_F(ImageDisplayTest, APictureNoBandOfWhichFitsLeavesItsMessageInThePane) {
     for (std::size_t at = message.find("\r\n"); at != std::string::npos; at = message.find("\r\n", at + 1)) message.erase(at + 1, 1);
     EXPECT_EQ(view.control().GetWindowText(), message);
     EXPECT_EQ(view.model().timer_enabled, 0);
+}
+
+TEST_F(ImageDisplayTest, APictureLargerThanThePaneScrollsToItsFarCorner) {
+    // Red in the bottom-right corner only; the filler's lines and blanks
+    // must give the scroll bars the picture's extent.
+    const int w = 1200, h = 1600;
+    Show(test::makePicture(w, h, 24, [=](int x, int y) { return x >= w - 10 && y >= h - 10 ? 0xFF0000u : 0u; }));
+    QApplication::processEvents();
+    QScrollBar* across = view.control().horizontalScrollBar();
+    QScrollBar* down = view.control().verticalScrollBar();
+    // Scrolled so that the corner is the viewport's last pixel.
+    const QSize seen = view.control().viewport()->size();
+    across->setValue(w - seen.width());
+    down->setValue(h - seen.height());
+    ASSERT_EQ(across->value(), w - seen.width()) << "the scroll range reaches the right edge";
+    ASSERT_EQ(down->value(), h - seen.height()) << "the scroll range reaches the bottom";
+    const QImage painted = Painted();
+    const int x = w - 5 - across->value();
+    const int y = h - 5 - down->value();
+    ASSERT_TRUE(x >= 0 && x < painted.width() && y >= 0 && y < painted.height()) << x << "," << y;
+    EXPECT_EQ(painted.pixel(x, y) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(painted.pixel(x - 20, y - 20) & 0xFFFFFF, 0u) << "the picture moved with the scroll bars";
 }
 
 }  // namespace
