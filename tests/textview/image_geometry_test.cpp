@@ -146,6 +146,23 @@ TEST(ImageGeometry, BuffersBoundTheKernels) {
     EXPECT_EQ(info.bmiHeader.biHeight, 2);
 }
 
+// Rows of the largest stride the readers allow are turned; one pixel more
+// is refused before any buffer is touched.
+TEST(ImageGeometry, RowsAtTheStrideLimitAreMirroredAndOneMoreIsRefused) {
+    const int widest = 8000000;  // 1 bit: a stride of 1,000,000 bytes
+    std::vector<unsigned char> src(1000000, 0x80), dst(1000000);
+    BitmapInfo info;
+    info.bmiHeader.biWidth = widest;
+    info.bmiHeader.biHeight = 1;
+    info.bmiHeader.biBitCount = 1;
+    EXPECT_EQ(textview::MirrorImage(src, dst, info), 1000000);
+    EXPECT_EQ(dst.back(), 0x01);
+    EXPECT_EQ(dst.front(), 0x01) << "each byte's first pixel becomes its last";
+    info.bmiHeader.biWidth = widest + 1;
+    std::vector<unsigned char> wider(1000004), out(1000004);
+    EXPECT_EQ(textview::MirrorImage(wider, out, info), 0);
+}
+
 TEST(ImageGeometry, DepthsAndSizesTheDisplayDoesNotHandleMakeNothing) {
     for (const auto& [w, h, bits] : {Shape{2, 2, 16}, Shape{2, 2, 32}, Shape{0, 2, 24}, Shape{2, 0, 24}, Shape{2, -2, 24}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h << "x" << bits);
