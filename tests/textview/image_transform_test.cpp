@@ -115,6 +115,44 @@ TEST(ImageTransform, ResultsOverTheDataLimitAreCutAndMarked) {
     EXPECT_TRUE(f.outcome.fileOver);
 }
 
+// Every switch at every depth into buffers too small for the result: the
+// result stays inside the output buffer and its header describes exactly
+// the rows it holds. (The sanitizers catch any write past either buffer.)
+TEST(ImageTransform, TightBuffersCutResultsAndNeverOverrun) {
+    for (int bits : {1, 4, 8, 16, 24, 32}) {
+        for (const auto& [w, h] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{9, 5}, std::pair{33, 2}}) {
+            const std::int64_t stride = test::strideOf(w, bits);
+            for (int step = 1; step <= 9; ++step) {
+                for (int turn = 0; turn < 4; ++turn) {
+                    for (int fine : {0, 7}) {
+                        SCOPED_TRACE(testing::Message() << bits << " bits " << w << "x" << h << " step " << step << " turn " << turn << " fine " << fine);
+                        BitmapInfo info;
+                        info.bmiHeader.biWidth = w;
+                        info.bmiHeader.biHeight = h;
+                        info.bmiHeader.biBitCount = static_cast<WORD>(bits);
+                        info.bmiHeader.biSizeImage = static_cast<DWORD>(stride * h);
+                        std::vector<unsigned char> work(static_cast<std::size_t>(stride * h), 0x5A);
+                        std::vector<unsigned char> out(static_cast<std::size_t>(stride * h / 2 + 8));
+                        textview::ImageSwitches s;
+                        s.img_zoom = step;
+                        s.img_zoom_fine = fine;
+                        s.img_rotate = turn;
+                        s.img_o_flag = s.img_flip_ud = turn & 1;
+                        s.img_transform = s.img_effects = s.img_invert = s.img_expand = 1;
+                        const textview::TransformOutcome r =
+                            textview::TransformImage(work, out, info, s, static_cast<std::int64_t>(work.size()), {});
+                        ASSERT_LE(r.size, static_cast<std::int64_t>(out.size()));
+                        if (r.size == 0) continue;
+                        const BITMAPINFOHEADER& got = info.bmiHeader;
+                        EXPECT_EQ(r.size, test::strideOf(got.biWidth, got.biBitCount) * got.biHeight);
+                        EXPECT_EQ(got.biSizeImage, r.size);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(ImageZoom, FitToWindowTurnsTheRatioIntoAStep) {
     struct Case {
         int window, image, step, fine;
