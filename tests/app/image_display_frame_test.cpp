@@ -52,21 +52,25 @@ std::uint32_t FromColorRef(COLORREF c) { return (c & 0xFF) << 16 | (c & 0xFF00) 
 class ImageDisplayInTheProgram : public test::ProgramFixture {
 protected:
     // Writes the picture alone into a folder of its own (the cursor opens
-    // every file it passes) and moves the first list's cursor onto it with
-    // Down keys.
+    // every file it passes) and moves the first list's cursor onto it.
     void ShowFromTheList(CPkdApp& app, const std::string& name, const test::TestPicture& picture) {
         const std::string folder = "pictures" + std::to_string(++m_folders);
         ::mkdir((home / folder).c_str(), 0755);
         test::writeHostFile(home / (folder + "/" + name), BmpFile(picture));
         CMainFrame& frame = *app.frame();
         frame.ActivateListPane(0, 0);
-        FlistModel& list = frame.ListPane(1)->model();
-        list.EnterFolder("C:\\" + folder, 1);
-        list.cursor_index = 0;
+        frame.ListPane(1)->model().EnterFolder("C:\\" + folder, 1);
+        frame.ListPane(1)->model().cursor_index = 0;
+        MoveOnto(app, name);
+    }
+    // Down keys in the first list until its cursor stands on `name`.
+    static void MoveOnto(CPkdApp& app, const std::string& name) {
+        FlistModel& list = app.frame()->ListPane(1)->model();
         for (int i = 0; i < 4 && FlistModel::GetNameSlot(list.name_slots_1, list.cursor_index) != name; ++i)
-            QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
+            QTest::keyClick(app.frame()->ListPane(1), Qt::Key_Down);
         ASSERT_EQ(FlistModel::GetNameSlot(list.name_slots_1, list.cursor_index), name);
     }
+    std::string Folder() const { return "pictures" + std::to_string(m_folders); }
     static QImage Painted(CMainFrame& frame) { return frame.TextPane()->control().viewport()->grab().toImage(); }
     static std::string Status() { return g_status_bar->GetPaneText(0); }
 
@@ -126,6 +130,21 @@ TEST_F(ImageDisplayInTheProgram, FitToWindowShowsAWidePictureAtSeventyPercent) {
     const QImage painted = Painted(*app.frame());
     EXPECT_EQ(Rgb(painted, 2, 2), kRed);
     EXPECT_EQ(Rgb(painted, wide * 7 / 10 - 3, 2), kGreen) << "the right edge is in the window";
+    app.ExitInstance();
+}
+
+TEST_F(ImageDisplayInTheProgram, TheNextFileATextIsShownWithoutThePictureOverIt) {
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    ShowFromTheList(app, "a.bmp", Quadrants(40, 20, 24));
+    ASSERT_EQ(Rgb(Painted(*app.frame()), 10, 5), kRed);
+    test::writeHostFile(home / (Folder() + "/b.txt"), "plain text\r\n");
+    app.frame()->ListPane(1)->model().EnterFolder("C:\\" + Folder(), 1);
+    MoveOnto(app, "b.txt");
+    EXPECT_EQ(app.frame()->TextPane()->control().GetWindowText(), "plain text\r") << "one CR a paragraph";
+    const QImage painted = Painted(*app.frame());
+    for (const auto& [x, y] : {std::pair{10, 5}, std::pair{30, 15}}) EXPECT_NE(Rgb(painted, x, y), kRed) << x << "," << y;
+    EXPECT_NE(Rgb(painted, 30, 15), kYellow);
     app.ExitInstance();
 }
 
