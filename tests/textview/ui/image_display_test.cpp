@@ -92,6 +92,30 @@ TEST_F(ImageDisplayTest, APalettePictureWithFineZoomIsShownAt24Bits) {
     EXPECT_EQ(Painted().pixel(40, 20) & 0xFFFFFF, 200u * 0x010101u);
 }
 
+TEST_F(ImageDisplayTest, SixteenAndThirtyTwoBitPicturesAreShownAt24Bits) {
+    struct Case {
+        int bits;
+        std::vector<unsigned char> row;  // red then blue
+    } cases[] = {
+        {16, {0x00, 0x7C, 0x1F, 0x00}},  // 5-5-5
+        {32, {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        test::TestPicture p;
+        p.info.bmiHeader.biWidth = 2;
+        p.info.bmiHeader.biHeight = 1;
+        p.info.bmiHeader.biBitCount = static_cast<WORD>(c.bits);
+        p.info.bmiHeader.biSizeImage = static_cast<DWORD>(c.row.size());
+        p.rows = c.row;
+        Show(p);
+        EXPECT_EQ(Status(), "W2 x H1 x 24bits  1/1");
+        const QImage painted = Painted();
+        EXPECT_EQ(painted.pixel(0, 0) & 0xF8F8F8, 0xF80000u);
+        EXPECT_EQ(painted.pixel(1, 0) & 0xF8F8F8, 0x0000F8u);
+    }
+}
+
 TEST_F(ImageDisplayTest, APictureTallerThanOneDisplayBitmapIsShownInBands) {
     // 40,000 rows: bands of 39,600, 39,200 ... rows are tried until one
     // can be made.
