@@ -162,7 +162,14 @@ void TextPaneModel::DrawImage(int mode) {
     std::int64_t made = 0;
     textview::TransformOutcome outcome;
     if (!pending) {
-        made = std::min<std::int64_t>(source, rows);
+        // Rows the pane does not hold (cut at the data limit when taken
+        // over) are cut from the picture, not shown from beyond its bytes.
+        if (rows > source && stride > 0) {
+            h.biHeight = static_cast<std::int32_t>(source / stride);
+            h.biSizeImage = static_cast<DWORD>(h.biHeight * stride);
+            outcome.outOver = true;
+        }
+        made = std::min<std::int64_t>(source, static_cast<std::int64_t>(h.biHeight) * stride);
         std::memcpy(out.data(), dib_bits.data(), static_cast<std::size_t>(made));
     } else {
         std::memcpy(workBuf.data(), dib_bits.data(), static_cast<std::size_t>(source));

@@ -116,6 +116,13 @@ TEST_F(ImageDisplayTest, SixteenAndThirtyTwoBitPicturesAreShownAt24Bits) {
     }
 }
 
+TEST_F(ImageDisplayTest, APictureCutAtTheDataLimitShowsTheRowsThePaneHolds) {
+    doc.bmpdata = 1000;  // 3 rows of 300 bytes
+    Show(test::makePicture(100, 10, 24, [](int, int y) { return y == 9 ? 0x0000FFu : 0u; }));
+    EXPECT_EQ(Status(), "W100 x H3 x 24bits [Pict Out Max. Over]");
+    EXPECT_EQ(Painted().pixel(5, 2) & 0xFFFFFF, 0x0000FFu) << "the bottom row, which storage holds first";
+}
+
 TEST_F(ImageDisplayTest, APictureTallerThanOneDisplayBitmapIsShownInBands) {
     // 40,000 rows: bands of 39,600, 39,200 ... rows are tried until one
     // can be made.
