@@ -27,8 +27,6 @@ void TextPaneModel::WriteTxfMarkup() {}
 // -1: a table page cannot be read back yet, so nothing is saved from it.
 int TextPaneModel::ReadBackTablePage(int) { return -1; }
 void TextPaneModel::PaintOverlays(int) {}
-void TextPaneModel::DrawImage(int) {}
-void TextPaneModel::BlitImage(int) {}
 void TextPaneModel::MediaCommand(int, int) {}
 void TextPaneModel::MediaPositionTick() {}
 void TextPaneModel::VideoRepaint() {}

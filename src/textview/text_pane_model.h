@@ -21,6 +21,8 @@
 #include "platform/ui_services.h"
 #include "platform/win_types.h"
 #include "textview/column_geometry.h"
+#include "textview/image_transform.h"
+#include "textview/image_window.h"
 #include "textview/text_control.h"
 
 #include <string>
@@ -96,6 +98,30 @@ public:
 
     // --- view request 45
     void ToggleRichTextView();
+
+    // --- the picture display (text_pane_image.cpp)
+    // The window the picture is painted into; none in a pane without one.
+    void SetImageWindow(textview::ImageWindow* window) { m_imageWindow = window; }
+    // Draws the pane's copy of the picture: mode 3 a new picture (fit to
+    // window writes the zoom back to the document), 0 a redraw, 9 a redraw
+    // that keeps the scroll position; on other content (and in mode 5) the
+    // pane's path is opened again instead.
+    void DrawImage(int mode);
+    // The size, zoom and rotation text in status pane 0; zoomFirst puts
+    // the zoom first.
+    void ShowImageStatus(int zoomFirst);
+    // Repaints the display bitmap the pane holds (how 1 and 2).
+    void BlitImage(int how);
+
+    // Picture display state: the result last shown, the previous size (the
+    // filler erases what it covered), the band of a tall picture, the
+    // metafile divisor (99: banded display) and the last paint.
+    textview::ImageStatusFacts image_status;
+    int prev_img_w = 0;
+    int prev_img_h = 0;
+    int band_index = 0;
+    int compress_div = 0;
+    textview::ImagePaint image_paint;
 
     // Content identity and slot
     int view_kind = 0;
@@ -249,8 +275,6 @@ private:
     void WriteTxfMarkup();
     int ReadBackTablePage(int mode);
     void PaintOverlays(int mode);
-    void DrawImage(int mode);
-    void BlitImage(int mode);
     void MediaCommand(int op, int arg);
     void MediaPositionTick();
     void VideoRepaint();
@@ -264,7 +288,20 @@ private:
     void RecordWave(int mode);
     // Step D4, the media kinds: true when the update ends there.
     bool HandleMediaUpdate();
+    // text_pane_image.cpp
+    void RedrawAsContent(int mode);
+    textview::ImageSwitches CurrentImageSwitches() const;
+    void FitImageToWindow(int mode, const BITMAPINFOHEADER& header);
+    // Builds the display bitmap of the result and paints it (how 0 first
+    // display, 3 redraw).
+    void BlitImage(int how, std::span<const unsigned char> bits, const BitmapInfo& info);
+    void WriteImageFiller(const BITMAPINFOHEADER& header, bool first);
+    // The rows of the band shown, after the whole picture could not be
+    // made into a display bitmap; false when no band could either.
+    bool ShowImageBand(std::span<const unsigned char> bits, const BitmapInfo& info, int& shownRows);
+    void AfterFirstImageDisplay();
 
     CPkdDoc& m_doc;
     textview::TextControl& m_control;
+    textview::ImageWindow* m_imageWindow = nullptr;
 };

@@ -6,7 +6,9 @@
 # build/screenshot-text.png the program started on a Shift-JIS text file,
 # shown in the text pane, build/screenshot-lists-text.png both lists with the
 # cursor moved by Down keys onto a Shift-JIS text file shown below them,
-# build/screenshot-settings.png a settings dialog, and
+# build/screenshot-settings.png a settings dialog,
+# build/screenshot-image.png the program started on a 24-bit BMP picture
+# (colour bands over a grey ramp) painted in the text pane, and
 # build/screenshot-network.png the share level of network slot J listed from
 # a real Samba server (the test helper app_smb_shot_host of a test build
 # serves it in a network namespace of its own; without root or smbd that
@@ -48,6 +50,21 @@ printf '日本語のテキストファイル\r\n二行目：かな、カナ、�
 shoot "$PWD/build/screenshot-text.png" 0 "$text"
 downs=4 shoot "$PWD/build/screenshot-lists-text.png" 0
 command=32837 shoot "$PWD/build/screenshot-settings.png" 0
+# A 320 x 200 24-bit BMP: red, green, blue and white bands above a grey ramp.
+picture="$home/picture.bmp"
+python3 - "$picture" <<'PY'
+import struct, sys
+w, h = 320, 200
+bands = [(0, 0, 255), (0, 255, 0), (255, 0, 0), (255, 255, 255)]  # B, G, R
+rows = bytearray()
+for y in range(h):  # bottom-up: the ramp rows first
+    for x in range(w):
+        rows += bytes(bands[x * 4 // w]) if y >= h // 2 else bytes([x * 255 // (w - 1)] * 3)
+    rows += bytes((4 - w * 3 % 4) % 4)
+header = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+open(sys.argv[1], 'wb').write(b'BM' + struct.pack('<IHHI', 14 + 40 + len(rows), 0, 0, 54) + header + rows)
+PY
+shoot "$PWD/build/screenshot-image.png" 0 "$picture"
 # The drive list without the host's other volumes, so that slot J stands two
 # rows below C:, where the list's cursor starts: L shows the drive list,
 # Down Down reaches "J:+srv", Return lists the shares of its server.

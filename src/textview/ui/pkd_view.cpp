@@ -67,7 +67,30 @@ CPkdView::CPkdView(CPkdDoc& doc, QWidget* parent)
     WatchScrollBar(m_edit->horizontalScrollBar(), false);
     WatchScrollBar(m_edit->verticalScrollBar(), true);
     m_doc.AddView(this);
+    m_model.SetImageWindow(this);
+    // The picture is painted over the control's filler text while the pane
+    // holds it; other content clears timer_enabled.
+    m_edit->SetPaintHook([this](QPainter& painter) {
+        if (m_model.timer_enabled == 1) m_picture.paint(painter, -QPoint(ScrollPosition(false), ScrollPosition(true)));
+    });
     m_model.OnCreate();
+}
+
+bool CPkdView::CreateDisplayBitmap(std::span<const unsigned char> rows, const BitmapInfo& info) {
+    return m_picture.build(rows, info);
+}
+
+void CPkdView::PaintImage(const textview::ImagePaint& paint) {
+    m_picture.setPaint(paint);
+    m_edit->viewport()->update();
+}
+
+int CPkdView::ScrollPosition(bool vertical) const {
+    return (vertical ? m_edit->verticalScrollBar() : m_edit->horizontalScrollBar())->value();
+}
+
+void CPkdView::SetScrollPosition(bool vertical, int pos) {
+    (vertical ? m_edit->verticalScrollBar() : m_edit->horizontalScrollBar())->setValue(pos);
 }
 
 CPkdView::~CPkdView() {

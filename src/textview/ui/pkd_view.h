@@ -9,6 +9,7 @@
 #include "platform/ui/view.h"
 #include "textview/text_control.h"
 #include "textview/text_pane_model.h"
+#include "textview/ui/picture_layer.h"
 
 class CPkdDoc;
 
@@ -18,7 +19,10 @@ namespace platform::ui {
 class CRichEditCtrl;
 }
 
-class CPkdView : public platform::ui::View, public doc::DocView, public textview::TextControl {
+class CPkdView : public platform::ui::View,
+                 public doc::DocView,
+                 public textview::TextControl,
+                 public textview::ImageWindow {
     Q_OBJECT
 public:
     explicit CPkdView(CPkdDoc& doc, QWidget* parent = nullptr);
@@ -70,6 +74,15 @@ public:
     void SetMainCaption(std::string_view sjis) override;
     void ShowWaitCursor(bool show) override;
 
+    // --- textview::ImageWindow
+    bool CreateDisplayBitmap(std::span<const unsigned char> rows, const BitmapInfo& info) override;
+    bool HasDisplayBitmap() const override { return !m_picture.empty(); }
+    void ReleaseDisplayBitmap() override { m_picture.clear(); }
+    void PaintImage(const textview::ImagePaint& paint) override;
+    int WindowWidth() const override { return width(); }
+    int ScrollPosition(bool vertical) const override;
+    void SetScrollPosition(bool vertical, int pos) override;
+
 protected:
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -82,6 +95,7 @@ private:
     CPkdDoc& m_doc;
     platform::ui::CRichEditCtrl* m_edit;  // owned by this widget
     TextPaneModel m_model;
+    textview::ui::PictureLayer m_picture;
     int m_waitCursors = 0;
     bool m_initialUpdateQueued = false;
 };

@@ -14,6 +14,7 @@
 #include "support/frame_probe.h"
 #include "support/temp_dir.h"
 #include "textview/ui/pkd_view.h"
+#include "textview/ui/text_pane_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,16 +48,8 @@ std::string RtfOfSize(std::size_t size) {
     return text;
 }
 
-class PkdViewTest : public ::testing::Test {
+class PkdViewTest : public test::TextPaneFixture {
 protected:
-    PkdViewTest() {
-        ui.onUnexpected = [](const platform::ScriptedUiServices::Box& box) { ADD_FAILURE() << "unexpected box: " << box.text; };
-        frame.ui = &ui;
-        view.resize(600, 400);
-        view.show();
-        view.OnInitialUpdate();
-        QApplication::processEvents();
-    }
 
     // The document holds `text` as a file of the given kind just opened,
     // and runs its view update, as the file-open dispatcher does.
@@ -80,13 +73,6 @@ protected:
         const std::vector<std::string>& texts = ui.statusTexts(5);
         return texts.empty() ? std::string() : texts.back();
     }
-
-    test::TempDir home;
-    test::ScopedEnv env{"DUOPAN_HOME", home.path()};
-    platform::ScriptedUiServices ui;
-    CPkdDoc doc{&ui, ""};
-    test::FrameProbe frame;
-    CPkdView view{doc};
 };
 
 TEST_F(PkdViewTest, ShiftJisTextWithCrLfAndTabsShowsWithItsLines) {

@@ -1,0 +1,42 @@
+#pragma once
+// What the picture display asks of the pane's window: a display bitmap
+// built from bottom-up rows, its paint at the scroll position with the
+// filler areas around it, the window's width and the scroll positions in
+// pixels. CPkdView implements it in Qt; the model stays Qt-free.
+
+#include "platform/bitmap_types.h"
+#include "platform/win_types.h"
+
+#include <span>
+
+namespace textview {
+
+// One paint of the display bitmap: right of it a strip fillRight wide and
+// below it one fillBottom high are filled with fillColour (to erase what a
+// bigger previous picture covered); stripHeight rows under the bitmap are
+// filled with RGB(128, 255, 255) to mark a first band.
+struct ImagePaint {
+    int fillRight = 0;
+    int fillBottom = 0;
+    COLORREF fillColour = 0;
+    int stripHeight = 0;
+};
+
+class ImageWindow {
+public:
+    virtual ~ImageWindow() = default;
+    // Builds the display bitmap from rows as `info` describes them (1, 4,
+    // 8 or 24 bits with its palette); false when it cannot be made, for a
+    // size the window cannot hold.
+    virtual bool CreateDisplayBitmap(std::span<const unsigned char> rows, const BitmapInfo& info) = 0;
+    virtual bool HasDisplayBitmap() const = 0;
+    virtual void ReleaseDisplayBitmap() = 0;
+    // Paints the display bitmap at minus the scroll offsets.
+    virtual void PaintImage(const ImagePaint& paint) = 0;
+    // The width of the window rectangle in pixels.
+    virtual int WindowWidth() const = 0;
+    virtual int ScrollPosition(bool vertical) const = 0;
+    virtual void SetScrollPosition(bool vertical, int pos) = 0;
+};
+
+}  // namespace textview
