@@ -5,6 +5,7 @@
 // writes run until all bytes are moved, never stopping at a short count.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,36 @@ int readWholeFile(std::string_view systemPath, std::string& out);
 // again). The temporaries of running writers, other users' files and
 // names not of the temporary's exact form stay.
 int writeFileAtomic(std::string_view systemPath, std::string_view data, unsigned mode = 0644);
+
+class TempFile;
+
+// The same atomic write for a file made in pieces: the bytes go to the
+// temporary beside the target and reach the target only through commit().
+// A writer destroyed without a successful commit leaves the target as it
+// was and removes its temporary.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::string_view systemPath);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // 0, or why the temporary could not be made (3 when the folder is
+    // missing, 123 for a name that is no host name).
+    int error() const { return m_error; }
+    // Appends all bytes; 0 or the Windows error code.
+    int write(std::string_view data);
+    // Writes over bytes already written, from `offset` on.
+    int writeAt(std::uint64_t offset, std::string_view data);
+    // Gives the file the permission bits `mode`, flushes it to disk and
+    // renames it over the target; 0 or the Windows error code.
+    int commit(unsigned mode = 0644);
+
+private:
+    std::string m_hostTarget;
+    std::unique_ptr<TempFile> m_temp;
+    int m_error = 0;
+};
 
 // An open file. Closed by the destructor; movable, not copyable.
 class File {
