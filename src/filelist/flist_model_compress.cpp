@@ -27,7 +27,7 @@ bool libraryPresent(const char* name) { return platform::DynamicLibrary(name).lo
 }  // namespace
 
 bool FlistModel::OnUpdateCompress() const {
-    return !(m_doc.ftp_connected && on_ftp == 1 && m_doc.FtpDriveOfPath(m_doc.ActivePath()) != 0);
+    return !(m_doc.ftp_connected && on_ftp == 1 && m_doc.FtpDriveOfPath(cur_dir) != 0);
 }
 
 void FlistModel::CompressSelected(int kind) {
@@ -36,7 +36,7 @@ void FlistModel::CompressSelected(int kind) {
         if (m_doc.ui) m_doc.ui->messageBox(res::LoadStr(res::kStrEmptyFolder), "", platform::MB_OK);
         return;
     }
-    if (!OnUpdateCompress()) {
+    if (m_doc.ftp_connected && on_ftp == 1 && m_doc.FtpDriveOfPath(path) != 0) {
         RefuseOnFtp();
         return;
     }
@@ -54,6 +54,8 @@ void FlistModel::CompressSelected(int kind) {
         CompressWithLzhLibrary(path, count);
         return;
     }
+    // The work-folder option's folder is made when it is missing.
+    if (m_doc.use_tmp == 1) platform::createFolder(kStagingTmp);
     MakeFolderCurrent(cur_dir);
     ShowWaitCursor(true);
     const int made = m_doc.CreateArchive(kind, table, "", FALSE);
@@ -91,7 +93,8 @@ void FlistModel::CompressWithLzhLibrary(const std::string& path, int count) {
     if (count == 1) {
         MakeFolderCurrent(cur_dir);
         if (platform::isFolder(path)) MakeFolderCurrent(path);
-        sizeText = FormatSizeText(entry_size[cursor_index], 0);
+        const bool onEntry = cursor_index >= 0 && cursor_index < static_cast<int>(entry_size.size());
+        sizeText = onEntry ? FormatSizeText(entry_size[static_cast<std::size_t>(cursor_index)], 0) : "";
     } else {
         MakeFolderCurrent(staging);
     }

@@ -7,6 +7,8 @@
 #include "platform/message_box.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
+#include "platform/vk_codes.h"
+#include "support/frame_probe.h"
 #include "support/zip_oracle.h"
 
 #include <fcntl.h>
@@ -109,6 +111,19 @@ TEST_F(ArchiveCreateTest, AFailureShowsTheCodeAndKeepsTheOldArchive) {
     EXPECT_EQ(ui.boxes()[0].text, codecs::archive::kErrArchiveNotMade);
     EXPECT_EQ(ui.boxes()[1].text, res::LoadString(res::kStrZipCompressionError));
     EXPECT_EQ(test::readHostFile(files / "a.txt##.zip"), "the old archive");
+}
+
+TEST_F(ArchiveCreateTest, EscBeforeAFileStopsWithoutAnArchive) {
+    test::FrameProbe frame;
+    frame.ui = &ui;
+    frame.question = res::LoadString(res::kStrAbortQuestion);
+    ui.pushKey(0);                    // a.txt goes in
+    ui.pushKey(platform::VK_ESCAPE);  // b.txt: Esc, and Yes to stopping
+    ui.answerNext(platform::IDYES);
+    EXPECT_EQ(doc.CreateArchive(1, {"", "a.txt", "b.txt"}, "", 0), -1);
+    EXPECT_FALSE(test::hostFileExists(files / "a.txt##.zip"));
+    ASSERT_FALSE(ui.statusTexts(0).empty());
+    EXPECT_EQ(ui.statusTexts(0).back(), "") << "the progress text is cleared";
 }
 
 TEST_F(ArchiveCreateTest, FileEntriesCarryTheirAttributeByteAndFoldersNone) {
