@@ -68,26 +68,47 @@ void TrimHistogram(std::vector<std::uint32_t>& histogram) {
     while (!histogram.empty() && histogram.back() == 0) histogram.pop_back();
 }
 
-// The code whose range holds `value` (the last base not above it), with
-// its extra bits.
-template <std::size_t N>
-LengthSymbol CodeOf(const std::array<int, N>& base, const std::array<int, N>& extraBits, int value) {
-    const int code = static_cast<int>(std::upper_bound(base.begin(), base.end(), value) - base.begin()) - 1;
-    return {code, extraBits[code], value - base[code]};
+// The code of every length (3-258), found once rather than searched per
+// match: a code covers the lengths from its base to the next code's base.
+constexpr std::array<std::uint8_t, 259> kLengthCodeOf = [] {
+    std::array<std::uint8_t, 259> table{};
+    for (std::size_t c = 0; c < kLengthBase.size(); ++c) {
+        const int end = c + 1 < kLengthBase.size() ? kLengthBase[c + 1] : 259;
+        for (int length = kLengthBase[c]; length < end; ++length) table[length] = static_cast<std::uint8_t>(c);
+    }
+    return table;
+}();
+
+// The distance codes as zlib keeps them: distances up to 256 by
+// distance - 1, longer ones by 256 + (distance - 1) / 128 (their codes
+// begin on multiples of 128 there).
+constexpr std::size_t distanceSlot(int distance) {
+    return distance <= 256 ? static_cast<std::size_t>(distance - 1) : 256 + static_cast<std::size_t>((distance - 1) >> 7);
 }
+constexpr std::array<std::uint8_t, 512> kDistanceCodeOf = [] {
+    std::array<std::uint8_t, 512> table{};
+    for (std::size_t c = 0; c < kDistanceBase.size(); ++c) {
+        const int end = c + 1 < kDistanceBase.size() ? kDistanceBase[c + 1] : 32769;
+        for (int distance = kDistanceBase[c]; distance < end; ++distance)
+            table[distanceSlot(distance)] = static_cast<std::uint8_t>(c);
+    }
+    return table;
+}();
 
 }  // namespace
 
 LengthSymbol LengthCode(int length) {
     if (length < 3) throw ZipError{kErrLengthCodeLow};
     if (length > 258) throw ZipError{kErrLengthCodeHigh};
-    return CodeOf(kLengthBase, kLengthExtra, length);
+    const int code = kLengthCodeOf[static_cast<std::size_t>(length)];
+    return {code, kLengthExtra[code], length - kLengthBase[code]};
 }
 
 LengthSymbol DistanceCode(int distance) {
     if (distance < 1) throw ZipError{kErrDistanceCodeLow};
     if (distance > 32768) throw ZipError{kErrDistanceCodeHigh};
-    return CodeOf(kDistanceBase, kDistanceExtra, distance);
+    const int code = kDistanceCodeOf[distanceSlot(distance)];
+    return {code, kDistanceExtra[code], distance - kDistanceBase[code]};
 }
 
 DeflateEncoder::DeflateEncoder(std::size_t blockSize, Sink sink)

@@ -3,6 +3,7 @@
 #include "codecs/archive/crc32.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace codecs::archive {
@@ -15,15 +16,33 @@ constexpr std::int32_t kSlideShift = 32768;
 constexpr std::int32_t kSlideAt = kWindowSize - 258;
 constexpr int kMaxMatch = 258;
 constexpr int kMinMatch = 3;
+// How many leading bytes of a and b agree, from `from` up to `limit`,
+// eight at a time (never reading past `limit`).
+int CommonLength(const unsigned char* a, const unsigned char* b, int from, int limit) {
+    int n = from;
+    while (n + 8 <= limit) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if (x != y) return n + (__builtin_ctzll(x ^ y) >> 3);
+        n += 8;
+    }
+    while (n < limit && a[n] == b[n]) ++n;
+    return n;
+}
 
 }  // namespace
 
-LzMatchWindow::LzMatchWindow() : m_window(kWindowSize), m_links(kWindowSize), m_heads(kWindowSize) {}
+LzMatchWindow::LzMatchWindow()
+    : m_window(new unsigned char[kWindowSize]),
+      m_links(new std::int32_t[kWindowSize]),
+      m_heads(new std::int32_t[kWindowSize]) {}
 
 void LzMatchWindow::DeflateStream(const Reader& read, DeflateEncoder& encoder) {
     m_read = &read;
-    std::fill(m_links.begin(), m_links.end(), -1);
-    std::fill(m_heads.begin(), m_heads.end(), -1);
+    // Only the heads need clearing: a link is written when its position
+    // enters a chain, before any walk can reach it.
+    std::fill(m_heads.get(), m_heads.get() + kWindowSize, -1);
     m_fill = m_position = 0;
     m_crc = 0;
     m_inputBytes = 0;
@@ -44,10 +63,10 @@ void LzMatchWindow::DeflateStream(const Reader& read, DeflateEncoder& encoder) {
 
 void LzMatchWindow::Fill() {
     while (m_fill < kWindowSize) {
-        const std::size_t got = (*m_read)(reinterpret_cast<char*>(m_window.data()) + m_fill,
+        const std::size_t got = (*m_read)(reinterpret_cast<char*>(m_window.get()) + m_fill,
                                           static_cast<std::size_t>(kWindowSize - m_fill));
         if (got == 0) return;
-        m_crc = crc32(std::string_view(reinterpret_cast<const char*>(m_window.data()) + m_fill, got), m_crc);
+        m_crc = crc32(std::string_view(reinterpret_cast<const char*>(m_window.get()) + m_fill, got), m_crc);
         m_fill += static_cast<std::int32_t>(got);
         m_inputBytes += got;
     }
@@ -55,19 +74,19 @@ void LzMatchWindow::Fill() {
 
 void LzMatchWindow::Advance() {
     if (++m_position < kSlideAt) return;
-    std::copy(m_window.begin() + kSlideShift, m_window.end(), m_window.begin());
+    std::copy(m_window.get() + kSlideShift, m_window.get() + kWindowSize, m_window.get());
     const auto down = [](std::int32_t p) { return p >= kSlideShift ? p - kSlideShift : -1; };
     // Links of the upper half move down; those left in the upper half are
     // stale until their positions enter their chains again.
     for (std::int32_t i = 0; i < kSlideShift; ++i) m_links[i] = down(m_links[i + kSlideShift]);
-    for (std::int32_t& head : m_heads) head = down(head);
+    for (std::int32_t i = 0; i < kWindowSize; ++i) m_heads[i] = down(m_heads[i]);
     m_position -= kSlideShift;
     m_fill = std::max(0, m_fill - kSlideShift);
     Fill();
 }
 
 LzMatchWindow::Match LzMatchWindow::FindLongestMatch() {
-    const unsigned char* w = m_window.data();
+    const unsigned char* w = m_window.get();
     const std::int32_t pos = m_position;
     const unsigned hash = static_cast<unsigned>(w[pos]) << 8 | (pos + 1 < m_fill ? w[pos + 1] : 0);
     const std::int32_t lowest = std::max(0, pos - kMaxDistance);
@@ -79,8 +98,7 @@ LzMatchWindow::Match LzMatchWindow::FindLongestMatch() {
         for (std::int32_t candidate = m_heads[hash]; candidate >= lowest; candidate = m_links[candidate]) {
             // A longer match must also agree at the best length so far.
             if (best.length > 0 && w[candidate + best.length] != w[pos + best.length]) continue;
-            int length = 2;
-            while (length < limit && w[candidate + length] == w[pos + length]) ++length;
+            const int length = CommonLength(w + candidate, w + pos, 2, limit);
             if (length > best.length) {
                 best = {length, pos - candidate};
                 if (length >= limit) break;

@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <memory>
 
 namespace codecs::archive {
 
@@ -44,9 +44,11 @@ private:
     Match FindLongestMatch();
 
     const Reader* m_read = nullptr;
-    std::vector<unsigned char> m_window;
-    std::vector<std::int32_t> m_links;  // the previous position of the same hash; -1 none
-    std::vector<std::int32_t> m_heads;  // the latest position of each hash; -1 none
+    // Left uninitialised at construction: the window is read only below
+    // the fill count, a link only after its position entered its chain.
+    std::unique_ptr<unsigned char[]> m_window;
+    std::unique_ptr<std::int32_t[]> m_links;  // the previous position of the same hash
+    std::unique_ptr<std::int32_t[]> m_heads;  // the latest position of each hash; -1 none
     std::int32_t m_fill = 0;
     std::int32_t m_position = 0;
     std::uint32_t m_crc = 0;
