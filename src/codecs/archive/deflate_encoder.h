@@ -19,6 +19,8 @@
 
 namespace codecs::archive {
 
+struct HuffmanEncodeTable;
+
 struct LengthSymbol {
     int code;       // 0-28: the length symbol less 257
     int extraBits;  // how many bits follow it
@@ -57,7 +59,7 @@ private:
     // The code lengths of both tables, then the code-length code's.
     void WriteCodeLengths(const std::vector<std::uint8_t>& literalLengths,
                           const std::vector<std::uint8_t>& distanceLengths);
-    void WriteSymbol(const struct HuffmanEncodeTable& table, int symbol);
+    void WriteSymbol(const HuffmanEncodeTable& table, int symbol);
     void Drain();
 
     std::size_t m_blockLimit;
