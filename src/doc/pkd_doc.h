@@ -244,9 +244,15 @@ public:
     // Packs by kind (0 the active path, 2 the picture, 3 to 5 rich text and
     // staging, 10 the cipher work file); 1 or 0.
     int CompressToZip(int kind);
-    // Makes an archive (0 LZH, 1 ZIP named after the first input, 2 ZIP);
-    // 0 or -1.
+    // Makes an archive (0 LZH, refused with string 355; 1 ZIP named after
+    // the first input; 2 ZIP named `name`) of inputs[1...], names relative
+    // to the working folder (inputs[0] is not an input). The archive is
+    // written beside its name and replaces it only when whole. 0 (also
+    // when there was nothing to pack) or -1: kind 0, a codec error (its
+    // code shown even when `quiet`), or a stop with Esc.
     int CreateArchive(int kind, const std::vector<std::string>& inputs, const std::string& name, BOOL quiet);
+    // The name CreateArchive gives the archive of these arguments.
+    std::string CreatedArchiveName(int kind, const std::vector<std::string>& inputs, const std::string& name) const;
     // Renders a file as Shift-JIS text into aux_buf from out_pos; the length.
     int ConvertFileToText(std::string path, int ruled, int reserved);
     // One UTF-8 sequence (code 1) as a Shift-JIS character in mb_buf; the
@@ -493,6 +499,9 @@ public:
     int zip_mem_len = 0;
     int unzip_mem_max = 0;
     int zip_entry_time = 0;
+    // The attribute byte of the file entry being written into its central
+    // header; 0 again after each file (pkd_doc_archive_create.cpp).
+    unsigned zip_entry_attr = 0;
     int zip_in_end = 0;             // end of the memory input reached
     std::vector<char> zip_mem_out;  // the memory output buffer
 

@@ -348,6 +348,15 @@ public:
     // beside it (flist_model_screen_text.cpp).
     void OnSaveScreenText();
 
+    // --- Compress commands (flist_model_compress.cpp) ---
+    // Commands 32914 (kind 0, LZH) and 32915 (kind 1, ZIP): the marked
+    // entries (at most 100 of them) packed into an archive in the list's
+    // folder, or C:\ARCHTMP with the work-folder option, which the text
+    // pane then shows.
+    void CompressSelected(int kind);
+    // Disabled on a folder of the open FTP connection.
+    bool OnUpdateCompress() const;
+
     // --- The entry model ---
     int list_capacity = 9000;
     std::vector<char> name_slots_1, name_slots_2, name_slots_3;
@@ -431,6 +440,11 @@ private:
     // The name a single-file archive's file takes beside it: the entry's
     // own, or after No to replacing it "_2" to "_9"; nothing after nine Nos.
     std::optional<std::string> SingleFileTarget(const std::string& path);
+    // Steps of the compress commands: the LZH library's way for `count`
+    // marked entries of the active path `path`, and showing the archive
+    // made (the text pane opens it, the list is rebuilt).
+    void CompressWithLzhLibrary(const std::string& path, int count);
+    void ShowArchive(const std::string& archive);
     // Makes the list that is not the active side the active pane (the
     // frame's pane switch).
     void SwitchPane();

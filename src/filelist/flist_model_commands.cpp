@@ -2,9 +2,9 @@
 // the drive, FTP and network buttons, navigation, select-all, the clipboard
 // copy, print requests, the list switches, folder orders and filters,
 // the entry commands (delete, rename, new file and folder), the run command
-// and the key macros, copying and moving, the search in files and the file
-// list table, with their update handlers. The router offers these to the
-// active list pane first.
+// and the key macros, copying and moving, the compress commands, the search
+// in files and the file list table, with their update handlers. The router
+// offers these to the active list pane first.
 #include "filelist/flist_model.h"
 
 #include "doc/pkd_doc.h"
@@ -77,6 +77,9 @@ void FlistModel::RegisterCommands() {
     m_commands.add(res::kCmdBackupFolder, [this] { OnBackupFolder(); });
     m_commands.add(res::kCmdCopyNewerOnly, [this] { OnCopyNewerOnly(); },
                    [this](CmdUI& ui) { ui.SetCheck(m_doc.copy_newer == 1 ? 1 : 0); });
+    const auto compressCommands = [this](CmdUI& ui) { ui.Enable(OnUpdateCompress()); };
+    m_commands.add(res::kCmdCompressLzh, [this] { CompressSelected(0); }, compressCommands);
+    m_commands.add(res::kCmdZipFile, [this] { CompressSelected(1); }, compressCommands);
     m_commands.add(res::kCmdUseTempFolder, [this] { OnUseTempFolder(); },
                    [this](CmdUI& ui) { ui.SetCheck(m_doc.use_tmp == 1 ? 1 : 0); });
 

@@ -138,35 +138,46 @@ int readWholeFile(std::string_view systemPath, std::string& out) {
 }
 
 int writeFileAtomic(std::string_view systemPath, std::string_view data, unsigned mode) {
-    AtomicFileWriter writer(systemPath, mode);
-    writer.write(data);
-    return writer.commit();
+    AtomicFileWriter writer(systemPath);
+    int err = writer.write(data);
+    return err == kOk ? writer.commit(mode) : err;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string_view systemPath, unsigned mode) : m_mode(mode) {
+AtomicFileWriter::AtomicFileWriter(std::string_view systemPath) {
     HostPath target = toHostPath(systemPath);
     if (!target) {
         m_error = target.error;
         return;
     }
-    m_folder = hostFolderOf(target.path);
-    removeStaleTemporaries(m_folder);
-    m_temp = std::make_unique<TempFile>(target.path);
+    m_hostTarget = target.path;
+    removeStaleTemporaries(hostFolderOf(m_hostTarget));
+    m_temp = std::make_unique<TempFile>(m_hostTarget);
     m_error = m_temp->error();
 }
 
 AtomicFileWriter::~AtomicFileWriter() = default;
 
-int AtomicFileWriter::write(std::string_view piece) {
-    if (m_error == kOk) m_error = writeAll(m_temp->fd(), piece);
+int AtomicFileWriter::write(std::string_view data) {
+    if (m_error == kOk) m_error = writeAll(m_temp->fd(), data);
     return m_error;
 }
 
-int AtomicFileWriter::commit() {
-    if (m_error == kOk && fchmod(m_temp->fd(), m_mode & 07777) != 0) m_error = errorFromErrno(errno);
+int AtomicFileWriter::writeAt(std::uint64_t offset, std::string_view data) {
+    for (std::size_t done = 0; m_error == kOk && done < data.size();) {
+        const ssize_t n = ::pwrite(m_temp->fd(), data.data() + done, data.size() - done,
+                                   static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) m_error = errorFromErrno(errno);
+        else done += static_cast<std::size_t>(n);
+    }
+    return m_error;
+}
+
+int AtomicFileWriter::commit(unsigned mode) {
+    if (m_error == kOk && fchmod(m_temp->fd(), mode & 07777) != 0) m_error = errorFromErrno(errno);
     if (m_error == kOk && fsync(m_temp->fd()) != 0) m_error = errorFromErrno(errno);
     if (m_error == kOk) m_error = m_temp->commit(true);
-    if (m_error == kOk) syncFolder(m_folder);
+    if (m_error == kOk) syncFolder(hostFolderOf(m_hostTarget));
     return m_error;
 }
 

@@ -32,28 +32,31 @@ int writeFileAtomic(std::string_view systemPath, std::string_view data, unsigned
 
 class TempFile;
 
-// writeFileAtomic for data that come in pieces (an archive member decoded
-// as it is read): the pieces go to the temporary, and only commit() puts
-// the file in place. Dropped without commit(), or after a failed write,
-// it leaves the target as it was and no temporary behind.
+// The same atomic write for a file made in pieces: the bytes go to the
+// temporary beside the target and reach the target only through commit().
+// A writer destroyed without a successful commit leaves the target as it
+// was and removes its temporary.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(std::string_view systemPath, unsigned mode = 0644);
+    explicit AtomicFileWriter(std::string_view systemPath);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    // 0, or the first error (of opening or of a write).
+    // 0, or why the temporary could not be made (3 when the folder is
+    // missing, 123 for a name that is no host name).
     int error() const { return m_error; }
-    // Appends a piece; 0 or the error (later pieces are then dropped).
-    int write(std::string_view piece);
-    // Flushes the file to disk and renames it over the target; 0 or the error.
-    int commit();
+    // Appends all bytes; 0 or the Windows error code.
+    int write(std::string_view data);
+    // Writes over bytes already written, from `offset` on.
+    int writeAt(std::uint64_t offset, std::string_view data);
+    // Gives the file the permission bits `mode`, flushes it to disk and
+    // renames it over the target; 0 or the Windows error code.
+    int commit(unsigned mode = 0644);
 
 private:
-    std::string m_folder;  // the target's host folder
+    std::string m_hostTarget;
     std::unique_ptr<TempFile> m_temp;
-    unsigned m_mode;
     int m_error = 0;
 };
 

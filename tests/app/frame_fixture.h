@@ -7,6 +7,7 @@
 #include "doc/pkd_doc.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/qt_ui_services.h"
+#include "support/ftp_server.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,16 @@ protected:
         frame->show();
         frame->activateWindow();
         waitUntil([this] { return frame->isActiveWindow(); });
+    }
+
+    // FTP slot 1 on the letter W: for this server, as the remote settings
+    // dialog stores it, read back from the settings file.
+    void StoreFtpSlot(const FtpServer& server) {
+        doc->sys_val[kSysFtp1] = "W:~2srv~/127.0.0.1:" + std::to_string(server.port()) + ";BASE=/;USER=" +
+                                 server.options().user + ";PWRD=" + server.options().password;
+        doc->SaveSysSettings();
+        doc->sys_val[kSysFtp1].clear();
+        doc->LoadSettings();
     }
 
     void TearDown() override {

@@ -65,12 +65,7 @@ TEST_F(FrameFixture, FtpSlotOnAnotherLetterIsAPseudoDriveTheListReaches) {
     test::TempDir served;
     test::writeHostFile(served / "remote.txt", "on the server");
     test::FtpServer server({.root = served.path()});
-    // The slot as the remote settings dialog stores it, read back from the file.
-    doc->sys_val[kSysFtp1] = "W:~2srv~/127.0.0.1:" + std::to_string(server.port()) + ";BASE=/;USER=" +
-                             server.options().user + ";PWRD=" + server.options().password;
-    doc->SaveSysSettings();
-    doc->sys_val[kSysFtp1].clear();
-    doc->LoadSettings();
+    StoreFtpSlot(server);
     EXPECT_TRUE(platform::drives().isPseudo('W'));
     EXPECT_FALSE(platform::drives().hostRoot('W'));
 

@@ -7,16 +7,28 @@
 #include <fstream>
 
 namespace test {
+namespace {
+
+std::string scriptPath() { return (std::filesystem::path(__FILE__).parent_path() / "deflate_oracle.py").string(); }
+
+}  // namespace
 
 std::optional<std::string> zlibDeflate(const std::string& hostDir, const std::string& data,
                                        const DeflateSettings& settings) {
-    const std::string script = (std::filesystem::path(__FILE__).parent_path() / "deflate_oracle.py").string();
     const std::string source = hostDir + "/deflate_in.bin";
     const std::string target = hostDir + "/deflate_out.bin";
     std::ofstream(source, std::ios::binary) << data;
-    const ProcessResult run = runProcess({"/usr/bin/python3", script, source, target, std::to_string(settings.level),
+    const ProcessResult run = runProcess({"/usr/bin/python3", scriptPath(), source, target, std::to_string(settings.level),
                                           settings.strategy, std::to_string(settings.syncEvery)});
     if (run.exitCode != 0) return std::nullopt;
+    return readHostFile(target);
+}
+
+std::optional<std::string> zlibInflate(const std::string& hostDir, const std::string& stream) {
+    const std::string source = hostDir + "/inflate_in.bin";
+    const std::string target = hostDir + "/inflate_out.bin";
+    std::ofstream(source, std::ios::binary) << stream;
+    if (runProcess({"/usr/bin/python3", scriptPath(), "inflate", source, target}).exitCode != 0) return std::nullopt;
     return readHostFile(target);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// python3's zlib as the independent deflate encoder of the tests: raw
-// deflate streams of given data in zlib's block forms.
+// python3's zlib as the independent deflate encoder and decoder of the
+// tests: raw deflate streams of given data in zlib's block forms, and the
+// data that zlib reads from a stream.
 
 #include <optional>
 #include <string>
@@ -17,5 +18,9 @@ struct DeflateSettings {
 // `hostDir`; nothing when python failed.
 std::optional<std::string> zlibDeflate(const std::string& hostDir, const std::string& data,
                                        const DeflateSettings& settings = {});
+
+// What zlib decodes from the raw deflate stream `stream`, through files in
+// `hostDir`; nothing when zlib rejects it or it has no final block.
+std::optional<std::string> zlibInflate(const std::string& hostDir, const std::string& stream);
 
 }  // namespace test

@@ -5,6 +5,9 @@
       at LEVEL (0 makes stored blocks) with STRATEGY (default, fixed,
       filtered, huffman or rle); CHUNK above 0 adds a sync flush (an empty
       stored block) after every CHUNK bytes of input.
+  deflate_oracle.py inflate IN OUT
+      decodes the raw deflate stream IN into OUT; exit 1 when zlib rejects
+      it or it ends before its final block.
 """
 import sys
 import zlib
@@ -26,5 +29,19 @@ def main(source, target, level, strategy, chunk):
     open(target, "wb").write(out)
 
 
+def inflate(source, target):
+    decoder = zlib.decompressobj(-15)
+    try:
+        out = decoder.decompress(open(source, "rb").read()) + decoder.flush()
+    except zlib.error:
+        sys.exit(1)
+    if not decoder.eof:
+        sys.exit(1)
+    open(target, "wb").write(out)
+
+
 if __name__ == "__main__":
-    main(*sys.argv[1:6])
+    if sys.argv[1] == "inflate":
+        inflate(sys.argv[2], sys.argv[3])
+    else:
+        main(*sys.argv[1:6])

@@ -37,6 +37,21 @@ const char* kindName(OracleEntry::Kind kind) {
     return "";
 }
 
+// The script's `mode` on an archive, each output line parsed by `parse`;
+// nothing when the script failed.
+template <class T, class Parse>
+std::optional<std::vector<T>> oracleLines(const char* mode, const std::string& hostPath, Parse parse) {
+    ProcessResult r = runProcess({"/usr/bin/python3", scriptPath(), mode, hostPath});
+    if (r.exitCode != 0) return std::nullopt;
+    std::vector<T> out;
+    std::istringstream text(r.output);
+    for (std::string line; std::getline(text, line);) {
+        std::istringstream fields(line);
+        out.push_back(parse(fields));
+    }
+    return out;
+}
+
 }  // namespace
 
 bool writeOracleZip(const std::string& hostPath, const std::vector<OracleEntry>& entries) {
@@ -50,19 +65,23 @@ bool writeOracleZip(const std::string& hostPath, const std::vector<OracleEntry>&
 }
 
 std::optional<std::vector<OracleMember>> readOracleZip(const std::string& hostPath) {
-    ProcessResult r = runProcess({"/usr/bin/python3", scriptPath(), "read", hostPath});
-    if (r.exitCode != 0) return std::nullopt;
-    std::vector<OracleMember> members;
-    std::istringstream lines(r.output);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
+    return oracleLines<OracleMember>("read", hostPath, [](std::istringstream& fields) {
         std::string name, data, time;
         std::getline(fields, name, '\t');
         std::getline(fields, data, '\t');
         std::getline(fields, time);
-        members.push_back({fromHex(name), fromHex(data), time});
-    }
-    return members;
+        return OracleMember{fromHex(name), fromHex(data), time};
+    });
+}
+
+std::optional<std::vector<OracleEntryInfo>> readOracleZipInfo(const std::string& hostPath) {
+    return oracleLines<OracleEntryInfo>("info", hostPath, [](std::istringstream& fields) {
+        std::string name;
+        OracleEntryInfo e{};
+        fields >> name >> e.method >> e.size >> e.crc >> e.externalAttributes;
+        e.name = fromHex(name);
+        return e;
+    });
 }
 
 }  // namespace test

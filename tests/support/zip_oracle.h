@@ -3,6 +3,7 @@
 // it makes fixture archives with stored, deflated and folder entries, and
 // reads back the archives that the system writes.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,5 +31,18 @@ struct OracleMember {
 // The entries of the archive `hostPath` as zipfile reads them; nothing
 // when it cannot read them or an entry fails its CRC-32 check.
 std::optional<std::vector<OracleMember>> readOracleZip(const std::string& hostPath);
+
+struct OracleEntryInfo {
+    std::string name;
+    int method;
+    std::uint64_t size;
+    std::uint32_t crc;
+    std::uint32_t externalAttributes;
+    bool operator==(const OracleEntryInfo&) const = default;
+};
+
+// The central directory's fields of each entry as zipfile reads them;
+// nothing when it cannot read the archive.
+std::optional<std::vector<OracleEntryInfo>> readOracleZipInfo(const std::string& hostPath);
 
 }  // namespace test

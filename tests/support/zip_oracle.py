@@ -7,6 +7,9 @@
   zip_oracle.py read IN
       checks every entry's CRC-32 (exit 1 on a bad one) and prints one
       line per entry, tab-separated: NAMEHEX DATAHEX Y-M-D-H-M-S
+  zip_oracle.py info IN
+      one line per entry, tab-separated, as the central directory gives
+      them: NAMEHEX METHOD SIZE CRC EXTERNAL_ATTRIBUTES
 """
 import sys
 import zipfile
@@ -34,8 +37,17 @@ def read(path):
             print(name.hex(), archive.read(info).hex(), stamp, sep="\t")
 
 
+def info(path):
+    with zipfile.ZipFile(path) as archive:
+        for entry in archive.infolist():
+            name = entry.orig_filename.encode("cp437" if entry.flag_bits & 0x800 == 0 else "utf-8")
+            print(name.hex(), entry.compress_type, entry.file_size, entry.CRC, entry.external_attr, sep="\t")
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "write":
         write(sys.argv[2], sys.argv[3:])
+    elif sys.argv[1] == "info":
+        info(sys.argv[2])
     else:
         read(sys.argv[2])

@@ -36,4 +36,21 @@ inline constexpr const char kErrNoCode[] = "055";          // bits that match no
 inline constexpr const char kErrRepeat[] = "056";          // a length repeat with no length before it, or past the count
 inline constexpr const char kErrDistance[] = "057";        // a match reaching back before the first byte
 
+// Deflate (deflate.h): the encoder's own checks, which a sound input never
+// trips; each names the site that found an impossible value.
+inline constexpr const char kErrBitsHigh[] = "001";       // more bits at once than the bit writer takes
+inline constexpr const char kErrBitsLow[] = "002";        // a negative bit count
+inline constexpr const char kErrLiteralLow[] = "007";     // a literal below 0
+inline constexpr const char kErrLiteralHigh[] = "008";    // a literal above 255
+inline constexpr const char kErrMatchShort[] = "009";     // a match shorter than 3
+inline constexpr const char kErrMatchLong[] = "010";      // a match longer than 259
+inline constexpr const char kErrMatchNear[] = "011";      // a match distance below 1
+inline constexpr const char kErrMatchFar[] = "012";       // a match distance above 32,768
+inline constexpr const char kErrLengthOverLimit[] = "019";  // a code length above the table's limit
+inline constexpr const char kErrNoCodeFor[] = "021";      // a symbol its code table gives no code
+inline constexpr const char kErrLengthCodeLow[] = "033";  // a length below 3 for its length code
+inline constexpr const char kErrLengthCodeHigh[] = "034"; // a length above 258 for its length code
+inline constexpr const char kErrDistanceCodeLow[] = "037";   // a distance below 1 for its distance code
+inline constexpr const char kErrDistanceCodeHigh[] = "038";  // a distance above 32,768 for its distance code
+
 }  // namespace codecs::archive

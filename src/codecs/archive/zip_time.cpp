@@ -30,10 +30,14 @@ std::int64_t dosTimeToSeconds(std::uint32_t v) {
 
 std::uint32_t dosTimeOf(std::int64_t seconds) {
     const std::optional<platform::SYSTEMTIME> t = platform::localTimeOf(seconds);
-    const int year = t ? t->wYear : (seconds < 0 ? 0 : kLastYear + 1);
+    if (!t) return dosTimeOfLocal(seconds < 0 ? 0 : kLastYear + 1, 1, 1, 0, 0, 0);
+    return dosTimeOfLocal(t->wYear, t->wMonth, t->wDay, t->wHour, t->wMinute, t->wSecond);
+}
+
+std::uint32_t dosTimeOfLocal(int year, int month, int day, int hour, int minute, int second) {
     if (year < kFirstYear) return pack(kFirstYear, 1, 1, 0, 0, 0);
     if (year > kLastYear) return pack(kLastYear, 12, 31, 23, 59, 58);
-    return pack(t->wYear, t->wMonth, t->wDay, t->wHour, t->wMinute, t->wSecond);
+    return pack(year, month & 15, day & 31, hour & 31, minute & 63, second & 63);
 }
 
 }  // namespace codecs::archive

@@ -17,4 +17,8 @@ std::int64_t dosTimeToSeconds(std::uint32_t dosDateTime);
 // or last time they can.
 std::uint32_t dosTimeOf(std::int64_t seconds);
 
+// The same for a local time given by its fields (the year in full), each
+// field masked to its width.
+std::uint32_t dosTimeOfLocal(int year, int month, int day, int hour, int minute, int second);
+
 }  // namespace codecs::archive

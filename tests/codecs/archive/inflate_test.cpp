@@ -2,6 +2,7 @@
 
 #include "codecs/archive/zip_error.h"
 #include "support/deflate_oracle.h"
+#include "support/random_bytes.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,7 @@ namespace {
 
 using namespace codecs::archive;
 
-std::string randomBytes(std::size_t size, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::string out(size, '\0');
-    for (char& c : out) c = static_cast<char>(gen());
-    return out;
-}
+using test::randomBytes;
 
 // Text with repeats at every distance class: words drawn from a small
 // vocabulary, lines repeated from far back, runs of one byte and of short

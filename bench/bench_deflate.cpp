@@ -1,0 +1,88 @@
+// Deflate against zlib's deflate at level 6 on the same data, in one run,
+// printed as ratios of ours over zlib's: the time (below 1 is faster) and
+// the compressed size (below 1 is smaller).
+//
+// The data are the real Japanese manual pages of the corpus (CP932, CR LF),
+// each page deflated on its own as the archive writer deflates each file.
+// Both encoders write into memory; zlib gets a buffer of its bound reused.
+
+#include "codecs/archive/deflate.h"
+#include "interleaved.h"
+#include "ja_corpus.h"
+
+#include <zlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 7;
+
+std::vector<std::string> corpusPages() {
+    std::vector<std::string> pages;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(bench::jaCorpusDir() + "/pages")) {
+        if (!e.is_regular_file() || e.path().extension() != ".txt") continue;
+        const std::string relative = std::filesystem::relative(e.path(), bench::jaCorpusDir()).string();
+        pages.push_back(bench::readJaCorpus(relative));
+    }
+    if (pages.empty()) throw std::runtime_error("no corpus pages");
+    return pages;
+}
+
+std::size_t deflateOurs(const std::vector<std::string>& pages) {
+    std::size_t total = 0;
+    for (const std::string& page : pages) {
+        const codecs::archive::Deflation d = codecs::archive::deflateRaw(page);
+        if (!d.error.empty()) throw std::runtime_error("ours failed");
+        total += d.bytes.size();
+    }
+    return total;
+}
+
+std::size_t deflateZlib(const std::vector<std::string>& pages) {
+    std::vector<unsigned char> out;
+    std::size_t total = 0;
+    for (const std::string& page : pages) {
+        z_stream z{};
+        deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        out.resize(deflateBound(&z, page.size()));
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(page.data()));
+        z.avail_in = static_cast<uInt>(page.size());
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("zlib failed");
+        total += z.total_out;
+        deflateEnd(&z);
+    }
+    return total;
+}
+
+template <class Body>
+double timed(Body body, std::size_t& size) {
+    const auto t0 = std::chrono::steady_clock::now();
+    size = body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
+int main() {
+    const std::vector<std::string> pages = corpusPages();
+    std::size_t bytes = 0;
+    for (const std::string& p : pages) bytes += p.size();
+    std::size_t oursSize = 0, zlibSize = 0;
+    bench::Samples ours, zlib;
+    bench::interleave(
+        kRounds, ours, zlib, [&] { return timed([&] { return deflateOurs(pages); }, oursSize); },
+        [&] { return timed([&] { return deflateZlib(pages); }, zlibSize); });
+    std::printf("corpus %zu bytes in %zu pages\n", bytes, pages.size());
+    bench::printRatio("deflate time / zlib -6", ours, zlib);
+    // The sizes are the same in every round: min and median agree.
+    const double sizeRatio = static_cast<double>(oursSize) / static_cast<double>(zlibSize);
+    std::printf("%-40s ours %zu  zlib %zu bytes  ratio min %.3f  median %.3f\n", "deflate size / zlib -6", oursSize,
+                zlibSize, sizeRatio, sizeRatio);
+    return 0;
+}
