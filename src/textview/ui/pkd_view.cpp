@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -66,6 +67,8 @@ CPkdView::CPkdView(CPkdDoc& doc, QWidget* parent)
     setFocusProxy(m_edit);
     WatchScrollBar(m_edit->horizontalScrollBar(), false);
     WatchScrollBar(m_edit->verticalScrollBar(), true);
+    m_edit->installEventFilter(this);
+    m_edit->viewport()->installEventFilter(this);
     m_doc.AddView(this);
     m_model.OnCreate();
 }
@@ -84,6 +87,18 @@ void CPkdView::WatchScrollBar(QScrollBar* bar, bool vertical) {
         m_model.OnScroll(vertical, 4, bar->value());
         m_model.OnScroll(vertical, 8, bar->value());
     });
+}
+
+bool CPkdView::eventFilter(QObject* watched, QEvent* event) {
+    const bool left = (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick) &&
+                      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (watched == m_edit->viewport() && left) {
+        if (event->type() == QEvent::MouseButtonDblClick) return m_model.OnLButtonDblClk();
+        m_model.OnLButtonUp();
+    } else if (watched == m_edit && event->type() == QEvent::KeyRelease) {
+        m_model.OnKeyUp();
+    }
+    return View::eventFilter(watched, event);
 }
 
 void CPkdView::OnTimer(int nIDEvent) {
@@ -218,6 +233,22 @@ void CPkdView::SetRangeColor(long from, long to, COLORREF color) {
     cf.crTextColor = color;
     m_edit->SetSel(from, to);
     m_edit->SetSelectionCharFormat(cf);
+}
+
+void CPkdView::SetRangeUnderline(long from, long to, bool underline) {
+    CHARFORMAT cf;
+    cf.dwMask = CFM_UNDERLINE;
+    cf.dwEffects = underline ? CFE_UNDERLINE : 0;
+    m_edit->SetSel(from, to);
+    m_edit->SetSelectionCharFormat(cf);
+}
+
+bool CPkdView::UnderlinedAt(long pos) const {
+    return withSelection(*m_edit, pos, pos + 1, [this] {
+        CHARFORMAT cf;
+        m_edit->GetSelectionCharFormat(cf);
+        return (cf.dwMask & CFM_UNDERLINE) != 0 && (cf.dwEffects & CFE_UNDERLINE) != 0;
+    });
 }
 
 void CPkdView::RelayoutWholeText() {

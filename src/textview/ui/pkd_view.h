@@ -63,6 +63,8 @@ public:
     int CharHeightAt(long pos) const override;
     void SetBackgroundColor(COLORREF color) override;
     void SetRangeColor(long from, long to, COLORREF color) override;
+    void SetRangeUnderline(long from, long to, bool underline) override;
+    bool UnderlinedAt(long pos) const override;
     void RelayoutWholeText() override;
     void MarkWideBlanks(long from, long to, bool show, bool singleByte) override;
     void SetTimer(int id, int elapseMs) override { Window::SetTimer(id, elapseMs); }
@@ -71,6 +73,9 @@ public:
     void ShowWaitCursor(bool show) override;
 
 protected:
+    // Clicks, double clicks and keys of the control reach the model after
+    // the control placed the caret (a table's double click stays here).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
