@@ -114,11 +114,11 @@ public:
     // The caret's line and field for the status pane; the caret line's
     // start, or -1.
     int CaretFieldPosition();
-    // The window's mouse and keys after the control has placed the caret;
-    // the double click returns true when it was handled here.
-    void OnLButtonUp();
+    // The follow-ups of a key and a left click after the control's own
+    // handling; the double click returns true when it was handled here.
+    void AfterDefaultKeyDown();
+    void AfterDefaultLButtonDown();
     bool OnLButtonDblClk();
-    void OnKeyUp();
 
     // Table copy, page and columns
     int rec_top = 0;

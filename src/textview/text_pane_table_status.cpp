@@ -108,9 +108,9 @@ int TextPaneModel::UpdatePositionPane(int) {
     return shown;
 }
 
-void TextPaneModel::OnLButtonUp() {
+void TextPaneModel::AfterDefaultLButtonDown() {
     UpdatePositionPane(0);
     if (view_kind == 33 && view_sub_mode == 0) ShowTableStatus();
 }
 
-void TextPaneModel::OnKeyUp() { UpdatePositionPane(0); }
+void TextPaneModel::AfterDefaultKeyDown() { UpdatePositionPane(0); }

@@ -35,6 +35,9 @@ protected:
         ::mkdir((home / "work").c_str(), 0755);
         test::writeHostFile(home / "work/sales.csv",
                             header + ",qty,note\r\napple,12,red\r\nbanana,3,\"yellow, ripe\"\r\n");
+        std::string many = "n";
+        for (int i = 1; i <= 1001; ++i) many += "\r\n" + std::to_string(i);
+        test::writeHostFile(home / "work/many.csv", many);
         ASSERT_TRUE(app.InitInstance());
         CMainFrame& frame = *app.frame();
         frame.ActivateListPane(0, 0);
@@ -124,6 +127,17 @@ TEST_F(TableFrame, ADoubleClickMarksTheRowAndASecondOneUnmarksIt) {
     EXPECT_EQ(pane().row_marks[0], 0);
     EXPECT_FALSE(app.frame()->TextPane()->UnderlinedAt(row));
     EXPECT_EQ(control().GetWindowText().find("yellow"), control().GetWindowText().rfind("yellow")) << "the text stays";
+}
+
+TEST_F(TableFrame, ALongTableShowsItsFirstPageLinesRecords) {
+    QTest::keyClick(app.frame()->ListPane(1), Qt::Key_Up);
+    ASSERT_EQ(app.document()->cur_path_1, "C:\\work\\many.csv");
+    ASSERT_EQ(app.document()->page_lines, 1000);
+    // Records 0 to 999, the last with its line end.
+    EXPECT_EQ(control().GetLineCount(), 1001);
+    EXPECT_EQ(control().GetLineText(999, 100), "999\r");
+    EXPECT_EQ(control().GetLineText(1000, 100), "");
+    EXPECT_EQ(statusText(kRangePane), "1-1000 (1002) / 1-1 \t\tpt 10.5");
 }
 
 }  // namespace

@@ -90,15 +90,21 @@ void CPkdView::WatchScrollBar(QScrollBar* bar, bool vertical) {
 }
 
 bool CPkdView::eventFilter(QObject* watched, QEvent* event) {
-    const bool left = (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick) &&
-                      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-    if (watched == m_edit->viewport() && left) {
-        if (event->type() == QEvent::MouseButtonDblClick) return m_model.OnLButtonDblClk();
-        m_model.OnLButtonUp();
-    } else if (watched == m_edit && event->type() == QEvent::KeyRelease) {
-        m_model.OnKeyUp();
-    }
-    return View::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    const bool mouse = watched == m_edit->viewport() &&
+                       (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+                       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    const bool key = watched == m_edit && type == QEvent::KeyPress;
+    if (m_forwarding || !(mouse || key)) return View::eventFilter(watched, event);
+    if (type == QEvent::MouseButtonDblClick && m_model.OnLButtonDblClk()) return true;
+    // The control handles the event first (placing the caret); the model's
+    // follow-up reads where the caret went.
+    m_forwarding = true;
+    QCoreApplication::sendEvent(watched, event);
+    m_forwarding = false;
+    if (key) m_model.AfterDefaultKeyDown();
+    else if (type == QEvent::MouseButtonPress) m_model.AfterDefaultLButtonDown();
+    return true;
 }
 
 void CPkdView::OnTimer(int nIDEvent) {

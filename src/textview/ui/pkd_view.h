@@ -73,8 +73,8 @@ public:
     void ShowWaitCursor(bool show) override;
 
 protected:
-    // Clicks, double clicks and keys of the control reach the model after
-    // the control placed the caret (a table's double click stays here).
+    // Left clicks and keys of the control reach the model after the
+    // control placed the caret; a table's double click stays here.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -89,4 +89,5 @@ private:
     TextPaneModel m_model;
     int m_waitCursors = 0;
     bool m_initialUpdateQueued = false;
+    bool m_forwarding = false;  // an event on its way to the control
 };
