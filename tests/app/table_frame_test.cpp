@@ -38,11 +38,12 @@ protected:
         std::string many = "n";
         for (int i = 1; i <= 1001; ++i) many += "\r\n" + std::to_string(i);
         test::writeHostFile(home / "work/many.csv", many);
+        test::writeHostFile(home / "work/notes.txt", "hello\r\n\tworld\r\n");
         ASSERT_TRUE(app.InitInstance());
         CMainFrame& frame = *app.frame();
         frame.ActivateListPane(0, 0);
         frame.ListPane(1)->model().EnterFolder("C:\\work", 1);
-        for (int i = 0; i < 4 && app.document()->cur_path_1 != "C:\\work\\sales.csv"; ++i)
+        for (int i = 0; i < 5 && app.document()->cur_path_1 != "C:\\work\\sales.csv"; ++i)
             QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
         ASSERT_EQ(app.document()->cur_path_1, "C:\\work\\sales.csv");
     }
@@ -130,7 +131,7 @@ TEST_F(TableFrame, ADoubleClickMarksTheRowAndASecondOneUnmarksIt) {
 }
 
 TEST_F(TableFrame, ALongTableShowsItsFirstPageLinesRecords) {
-    QTest::keyClick(app.frame()->ListPane(1), Qt::Key_Up);
+    for (int i = 0; i < 2; ++i) QTest::keyClick(app.frame()->ListPane(1), Qt::Key_Up);
     ASSERT_EQ(app.document()->cur_path_1, "C:\\work\\many.csv");
     ASSERT_EQ(app.document()->page_lines, 1000);
     // Records 0 to 999, the last with its line end.
@@ -138,6 +139,21 @@ TEST_F(TableFrame, ALongTableShowsItsFirstPageLinesRecords) {
     EXPECT_EQ(control().GetLineText(999, 100), "999\r");
     EXPECT_EQ(control().GetLineText(1000, 100), "");
     EXPECT_EQ(statusText(kRangePane), "1-1000 (1002) / 1-1 \t\tpt 10.5");
+}
+
+TEST_F(TableFrame, InATextThePositionPaneShowsLineAndColumn) {
+    QTest::keyClick(app.frame()->ListPane(1), Qt::Key_Up);
+    ASSERT_EQ(app.document()->cur_path_1, "C:\\work\\notes.txt");
+    control().setFocus();
+    ASSERT_TRUE(test::waitUntil([&] { return control().hasFocus(); }));
+    control().SetSel(0, 0);
+    QTest::keyClick(&control(), Qt::Key_End);
+    EXPECT_EQ(statusText(kPositionPane), "     1/  5");
+    // A TAB reaches the next stop: 8 columns at the default n_tab.
+    QTest::keyClick(&control(), Qt::Key_Down);
+    QTest::keyClick(&control(), Qt::Key_Home);
+    QTest::keyClick(&control(), Qt::Key_Right);
+    EXPECT_EQ(statusText(kPositionPane), "     2/  8");
 }
 
 }  // namespace

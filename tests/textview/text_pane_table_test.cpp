@@ -32,6 +32,7 @@ struct MeasureCase {
     std::vector<int> offsets;  // the first col_offset entries
     int colCount;
     int recLast;
+    int style = 0;
 };
 
 class HeaderAndWidths : public ::testing::TestWithParam<MeasureCase> {};
@@ -42,7 +43,7 @@ TEST_P(HeaderAndWidths, FindTheHeaderRowAndMeasureTheColumnsBelowIt) {
     const int header = DetectHeaderRow(c.text, &pos);
     EXPECT_EQ(header, c.header);
     EXPECT_EQ(pos, LineStartOf(c.text, c.header));
-    const ColumnMeasure m = ComputeColumnWidths(c.text, header + 1, 0, c.tblSize, kMaxColumns - 1);
+    const ColumnMeasure m = ComputeColumnWidths(c.text, header + 1, c.style, c.tblSize, kMaxColumns - 1);
     ASSERT_EQ(m.col_offset.size(), static_cast<std::size_t>(kMaxColumns));
     EXPECT_EQ(std::vector<int>(m.col_offset.begin(), m.col_offset.begin() + static_cast<std::ptrdiff_t>(c.offsets.size())), c.offsets);
     EXPECT_EQ(m.col_count, c.colCount);
@@ -65,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The single-field row is no table row and does not widen column 0.
         MeasureCase{"UnequalFieldCounts", Cells("aaa,bbb,ccc\r\nlonglonglong\r\n2,3,4,55555"), 4, 0, {0, 5, 10, 15, 22}, 4, 2},
         MeasureCase{"NineThousandAndOneFields", Cells("h\r\n" + Repeat("1,", 9000) + "1"), 4, 1, {0, 4, 8}, 9000, 1},
-        MeasureCase{"ExplicitHeaderMarker", Cells("!^,\r\nid,name\r\n1,2"), 4, 0, {0, 4, 10}, 2, 2}),
+        MeasureCase{"ExplicitHeaderMarker", Cells("!^,\r\nid,name\r\n1,2"), 4, 0, {0, 4, 10}, 2, 2},
+        // In grid style the quotes take no width, nor does a marked section
+        // closed by "^" and a control byte; 0x05 never does.
+        MeasureCase{"GridQuotesAndMarks", Cells("\"name\",id^code^\x01x\x05\r\n1,2"), 4, 0, {0, 6, 12}, 2, 1, 3},
+        MeasureCase{"PlainCountsQuotesAndMarks", Cells("\"name\",id^code^\x01x\x05\r\n1,2"), 4, 0, {0, 8, 20}, 2, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ColumnWidths, TheFinalLineEndIsCutAndNotCountedButNoRecordIsLost) {
