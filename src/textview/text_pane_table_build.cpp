@@ -40,8 +40,10 @@ void TextPaneModel::CopyTableForPages() {
         copy.pop_back();
         if (!copy.empty() && copy.back() == '\r') copy.pop_back();
     }
+    // Sized to what it holds: the read size may name far more than the
+    // conversion buffer kept, and the marks may make a table longer.
     try {
-        text_copy.assign(std::max(copy.size(), static_cast<std::size_t>(readSize)) + kCopySpare, 0);
+        text_copy.assign(copy.size() + kCopySpare, 0);
     } catch (const std::bad_alloc&) {
         text_copy.assign(1000, 0);
         text_copy_cap = text_copy_len = 0;
