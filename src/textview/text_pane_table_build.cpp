@@ -19,22 +19,30 @@ constexpr int kCopySpare = 5000;
 constexpr int kCapacitySpare = 1000;
 constexpr int kPageSpare = 100000;
 
+// The first `len` bytes of the buffer, up to its first zero byte.
+std::string_view TextUpToNul(const platform::LargeBuffer& buf, int len) {
+    const std::size_t room = std::min(static_cast<std::size_t>(std::max(len, 0)), buf.size());
+    const void* nul = room > 0 ? std::memchr(buf.data(), 0, room) : nullptr;
+    return std::string_view(buf.data(), nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buf.data()) : room);
+}
+
 }  // namespace
 
 void TextPaneModel::CopyTableForPages() {
     // The copy holds what the document's table holds, up to its first zero
     // byte, within both the read size and the conversion buffer.
+    // Without a converter table the table is the document's text, which
+    // the page built here would otherwise replace with nothing.
     const int readSize = std::max(m_doc.read_size, 0);
     std::string copy;
     if (m_doc.aux_buf_own == 1 && !m_doc.aux_buf.empty()) {
-        const std::size_t room = std::min(static_cast<std::size_t>(readSize), m_doc.aux_buf.size());
-        const char* src = m_doc.aux_buf.data();
-        const void* nul = std::memchr(src, 0, room);
-        const std::string_view table(src, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - src) : room);
+        const std::string_view table = TextUpToNul(m_doc.aux_buf, readSize);
         if (m_doc.col_width >= 10 && (table.empty() || table.front() != '~'))
             copy = textview::table::MarkConverterTable(table, m_doc.col_width);
         else
             copy.assign(table);
+    } else {
+        copy.assign(TextUpToNul(m_doc.text_buf, m_doc.text_len));
     }
     if (!copy.empty() && (copy.back() == '\n' || copy.back() == '\r')) {
         copy.pop_back();
@@ -89,7 +97,13 @@ int TextPaneModel::ComputeColumnWidths(int end) {
 }
 
 void TextPaneModel::BuildTablePage() {
-    if (copy_stale == 1 || text_copy_cap == 0) CopyTableForPages();
+    // Above update mode 16 the pane has just copied the table from the
+    // text buffer: that copy stands, the conversion buffer holds none.
+    if (m_doc.update_mode > 16) copy_stale = 0;
+    else if (copy_stale == 1 || text_copy_cap == 0) CopyTableForPages();
+    // The copy ends at its first zero byte, whatever length was recorded.
+    const std::size_t recorded = static_cast<std::size_t>(std::clamp(text_copy_len, 0, static_cast<int>(text_copy.size())));
+    text_copy_len = static_cast<int>(strnlen(text_copy.data(), recorded));
     DetectHeaderRow(nullptr, 1);
     text_copy_len = ComputeColumnWidths(text_copy_len);
     textview::table::PageRequest request;
