@@ -1,7 +1,8 @@
 // The document's conversion entry: renders a file as Shift-JIS text into
 // aux_buf. So far it has the plain-text road only: plain text (and the
 // other kinds the converters pass through) is copied as it stands, within
-// the read limit, and the dispatcher decodes the text forms afterwards.
+// the read limit, and the dispatcher decodes the text forms afterwards; a
+// comma-separated file gets its cells marked for the table view.
 // Every other kind answers "対応していないフォーマットです。" until its
 // converter is built.
 //
@@ -9,6 +10,8 @@
 // outdata + 3,000 bytes, and one byte short of the buffer for the zero. A
 // file longer than the read limit is cut there and the text says so.
 #include "doc/pkd_doc_open_call.h"
+
+#include "doc/csv_cells.h"
 
 #include "platform/file.h"
 #include "platform/sjis.h"
@@ -31,8 +34,9 @@ constexpr std::int64_t kCopySpare = 3000;
 constexpr std::int64_t kBinaryTestBytes = 1000;
 constexpr int kBinaryZeros = 5;
 
-// Kinds whose text is the file's own bytes.
-bool isPlainKind(int kind) { return kind == 5 || (kind >= 7 && kind <= 10) || kind > 90; }
+// Kinds whose text is the file's own bytes (a comma-separated file's with
+// its cells marked).
+bool isPlainKind(int kind) { return kind == 5 || (kind >= 7 && kind <= 10) || kind == doc::kKindCsv || kind > 90; }
 // Plain kinds that a file's first bytes may show to be binary.
 bool takesBinaryTest(int kind) { return kind == 7 || kind == 8 || kind > 90; }
 
@@ -101,6 +105,7 @@ int CPkdDoc::ConvertFileToText(std::string path, int, int) {
     }
     out_pos = static_cast<int>(got);
     aux_buf[got] = 0;
+    if (kind == doc::kKindCsv) doc::markCsvCells(aux_buf.data(), got);
     if (got >= 2 && aux_buf[got - 2] == 0x1A) aux_buf[got - 2] = 0;
     if (binary && static_cast<std::int64_t>(got) == kBinaryLimit)
         out_pos = doc::appendText(aux_buf, out_pos, res::LoadStr(res::kStrDataOmitted));

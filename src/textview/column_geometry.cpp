@@ -193,4 +193,30 @@ std::string CompressSpacesInLine(std::string_view line, int width, const TabStop
     return out;
 }
 
+CaretFieldResult CaretFields(std::string_view line, long a, long b, int style, bool commas) {
+    CaretFieldResult r;
+    if (b <= 0) return r;
+    const std::size_t limit = std::min<std::size_t>(line.size(), kLineReadMax);
+    long chars = 0;
+    bool quoted = false;
+    bool trail = false;
+    std::size_t i = 0;
+    for (; i < limit && chars < b; ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (!trail && (c >= 0x80 && (c <= 0x9F || c > 0xDF))) {
+            trail = true;
+            continue;
+        }
+        trail = false;
+        if (c == '\t' && style != 2) ++r.field;
+        else if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted && commas) ++r.field;
+        else if ((c == '_' || c == '.') && style == 3 && r.field > 30 && i + 1 < limit && line[i + 1] == ' ') ++r.field;
+        ++chars;
+        if (chars == a) r.byteStart = static_cast<long>(i) + 1;
+    }
+    r.byteEnd = static_cast<long>(i);
+    return r;
+}
+
 }  // namespace textview

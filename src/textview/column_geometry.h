@@ -76,4 +76,16 @@ ExpandedLine ExpandTabsInLine(std::string_view line, int byteIndex, int width, c
 // replaced by one TAB.
 std::string CompressSpacesInLine(std::string_view line, int width, const TabStops& stops);
 
+// The field of the caret's line that the selection [a, b) ends in (a and b
+// in control positions from the line start), and the byte offsets of a
+// and b in the line. TABs separate fields (not in style 2), and so does a
+// ',' outside double quotes with `commas`; in grid style 3 a '_' or '.'
+// before a blank does once 30 fields are passed.
+struct CaretFieldResult {
+    int field = 0;
+    long byteStart = 0;
+    long byteEnd = 0;
+};
+CaretFieldResult CaretFields(std::string_view line, long a, long b, int style, bool commas);
+
 }  // namespace textview

@@ -89,6 +89,10 @@ public:
     virtual void SetBackgroundColor(COLORREF color) = 0;
     // The text colour of [from, to).
     virtual void SetRangeColor(long from, long to, COLORREF color) = 0;
+    // Underlines [from, to) or takes the underline away; whether the
+    // character at pos is underlined.
+    virtual void SetRangeUnderline(long from, long to, bool underline) = 0;
+    virtual bool UnderlinedAt(long pos) const = 0;
     // Lays the whole text out again through a cut and paste, keeping what
     // the clipboard held.
     virtual void RelayoutWholeText() = 0;

@@ -17,7 +17,6 @@ void TextPaneModel::SaveTableAs() {}
 int TextPaneModel::WriteBackHexView() { return 0; }
 void TextPaneModel::NextPage() {}
 void TextPaneModel::PreviousPage() {}
-void TextPaneModel::BuildTablePage() {}
 // false: no page index was shown, the text is shown as it is.
 bool TextPaneModel::BuildPageIndexText(int) { return false; }
 void TextPaneModel::ApplyBackgroundPreset() {}

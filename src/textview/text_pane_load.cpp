@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -158,6 +159,7 @@ void TextPaneModel::LoadText(bool restoreCaret) {
             ApplyParagraphFormat();
         }
         ShowDocumentText();
+        if ((view_kind == 33 || view_kind == 35) && view_sub_mode == 0) ColourTablePage();
         if (view_kind == 10 || view_sub_mode == 1) m_control.SetTextFont(char_format);
         if (view_kind == 10 && view_sub_mode == 0 && !m_doc.head_only) ApplyTxfMarkup();
         const bool picture = view_kind >= 12 && view_kind <= 28 && view_sub_mode == 0;
@@ -193,7 +195,17 @@ void TextPaneModel::ApplyParagraphFormat() {
     const int pixelHeight = text_height / 15;
     textview::ParagraphFormat format;
     const int n = m_doc.n_tab;
-    if (view_kind == 98 && view_sub_mode == 0) {
+    if (view_kind == 33 && view_sub_mode == 0) {
+        // Stops at the measured columns from the first shown one on.
+        const int last = textview::table::kMaxColumns - 1;
+        const int first = std::clamp(std::min(col_first & 0xFFFF, col_limit), 0, last);
+        const long long perChar = static_cast<long long>(pixelHeight / 2) * 15;
+        format.tabs.resize(32);
+        for (int i = 0; i < 32; ++i) {
+            const long long chars = col_offset[static_cast<std::size_t>(std::min(first + i, last))] - col_offset[static_cast<std::size_t>(first)];
+            format.tabs[static_cast<std::size_t>(i)] = static_cast<int>(std::min<long long>(chars * perChar, INT32_MAX));
+        }
+    } else if (view_kind == 98 && view_sub_mode == 0) {
         const int step = n >= 100 ? n * 4 : n * pixelHeight * 32 + 90;
         format.tabs.resize(32);
         for (int i = 0; i < 32; ++i) format.tabs[static_cast<std::size_t>(i)] = i == 1 ? (step / 2 + 200) / 2 : i * step / 2;

@@ -24,6 +24,7 @@
 #include "textview/image_transform.h"
 #include "textview/image_window.h"
 #include "textview/text_control.h"
+#include "textview/text_pane_table.h"
 
 #include <string>
 #include <vector>
@@ -122,6 +123,49 @@ public:
     int band_index = 0;
     int compress_div = 0;
     textview::ImagePaint image_paint;
+
+    // --- the table view (text_pane_table_*.cpp)
+    // Mode 1 finds the header row of the table copy and stores header_line;
+    // mode 2 finds the known header row again. Returns its line (from 0)
+    // and sets *pos to its start.
+    int DetectHeaderRow(int* pos, int mode);
+    // Measures the columns of the copy up to `end`: col_count, rec_last,
+    // col_offset; returns the copy's length after its final line end.
+    int ComputeColumnWidths(int end);
+    // The table range status in pane 104.
+    void ShowTableStatus();
+    // The record and column (or line and column) in the position pane;
+    // returns the shown number.
+    int UpdatePositionPane(int flag);
+    // The caret's line and field for the status pane; the caret line's
+    // start, or -1.
+    int CaretFieldPosition();
+    // The follow-ups of a key and a left click after the control's own
+    // handling; the double click returns true when it was handled here.
+    void AfterDefaultKeyDown();
+    void AfterDefaultLButtonDown();
+    bool OnLButtonDblClk();
+
+    // Table copy, page and columns
+    int rec_top = 0;
+    int rec_last = 0;
+    int rec_end = 0;
+    int col_first = 0;
+    int col_last = 0;
+    int col_limit = textview::table::kMaxColumns - 1;
+    int col_count = 0;
+    std::vector<int> col_offset = std::vector<int>(textview::table::kMaxColumns, 0);
+    int header_line = 1;
+    int header_row = 0;
+    int cut_note = 0;
+    int table_page_pos = 0;
+    int shown_len = 0;
+    int at_last_page = 0;
+    int cur_line = 0;
+    int line_base = 0;
+    int mark_count = 0;
+    long sel_byte_start = 0;
+    long sel_byte_end = 0;
 
     // Content identity and slot
     int view_kind = 0;
@@ -266,7 +310,6 @@ private:
     int WriteBackHexView();
     void NextPage();
     void PreviousPage();
-    void BuildTablePage();
     bool BuildPageIndexText(int mode);
     void ApplyBackgroundPreset();
     void ShowFontStatus();
@@ -286,6 +329,12 @@ private:
     void FindNext();
     void ToggleRecording();
     void RecordWave(int mode);
+    // text_pane_table_*.cpp: the table copy and page of the update, the
+    // header colour and row marks of a shown page, the row marking.
+    void BuildTablePage();
+    void CopyTableForPages();
+    void ColourTablePage();
+    void ToggleRowMark();
     // Step D4, the media kinds: true when the update ends there.
     bool HandleMediaUpdate();
     // text_pane_image.cpp

@@ -234,6 +234,8 @@ void TextPaneModel::LoadNewContent(bool restoreCaret) {
         if (paging == 1 && m_doc.ui) m_doc.ui->setStatusText(0, res::LoadStr(res::kStrPagedNote));
         row_marks.assign(1000, 0);
         row_marks_on = 0;
+        mark_count = 0;
+        line_base = rec_end = 0;
         if (!macro_view) EmptyControl();
         if (IsTable(view_kind) && view_sub_mode == 0) copy_stale = 1;
         if (pick_mode == 2) pick_mode = 1;

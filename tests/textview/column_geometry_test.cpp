@@ -153,4 +153,30 @@ TEST(ColumnGeometry, LeadByteTrackingSkipsTrailBytes) {
     EXPECT_EQ(textview::MakeSpaces(-1), "");
 }
 
+TEST(ColumnGeometry, CaretFieldCountsSeparatorsBeforeTheSelectionEnd) {
+    const std::string wide = "\x95\x5C";  // one character, trail byte 0x5C
+    const struct {
+        const char* name;
+        std::string line;
+        long a, b;
+        int style;
+        bool commas;
+        int field;
+        long byteStart, byteEnd;
+    } cases[] = {
+        {"start of line", "a\tb", 0, 0, 0, false, 0, 0, 0},
+        {"after a tab", "ab\tcd\te", 4, 4, 0, false, 1, 4, 4},
+        {"double-byte counts once", wide + "\t" + wide + "x", 2, 4, 0, false, 1, 3, 6},
+        {"commas outside quotes", "\"a,b\",c", 6, 6, 0, true, 1, 6, 6},
+        {"commas not counted without the flag", "a,b", 3, 3, 0, false, 0, 3, 3},
+        {"style 2 counts no tabs", "a\tb", 3, 3, 2, false, 0, 3, 3},
+    };
+    for (const auto& c : cases) {
+        const textview::CaretFieldResult r = textview::CaretFields(c.line, c.a, c.b, c.style, c.commas);
+        EXPECT_EQ(r.field, c.field) << c.name;
+        EXPECT_EQ(r.byteStart, c.byteStart) << c.name;
+        EXPECT_EQ(r.byteEnd, c.byteEnd) << c.name;
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -66,6 +67,8 @@ CPkdView::CPkdView(CPkdDoc& doc, QWidget* parent)
     setFocusProxy(m_edit);
     WatchScrollBar(m_edit->horizontalScrollBar(), false);
     WatchScrollBar(m_edit->verticalScrollBar(), true);
+    m_edit->installEventFilter(this);
+    m_edit->viewport()->installEventFilter(this);
     m_doc.AddView(this);
     m_model.SetImageWindow(this);
     // The picture is painted over the control's filler text while the pane
@@ -107,6 +110,24 @@ void CPkdView::WatchScrollBar(QScrollBar* bar, bool vertical) {
         m_model.OnScroll(vertical, 4, bar->value());
         m_model.OnScroll(vertical, 8, bar->value());
     });
+}
+
+bool CPkdView::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool mouse = watched == m_edit->viewport() &&
+                       (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+                       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    const bool key = watched == m_edit && type == QEvent::KeyPress;
+    if (m_forwarding || !(mouse || key)) return View::eventFilter(watched, event);
+    if (type == QEvent::MouseButtonDblClick && m_model.OnLButtonDblClk()) return true;
+    // The control handles the event first (placing the caret); the model's
+    // follow-up reads where the caret went.
+    m_forwarding = true;
+    QCoreApplication::sendEvent(watched, event);
+    m_forwarding = false;
+    if (key) m_model.AfterDefaultKeyDown();
+    else if (type == QEvent::MouseButtonPress) m_model.AfterDefaultLButtonDown();
+    return true;
 }
 
 void CPkdView::OnTimer(int nIDEvent) {
@@ -241,6 +262,22 @@ void CPkdView::SetRangeColor(long from, long to, COLORREF color) {
     cf.crTextColor = color;
     m_edit->SetSel(from, to);
     m_edit->SetSelectionCharFormat(cf);
+}
+
+void CPkdView::SetRangeUnderline(long from, long to, bool underline) {
+    CHARFORMAT cf;
+    cf.dwMask = CFM_UNDERLINE;
+    cf.dwEffects = underline ? CFE_UNDERLINE : 0;
+    m_edit->SetSel(from, to);
+    m_edit->SetSelectionCharFormat(cf);
+}
+
+bool CPkdView::UnderlinedAt(long pos) const {
+    return withSelection(*m_edit, pos, pos + 1, [this] {
+        CHARFORMAT cf;
+        m_edit->GetSelectionCharFormat(cf);
+        return (cf.dwMask & CFM_UNDERLINE) != 0 && (cf.dwEffects & CFE_UNDERLINE) != 0;
+    });
 }
 
 void CPkdView::RelayoutWholeText() {

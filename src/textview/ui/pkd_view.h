@@ -67,6 +67,8 @@ public:
     int CharHeightAt(long pos) const override;
     void SetBackgroundColor(COLORREF color) override;
     void SetRangeColor(long from, long to, COLORREF color) override;
+    void SetRangeUnderline(long from, long to, bool underline) override;
+    bool UnderlinedAt(long pos) const override;
     void RelayoutWholeText() override;
     void MarkWideBlanks(long from, long to, bool show, bool singleByte) override;
     void SetTimer(int id, int elapseMs) override { Window::SetTimer(id, elapseMs); }
@@ -84,6 +86,9 @@ public:
     void SetScrollPosition(bool vertical, int pos) override;
 
 protected:
+    // Left clicks and keys of the control reach the model after the
+    // control placed the caret; a table's double click stays here.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -98,4 +103,5 @@ private:
     textview::ui::PictureLayer m_picture;
     int m_waitCursors = 0;
     bool m_initialUpdateQueued = false;
+    bool m_forwarding = false;  // an event on its way to the control
 };
