@@ -73,7 +73,9 @@ void TextPaneModel::OpenCaretWord() {
 
     std::string searchText = word;
     if (word.starts_with('@')) {
-        searchText = ReferenceTarget(word + ":   ", text.substr(column));
+        std::string right = text.substr(column);
+        for (int next = line + 1; next < m_control.GetLineCount(); ++next) right += "\r" + GetLineToEnd(next);
+        searchText = ReferenceTarget(word + ":   ", right);
         if (searchText.empty()) return;
         word = searchText;
     }
