@@ -82,6 +82,19 @@ TEST_F(CaretOpenFrame, ARelativeNameStandsOnTheShownFilesFolder) {
     EXPECT_NE(control().GetWindowText().find("the target body"), std::string::npos) << control().GetWindowText();
 }
 
+TEST_F(CaretOpenFrame, ALineJumpSuffixOpensTheFileAtThatLine) {
+    test::writeHostFile(home / "work/lines.txt", "one\r\ntwo\r\nthree here\r\nfour\r\n");
+    ShowLinks("at lines.txt::3 see\r\n");
+    DoubleClickAt(PositionOf("lines") + 1);
+    ASSERT_NE(control().GetWindowText().find("three here"), std::string::npos) << control().GetWindowText();
+    EXPECT_EQ(doc().link_tail, "3");
+    EXPECT_EQ(doc().nav_code, 41);
+    long s = 0, e = 0;
+    control().GetSel(s, e);
+    EXPECT_EQ(s, control().LineIndex(2));
+    EXPECT_EQ(e, control().LineIndex(2) + 10);
+}
+
 TEST_F(CaretOpenFrame, AReferenceMarkerFollowsItsDefinition) {
     ShowLinks("see @ab: now\r\nfiller\r\n@ab:C:\\work\\target.txt\r\n");
     DoubleClickAt(PositionOf("@ab") + 1);
