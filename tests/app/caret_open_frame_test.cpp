@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 
 #include <sys/stat.h>
 
@@ -126,6 +127,8 @@ struct SearchCase {
     std::string clicked;
     int historyAdded;  // "adrs://" entries of a find far from the word
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 
 class CaretSearchFrame : public CaretOpenFrame, public ::testing::WithParamInterface<SearchCase> {};
 
