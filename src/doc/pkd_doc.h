@@ -712,6 +712,8 @@ public:
     int col_width = 0;
     BOOL copy_newer = 0;
     int jump_target = 0;
+    int jump_kind = 0;      // kind letter of a bracket reference followed
+    std::string link_tail;  // what followed "::" in the link last followed
     BOOL rule_keys = 0;
 
     // Print and view exchange
@@ -968,6 +970,9 @@ public:
     // fetched by the built-in one. A target other than a web or FTP
     // address is opened by the desktop only after the user confirms it.
     void OpenAddress(std::string address);
+    // A "file://" address: the path shown through the file dispatcher in
+    // the list that is not active.
+    void OpenFileAddress(std::string address);
     // Fetches a page (kind 1 or 0: HTTP, 2: a file or folder on an FTP
     // server) into "TMP\Pelkadtmp.htm" and shows it as the second list's
     // current file, or offers a download for saving.
@@ -991,7 +996,6 @@ private:
     void RegisterWebCommands();
     // The status text of a transfer: string 231 with the kilobytes so far.
     static std::string ReceivedText(std::int64_t bytes);
-    void OpenFileAddress(std::string address);
     // Steps of FetchWebPage: the page or download in the fetch target, or
     // false after the failure was told; `size` its bytes.
     bool FetchFromFtp(const std::string& object, const std::string& target, std::int64_t& size);

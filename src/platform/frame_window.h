@@ -51,6 +51,7 @@ public:
     int paint_skip = 0;     // paints the list panes skip after a resize
     int narrowed = 0;       // the text pane narrowed the frame ...
     int saved_width = 0;    // ... from this width
+    int arrange_mode = 0;   // pane arrangement: 0 normal, 9/10/20 after a followed link
 };
 
 // The Esc poll of long loops: takes one pending key and, when it is Esc,

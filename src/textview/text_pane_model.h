@@ -20,6 +20,7 @@
 #include "platform/command_target.h"
 #include "platform/ui_services.h"
 #include "platform/win_types.h"
+#include "textview/caret_word.h"
 #include "textview/column_geometry.h"
 #include "textview/image_transform.h"
 #include "textview/image_window.h"
@@ -141,7 +142,8 @@ public:
     // start, or -1.
     int CaretFieldPosition();
     // The follow-ups of a key and a left click after the control's own
-    // handling; the double click returns true when it was handled here.
+    // handling. The double click marks a grid row or follows the word
+    // under the caret; it never reaches the control.
     void AfterDefaultKeyDown();
     void AfterDefaultLButtonDown();
     bool OnLButtonDblClk();
@@ -254,6 +256,22 @@ public:
     int field_index = 0;
 
 private:
+    // text_pane_caret_open.cpp: taking the word under the caret and reading
+    // it as a link; text_pane_caret_follow.cpp: following it.
+    void OpenCaretWord();
+    textview::caret::LinkBase LinkBaseOf(const std::string& word);
+    std::string ReferenceTarget(const std::string& marker, const std::string& rightOfCaret) const;
+    void OpenBracketReference(const std::string& word);
+    static std::string FileAddressPath(std::string address);
+    void FollowAddress(const std::string& address);
+    void FollowListPath(std::string path, bool listAction);
+    void SearchCaretWord(std::string text);
+    // The first character position of `text` at or after `from`, or -1.
+    long FindInPane(const std::string& text, long from) const;
+    // Remembers the pane's position (slot x 100,000 + first visible line)
+    // with history entry `index`.
+    void RememberPanePosition(int index);
+
     // text_pane_update.cpp
     void ViewRequest(bool* ended);
     bool CommonSteps(bool* restoreCaret);

@@ -14,8 +14,8 @@ constexpr COLORREF kMarkColour = 0xF01010;  // RGB(16, 16, 240)
 }  // namespace
 
 bool TextPaneModel::OnLButtonDblClk() {
-    if (view_kind != 33 || view_sub_mode != 0) return false;
-    ToggleRowMark();
+    if (view_kind == 33 && view_sub_mode == 0) ToggleRowMark();
+    else OpenCaretWord();
     return true;
 }
 
