@@ -973,6 +973,9 @@ public:
     // A "file://" address: the path shown through the file dispatcher in
     // the list that is not active.
     void OpenFileAddress(std::string address);
+    // The system path a "file://" address names: the prefix and one
+    // separator after it dropped, "/" turned into "\\".
+    static std::string FileAddressPath(std::string address);
     // Fetches a page (kind 1 or 0: HTTP, 2: a file or folder on an FTP
     // server) into "TMP\Pelkadtmp.htm" and shows it as the second list's
     // current file, or offers a download for saving.

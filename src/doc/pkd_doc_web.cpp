@@ -135,12 +135,17 @@ void CPkdDoc::OpenAddress(std::string address) {
     FetchWebPage(std::string(parts.hostScheme) + host, object, parts.kind, user, password);
 }
 
-// A "file://" address: the path in the list that is not active, which
-// becomes the active one; a picture is opened twice, as its display needs.
-void CPkdDoc::OpenFileAddress(std::string address) {
+std::string CPkdDoc::FileAddressPath(std::string address) {
     address.erase(0, kFilePrefix.size());
     if (!address.empty() && (address[0] == '/' || address[0] == '\\' || address[0] == ' ')) address.erase(0, 1);
     std::replace(address.begin(), address.end(), '/', '\\');
+    return address;
+}
+
+// A "file://" address: the path in the list that is not active, which
+// becomes the active one; a picture is opened twice, as its display needs.
+void CPkdDoc::OpenFileAddress(std::string address) {
+    address = FileAddressPath(std::move(address));
     active_side = active_side == 1 ? 2 : 1;
     ActivePath() = address;
     if (g_frame) g_frame->ActivateListPane(0, active_side == 1 ? 0 : 1);

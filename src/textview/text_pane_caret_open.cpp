@@ -89,19 +89,12 @@ void TextPaneModel::OpenCaretWord() {
         return;
     }
     // A local file address that names nothing on disk is a plain word.
-    if (link.target.starts_with("file://") && !platform::pathExists(FileAddressPath(link.target))) {
+    if (link.target.starts_with("file://") && !platform::pathExists(CPkdDoc::FileAddressPath(link.target))) {
         SearchCaretWord(searchText);
         return;
     }
     if (link.action == caret::LinkAction::Address) FollowAddress(link.target);
     else FollowListPath(link.target, link.action == caret::LinkAction::List);
-}
-
-std::string TextPaneModel::FileAddressPath(std::string address) {
-    address.erase(0, 7);
-    if (!address.empty() && address[0] == '/') address.erase(0, 1);
-    std::replace(address.begin(), address.end(), '/', '\\');
-    return address;
 }
 
 caret::LinkBase TextPaneModel::LinkBaseOf(const std::string& word) {

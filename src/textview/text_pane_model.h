@@ -262,7 +262,6 @@ private:
     textview::caret::LinkBase LinkBaseOf(const std::string& word);
     std::string ReferenceTarget(const std::string& marker, const std::string& rightOfCaret) const;
     void OpenBracketReference(const std::string& word);
-    static std::string FileAddressPath(std::string address);
     void FollowAddress(const std::string& address);
     void FollowListPath(std::string path, bool listAction);
     void SearchCaretWord(std::string text);
