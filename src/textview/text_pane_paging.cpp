@@ -65,8 +65,8 @@ bool TextPaneModel::LeaveEditedPage() {
         m_control.SetModify(true);
         return false;
     }
-    // The edited page is saved back into the whole file, which opens again
-    // from its start.
+    // The read-back puts the edited page into the rest of the file; the
+    // whole file is saved and opens again from its start.
     if (SyncControlToDocument(m_doc.FileTypeOfName(last_path), 1) == 0) m_doc.SaveDocumentFile(last_path, 0);
     m_control.SetModify(false);
     saved_modify = 0;

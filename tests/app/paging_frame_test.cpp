@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include <sys/stat.h>
 
 namespace {
@@ -41,6 +44,30 @@ std::string AsShown(std::string_view bytes) {
     }
     return out;
 }
+
+// Answers every message box that opens with Yes (or its only button) and
+// keeps their texts.
+class EveryBoxYes {
+public:
+    EveryBoxYes() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == m_last) return;
+            m_last = box;
+            texts.push_back(box->text());
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            if (!yes) yes = box->button(QMessageBox::Ok);
+            if (yes) yes->click();
+            else box->reject();
+        });
+        m_timer.start(5);
+    }
+    std::vector<QString> texts;
+
+private:
+    QTimer m_timer;
+    QMessageBox* m_last = nullptr;
+};
 
 class PagingFrame : public test::ProgramFixture {
 protected:
@@ -162,6 +189,63 @@ TEST_F(PagingFrame, ATableStepsThroughItsRecordsAPageAtATime) {
         control().GetSel(selStart, selEnd);
         EXPECT_EQ(selStart, 0) << name << ": the caret goes to the start";
     }
+}
+
+TEST_F(PagingFrame, AnEditedPageIsLeftOnlyAsTheSaveQuestionIsAnswered) {
+    struct Case {
+        QMessageBox::StandardButton answer;
+        long pageAfter;
+        bool modifiedAfter;
+    };
+    const Case cases[] = {{QMessageBox::Cancel, 0, true}, {QMessageBox::No, 900000, false}};
+    Open("C:\\work\\big.txt");
+    for (const Case& c : cases) {
+        if (pane().page_start != 0) route(res::kCmdPageUp);
+        ASSERT_EQ(pane().page_start, 0);
+        control().SetSel(0, 0);
+        QTest::keyClicks(&control(), "Z");
+        ASSERT_TRUE(control().GetModify());
+        test::BoxAnswerer answerer(c.answer);
+        route(res::kCmdPageDown);
+        EXPECT_TRUE(answerer.answered()) << c.answer;
+        EXPECT_TRUE(answerer.text().contains(QStringLiteral("big.txt"))) << answerer.text().toStdString();
+        EXPECT_EQ(pane().page_start, c.pageAfter) << c.answer;
+        EXPECT_EQ(control().GetModify(), c.modifiedAfter) << c.answer;
+        control().SetModify(false);
+    }
+}
+
+TEST_F(PagingFrame, AFileGoneBetweenPagesIsSaidAndThePageStays) {
+    Open("C:\\work\\big.txt");
+    const std::string shown = control().GetWindowText();
+    ASSERT_EQ(std::remove((home / "work/big.txt").c_str()), 0);
+    test::BoxAnswerer answerer(QMessageBox::Ok);
+    route(res::kCmdPageDown);
+    ASSERT_TRUE(answerer.answered());
+    EXPECT_TRUE(answerer.text().startsWith(QString::fromUtf8("ファイルをオープンできません。"))) << answerer.text().toStdString();
+    EXPECT_EQ(pane().page_start, 0);
+    EXPECT_EQ(control().GetWindowText(), shown);
+}
+
+TEST_F(PagingFrame, YesSavesTheEditedPageInsideTheWholeFile) {
+    Open("C:\\work\\big.txt");
+    route(res::kCmdPageDown);
+    ASSERT_EQ(pane().page_start, 900000);
+    control().SetSel(0, 0);
+    QTest::keyClicks(&control(), "Z");
+    {
+        EveryBoxYes yes;
+        route(res::kCmdPageDown);
+        ASSERT_FALSE(yes.texts.empty());
+    }
+    std::string expected = big;
+    expected.insert(900000, "Z");
+    const std::string saved = test::readHostFile(home / "work/big.txt");
+    EXPECT_EQ(saved.size(), expected.size());
+    EXPECT_TRUE(saved == expected) << "the rest of the file stays; first difference at "
+                                   << std::mismatch(saved.begin(), saved.end(), expected.begin(), expected.end()).first - saved.begin();
+    EXPECT_EQ(pane().page_start, 0) << "the file opens again from its start";
+    EXPECT_FALSE(control().GetModify());
 }
 
 }  // namespace
