@@ -15,10 +15,6 @@ std::string TextPaneModel::TextSaveName(const std::string& path) const { return 
 void TextPaneModel::SaveTableAs() {}
 // 0: nothing was written back, the update goes on.
 int TextPaneModel::WriteBackHexView() { return 0; }
-void TextPaneModel::NextPage() {}
-void TextPaneModel::PreviousPage() {}
-// false: no page index was shown, the text is shown as it is.
-bool TextPaneModel::BuildPageIndexText(int) { return false; }
 void TextPaneModel::ApplyBackgroundPreset() {}
 void TextPaneModel::ShowFontStatus() {}
 void TextPaneModel::ApplyTxfMarkup() {}

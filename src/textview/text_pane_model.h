@@ -27,8 +27,13 @@
 #include "textview/text_control.h"
 #include "textview/text_pane_table.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+namespace platform {
+class File;
+}
 
 
 // The pane's timer ids besides its own repeating one (timer_base + 2).
@@ -97,6 +102,18 @@ public:
     void CompressSpacesInSelection();
     void ShowWideSpaces(int show);
     void ReplaceRange(long start, long end, const std::string& text);
+
+    // --- paging (text_pane_paging*.cpp)
+    // The Next and Previous commands: a table's next or previous page of
+    // records, a paged text's or dump's page of the file, else a scroll.
+    void NextPage();
+    void PreviousPage();
+    // Reads and shows a page of shown_path: mode 2 the next, 3 the
+    // previous, 0 and 1 the current page again (1 with drawing locked);
+    // true when a page was shown.
+    bool BuildPageIndexText(int mode);
+    // The table's next (dir 1) or previous (2) page of page_lines records.
+    void LoadTablePage(int dir);
 
     // --- view request 45
     void ToggleRichTextView();
@@ -197,6 +214,10 @@ public:
     // The loaded part of a paged file (byte offsets in the file).
     long page_start = 0;
     long page_end = 0;
+    // Where the next page begins, and the last page once the file's lines
+    // were counted.
+    long page_next = 0;
+    long last_page_start = 0;
 
     // Display settings copied with each new content
     int view_wrap = 0;
@@ -271,6 +292,20 @@ private:
     // with history entry `index`.
     void RememberPanePosition(int index);
 
+    // text_pane_paging*.cpp
+    void AddPagingCommands();
+    void PageCommand(int dir);
+    // The question before leaving an edited paged text; true when paging
+    // goes on.
+    bool LeaveEditedPage();
+    // A page of the file, with a message when the file cannot be read.
+    void ShowFilePage(int mode);
+    // 1 shown, 0 nothing to page here (or stopped by Esc), -1 the file
+    // cannot be read.
+    int ReadFilePage(int mode);
+    // Counts the file's lines into rec_end and last_page_start; -1 when
+    // stopped by Esc.
+    int CountPagedLines(platform::File& file, std::int64_t length);
     // text_pane_update.cpp
     void ViewRequest(bool* ended);
     bool CommonSteps(bool* restoreCaret);
@@ -325,9 +360,6 @@ private:
     std::string TextSaveName(const std::string& path) const;
     void SaveTableAs();
     int WriteBackHexView();
-    void NextPage();
-    void PreviousPage();
-    bool BuildPageIndexText(int mode);
     void ApplyBackgroundPreset();
     void ShowFontStatus();
     void ApplyTxfMarkup();

@@ -33,6 +33,7 @@ TextPaneModel::TextPaneModel(CPkdDoc& doc, textview::TextControl& control) : m_d
         find_text.clear();
         FindNext();
     });
+    AddPagingCommands();
 }
 
 void TextPaneModel::OnListDisplay() {
@@ -228,7 +229,7 @@ void TextPaneModel::LoadNewContent(bool restoreCaret) {
         read_aux_copy = m_doc.read_aux;
         if (view_kind == 4 && m_doc.read_size > 2000000) text_limit = view_sub_mode == 1 ? 550000 : 400000;
         page_step = std::max(1000, (text_limit / 262144) * 1000);
-        page_start = page_end = 0;
+        page_start = page_end = page_next = last_page_start = 0;
         const bool sourceLong = view_sub_mode == 2 && ((view_kind == 4 && view_vrule == 0) || view_kind == 6);
         paging = m_doc.text_len > text_limit - 10 && (view_kind == 9 || view_kind > 90 || sourceLong) ? 1 : 0;
         if (paging == 1 && m_doc.ui) m_doc.ui->setStatusText(0, res::LoadStr(res::kStrPagedNote));

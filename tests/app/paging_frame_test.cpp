@@ -1,0 +1,251 @@
+// Paging inside the real program: a text file larger than the pane loads
+// at once shows page by page (Next to its end and round again, Previous
+// from the first page to the last), each page exactly the file's bytes
+// from its offset; a long table steps by its page of records.
+#include "app/main_frame.h"
+#include "app/pkd_app.h"
+#include "app/program_fixture.h"
+#include "app/settings_dlg.h"
+#include "filelist/ui/flist_view.h"
+#include "platform/encoding.h"
+#include "platform/message_box.h"
+#include "platform/ui/box_answerer.h"
+#include "platform/ui/command_router.h"
+#include "platform/ui/modal_driver.h"
+#include "platform/ui/rich_edit_ctrl.h"
+#include "platform/ui/status_bar.h"
+#include "res/command_ids.h"
+#include "support/temp_dir.h"
+#include "textview/ui/pkd_view.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kRangePane = 1;
+constexpr int kDocumentMemoryField = 1074;
+
+// The text as the control holds it: each CR LF is one CR.
+std::string AsShown(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        out.push_back(bytes[i] == '\n' ? '\r' : bytes[i]);
+    }
+    return out;
+}
+
+// Answers every message box that opens with Yes (or its only button) and
+// keeps their texts.
+class EveryBoxYes {
+public:
+    EveryBoxYes() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == m_last) return;
+            m_last = box;
+            texts.push_back(box->text());
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            if (!yes) yes = box->button(QMessageBox::Ok);
+            if (yes) yes->click();
+            else box->reject();
+        });
+        m_timer.start(5);
+    }
+    std::vector<QString> texts;
+
+private:
+    QTimer m_timer;
+    QMessageBox* m_last = nullptr;
+};
+
+class PagingFrame : public test::ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ::mkdir((home / "work").c_str(), 0755);
+        // Lines of 300 bytes that begin and end with double-byte
+        // characters, so that every join lies between two of them.
+        const std::string kanji = platform::utf8ToSjis("漢字かなカナ表示");
+        for (int i = 0; big.size() < 2500000; ++i) {
+            std::string line = kanji + std::to_string(i) + " ";
+            while (line.size() < 298 - kanji.size()) line += "x";
+            line += kanji;
+            line.resize(298);
+            big += line + "\r\n";
+        }
+        test::writeHostFile(home / "work/big.txt", big);
+        std::string table = "n";
+        for (int i = 1; i <= 2500; ++i) table += "\r\n" + std::to_string(i);
+        test::writeHostFile(home / "work/long.csv", table);
+        ASSERT_TRUE(app.InitInstance());
+        // The documents read up to 4,096,000 bytes, the pane shows 1 MB.
+        driver.then<CSettingsDlg>([](CSettingsDlg& dlg) {
+            dlg.SetDlgItemText(kDocumentMemoryField, "40");
+            auto* ok = qobject_cast<QPushButton*>(dlg.GetDlgItem(platform::IDOK));
+            ASSERT_NE(ok, nullptr);
+            QTimer::singleShot(0, ok, [ok] { ok->click(); });
+        });
+        route(res::kCmdSettings);
+        ASSERT_TRUE(driver.done());
+        ASSERT_EQ(app.document()->indata, 4096000);
+        CMainFrame& frame = *app.frame();
+        frame.ActivateListPane(0, 0);
+        frame.ListPane(1)->model().EnterFolder("C:\\work", 1);
+    }
+    void TearDown() override {
+        app.ExitInstance();
+        ProgramFixture::TearDown();
+    }
+    void route(int id) { ASSERT_TRUE(app.frame()->router().route(id)); }
+    void Open(const std::string& path) {
+        for (int i = 0; i < 5 && app.document()->cur_path_1 != path; ++i) QTest::keyClick(app.frame()->ListPane(1), Qt::Key_Down);
+        ASSERT_EQ(app.document()->cur_path_1, path);
+        app.frame()->ActivateTextPane(0);
+        ASSERT_EQ(app.frame()->GetActiveView(), app.frame()->TextPane());
+    }
+    platform::ui::CRichEditCtrl& control() { return app.frame()->TextPane()->control(); }
+    const TextPaneModel& pane() { return app.frame()->TextPane()->model(); }
+    std::string statusText(int index) { return app.frame()->status_bar->GetPaneText(index); }
+    // The shown page is the file's bytes from the page's start.
+    void ExpectShownPage(const char* step) {
+        ASSERT_LE(pane().page_next, static_cast<long>(big.size())) << step;
+        ASSERT_LT(pane().page_start, pane().page_next) << step;
+        const std::string_view bytes(big.data() + pane().page_start, static_cast<std::size_t>(pane().page_next - pane().page_start));
+        EXPECT_EQ(control().GetWindowText(), AsShown(bytes)) << step;
+    }
+
+    std::string big;
+    CPkdApp app{{}, ""};
+    test::ModalDriver driver;
+};
+
+TEST_F(PagingFrame, ALargeTextPagesForwardToItsEndAndBackFromItsStart) {
+    Open("C:\\work\\big.txt");
+    EXPECT_EQ(pane().paging, 1);
+    EXPECT_EQ(pane().text_limit, 1048576);
+    EXPECT_EQ(pane().page_start, 0);
+    ExpectShownPage("page 1");
+    // 3,000 lines of 300 bytes fit the 1 MB page, 4,000 do not.
+    EXPECT_EQ(pane().page_step, 3000);
+    EXPECT_EQ(statusText(kRangePane), "page 1 : 00001line- ( 0M000K-)");
+
+    std::vector<long> starts{0};
+    while (pane().page_next < static_cast<long>(big.size())) {
+        const long next = pane().page_next;
+        route(res::kCmdPageDown);
+        ASSERT_EQ(pane().page_start, next) << "no byte lost or doubled at the join";
+        ExpectShownPage("forward");
+        starts.push_back(next);
+        ASSERT_LT(starts.size(), 10u);
+    }
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(statusText(kRangePane), "page 3 : 06001line- ( 1M733K-)");
+    route(res::kCmdPageDown);
+    EXPECT_EQ(pane().page_start, 0) << "Next on the last page wraps to the first";
+    EXPECT_EQ(statusText(kRangePane), "page 1 : 00001line- ( 0M000K-)");
+
+    // Previous from page 1 goes to the last page, then back page by page.
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+        route(res::kCmdPageUp);
+        ASSERT_EQ(pane().page_start, *it);
+        ExpectShownPage("backward");
+    }
+    EXPECT_EQ(statusText(kRangePane), "page 1 : 00001line- ( 0M000K-)");
+}
+
+TEST_F(PagingFrame, ATableStepsThroughItsRecordsAPageAtATime) {
+    Open("C:\\work\\long.csv");
+    ASSERT_EQ(app.document()->page_lines, 1000);
+    struct Step {
+        int command;
+        const char* first;  // the first record below the header line
+        const char* last;
+    };
+    const Step steps[] = {
+        {res::kCmdPageDown, "1000\r", "1999\r"}, {res::kCmdPageDown, "2000\r", "2500"},
+        {res::kCmdPageDown, "1\r", "999\r"},     {res::kCmdPageUp, "2000\r", "2500"},
+        {res::kCmdPageUp, "1000\r", "1999\r"},   {res::kCmdPageUp, "1\r", "999\r"},
+    };
+    for (const Step& step : steps) {
+        route(step.command);
+        const std::string name = std::string(step.command == res::kCmdPageDown ? "Next to " : "Previous to ") + step.first;
+        EXPECT_EQ(control().GetLineText(0, 100), "n\r") << name << ": the header row heads each page";
+        EXPECT_EQ(control().GetLineText(1, 100), step.first) << name;
+        int last = control().GetLineCount() - 1;
+        if (control().GetLineText(last, 100).empty()) --last;
+        EXPECT_EQ(control().GetLineText(last, 100), step.last) << name;
+        long selStart = -1, selEnd = -1;
+        control().GetSel(selStart, selEnd);
+        EXPECT_EQ(selStart, 0) << name << ": the caret goes to the start";
+    }
+}
+
+TEST_F(PagingFrame, AnEditedPageIsLeftOnlyAsTheSaveQuestionIsAnswered) {
+    struct Case {
+        QMessageBox::StandardButton answer;
+        long pageAfter;
+        bool modifiedAfter;
+    };
+    const Case cases[] = {{QMessageBox::Cancel, 0, true}, {QMessageBox::No, 900000, false}};
+    Open("C:\\work\\big.txt");
+    for (const Case& c : cases) {
+        if (pane().page_start != 0) route(res::kCmdPageUp);
+        ASSERT_EQ(pane().page_start, 0);
+        control().SetSel(0, 0);
+        QTest::keyClicks(&control(), "Z");
+        ASSERT_TRUE(control().GetModify());
+        test::BoxAnswerer answerer(c.answer);
+        route(res::kCmdPageDown);
+        EXPECT_TRUE(answerer.answered()) << c.answer;
+        EXPECT_TRUE(answerer.text().contains(QStringLiteral("big.txt"))) << answerer.text().toStdString();
+        EXPECT_EQ(pane().page_start, c.pageAfter) << c.answer;
+        EXPECT_EQ(control().GetModify(), c.modifiedAfter) << c.answer;
+        control().SetModify(false);
+    }
+}
+
+TEST_F(PagingFrame, AFileGoneBetweenPagesIsSaidAndThePageStays) {
+    Open("C:\\work\\big.txt");
+    const std::string shown = control().GetWindowText();
+    ASSERT_EQ(std::remove((home / "work/big.txt").c_str()), 0);
+    test::BoxAnswerer answerer(QMessageBox::Ok);
+    route(res::kCmdPageDown);
+    ASSERT_TRUE(answerer.answered());
+    EXPECT_TRUE(answerer.text().startsWith(QString::fromUtf8("ファイルをオープンできません。"))) << answerer.text().toStdString();
+    EXPECT_EQ(pane().page_start, 0);
+    EXPECT_EQ(control().GetWindowText(), shown);
+}
+
+TEST_F(PagingFrame, YesSavesTheEditedPageInsideTheWholeFile) {
+    Open("C:\\work\\big.txt");
+    route(res::kCmdPageDown);
+    ASSERT_EQ(pane().page_start, 900000);
+    control().SetSel(0, 0);
+    QTest::keyClicks(&control(), "Z");
+    {
+        EveryBoxYes yes;
+        route(res::kCmdPageDown);
+        ASSERT_FALSE(yes.texts.empty());
+    }
+    std::string expected = big;
+    expected.insert(900000, "Z");
+    const std::string saved = test::readHostFile(home / "work/big.txt");
+    EXPECT_EQ(saved.size(), expected.size());
+    EXPECT_TRUE(saved == expected) << "the rest of the file stays; first difference at "
+                                   << std::mismatch(saved.begin(), saved.end(), expected.begin(), expected.end()).first - saved.begin();
+    EXPECT_EQ(pane().page_start, 0) << "the file opens again from its start";
+    EXPECT_FALSE(control().GetModify());
+}
+
+}  // namespace
