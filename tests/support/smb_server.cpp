@@ -5,6 +5,7 @@
 #include "platform/net_resources.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -20,7 +21,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 #include <stdexcept>
@@ -32,6 +32,19 @@ namespace {
 constexpr const char* kSmbd = "/usr/sbin/smbd";
 constexpr const char* kSmbpasswd = "/usr/bin/smbpasswd";
 
+// A process's command line from /proc, empty when it cannot be read: a
+// process that exits while it is read makes the read fail (ESRCH), which
+// a stream would throw from.
+std::string commandLineOf(const std::filesystem::path& processFolder) {
+    std::string cmdline;
+    const int fd = ::open((processFolder / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return cmdline;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) cmdline.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    return cmdline;
+}
+
 // The pids of the processes whose command line holds `text`.
 std::vector<pid_t> processesNaming(const std::string& text) {
     std::vector<pid_t> pids;
@@ -40,9 +53,7 @@ std::vector<pid_t> processesNaming(const std::string& text) {
         const std::filesystem::directory_entry& entry = *it;
         const std::string name = entry.path().filename();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (cmdline.find(text) != std::string::npos) pids.push_back(static_cast<pid_t>(std::stol(name)));
+        if (commandLineOf(entry.path()).find(text) != std::string::npos) pids.push_back(static_cast<pid_t>(std::stol(name)));
     }
     return pids;
 }
