@@ -24,4 +24,54 @@ void appendU32(std::string& out, std::uint32_t v) {
     appendU16(out, static_cast<std::uint16_t>(v >> 16));
 }
 
+namespace {
+
+constexpr std::uint16_t kVersionMadeBy = 20;  // 2.0 on MS-DOS, whose attributes follow
+
+// The shared fields, from the version needed on.
+void appendEntryFields(std::string& out, const EntryFields& f, std::string_view name) {
+    appendU16(out, f.version);
+    appendU16(out, 0);  // flags
+    appendU16(out, f.method);
+    appendU32(out, f.dosTime);
+    appendU32(out, f.crc);
+    appendU32(out, static_cast<std::uint32_t>(f.compressed));
+    appendU32(out, static_cast<std::uint32_t>(f.size));
+    appendU16(out, static_cast<std::uint16_t>(name.size()));
+    appendU16(out, 0);  // extra field
+}
+
+}  // namespace
+
+void appendLocalHeader(std::string& out, const EntryFields& fields, std::string_view name) {
+    appendU32(out, kLocalSignature);
+    appendEntryFields(out, fields, name);
+    out += name;
+}
+
+void appendCentralHeader(std::string& out, const EntryFields& fields, std::string_view name,
+                         std::uint32_t attributes, std::uint32_t localOffset) {
+    appendU32(out, kCentralSignature);
+    appendU16(out, kVersionMadeBy);
+    appendEntryFields(out, fields, name);
+    appendU16(out, 0);  // comment
+    appendU16(out, 0);  // disk
+    appendU16(out, 0);  // internal attributes
+    appendU32(out, attributes);
+    appendU32(out, localOffset);
+    out += name;
+}
+
+void appendEndRecord(std::string& out, std::uint16_t entries, std::uint32_t directorySize,
+                     std::uint32_t directoryOffset) {
+    appendU32(out, kEndSignature);
+    appendU16(out, 0);  // this disk
+    appendU16(out, 0);  // the directory's disk
+    appendU16(out, entries);
+    appendU16(out, entries);
+    appendU32(out, directorySize);
+    appendU32(out, directoryOffset);
+    appendU16(out, 0);  // comment
+}
+
 }  // namespace codecs::archive

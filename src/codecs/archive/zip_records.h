@@ -43,4 +43,20 @@ private:
 void appendU16(std::string& out, std::uint16_t v);
 void appendU32(std::string& out, std::uint32_t v);
 
+// The fields that an entry's local and central header share; the sizes
+// must fit 32 bits (the writers check).
+struct EntryFields {
+    std::uint16_t version, method;
+    std::uint32_t dosTime, crc;
+    std::uint64_t compressed, size;
+};
+
+// Appends a local header, the central header of an entry whose local
+// header starts at `localOffset`, and the end record.
+void appendLocalHeader(std::string& out, const EntryFields& fields, std::string_view name);
+void appendCentralHeader(std::string& out, const EntryFields& fields, std::string_view name,
+                         std::uint32_t attributes, std::uint32_t localOffset);
+void appendEndRecord(std::string& out, std::uint16_t entries, std::uint32_t directorySize,
+                     std::uint32_t directoryOffset);
+
 }  // namespace codecs::archive

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::uint16_t kVersionFolder = 10;   // 1.0: stored
 constexpr std::uint16_t kVersionDeflate = 20;  // 2.0: deflated
-constexpr std::uint16_t kVersionMadeBy = 20;   // 2.0 on MS-DOS, whose attributes follow
 constexpr std::uint16_t kMethodDeflate = 8;
 constexpr std::uint64_t kMax32 = 0xFFFFFFFF;
 constexpr std::size_t kMaxEntries = 0xFFFF;
@@ -31,26 +30,6 @@ std::string storedName(std::string_view name) {
     std::size_t from = out.size() >= 2 && out[1] == ':' && mask[0] == 0 ? 2 : 0;
     while (from < out.size() && out[from] == '/') ++from;
     return out.substr(from);
-}
-
-struct EntryFields {
-    std::uint16_t version, method;
-    std::uint32_t dosTime, crc;
-    std::uint64_t compressed, size;
-};
-
-// The fields that the local and the central header share, from the
-// version needed on.
-void appendEntryFields(std::string& out, const EntryFields& f, std::string_view name) {
-    appendU16(out, f.version);
-    appendU16(out, 0);  // flags
-    appendU16(out, f.method);
-    appendU32(out, f.dosTime);
-    appendU32(out, f.crc);
-    appendU32(out, static_cast<std::uint32_t>(f.compressed));
-    appendU32(out, static_cast<std::uint32_t>(f.size));
-    appendU16(out, static_cast<std::uint16_t>(name.size()));
-    appendU16(out, 0);  // extra field
 }
 
 class ArchiveWriter {
@@ -72,21 +51,11 @@ public:
         const std::uint32_t attributes = m_hooks.externalAttributes ? m_hooks.externalAttributes(entry) : 0;
         const std::uint64_t localOffset = m_offset;
         std::string local;
-        appendU32(local, kLocalSignature);
-        appendEntryFields(local, start, name);
-        local += name;
+        appendLocalHeader(local, start, name);
         put(local);
         const EntryFields fields = entry.size == -2 ? start : compress(entry, start, localOffset);
 
-        appendU32(m_directory, kCentralSignature);
-        appendU16(m_directory, kVersionMadeBy);
-        appendEntryFields(m_directory, fields, name);
-        appendU16(m_directory, 0);  // comment
-        appendU16(m_directory, 0);  // disk
-        appendU16(m_directory, 0);  // internal attributes
-        appendU32(m_directory, attributes);
-        appendU32(m_directory, static_cast<std::uint32_t>(localOffset));
-        m_directory += name;
+        appendCentralHeader(m_directory, fields, name, attributes, static_cast<std::uint32_t>(localOffset));
         return true;
     }
 
@@ -94,14 +63,8 @@ public:
         const std::uint64_t directoryOffset = m_offset;
         put(m_directory);
         std::string end;
-        appendU32(end, kEndSignature);
-        appendU16(end, 0);  // this disk
-        appendU16(end, 0);  // the directory's disk
-        appendU16(end, static_cast<std::uint16_t>(m_count));
-        appendU16(end, static_cast<std::uint16_t>(m_count));
-        appendU32(end, static_cast<std::uint32_t>(m_directory.size()));
-        appendU32(end, static_cast<std::uint32_t>(directoryOffset));
-        appendU16(end, 0);  // comment
+        appendEndRecord(end, static_cast<std::uint16_t>(m_count), static_cast<std::uint32_t>(m_directory.size()),
+                        static_cast<std::uint32_t>(directoryOffset));
         put(end);
         if (m_file.commit() != 0) throw ZipError{kErrArchiveNotMade};
     }
