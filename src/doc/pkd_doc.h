@@ -12,6 +12,7 @@
 // the document; while one is null its calls are skipped.
 
 #include "codecs/archive/archive_path.h"
+#include "codecs/archive/extract_target.h"
 #include "codecs/cipher/cipher_codec.h"
 #include "doc/cipher_key_prompt.h"
 #include "doc/doc_services.h"
@@ -232,15 +233,25 @@ public:
     int ConvertImageToBmp(const std::string& source, const std::string& target);
     // Extracts a ZIP archive (mode 0 own decoder, 3 the library when
     // loaded); with no target, the first entry into `memory`. A count, a
-    // negative failure, -9 out of memory.
+    // negative failure, -9 out of memory. With `existingFile` (the list's
+    // extraction into a folder the user sees) a file that is there is
+    // replaced only as it answers, and the entries left out are reported
+    // (ReportUnextracted).
     int ExtractZip(int mode, const std::string& archive, const std::string& target, int inputLen,
-                   int outputLimit, std::vector<char>* memory);
+                   int outputLimit, std::vector<char>* memory,
+                   const codecs::archive::ExistingFileQuestion& existingFile = {});
     // Mode 0 extracts an LZH archive into the folder, which becomes the
     // current folder (the own decoder's: the last file's folder in it);
     // mode 1 adds a name through the LZH library. 0 or the library's
     // result; -1 when the archive cannot be read, or for mode 1 without
     // the library. A damaged archive is reported in a box and gives 0.
-    int RunLzhCommand(const std::string& archive, const std::string& target, int mode);
+    // `existingFile` and the report of what was left out as for ExtractZip.
+    int RunLzhCommand(const std::string& archive, const std::string& target, int mode,
+                      const codecs::archive::ExistingFileQuestion& existingFile = {});
+    // A box naming the entries an extraction left out: names no file can
+    // take, and later entries of a name the archive gives twice. Nothing
+    // when both are empty.
+    void ReportUnextracted(const std::vector<std::string>& refused, const std::vector<std::string>& duplicates);
     // Packs by kind (0 the active path, 2 the picture, 3 to 5 rich text and
     // staging, 10 the cipher work file); 1 or 0.
     int CompressToZip(int kind);
