@@ -177,6 +177,31 @@ TEST_F(ListArchive, AnLzhExtractionAsksBeforeReplacingTheUsersFiles) {
     EXPECT_EQ(test::readHostFile(home / "z/pack_DIR/b.txt"), "new b");
 }
 
+// Japanese names as the archivers store them: UTF-8 with the flag, UTF-8
+// without it from a Unix system, CP932 from Windows, and Info-ZIP's
+// Unicode path field (counted only while its CRC matches the stored name).
+TEST_F(ListArchive, JapaneseNamesOfEachArchiverExtractUnderTheirOwnNames) {
+    const std::string data = std::string(DUOPAN_TEST_DATA) + "/codecs/archive/names/";
+    const struct {
+        const char* archive;
+        const char* renamed;  // the last file's name
+    } cases[] = {
+        {"infozip_c_utf8.zip", "予定.txt"}, {"infozip_en_utf8.zip", "予定.txt"}, {"python_utf8.zip", "予定.txt"},
+        {"cp932_windows.zip", "予定.txt"},  {"unicode_path.zip", "renamed.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        test::writeHostFile(home / ("z/" + std::string(c.archive)), test::readHostFile(data + c.archive));
+        start("C:\\z", "C:\\z");
+        open(c.archive);
+        const std::string out = home / ("z/" + std::string(c.archive).substr(0, std::string(c.archive).size() - 4) + "_DIR/");
+        EXPECT_EQ(test::readHostFile(out + "メモ.txt"), "three\n");
+        EXPECT_EQ(test::readHostFile(out + "資料/表.txt"), "one\n");
+        EXPECT_EQ(test::readHostFile(out + "資料/" + c.renamed), "two\n");
+        EXPECT_EQ(test::filesIn(out).size() + test::filesIn(out + "資料").size(), 3u) << "nothing else was written";
+    }
+}
+
 TEST_F(ListArchive, ABrokenArchiveExtractsNothingAndChangesNothing) {
     file("z/bad.zip", "PK\x03\x04 not an archive");
     refresh();
