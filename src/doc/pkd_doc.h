@@ -260,7 +260,8 @@ public:
     // to the working folder (inputs[0] is not an input). The archive is
     // written beside its name and replaces it only when whole. 0 (also
     // when there was nothing to pack) or -1: kind 0, a codec error (its
-    // code shown even when `quiet`), or a stop with Esc.
+    // code shown even when `quiet`), or a stop with Esc. Symbolic links
+    // are not followed nor stored; unless `quiet` a box names them.
     int CreateArchive(int kind, const std::vector<std::string>& inputs, const std::string& name, BOOL quiet);
     // The name CreateArchive gives the archive of these arguments.
     std::string CreatedArchiveName(int kind, const std::vector<std::string>& inputs, const std::string& name) const;
@@ -287,7 +288,8 @@ public:
     static bool EnsureFolderPath(const codecs::archive::FolderPath& folder);
     static codecs::archive::PathInfo PathInfo(std::string_view path);
     static std::vector<std::string> ListFolderNames(const codecs::archive::FolderPath& folder);
-    static void AddZipEntries(std::string_view path, std::vector<codecs::archive::ZipEntryInfo>& entries);
+    static void AddZipEntries(std::string_view path, std::vector<codecs::archive::ZipEntryInfo>& entries,
+                              std::vector<std::string>* links = nullptr);
     // Inflates the raw deflate data buf[0, len) in place: buf then holds
     // the n decoded bytes, n the result; at most outMax bytes, and for
     // mode 1 at most 256, for modes other than 1 and 2 at most 64 bytes per

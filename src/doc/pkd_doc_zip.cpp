@@ -127,6 +127,7 @@ std::vector<std::string> CPkdDoc::ListFolderNames(const codecs::archive::FolderP
     return codecs::archive::listFolderNames(folder);
 }
 
-void CPkdDoc::AddZipEntries(std::string_view path, std::vector<codecs::archive::ZipEntryInfo>& entries) {
-    codecs::archive::addZipEntries(path, entries);
+void CPkdDoc::AddZipEntries(std::string_view path, std::vector<codecs::archive::ZipEntryInfo>& entries,
+                            std::vector<std::string>* links) {
+    codecs::archive::addZipEntries(path, entries, links);
 }
