@@ -65,8 +65,9 @@ int CPkdDoc::ExtractZip(int mode, const std::string& archive, const std::string&
             }
         } else {
             const codecs::archive::ExtractOptions options{0644, list_utf8 != 0, existingFile};
-            const codecs::archive::ZipExtraction x = memoryInput ? codecs::archive::extractZip(input, target, options)
-                                                                 : codecs::archive::extractZipFile(archive, target, options);
+            namespace za = codecs::archive;
+            const za::ZipExtraction x = memoryInput ? za::extractZip(input, target, options)
+                                                    : za::extractZipFile(archive, target, options);
             error = x.error;
             if (existingFile) ReportUnextracted(x.refused, x.duplicates);
         }

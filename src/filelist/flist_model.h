@@ -454,6 +454,9 @@ private:
     // extraction's question before it replaces a file of its target
     // folder; `count` the archive's files (2 when not known).
     codecs::archive::ExistingFileQuestion ExtractReplaceQuestion(int count);
+    // A read-only file is not replaced, as the copy replaces none: true
+    // after the copy's failure box (Cancel sets transfer_state 1).
+    bool RefusedAsReadOnly(const std::string& path);
     // Steps of the compress commands: the LZH library's way for `count`
     // marked entries of the active path `path`, and showing the archive
     // made (the text pane opens it, the list is rebuilt).

@@ -17,6 +17,8 @@
 #include "codecs/archive/zip_extract.h"
 #include "doc/pkd_doc.h"
 #include "filelist/flist_model.h"
+#include "platform/error_codes.h"
+#include "platform/file_find.h"
 #include "platform/file_ops.h"
 #include "platform/frame_window.h"
 #include "platform/host_path.h"
@@ -100,9 +102,18 @@ codecs::archive::ExistingFileQuestion FlistModel::ExtractReplaceQuestion(int cou
     return [this, count](const std::string& path) {
         if (all_confirmed == 0 && count > 1) AskOverwriteAll("");
         if (transfer_state == 1) return ExistingFile::stop;
-        if (all_confirmed == 1 || AskOverwriteOne(path, "")) return ExistingFile::replace;
+        if ((all_confirmed == 1 || AskOverwriteOne(path, "")) && !RefusedAsReadOnly(path)) return ExistingFile::replace;
         return transfer_state == 1 ? ExistingFile::stop : ExistingFile::keep;
     };
+}
+
+bool FlistModel::RefusedAsReadOnly(const std::string& path) {
+    unsigned attributes = 0;
+    if (platform::getFileAttributes(path, attributes) != 0 || !(attributes & platform::FILE_ATTRIBUTE_READONLY))
+        return false;
+    const std::string text = WriteFailureText(path, platform::kErrorAccessDenied);
+    if (AskText(text, "", platform::MB_OKCANCEL) != platform::IDOK) transfer_state = 1;
+    return true;
 }
 
 std::optional<std::string> FlistModel::ExtractLzhArchive(const std::string& source, const std::string& target) {
@@ -135,13 +146,15 @@ std::optional<std::string> FlistModel::ExtractZipArchive(const std::string& sour
     const std::string name = lastComponent(first.name);
     if (name.empty()) return std::nullopt;
     const std::optional<std::string> file = SingleFileTarget(CPkdDoc::SplitPath(archive, 3) + "\\" + name);
-    if (!file) return std::nullopt;
+    if (!file || RefusedAsReadOnly(*file)) return std::nullopt;
     // A file that stands there (the user said Yes) is replaced only by
     // the whole new one: a failure leaves it as it was, and says why.
     const za::ZipExtraction made = za::extractZipMemberFile(source, first, *file, {0644, m_doc.list_utf8 != 0});
     if (made.error.empty()) return *file;
-    if (made.error == std::string(za::kErrOutput)) AskText(WriteFailureText(*file, made.outputError), "", platform::MB_OK);
-    else if (m_doc.ui) m_doc.ui->setStatusText(0, made.error);
+    if (made.error == std::string(za::kErrOutput))
+        AskText(WriteFailureText(*file, made.outputError), "", platform::MB_OK);
+    else if (m_doc.ui)
+        m_doc.ui->setStatusText(0, made.error);
     return std::nullopt;
 }
 

@@ -116,18 +116,25 @@ TEST_F(ListArchive, AnExtractionAsksTheCopysQuestionsBeforeReplacingTheUsersFile
     const std::string a = "C:\\z\\pack_DIR\\a.txt", b = "C:\\z\\pack_DIR\\b.txt";
     const struct {
         const char* what;
+        bool readOnlyA;
         std::vector<int> answers;
         Texts boxes;
         std::string a, b, c;  // the files afterwards; "" none
     } cases[] = {
-        {"No to all, No to a, Yes to b", {IDNO, IDNO, IDYES},
+        {"No to all, No to a, Yes to b", false, {IDNO, IDNO, IDYES},
          {res::LoadString(res::kStrOverwriteAll), replaceText(a), replaceText(b)}, "my a", "new b", "new c"},
-        {"Yes to all", {IDYES}, {res::LoadString(res::kStrOverwriteAll)}, "new a", "new b", "new c"},
-        {"Cancel at a stops", {IDNO, IDCANCEL}, {res::LoadString(res::kStrOverwriteAll), replaceText(a)}, "my a", "my b", ""},
+        {"Yes to all", false, {IDYES}, {res::LoadString(res::kStrOverwriteAll)}, "new a", "new b", "new c"},
+        {"Cancel at a stops", false, {IDNO, IDCANCEL}, {res::LoadString(res::kStrOverwriteAll), replaceText(a)},
+         "my a", "my b", ""},
+        // A read-only file stays, after the copy's failure box.
+        {"Yes to all, a read-only", true, {IDYES, IDOK}, {res::LoadString(res::kStrOverwriteAll),
+         res::LoadStringWith(res::kStrCannotWrite, a)}, "my a", "new b", "new c"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        ::chmod((home / "z/pack_DIR/a.txt").c_str(), 0644);
         test::writeHostFile(home / "z/pack_DIR/a.txt", "my a");
+        if (c.readOnlyA) ::chmod((home / "z/pack_DIR/a.txt").c_str(), 0444);
         test::writeHostFile(home / "z/pack_DIR/b.txt", "my b");
         ::unlink((home / "z/pack_DIR/c.txt").c_str());
         start("C:\\z", "C:\\z");
@@ -137,7 +144,8 @@ TEST_F(ListArchive, AnExtractionAsksTheCopysQuestionsBeforeReplacingTheUsersFile
         EXPECT_EQ(boxTexts(before), c.boxes);
         EXPECT_EQ(test::readHostFile(home / "z/pack_DIR/a.txt"), c.a);
         EXPECT_EQ(test::readHostFile(home / "z/pack_DIR/b.txt"), c.b);
-        EXPECT_EQ(test::hostFileExists(home / "z/pack_DIR/c.txt") ? test::readHostFile(home / "z/pack_DIR/c.txt") : "", c.c);
+        const std::string cPath = home / "z/pack_DIR/c.txt";
+        EXPECT_EQ(test::hostFileExists(cPath) ? test::readHostFile(cPath) : "", c.c);
     }
 }
 
@@ -191,10 +199,12 @@ TEST_F(ListArchive, JapaneseNamesOfEachArchiverExtractUnderTheirOwnNames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.archive);
-        test::writeHostFile(home / ("z/" + std::string(c.archive)), test::readHostFile(data + c.archive));
+        const std::string name = c.archive;
+        test::writeHostFile(home / ("z/" + name), test::readHostFile(data + name));
         start("C:\\z", "C:\\z");
-        open(c.archive);
-        const std::string out = home / ("z/" + std::string(c.archive).substr(0, std::string(c.archive).size() - 4) + "_DIR/");
+        open(name);
+        const std::string out = home / ("z/" + name.substr(0, name.size() - 4) + "_DIR/");
+        ASSERT_TRUE(test::hostFileExists(out + "資料")) << "the folder was left out";
         EXPECT_EQ(test::readHostFile(out + "メモ.txt"), "three\n");
         EXPECT_EQ(test::readHostFile(out + "資料/表.txt"), "one\n");
         EXPECT_EQ(test::readHostFile(out + "資料/" + c.renamed), "two\n");
