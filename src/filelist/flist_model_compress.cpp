@@ -60,7 +60,7 @@ void FlistModel::CompressSelected(int kind) {
     // is replaced only after the overwrite question.
     const std::string named = m_doc.CreatedArchiveName(kind, table, "");
     const std::string archive = named.rfind(kStagingTmp, 0) == 0 ? named : cur_dir + "\\" + named;
-    if (kind != 0 && !m_doc.ConfirmOverwrite(archive)) return;
+    if (kind == 1 && !m_doc.ConfirmOverwrite(archive)) return;
     // The work-folder option's folder is made when it is missing.
     if (m_doc.use_tmp == 1) platform::createFolder(kStagingTmp);
     MakeFolderCurrent(cur_dir);
