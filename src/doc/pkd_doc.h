@@ -12,6 +12,7 @@
 // the document; while one is null its calls are skipped.
 
 #include "codecs/archive/archive_path.h"
+#include "codecs/archive/extract_target.h"
 #include "codecs/cipher/cipher_codec.h"
 #include "doc/cipher_key_prompt.h"
 #include "doc/doc_services.h"
@@ -232,15 +233,25 @@ public:
     int ConvertImageToBmp(const std::string& source, const std::string& target);
     // Extracts a ZIP archive (mode 0 own decoder, 3 the library when
     // loaded); with no target, the first entry into `memory`. A count, a
-    // negative failure, -9 out of memory.
+    // negative failure, -9 out of memory. With `existingFile` (the list's
+    // extraction into a folder the user sees) a file that is there is
+    // replaced only as it answers, and the entries left out are reported
+    // (ReportUnextracted).
     int ExtractZip(int mode, const std::string& archive, const std::string& target, int inputLen,
-                   int outputLimit, std::vector<char>* memory);
+                   int outputLimit, std::vector<char>* memory,
+                   const codecs::archive::ExistingFileQuestion& existingFile = {});
     // Mode 0 extracts an LZH archive into the folder, which becomes the
     // current folder (the own decoder's: the last file's folder in it);
     // mode 1 adds a name through the LZH library. 0 or the library's
     // result; -1 when the archive cannot be read, or for mode 1 without
     // the library. A damaged archive is reported in a box and gives 0.
-    int RunLzhCommand(const std::string& archive, const std::string& target, int mode);
+    // `existingFile` and the report of what was left out as for ExtractZip.
+    int RunLzhCommand(const std::string& archive, const std::string& target, int mode,
+                      const codecs::archive::ExistingFileQuestion& existingFile = {});
+    // A box naming the entries an extraction left out: names no file can
+    // take, and later entries of a name the archive gives twice. Nothing
+    // when both are empty.
+    void ReportUnextracted(const std::vector<std::string>& refused, const std::vector<std::string>& duplicates);
     // Packs by kind (0 the active path, 2 the picture, 3 to 5 rich text and
     // staging, 10 the cipher work file); 1 or 0.
     int CompressToZip(int kind);
@@ -249,7 +260,8 @@ public:
     // to the working folder (inputs[0] is not an input). The archive is
     // written beside its name and replaces it only when whole. 0 (also
     // when there was nothing to pack) or -1: kind 0, a codec error (its
-    // code shown even when `quiet`), or a stop with Esc.
+    // code shown even when `quiet`), or a stop with Esc. Symbolic links
+    // are not followed nor stored; unless `quiet` a box names them.
     int CreateArchive(int kind, const std::vector<std::string>& inputs, const std::string& name, BOOL quiet);
     // The name CreateArchive gives the archive of these arguments.
     std::string CreatedArchiveName(int kind, const std::vector<std::string>& inputs, const std::string& name) const;
@@ -276,7 +288,8 @@ public:
     static bool EnsureFolderPath(const codecs::archive::FolderPath& folder);
     static codecs::archive::PathInfo PathInfo(std::string_view path);
     static std::vector<std::string> ListFolderNames(const codecs::archive::FolderPath& folder);
-    static void AddZipEntries(std::string_view path, std::vector<codecs::archive::ZipEntryInfo>& entries);
+    static void AddZipEntries(std::string_view path, std::vector<codecs::archive::ZipEntryInfo>& entries,
+                              std::vector<std::string>* links = nullptr);
     // Inflates the raw deflate data buf[0, len) in place: buf then holds
     // the n decoded bytes, n the result; at most outMax bytes, and for
     // mode 1 at most 256, for modes other than 1 and 2 at most 64 bytes per

@@ -7,6 +7,7 @@
 
 #include "codecs/archive/archive_path.h"
 #include "codecs/archive/zip_writer.h"
+#include "doc/name_list_text.h"
 #include "platform/file_ops.h"
 #include "platform/frame_window.h"
 #include "platform/message_box.h"
@@ -54,11 +55,14 @@ int CPkdDoc::CreateArchive(int kind, const std::vector<std::string>& inputs, con
     }
     const std::string archive = CreatedArchiveName(kind, inputs, name);
     std::vector<codecs::archive::ZipEntryInfo> entries;
+    std::vector<std::string> links;
     for (std::size_t i = 1; i < inputs.size(); ++i) {
         std::string input = inputs[i];
         if (endsInSeparator(input)) input.pop_back();
-        AddZipEntries(input, entries);
+        AddZipEntries(input, entries, &links);
     }
+    if (!links.empty() && !quiet && ui)
+        ui->messageBox(res::LoadStringWith(res::kStrLinksNotCompressed, doc::nameListText(links)), "", platform::MB_OK);
     if (entries.empty()) return 0;
 
     codecs::archive::ZipWriteHooks hooks;

@@ -55,7 +55,8 @@ void copyCut(const std::string& text, unsigned char* buffer, std::size_t capacit
 
 }  // namespace
 
-int CPkdDoc::RunLzhCommand(const std::string& archive, const std::string& target, int mode) {
+int CPkdDoc::RunLzhCommand(const std::string& archive, const std::string& target, int mode,
+                           const codecs::archive::ExistingFileQuestion& existingFile) {
     const platform::DynamicLibrary library(kUnlhaLibrary);
     if (const auto unlha = library.function<UnZipEntry>("Unlha")) {
         std::vector<char> output(32768, '\0');
@@ -70,6 +71,7 @@ int CPkdDoc::RunLzhCommand(const std::string& archive, const std::string& target
     platform::setCurrentDirectory(target);
     codecs::archive::LzhOptions options;
     options.namesUtf8 = list_utf8 != 0;
+    options.existingFile = existingFile;
     options.progress = [this](const std::string& name, std::uint64_t) {
         if (ui) ui->setStatusText(0, name);
         return !(g_frame && g_frame->CheckEscAbort());
@@ -80,6 +82,7 @@ int CPkdDoc::RunLzhCommand(const std::string& archive, const std::string& target
     if (x.error == codecs::archive::kErrOpen) return -1;
     copyCut(x.lastFolderName, mb_buf, sizeof mb_buf);
     if (!x.lastFolder.empty()) platform::setCurrentDirectory(x.lastFolder);
+    if (existingFile) ReportUnextracted(x.refused, x.duplicates);
     if (!x.error.empty() && ui) {
         const bool needsLibrary = x.error == codecs::archive::kErrLzhMethod;
         ui->messageBox(needsLibrary ? res::LoadString(res::kStrLzhNeedsLibrary) : x.error, "", platform::MB_OK);

@@ -8,6 +8,7 @@
 #include "codecs/archive/inflate.h"
 #include "codecs/archive/zip_error.h"
 #include "codecs/archive/zip_extract.h"
+#include "doc/name_list_text.h"
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
@@ -31,7 +32,8 @@ std::string unzipCommand(const std::string& archive, const std::string& folder, 
 }  // namespace
 
 int CPkdDoc::ExtractZip(int mode, const std::string& archive, const std::string& target, int inputLen,
-                        int outputLimit, std::vector<char>* memory) {
+                        int outputLimit, std::vector<char>* memory,
+                        const codecs::archive::ExistingFileQuestion& existingFile) {
     unzip_mem_max = outputLimit;
     zip_mem_len = inputLen;
     zip_entry_time = 0;
@@ -62,9 +64,12 @@ int CPkdDoc::ExtractZip(int mode, const std::string& archive, const std::string&
                 result = static_cast<int>(entry.bytes.size());
             }
         } else {
-            const codecs::archive::ExtractOptions options{0644, list_utf8 != 0};
-            error = (memoryInput ? codecs::archive::extractZip(input, target, options)
-                                 : codecs::archive::extractZipFile(archive, target, options)).error;
+            const codecs::archive::ExtractOptions options{0644, list_utf8 != 0, existingFile};
+            namespace za = codecs::archive;
+            const za::ZipExtraction x = memoryInput ? za::extractZip(input, target, options)
+                                                    : za::extractZipFile(archive, target, options);
+            error = x.error;
+            if (existingFile) ReportUnextracted(x.refused, x.duplicates);
         }
         if (error.empty()) return result;
         unzip_mem_max = 0;
@@ -74,6 +79,16 @@ int CPkdDoc::ExtractZip(int mode, const std::string& archive, const std::string&
         if (ui) ui->messageBox(res::LoadString(res::kStrMemory) + " 030", "", platform::MB_OK);
         return -9;
     }
+}
+
+void CPkdDoc::ReportUnextracted(const std::vector<std::string>& refused, const std::vector<std::string>& duplicates) {
+    std::string text;
+    if (!refused.empty()) text = res::LoadStringWith(res::kStrNamesNotExtracted, doc::nameListText(refused));
+    if (!duplicates.empty()) {
+        if (!text.empty()) text += "\n\n";
+        text += res::LoadStringWith(res::kStrDuplicatesNotExtracted, doc::nameListText(duplicates));
+    }
+    if (!text.empty() && ui) ui->messageBox(text, "", platform::MB_OK);
 }
 
 int CPkdDoc::InflateViaZip(BYTE* buf, int len, int outMax, int mode) {
@@ -113,6 +128,7 @@ std::vector<std::string> CPkdDoc::ListFolderNames(const codecs::archive::FolderP
     return codecs::archive::listFolderNames(folder);
 }
 
-void CPkdDoc::AddZipEntries(std::string_view path, std::vector<codecs::archive::ZipEntryInfo>& entries) {
-    codecs::archive::addZipEntries(path, entries);
+void CPkdDoc::AddZipEntries(std::string_view path, std::vector<codecs::archive::ZipEntryInfo>& entries,
+                            std::vector<std::string>* links) {
+    codecs::archive::addZipEntries(path, entries, links);
 }

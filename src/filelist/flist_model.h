@@ -21,6 +21,7 @@
 // Sizes and times are 64-bit throughout (-1 no size, -2 a folder in
 // entry_size; 0 no valid time, -1 none in entry_extra).
 
+#include "codecs/archive/extract_target.h"
 #include "doc/doc_view.h"
 #include "filelist/drive_list.h"
 #include "filelist/entry_collection.h"
@@ -268,6 +269,15 @@ public:
     // existing target is replaced, the update-only rule, the error boxes.
     // 0 not transferred, 1 moved, 2 copied.
     int ConfirmOverwrite(const std::string& source, const std::string& target, int err, int move, int count);
+    // The questions before existing files are replaced: once for a command
+    // of several files whether all are (all_confirmed 1 yes, 2 ask each;
+    // Cancel sets transfer_state 1), and for one file (true on Yes; Cancel
+    // sets transfer_state 1).
+    void AskOverwriteAll(const std::string& caption);
+    bool AskOverwriteOne(const std::string& target, const std::string& caption);
+    // Why a file could not be written (`code` its Windows error), as the
+    // copy's failure box says it.
+    static std::string WriteFailureText(const std::string& target, int code);
     // The copy state of one command.
     std::int64_t copy_time = 0;  // listed time of an FTP source file; 0 none
     int copy_aborted = 0;        // stopped with Esc (a copy or a search in files)
@@ -440,6 +450,13 @@ private:
     // The name a single-file archive's file takes beside it: the entry's
     // own, or after No to replacing it "_2" to "_9"; nothing after nine Nos.
     std::optional<std::string> SingleFileTarget(const std::string& path);
+    // The copy's questions (AskOverwriteAll, AskOverwriteOne) as the
+    // extraction's question before it replaces a file of its target
+    // folder; `count` the archive's files (2 when not known).
+    codecs::archive::ExistingFileQuestion ExtractReplaceQuestion(int count);
+    // A read-only file is not replaced, as the copy replaces none: true
+    // after the copy's failure box (Cancel sets transfer_state 1).
+    bool RefusedAsReadOnly(const std::string& path);
     // Steps of the compress commands: the LZH library's way for `count`
     // marked entries of the active path `path`, and showing the archive
     // made (the text pane opens it, the list is rebuilt).

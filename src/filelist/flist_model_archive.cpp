@@ -2,7 +2,9 @@
 // is extracted next to itself ("<name>_DIR", or C:\ARCHTMP with the
 // temporary-folder option) and the list shows the result. A ZIP that holds
 // one file puts that file straight beside the archive, under a new name
-// when one exists and the user does not want it replaced.
+// when one exists and the user does not want it replaced; the file is
+// made whole beside its name before it replaces anything. An extraction
+// into a folder asks the copy's questions before it replaces a file there.
 //
 // Entry names are outside input: the extraction is the codec's (ZIP or
 // LZH), which refuses absolute names and ".." and writes nothing outside
@@ -11,13 +13,13 @@
 // component of its entry name. Sizes come from the central directory, in
 // 64 bits; no local-header size is trusted.
 #include "codecs/archive/zip_directory.h"
+#include "codecs/archive/zip_error.h"
 #include "codecs/archive/zip_extract.h"
-#include "codecs/archive/zip_time.h"
 #include "doc/pkd_doc.h"
 #include "filelist/flist_model.h"
-#include "platform/file.h"
+#include "platform/error_codes.h"
+#include "platform/file_find.h"
 #include "platform/file_ops.h"
-#include "platform/folder_tree.h"
 #include "platform/frame_window.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
@@ -26,6 +28,7 @@
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -93,8 +96,29 @@ void FlistModel::ArchiveAction(bool markedArchive) {
     m_doc.UpdateAllViews();
 }
 
+codecs::archive::ExistingFileQuestion FlistModel::ExtractReplaceQuestion(int count) {
+    using codecs::archive::ExistingFile;
+    all_confirmed = transfer_state = 0;
+    return [this, count](const std::string& path) {
+        if (all_confirmed == 0 && count > 1) AskOverwriteAll("");
+        if (transfer_state == 1) return ExistingFile::stop;
+        if ((all_confirmed == 1 || AskOverwriteOne(path, "")) && !RefusedAsReadOnly(path)) return ExistingFile::replace;
+        return transfer_state == 1 ? ExistingFile::stop : ExistingFile::keep;
+    };
+}
+
+bool FlistModel::RefusedAsReadOnly(const std::string& path) {
+    unsigned attributes = 0;
+    if (platform::getFileAttributes(path, attributes) != 0 || !(attributes & platform::FILE_ATTRIBUTE_READONLY))
+        return false;
+    const std::string text = WriteFailureText(path, platform::kErrorAccessDenied);
+    if (AskText(text, "", platform::MB_OKCANCEL) != platform::IDOK) transfer_state = 1;
+    return true;
+}
+
 std::optional<std::string> FlistModel::ExtractLzhArchive(const std::string& source, const std::string& target) {
-    if (m_doc.RunLzhCommand(source, target + "\\", 0) < 0) return std::nullopt;
+    // The member count is not known before the members are read.
+    if (m_doc.RunLzhCommand(source, target + "\\", 0, ExtractReplaceQuestion(2)) < 0) return std::nullopt;
     // The extraction leaves the current folder where it wrote last; with
     // the "\" the list shows what is in it.
     return platform::currentDirectory() + "\\";
@@ -111,7 +135,9 @@ std::optional<std::string> FlistModel::ExtractZipArchive(const std::string& sour
     const bool singleFile = directory.members.size() == 1 && !first.isFolder &&
                             first.compressedSize + kSingleFileSlack > archiveSize;
     if (!singleFile) {
-        const int result = m_doc.ExtractZip(3, source, target, 0, 0, nullptr);
+        const int files = static_cast<int>(std::count_if(directory.members.begin(), directory.members.end(),
+                                                         [](const za::ZipMember& m) { return !m.isFolder; }));
+        const int result = m_doc.ExtractZip(3, source, target, 0, 0, nullptr, ExtractReplaceQuestion(files));
         if (result == -9 && m_doc.ui)
             m_doc.ui->messageBox(res::LoadString(res::kStrMemory) + " 071", "", platform::MB_OK);
         if (result < 0) return std::nullopt;
@@ -120,23 +146,16 @@ std::optional<std::string> FlistModel::ExtractZipArchive(const std::string& sour
     const std::string name = lastComponent(first.name);
     if (name.empty()) return std::nullopt;
     const std::optional<std::string> file = SingleFileTarget(CPkdDoc::SplitPath(archive, 3) + "\\" + name);
-    if (!file) return std::nullopt;
-    // The codec writes the entry into a staging folder of the work folder;
-    // the one file then takes its place beside the archive.
-    const std::string staging = m_doc.prog_dir + "\\TMP\\ARCHONE";
-    platform::deleteTree(staging, platform::ReadOnlyFiles::Remove);
-    platform::createFolder(m_doc.prog_dir + "\\TMP");
-    const za::ZipExtraction made = za::extractZipFile(source, staging, {0644, m_doc.list_utf8 != 0});
-    std::optional<std::string> placed;
-    if (made.error.empty() && made.written.size() == 1) {
-        platform::deleteFile(*file);  // the user said Yes to replacing it
-        if (platform::moveFile(made.written.front(), *file) == 0) {
-            platform::setModificationTime(*file, za::dosTimeToSeconds(first.dosTime));
-            placed = *file;
-        }
-    }
-    platform::deleteTree(staging, platform::ReadOnlyFiles::Remove);
-    return placed;
+    if (!file || RefusedAsReadOnly(*file)) return std::nullopt;
+    // A file that stands there (the user said Yes) is replaced only by
+    // the whole new one: a failure leaves it as it was, and says why.
+    const za::ZipExtraction made = za::extractZipMemberFile(source, first, *file, {0644, m_doc.list_utf8 != 0});
+    if (made.error.empty()) return *file;
+    if (made.error == std::string(za::kErrOutput))
+        AskText(WriteFailureText(*file, made.outputError), "", platform::MB_OK);
+    else if (m_doc.ui)
+        m_doc.ui->setStatusText(0, made.error);
+    return std::nullopt;
 }
 
 std::optional<std::string> FlistModel::SingleFileTarget(const std::string& path) {

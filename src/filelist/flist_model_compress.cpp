@@ -1,7 +1,8 @@
 // The compress commands of the list: the marked entries packed into an
 // LZH or ZIP archive, which the text pane then shows and the list lists.
 // ZIP archives are made by the document's own writer (CreateArchive),
-// named after the first marked entry. LZH archives need the LZH archiver
+// named after the first marked entry; an archive of that name is replaced
+// only after the document's overwrite question. LZH archives need the LZH archiver
 // library: with it, several entries are first copied into a staging
 // folder of the work folder and packed from there; without it the
 // document refuses them with its message.
@@ -54,6 +55,12 @@ void FlistModel::CompressSelected(int kind) {
         CompressWithLzhLibrary(path, count);
         return;
     }
+    // The archive the writer names: relative to the list's folder, or in
+    // the staging folder with the work-folder option. One that is there
+    // is replaced only after the overwrite question.
+    const std::string named = m_doc.CreatedArchiveName(kind, table, "");
+    const std::string archive = named.rfind(kStagingTmp, 0) == 0 ? named : cur_dir + "\\" + named;
+    if (kind == 1 && !m_doc.ConfirmOverwrite(archive)) return;
     // The work-folder option's folder is made when it is missing.
     if (m_doc.use_tmp == 1) platform::createFolder(kStagingTmp);
     MakeFolderCurrent(cur_dir);
@@ -61,11 +68,8 @@ void FlistModel::CompressSelected(int kind) {
     const int made = m_doc.CreateArchive(kind, table, "", FALSE);
     ShowWaitCursor(false);
     if (made != 0) return;
-    // The archive the writer named: relative to the list's folder, or in
-    // the staging folder with the work-folder option.
-    const std::string archive = m_doc.CreatedArchiveName(kind, table, "");
     if (m_doc.use_tmp == 1) m_doc.ActivePath() = kStagingTmp;
-    ShowArchive(archive.rfind(kStagingTmp, 0) == 0 ? archive : cur_dir + "\\" + archive);
+    ShowArchive(archive);
 }
 
 void FlistModel::ShowArchive(const std::string& archive) {

@@ -144,6 +144,20 @@ int FlistModel::SkipFile() {
     return 0;
 }
 
+void FlistModel::AskOverwriteAll(const std::string& caption) {
+    const int answer = AskText(res::LoadString(res::kStrOverwriteAll), caption, platform::MB_YESNOCANCEL);
+    if (answer == platform::IDYES) all_confirmed = 1;
+    else if (answer == platform::IDNO) all_confirmed = 2;
+    else transfer_state = 1;
+}
+
+bool FlistModel::AskOverwriteOne(const std::string& target, const std::string& caption) {
+    const int answer = AskText(res::LoadStringWith(res::kStrOverwriteFile, target), caption, platform::MB_YESNOCANCEL);
+    if (answer == platform::IDYES) return true;
+    if (answer != platform::IDNO) transfer_state = 1;
+    return false;
+}
+
 int FlistModel::ConfirmOverwrite(const std::string& source, const std::string& target, int err, int move,
                                  int count) {
     if (!OnFtpPath(source)) copy_time = 0;
@@ -152,21 +166,11 @@ int FlistModel::ConfirmOverwrite(const std::string& source, const std::string& t
     const std::string caption = res::LoadString(move ? res::kStrMoveFile : res::kStrCopyFile);
     if (move == 0 && m_doc.copy_newer == 1 && exists)
         return age == AgeClass::newer ? OverwriteTransfer(source, target, move, caption) : SkipFile();
-    if (all_confirmed == 0 && count > 1 && exists) {
-        const int answer = AskText(res::LoadString(res::kStrOverwriteAll), caption, platform::MB_YESNOCANCEL);
-        if (answer == platform::IDYES) all_confirmed = 1;
-        else if (answer == platform::IDNO) all_confirmed = 2;
-        else transfer_state = 1;
-    }
+    if (all_confirmed == 0 && count > 1 && exists) AskOverwriteAll(caption);
     const bool going = transfer_state == 0 || transfer_state == 9;
     if (all_confirmed != 1) {
         if (!going || !exists) return ErrorBox(target, caption, err);
-        const int answer = AskText(res::LoadStringWith(res::kStrOverwriteFile, target), caption, platform::MB_YESNOCANCEL);
-        if (answer == platform::IDNO) return SkipFile();
-        if (answer != platform::IDYES) {
-            transfer_state = 1;
-            return SkipFile();
-        }
+        if (!AskOverwriteOne(target, caption)) return SkipFile();
     } else if (!going || err != platform::kErrorFileExists) {
         return ErrorBox(target, caption, err);
     }
@@ -202,17 +206,15 @@ int FlistModel::OverwriteTransfer(const std::string& source, const std::string& 
     return 1;
 }
 
+std::string FlistModel::WriteFailureText(const std::string& target, int code) {
+    if (code == platform::kErrorDiskFull) return res::LoadString(res::kStrDiskFull);
+    if (code == platform::kErrorAccessDenied) return res::LoadStringWith(res::kStrCannotWrite, target);
+    return res::LoadStringWith(res::kStrCannotCopyMove, target) + " (" + std::to_string(code) + ")";
+}
+
 int FlistModel::OverwriteFailed(const std::string& target, const std::string& caption) {
-    const int code = last_error;
-    if (code == platform::kOk) return SkipFile();
-    std::string text;
-    if (code == platform::kErrorDiskFull) {
-        text = res::LoadString(res::kStrDiskFull);
-    } else if (code == platform::kErrorAccessDenied) {
-        text = res::LoadStringWith(res::kStrCannotWrite, target);
-    } else {
-        text = res::LoadStringWith(res::kStrCannotCopyMove, target) + " (" + std::to_string(code) + ")";
-    }
+    if (last_error == platform::kOk) return SkipFile();
+    const std::string text = WriteFailureText(target, last_error);
     if (m_doc.copy_newer == 1) ++update_skipped;
     else if (AskText(text, caption, platform::MB_OKCANCEL) != platform::IDOK) transfer_state = 1;
     return SkipFile();

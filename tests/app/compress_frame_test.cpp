@@ -1,7 +1,9 @@
 // The compress commands inside the real program: entries marked with the
 // keys of a list are packed by the ZIP command into an archive that the
-// text pane then shows; the LZH command without its library says what it
-// needs and writes nothing; on a folder of an FTP server both are off.
+// text pane then shows, an archive of the same name replaced only after
+// the overwrite question, links neither followed nor stored; the LZH
+// command without its library says what it needs and writes nothing; on a
+// folder of an FTP server both are off.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
 #include "app/program_fixture.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -37,6 +40,10 @@ protected:
         ::mkdir((home / "src").c_str(), 0755);
         for (const char* name : {"a.txt", "b.txt", "c.txt"})
             test::writeHostFile(home / ("src/" + std::string(name)), std::string(name) + " text text text");
+        StartMarking(3);
+    }
+    // The program on C:\src with its first `count` entries marked.
+    void StartMarking(int count) {
         app = std::make_unique<CPkdApp>(std::vector<std::string>{}, "");
         ASSERT_TRUE(app->InitInstance());
         frame().ActivateListPane(0, 0);
@@ -45,11 +52,11 @@ protected:
         list.cursor_index = 0;
         QTest::keyClick(frame().ListPane(1), Qt::Key_Down);
         QTest::keyPress(frame().ListPane(1), Qt::Key_Shift);
-        QTest::keyClick(frame().ListPane(1), Qt::Key_Down);
-        QTest::keyClick(frame().ListPane(1), Qt::Key_Down);
+        for (int i = 1; i < count; ++i) QTest::keyClick(frame().ListPane(1), Qt::Key_Down);
         QTest::keyRelease(frame().ListPane(1), Qt::Key_Shift);
-        ASSERT_EQ(std::count(list.entry_marked.begin(), list.entry_marked.end(), 1), 3);
+        ASSERT_EQ(std::count(list.entry_marked.begin(), list.entry_marked.end(), 1), count);
     }
+    static QString shown(const std::string& sjis) { return QString::fromStdString(platform::sjisToUtf8(sjis)); }
     void TearDown() override {
         if (app) app->ExitInstance();
         app.reset();
@@ -78,6 +85,49 @@ TEST_F(CompressInFrame, TheZipCommandPacksTheMarkedFilesAndShowsTheArchive) {
     for (int row = 0; row < list.entry_count; ++row)
         listed = listed || FlistModel::GetNameSlot(list.name_slots_1, row) == "a.txt##.zip";
     EXPECT_TRUE(listed);
+}
+
+TEST_F(CompressInFrame, AnArchiveOfTheSameNameIsReplacedOnlyAfterTheQuestion) {
+    StartMarked();
+    const std::string archive = home / "src/a.txt##.zip";
+    test::writeHostFile(archive, "an older archive");
+    const QString question = shown(res::LoadStringWith(res::kStrOverwriteQuestion, "C:\\src\\a.txt##.zip"));
+    {
+        test::BoxAnswerer box(QMessageBox::Cancel);
+        ASSERT_TRUE(frame().router().route(res::kCmdZipFile));
+        ASSERT_TRUE(box.answered());
+        EXPECT_EQ(box.text(), question);
+        EXPECT_EQ(test::readHostFile(archive), "an older archive");
+    }
+    test::BoxAnswerer box(QMessageBox::Ok);
+    ASSERT_TRUE(frame().router().route(res::kCmdZipFile));
+    ASSERT_TRUE(box.answered());
+    EXPECT_EQ(box.text(), question);
+    const std::optional<std::vector<test::OracleMember>> members = test::readOracleZip(archive);
+    ASSERT_TRUE(members) << "no readable archive";
+    EXPECT_EQ(members->size(), 3u);
+}
+
+// Two links to the folder itself made the walk endless; now links are
+// named in a note and the rest is packed.
+TEST_F(CompressInFrame, LinksInAFolderAreNotedAndNeverFollowed) {
+    ::mkdir((home / "src").c_str(), 0755);
+    ::mkdir((home / "src/tree").c_str(), 0755);
+    test::writeHostFile(home / "src/tree/in.txt", "inside");
+    test::writeHostFile(home / "src/z.txt", "beside");
+    ASSERT_EQ(::symlink(".", (home / "src/tree/l").c_str()), 0);
+    ASSERT_EQ(::symlink("..", (home / "src/tree/m").c_str()), 0);
+    StartMarking(2);
+    test::BoxAnswerer box(QMessageBox::Ok);
+    ASSERT_TRUE(frame().router().route(res::kCmdZipFile));
+    ASSERT_TRUE(box.answered());
+    EXPECT_TRUE(box.text().startsWith(shown(res::LoadStringWith(res::kStrLinksNotCompressed, ""))));
+    EXPECT_TRUE(box.text().contains("tree/l") && box.text().contains("tree/m")) << box.text().toStdString();
+    const std::optional<std::vector<test::OracleMember>> members = test::readOracleZip(home / "src/tree##.zip");
+    ASSERT_TRUE(members) << "no readable archive";
+    std::vector<std::string> names;
+    for (const test::OracleMember& m : *members) names.push_back(m.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"tree/in.txt", "z.txt"}));
 }
 
 TEST_F(CompressInFrame, TheLzhCommandWithoutItsLibraryWritesNothing) {

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace {
 
 using test::OracleEntry;
@@ -17,6 +19,13 @@ protected:
     test::TempDir files;
     CPkdDoc doc{&ui, ""};
     const std::string dir = platform::toSystemPath(files.path());
+
+    // The extraction changes into its target, which goes with the test: a
+    // later test's server started from there would find no folder.
+    void TearDown() override {
+        EXPECT_EQ(::chdir("/"), 0);
+        DocFixture::TearDown();
+    }
 };
 
 TEST_F(DocZipTest, ArchiveFileExtractsIntoTheTargetWhichBecomesCurrent) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +95,25 @@ inline void makeSparseFile(const std::string& path, off_t size) {
     ::close(fd);
 }
 
+// A small tmpfs under the home folder: another file system, and a disk that fills.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& where, const char* size = "size=64k") : m_where(where) {
+        ::mkdir(where.c_str(), 0755);
+        m_mounted = ::mount("tmpfs", where.c_str(), "tmpfs", 0, size) == 0;
+    }
+    ~SmallDisk() {
+        if (m_mounted) ::umount2(m_where.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return m_mounted; }
+
+private:
+    std::string m_where;
+    bool m_mounted = false;
+};
+
 class ListFixture : public ::testing::Test {
 protected:
     TempDir home, prog;
@@ -154,6 +174,12 @@ protected:
         return path;
     }
     void folder(const std::string& rel) { ::mkdir((home / rel).c_str(), 0755); }
+    // The texts of the message boxes shown, from the `from`th on.
+    std::vector<std::string> boxTexts(std::size_t from = 0) const {
+        std::vector<std::string> out;
+        for (std::size_t i = from; i < ui.boxes().size(); ++i) out.push_back(ui.boxes()[i].text);
+        return out;
+    }
 };
 
 }  // namespace test

@@ -7,7 +7,6 @@
 #include "platform/vk_codes.h"
 #include "support/ftp_server.h"
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -39,11 +38,6 @@ protected:
             pane1->entry_marked[row] = 1;
         }
         pane1->cursor_index = pane1->rowOf(names.front());
-    }
-    Texts boxTexts(std::size_t from = 0) const {
-        Texts out;
-        for (std::size_t i = from; i < ui.boxes().size(); ++i) out.push_back(ui.boxes()[i].text);
-        return out;
     }
     static std::string text(int id, const std::string& path) {
         std::string t = res::LoadString(id);
@@ -278,25 +272,8 @@ TEST_F(ListCopy, MoveNeverReplacesWithoutAYes) {
     EXPECT_EQ(pane1->name(pane1->cursor_index), "<moved> : a.txt");
 }
 
-// A small tmpfs under the home folder: another file system, and a disk that fills.
-class SmallDisk {
-public:
-    explicit SmallDisk(const std::string& where, const char* size = "size=64k") : m_where(where) {
-        ::mkdir(where.c_str(), 0755);
-        m_mounted = ::mount("tmpfs", where.c_str(), "tmpfs", 0, size) == 0;
-    }
-    ~SmallDisk() {
-        if (m_mounted) ::umount2(m_where.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-
-private:
-    std::string m_where;
-    bool m_mounted = false;
-};
-
 TEST_F(ListCopy, MoveAcrossFileSystemsCopiesKeepsTimesAndRemovesTheSource) {
-    SmallDisk disk(home / "dst", "size=4m");
+    test::SmallDisk disk(home / "dst", "size=4m");
     if (!disk.mounted()) GTEST_SKIP() << "no tmpfs mount here";
     file("src/f.txt", "file");
     test::setHostTime(home / "src/f.txt", kTime);
@@ -323,7 +300,7 @@ TEST_F(ListCopy, MoveAcrossFileSystemsCopiesKeepsTimesAndRemovesTheSource) {
 }
 
 TEST_F(ListCopy, FullDiskIsReportedAndLeavesNoHalfFile) {
-    SmallDisk disk(home / "dst");
+    test::SmallDisk disk(home / "dst");
     if (!disk.mounted()) GTEST_SKIP() << "no tmpfs mount here";
     file("src/big.bin", std::string(300 * 1024, 'b'));
     file("dst/big.bin", "small");

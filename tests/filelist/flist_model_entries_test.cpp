@@ -79,11 +79,6 @@ protected:
         std::sort(n.begin(), n.end());
         return n;
     }
-    std::vector<std::string> boxTexts() const {
-        std::vector<std::string> out;
-        for (const auto& b : ui.boxes()) out.push_back(b.text);
-        return out;
-    }
     std::string d(const std::string& rel) const { return home / ("d/" + rel); }
     void readOnly(const std::string& rel) { ::chmod(d(rel).c_str(), 0444); }
 

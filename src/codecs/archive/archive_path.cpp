@@ -92,7 +92,11 @@ std::vector<std::string> listFolderNames(const FolderPath& folder) {
     return names;
 }
 
-void addZipEntries(std::string_view path, std::vector<ZipEntryInfo>& entries) {
+void addZipEntries(std::string_view path, std::vector<ZipEntryInfo>& entries, std::vector<std::string>* links) {
+    if (platform::isLink(path)) {
+        if (links) links->emplace_back(path);
+        return;
+    }
     const PathInfo info = pathInfoOf(path);
     if (info.size == -1) return;
     ZipEntryInfo entry{std::string(path), info.size, info.year, info.month, info.day,
@@ -108,7 +112,7 @@ void addZipEntries(std::string_view path, std::vector<ZipEntryInfo>& entries) {
         entries.push_back(std::move(entry));
         return;
     }
-    for (const std::string& name : names) addZipEntries(folder.path + name, entries);
+    for (const std::string& name : names) addZipEntries(folder.path + name, entries, links);
 }
 
 }  // namespace codecs::archive

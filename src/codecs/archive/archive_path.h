@@ -55,7 +55,11 @@ struct ZipEntryInfo {
 
 // Appends the records of `path` and everything below it, depth first in
 // scan order: a file gives its record, an empty folder its own, a folder
-// with entries only those below it (their names "/" separated).
-void addZipEntries(std::string_view path, std::vector<ZipEntryInfo>& entries);
+// with entries only those below it (their names "/" separated). A
+// symbolic link is never followed, so a link to a folder above it cannot
+// make the walk endless: it gives no record, and its path goes to `links`
+// when given.
+void addZipEntries(std::string_view path, std::vector<ZipEntryInfo>& entries,
+                   std::vector<std::string>* links = nullptr);
 
 }  // namespace codecs::archive

@@ -18,9 +18,6 @@ namespace {
 constexpr std::uint64_t kProgressStep = 4 << 20;
 constexpr std::uint64_t kStoredPiece = 1 << 16;
 
-// Thrown out of the output when the caller's progress callback says stop.
-struct Stopped {};
-
 void putStored(ByteSource& source, const LzhHeader& h, LzhOutput& output) {
     if (h.dataSize != h.size) throw ZipError{kErrSize};
     for (std::uint64_t done = 0; done < h.dataSize;) {
@@ -43,7 +40,7 @@ void writeMember(ByteSource& source, const LzhHeader& h, const std::string& path
         written += piece.size();
         if (written < nextProgress) return;
         nextProgress = written + kProgressStep;
-        if (options.progress && !options.progress(shown, written)) throw Stopped{};
+        if (options.progress && !options.progress(shown, written)) throw ExtractionStopped{};
     });
     if (h.method == "-lh0-") {
         putStored(source, h, output);
@@ -63,10 +60,10 @@ bool isKnownMethod(const std::string& method) {
 
 // One member: its folders made and, for a file, its data written.
 void extractMember(ByteSource& source, const LzhHeader& h, const std::string& folder, const LzhOptions& options,
-                   LzhExtraction& result) {
+                   ExtractTargets& targets, LzhExtraction& result) {
     const std::string hostName = hostEntryName(h.folder + h.name, false, options.namesUtf8);
     const std::string shown = shownEntryName(hostName);
-    if (options.progress && !options.progress(shown, 0)) throw Stopped{};
+    if (options.progress && !options.progress(shown, 0)) throw ExtractionStopped{};
     const bool isFolder = h.method == "-lhd-";
     // A file member needs a name of its own: its folder alone would name it.
     const std::optional<std::vector<std::string>> parts =
@@ -77,7 +74,7 @@ void extractMember(ByteSource& source, const LzhHeader& h, const std::string& fo
         result.refused.push_back(shown);
         return;
     }
-    if (isFolder) return;
+    if (isFolder || !targets.mayWrite(*path, shown, result.duplicates)) return;
     writeMember(source, h, *path, shown, options);
     SetLzhFileTime(pathInfoOf(*path), h);
     result.written.push_back(*path);
@@ -97,17 +94,18 @@ LzhExtraction extractThrough(std::string_view input, const std::string& folder, 
     try {
         Source source(input);
         ensureFolder(folder);
+        ExtractTargets targets(options.existingFile);
         for (std::uint64_t offset = 0;;) {
             const LzhHeader h = ReadLzhHeader(source, offset);
             if (h.level < 0) break;
             if (!isKnownMethod(h.method)) throw ZipError{kErrLzhMethod};
             if (h.dataOffset > source.size() || h.dataSize > source.size() - h.dataOffset) throw ZipError{kErrSize};
-            extractMember(source, h, folder, options, result);
+            extractMember(source, h, folder, options, targets, result);
             offset = h.dataOffset + h.dataSize;
         }
     } catch (const ZipError& e) {
         result.error = e.code;
-    } catch (const Stopped&) {
+    } catch (const ExtractionStopped&) {
         result.stopped = true;
     }
     return result;

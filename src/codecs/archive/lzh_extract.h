@@ -17,6 +17,7 @@
 // with kErrLzhMethod.
 
 #include "codecs/archive/archive_path.h"
+#include "codecs/archive/extract_target.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,12 +31,13 @@ struct LzhExtraction {
     std::string error;                 // empty, or the codec error code (lzh_error.h)
     std::vector<std::string> written;  // system paths of the files written, in archive order
     std::vector<std::string> refused;  // member paths (folder and name, as shown) refused, none written
+    std::vector<std::string> duplicates;  // later members (as shown) of a path written before
     // The folder of the last file written: as the archive gives it ("/"
     // separated, ending in "/"; "" for the extraction folder itself), and
     // as a system path.
     std::string lastFolderName;
     std::string lastFolder;
-    bool stopped = false;  // the caller's progress callback asked to stop
+    bool stopped = false;  // the progress callback or the existing-file question asked to stop
 };
 
 struct LzhOptions {
@@ -45,11 +47,13 @@ struct LzhOptions {
     // far; false stops the extraction there (the member being written is
     // dropped).
     std::function<bool(const std::string& name, std::uint64_t written)> progress;
+    ExistingFileQuestion existingFile;  // asked before a file that is there is replaced; empty replaces
 };
 
 // Extracts the archive below `folder` (a system path, created when
 // missing below an existing parent); an existing file of a member's name
-// is replaced.
+// is replaced unless the question says otherwise, and a path the archive
+// gives twice is written from its first member only (extract_target.h).
 LzhExtraction extractLzh(std::string_view archive, const std::string& folder, const LzhOptions& options = {});
 // The same for an archive file (system path); kErrOpen when it cannot be read.
 LzhExtraction extractLzhFile(std::string_view systemPath, const std::string& folder, const LzhOptions& options = {});

@@ -18,6 +18,8 @@ constexpr std::uint16_t kFlagUtf8Name = 0x0800;
 constexpr std::uint16_t kZip64ExtraId = 0x0001;
 constexpr std::uint16_t kUnicodePathExtraId = 0x7075;
 constexpr std::uint32_t kZip64Marker = 0xFFFFFFFF;
+// The high byte of "version made by": the system whose names the archive holds.
+constexpr unsigned kHostUnix = 3;
 
 struct DirectoryPlace {
     std::uint64_t offset = 0;
@@ -80,18 +82,22 @@ void readZip64Values(std::string_view extra, ZipMember& m) {
     }
 }
 
-// The host name of an entry. Info-ZIP's zip, on a system whose names are
-// UTF-8, stores them unflagged and adds their UTF-8 form in a Unicode path
-// field (version 1, the CRC-32 of the stored name, the name); that form
-// counts while its CRC-32 matches the stored name.
-std::string hostNameOf(std::string_view stored, std::string_view extra, bool flaggedUtf8, bool namesUtf8) {
+// The host name of an entry. Info-ZIP's zip, where it knows the names'
+// Unicode form but stores them unflagged in the local character set, adds
+// that form in a Unicode path field (version 1, the CRC-32 of the stored
+// name, the name); it counts while its CRC-32 matches the stored name, so
+// a name changed by a tool that knows no such field keeps its own. An
+// archive made on a Unix system without either (Info-ZIP's zip in a C or
+// C.UTF-8 locale) stores the names as its files have them, in UTF-8 today:
+// `unixNames` takes them so when they are.
+std::string hostNameOf(std::string_view stored, std::string_view extra, bool flaggedUtf8, bool unixNames) {
     const std::optional<std::string_view> field = extraField(extra, kUnicodePathExtraId);
     if (field && field->size() > 5 && (*field)[0] == 1) {
         const RecordFields unicode(*field);
         const std::string_view name = field->substr(5);
         if (unicode.u32(1) == crc32(stored) && isUtf8(name)) return std::string(name);
     }
-    return hostEntryName(stored, flaggedUtf8, namesUtf8);
+    return hostEntryName(stored, flaggedUtf8, unixNames);
 }
 
 // One central header at the start of `header`; `length` receives its size.
@@ -113,7 +119,8 @@ ZipMember readCentralHeader(const RecordFields& header, bool namesUtf8, std::siz
     const std::string_view extra = header.range(kCentralSize + nameLength, extraLength);
     header.range(kCentralSize + nameLength + extraLength, commentLength);
     readZip64Values(extra, m);
-    m.hostName = hostNameOf(name, extra, (flags & kFlagUtf8Name) != 0, namesUtf8);
+    const bool madeOnUnix = header.u16(4) >> 8 == kHostUnix;
+    m.hostName = hostNameOf(name, extra, (flags & kFlagUtf8Name) != 0, namesUtf8 || madeOnUnix);
     m.name = shownEntryName(m.hostName);
     m.isFolder = !m.hostName.empty() && (m.hostName.back() == '/' || m.hostName.back() == '\\');
     length = kCentralSize + nameLength + extraLength + commentLength;

@@ -6,7 +6,8 @@
 //
 // A name is taken as UTF-8 when the entry's flags say so (bit 11) or, for
 // names without that flag, when the caller asks for it (the `list_utf8`
-// setting, for archives made where names are UTF-8) and the bytes are
+// setting, and the ZIP directory for archives made on a Unix system,
+// where names are UTF-8) and the bytes are
 // UTF-8; any other name is CP932, as archives made on Japanese Windows
 // store it. The host name is UTF-8 either way, so an entry extracts to
 // the same host name from both.

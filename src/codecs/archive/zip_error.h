@@ -9,6 +9,7 @@ namespace codecs::archive {
 
 struct ZipError {
     const char* code;
+    int systemError = 0;  // the Windows code of a failed write, with kErrOutput
 };
 
 inline constexpr const char kErrArchiveNotMade[] = "025";  // the archive cannot be made (an entry too large to store)

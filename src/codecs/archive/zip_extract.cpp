@@ -43,9 +43,16 @@ std::string entryData(ByteSource& archive, const ZipMember& m) {
     return data;
 }
 
+// Writes a file entry to `path` through a temporary renamed over it.
+void writeMemberFile(ByteSource& archive, const ZipMember& m, const std::string& path, unsigned fileMode) {
+    const std::string data = entryData(archive, m);
+    if (const int error = platform::writeFileAtomic(path, data, fileMode)) throw ZipError{kErrOutput, error};
+    if (const std::int64_t time = dosTimeToSeconds(m.dosTime)) platform::setModificationTime(path, time);
+}
+
 // Writes one entry below `folder`, or records its name as refused.
 void extractMember(ByteSource& archive, const ZipMember& m, const std::string& folder, unsigned fileMode,
-                   ZipExtraction& result) {
+                   ExtractTargets& targets, ZipExtraction& result) {
     const std::optional<std::vector<std::string>> parts = entryNameParts(m.hostName);
     if (!parts) {
         result.refused.push_back(m.name);
@@ -56,25 +63,35 @@ void extractMember(ByteSource& archive, const ZipMember& m, const std::string& f
         result.refused.push_back(m.name);
         return;
     }
-    if (m.isFolder) return;
-    const std::string data = entryData(archive, m);
-    if (platform::writeFileAtomic(*path, data, fileMode) != 0) throw ZipError{kErrOutput};
-    if (const std::int64_t time = dosTimeToSeconds(m.dosTime)) platform::setModificationTime(*path, time);
+    if (m.isFolder || !targets.mayWrite(*path, m.name, result.duplicates)) return;
+    writeMemberFile(archive, m, *path, fileMode);
     result.written.push_back(*path);
+}
+
+// Runs `extract` and records how it ended in `result`.
+template <class Extract>
+ZipExtraction extractReporting(Extract extract) {
+    ZipExtraction result;
+    try {
+        extract(result);
+    } catch (const ZipError& e) {
+        result.error = e.code;
+        result.outputError = e.systemError;
+    } catch (const ExtractionStopped&) {
+        result.stopped = true;
+    }
+    return result;
 }
 
 template <class Source>
 ZipExtraction extractThrough(std::string_view input, const std::string& folder, const ExtractOptions& options) {
-    ZipExtraction result;
-    try {
+    return extractReporting([&](ZipExtraction& result) {
         Source source(input);
         const std::vector<ZipMember> members = readMembers(source, options.namesUtf8);
         ensureFolder(folder);
-        for (const ZipMember& m : members) extractMember(source, m, folder, options.fileMode, result);
-    } catch (const ZipError& e) {
-        result.error = e.code;
-    }
-    return result;
+        ExtractTargets targets(options.existingFile);
+        for (const ZipMember& m : members) extractMember(source, m, folder, options.fileMode, targets, result);
+    });
 }
 
 constexpr std::uint16_t kFlagEnciphered = 0x0001;
@@ -116,6 +133,15 @@ ZipEntryBytes entryBytes(Read read) {
 }
 
 }  // namespace
+
+ZipExtraction extractZipMemberFile(std::string_view systemPath, const ZipMember& member, const std::string& file,
+                                   const ExtractOptions& options) {
+    return extractReporting([&](ZipExtraction& result) {
+        FileSource source(systemPath);
+        writeMemberFile(source, member, file, options.fileMode);
+        result.written.push_back(file);
+    });
+}
 
 ZipEntryBytes zipEntryData(std::string_view archive, const ZipMember& member) {
     return entryBytes([&] {

@@ -16,6 +16,8 @@
 // with its code, and the files written before it stay. Enciphered entries
 // and other methods stop it with kErrMethod.
 
+#include "codecs/archive/extract_target.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,20 +30,31 @@ struct ZipExtraction {
     std::string error;                 // empty, or the codec error code (zip_error.h)
     std::vector<std::string> written;  // system paths of the files written, in directory order
     std::vector<std::string> refused;  // entry names (as shown) refused as paths, none written
+    std::vector<std::string> duplicates;  // later entries (as shown) of a name written before
+    int outputError = 0;  // with kErrOutput: the Windows code of the write that failed (112 a full disk)
+    bool stopped = false;  // the existing-file question said stop
 };
 
 struct ExtractOptions {
     unsigned fileMode = 0644;  // the files' permission bits (0600 for plain copies of secret files)
     bool namesUtf8 = false;    // names without the UTF-8 flag taken as UTF-8 when they are
+    ExistingFileQuestion existingFile;  // asked before a file that is there is replaced; empty replaces
 };
 
 // Extracts every entry of `archive` below `folder` (a system path, created
 // when missing below an existing parent; the entries' folders are created
-// too); an existing file of an entry's name is replaced.
+// too); an existing file of an entry's name is replaced unless the
+// question says otherwise.
 ZipExtraction extractZip(std::string_view archive, const std::string& folder, const ExtractOptions& options = {});
 // The same for an archive file (system path), read entry by entry.
 ZipExtraction extractZipFile(std::string_view systemPath, const std::string& folder,
                              const ExtractOptions& options = {});
+
+// Writes the one member `member` of an archive file to exactly `file` (a
+// system path): the file is made whole beside it and then renamed over
+// it, so a failure (a full disk) leaves what stood there as it was.
+ZipExtraction extractZipMemberFile(std::string_view systemPath, const ZipMember& member, const std::string& file,
+                                   const ExtractOptions& options = {});
 
 struct ZipEntryBytes {
     std::string error;  // empty, or the codec error code (zip_error.h)
