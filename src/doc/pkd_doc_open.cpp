@@ -60,7 +60,7 @@ int CPkdDoc::OpenFileByType(std::string path, int mode) {
     open_busy = 1;
     text_cut = 0;
     EnsureSettingsLoaded(1);
-    view_opt_660 = 0;
+    rtf_in_buf = 0;
     img_refresh = 0;
     OpenCall call;
     call.mode = mode;

@@ -1,7 +1,8 @@
 // The list inside the real program: Down keys on a real folder bring the
 // cursor file through the file-open dispatcher into the text pane (a text,
-// and PNG and GIF pictures, which the pane takes over from the document), and
-// the save command writes a text back after an edit there.
+// and PNG and GIF pictures, which the pane takes over from the document; a
+// rich text shows formatted), and the save command writes a text back after
+// an edit there.
 #include "app/main_frame.h"
 #include "app/program_fixture.h"
 #include "app/pkd_app.h"
@@ -72,6 +73,13 @@ protected:
         for (int i = 0; i < 4 && app.document()->cur_path_1 != kMemo; ++i)
             QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
         ASSERT_EQ(app.document()->cur_path_1, kMemo);
+    }
+    // Brings the entry `name` of the first list under the cursor by Down keys.
+    static void cursorTo(CMainFrame& frame, const std::string& name) {
+        FlistModel& model = frame.ListPane(1)->model();
+        for (int i = 0; i < 5 && FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index) != name; ++i)
+            QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
+        ASSERT_EQ(FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index), name);
     }
     static constexpr const char* kMemo = "C:\\work\\memo.txt";
 };
@@ -218,6 +226,38 @@ TEST_F(ListEndToEnd, DownKeyOnAPngAndAGifShowsTheirPicturesInTheTextPane) {
         bool shownStatus = false;
         for (int p = 0; p < g_status_bar->PaneCount(); ++p) shownStatus |= g_status_bar->GetPaneText(p) == s.status;
         EXPECT_TRUE(shownStatus);
+    }
+    app.ExitInstance();
+}
+
+TEST_F(ListEndToEnd, ARichTextShowsFormattedWithItsBoldAndItsColour) {
+    ::mkdir((home / "rich").c_str(), 0755);
+    test::writeHostFile(home / "rich/a.rtf",
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red200\\green0\\blue0;}"
+                        "\\f0\\fs24 plain {\\b bold} {\\cf1 red}\\par}");
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    frame.ListPane(1)->model().EnterFolder("C:\\rich", 1);
+    cursorTo(frame, "a.rtf");
+    auto& control = frame.TextPane()->control();
+    ASSERT_EQ(control.GetWindowText().substr(0, 14), "plain bold red") << "the text, not its source";
+    constexpr COLORREF kRed = RGB(200, 0, 0);
+    struct Span {
+        const char* word;
+        bool bold, red;
+    } spans[] = {{"plain", false, false}, {"bold", true, false}, {"red", false, true}};
+    const std::string shown = control.GetWindowText();
+    for (const Span& span : spans) {
+        SCOPED_TRACE(span.word);
+        const long at = static_cast<long>(shown.find(span.word));
+        control.SetSel(at, at + static_cast<long>(std::strlen(span.word)));
+        CHARFORMAT2 cf{};
+        cf.cbSize = sizeof cf;
+        control.GetSelectionCharFormat(cf);
+        EXPECT_EQ((cf.dwEffects & CFE_BOLD) != 0, span.bold);
+        EXPECT_EQ(cf.crTextColor == kRed, span.red);
     }
     app.ExitInstance();
 }
