@@ -1,11 +1,12 @@
 // The list inside the real program: Down keys on a real folder bring the
 // cursor file through the file-open dispatcher into the text pane (a text,
 // and PNG and GIF pictures, which the pane takes over from the document; a
-// rich text shows formatted), and the save command writes a text back after
-// an edit there.
+// rich text shows formatted), a picture's status texts go with it, and the
+// save command writes a text back after an edit there.
 #include "app/main_frame.h"
 #include "app/program_fixture.h"
 #include "app/pkd_app.h"
+#include "codecs/archive/lzh_fixture.h"
 #include "codecs/image/picture_test_support.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
@@ -258,6 +259,37 @@ TEST_F(ListEndToEnd, ARichTextShowsFormattedWithItsBoldAndItsColour) {
         control.GetSelectionCharFormat(cf);
         EXPECT_EQ((cf.dwEffects & CFE_BOLD) != 0, span.bold);
         EXPECT_EQ(cf.crTextColor == kRed, span.red);
+    }
+    app.ExitInstance();
+}
+
+TEST_F(ListEndToEnd, APicturesStatusTextsGoWhenTheNextFileIsShown) {
+    const std::string pictureName = "a.png";
+    struct Next {
+        const char* name;
+        std::string bytes;
+    } nexts[] = {{"b.txt", "a text\r\n"}, {"b.lzh", test::lzhFixture("level2.lzh")}, {"b.pdf", "%PDF-1.4\n%%EOF\n"}};
+    for (const Next& next : nexts) {
+        const std::string folder = std::string("case_") + (std::strchr(next.name, '.') + 1);
+        ::mkdir((home / folder).c_str(), 0755);
+        ASSERT_TRUE(test::makeOraclePicture("png", home / (folder + "/" + pictureName), "w=17 h=6 type=2 depth=8"));
+        test::writeHostFile(home / (folder + "/" + next.name), next.bytes);
+    }
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    for (const Next& next : nexts) {
+        SCOPED_TRACE(next.name);
+        const std::string folder = std::string("case_") + (std::strchr(next.name, '.') + 1);
+        frame.ListPane(1)->model().EnterFolder("C:\\" + folder, 1);
+        cursorTo(frame, pictureName);
+        std::vector<std::string> pictureTexts;
+        for (int p = 0; p < frame.status_bar->PaneCount(); ++p) pictureTexts.push_back(frame.status_bar->GetPaneText(p));
+        ASSERT_EQ(pictureTexts[1], "Ping 24 bit");
+        ASSERT_NE(pictureTexts[0].find("17"), std::string::npos) << pictureTexts[0];
+        cursorTo(frame, next.name);
+        for (int p : {0, 1}) EXPECT_NE(frame.status_bar->GetPaneText(p), pictureTexts[static_cast<std::size_t>(p)]) << "pane " << p;
     }
     app.ExitInstance();
 }
