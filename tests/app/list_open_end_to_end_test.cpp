@@ -1,8 +1,9 @@
 // The list inside the real program: Down keys on a real folder bring the
 // cursor file through the file-open dispatcher into the text pane (a text,
 // and PNG and GIF pictures, which the pane takes over from the document; a
-// rich text shows formatted), a picture's status texts go with it, and the
-// save command writes a text back after an edit there.
+// rich text shows formatted), a picture's status texts go with it, a row
+// holds the whole of its name, and the save command writes a text back after
+// an edit there.
 #include "app/main_frame.h"
 #include "app/program_fixture.h"
 #include "app/pkd_app.h"
@@ -292,6 +293,33 @@ TEST_F(ListEndToEnd, APicturesStatusTextsGoWhenTheNextFileIsShown) {
         for (int p : {0, 1}) EXPECT_NE(frame.status_bar->GetPaneText(p), pictureTexts[static_cast<std::size_t>(p)]) << "pane " << p;
     }
     app.ExitInstance();
+}
+
+TEST_F(ListEndToEnd, ARowHoldsTheUnderscoresOfItsName) {
+    // A name of underscores alone: its only ink lies at the bottom of its
+    // text line, where the next row's box would cover a row lower than it.
+    ::mkdir((home / "rows").c_str(), 0755);
+    for (const char* name : {"____", "zz"}) test::writeHostFile(home / "rows" + "/" + name, "x");
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    CFlistView& view = *frame.ListPane(1);
+    FlistModel& model = view.model();
+    model.EnterFolder("C:\\rows", 1);
+    cursorTo(frame, "zz");
+    int row = 0;
+    while (row < model.entry_count && FlistModel::GetNameSlot(model.name_slots_1, row) != "____") ++row;
+    ASSERT_LT(row, model.entry_count);
+    view.RenderIfInvalid();
+    const QImage& image = view.backingImage();
+    const int h = model.row_height;
+    const int top = 2 * h + 4 + (row - model.top_index - 1) * h;
+    const QRgb back = image.pixel(2, top + h / 2);
+    int ink = 0;
+    for (int y = top; y < top + h; ++y)
+        for (int x = 5; x < model.col_kind_x - 20; ++x) ink += image.pixel(x, y) != back;
+    EXPECT_GT(ink, 0) << "the underscores stay inside their row of " << h << " pixels";
 }
 
 }  // namespace
