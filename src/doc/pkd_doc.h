@@ -711,7 +711,6 @@ public:
     BOOL show_wide_space = 0;
     int last_update_arg = 0;
     int table_mode = 0;
-    int view_opt_660 = 0;
     BOOL no_display = 0;
     BOOL head_only = 0;
     BOOL text_browser = 0;
@@ -774,7 +773,9 @@ public:
     int ftp_slot = 0;
 
     // --- Text pane exchange ---
-    // 1: text_buf holds a rich-text file itself, streamed as RTF.
+    // 1: text_buf holds a rich-text file itself, streamed as RTF: set by
+    // the file-open dispatcher when it reads one whole, cleared at each
+    // opening; the table switch sets it for the grid style.
     int rtf_in_buf = 0;
 
     // --- Frame exchange (main frame and panes) ---

@@ -27,6 +27,9 @@ constexpr std::int64_t kConversionSpare = 9000;
 constexpr std::int64_t kConversionSourceSpare = 3000;
 constexpr std::int64_t kConversionSmall = 3000;
 constexpr std::int64_t kConversionRichText = 1000;
+// The message pane and the format pane (pane 104) of the status bar.
+constexpr int kMessagePane = 0;
+constexpr int kFormatPane = 1;
 // The status pane of the cursor line and position (pane 103).
 constexpr int kStatusLinePane = 5;
 
@@ -60,8 +63,14 @@ int CPkdDoc::OpenFileByType(std::string path, int mode) {
     open_busy = 1;
     text_cut = 0;
     EnsureSettingsLoaded(1);
-    view_opt_660 = 0;
+    rtf_in_buf = 0;
     img_refresh = 0;
+    // A shown picture's size and type texts are its own: whatever is shown
+    // next starts without them.
+    if (mode < 9 && doc::isImageKind(doc_kind) && ui) {
+        ui->setStatusText(kMessagePane, "");
+        ui->setStatusText(kFormatPane, "");
+    }
     OpenCall call;
     call.mode = mode;
 

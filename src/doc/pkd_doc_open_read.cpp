@@ -126,7 +126,7 @@ bool CPkdDoc::ReadRichTextDirect(const std::string& path, OpenCall& call) {
         }
     }
     file.close();
-    view_opt_660 = 1;
+    rtf_in_buf = 1;
     RunOpenViewUpdate(call.mode);
     open_busy = 0;
     return true;

@@ -224,7 +224,7 @@ void FlistModel::EntryRowClick(unsigned nFlags, int r) {
 void FlistModel::OpenTail(int row) {
     if (m_doc.src_view == 0) m_doc.read_seg = 0;
     if (m_doc.reset_vmode) {
-        m_doc.view_opt_660 = 0;
+        m_doc.rtf_in_buf = 0;
         if (m_doc.table_mode == 3) m_doc.table_mode = m_doc.reset_vmode = 0;
     }
     OpenEntryInViewer(row, 0, 0);

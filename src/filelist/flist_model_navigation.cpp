@@ -28,7 +28,7 @@ void FlistModel::GoToParentFolder() {
     (m_doc.active_side == 1 ? m_doc.cur_path_1 : m_doc.cur_path_2) = cur_dir;
     if (!m_doc.shift_down) subfolder_view = 0;
     m_doc.view_cmd = 51;
-    m_doc.view_opt_660 = 0;
+    m_doc.rtf_in_buf = 0;
     EnterFolder(cur_dir, 0);
     ScrollToCursor();
     m_doc.view_cmd = 0;

@@ -313,6 +313,9 @@ private:
     void CopyTableText();
     void CopyDisplaySettings();
     void AdjustTextLimit();
+    // Whether new content is shown a page at a time from its file: a text
+    // larger than the pane loads at once, or one cut at the read limit.
+    bool ShowsByPages() const;
     void ReleasePictureBitmap(bool deleteBitmap);
     void EmptyControl();
     std::string LoadPath() const;

@@ -183,6 +183,17 @@ void TextPaneModel::AdjustTextLimit() {
     else if (text_limit != m_doc.outdata && m_doc.outdata > 500000) text_limit = m_doc.outdata;
 }
 
+bool TextPaneModel::ShowsByPages() const {
+    const bool plainKind = view_kind == 9 || view_kind > 90;
+    const bool sourceLong = view_sub_mode == 2 && ((view_kind == 4 && view_vrule == 0) || view_kind == 6);
+    if (!plainKind && !sourceLong) return false;
+    if (m_doc.text_len > text_limit - 10) return true;
+    // A plain text the document read only up to its read limit: its first
+    // page and every later one come from the file on disk.
+    const bool cutAtReadLimit = !m_doc.head_only && m_doc.read_size >= m_doc.indata && m_doc.read_aux > m_doc.read_size;
+    return plainKind && view_sub_mode == 0 && cutAtReadLimit;
+}
+
 void TextPaneModel::CopyTableText() {
     shown_path = m_doc.src_path;
     view_kind = m_doc.FileTypeOfName(shown_path);
@@ -230,8 +241,7 @@ void TextPaneModel::LoadNewContent(bool restoreCaret) {
         if (view_kind == 4 && m_doc.read_size > 2000000) text_limit = view_sub_mode == 1 ? 550000 : 400000;
         page_step = std::max(1000, (text_limit / 262144) * 1000);
         page_start = page_end = page_next = last_page_start = 0;
-        const bool sourceLong = view_sub_mode == 2 && ((view_kind == 4 && view_vrule == 0) || view_kind == 6);
-        paging = m_doc.text_len > text_limit - 10 && (view_kind == 9 || view_kind > 90 || sourceLong) ? 1 : 0;
+        paging = ShowsByPages() ? 1 : 0;
         if (paging == 1 && m_doc.ui) m_doc.ui->setStatusText(0, res::LoadStr(res::kStrPagedNote));
         row_marks.assign(1000, 0);
         row_marks_on = 0;

@@ -1,10 +1,13 @@
 // The list inside the real program: Down keys on a real folder bring the
 // cursor file through the file-open dispatcher into the text pane (a text,
-// and PNG and GIF pictures, which the pane takes over from the document), and
-// the save command writes a text back after an edit there.
+// and PNG and GIF pictures, which the pane takes over from the document; a
+// rich text shows formatted), a picture's status texts go with it, a row
+// holds the whole of its name, and the save command writes a text back after
+// an edit there.
 #include "app/main_frame.h"
 #include "app/program_fixture.h"
 #include "app/pkd_app.h"
+#include "codecs/archive/lzh_fixture.h"
 #include "codecs/image/picture_test_support.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
@@ -72,6 +75,13 @@ protected:
         for (int i = 0; i < 4 && app.document()->cur_path_1 != kMemo; ++i)
             QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
         ASSERT_EQ(app.document()->cur_path_1, kMemo);
+    }
+    // Brings the entry `name` of the first list under the cursor by Down keys.
+    static void cursorTo(CMainFrame& frame, const std::string& name) {
+        FlistModel& model = frame.ListPane(1)->model();
+        for (int i = 0; i < 5 && FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index) != name; ++i)
+            QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
+        ASSERT_EQ(FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index), name);
     }
     static constexpr const char* kMemo = "C:\\work\\memo.txt";
 };
@@ -220,6 +230,96 @@ TEST_F(ListEndToEnd, DownKeyOnAPngAndAGifShowsTheirPicturesInTheTextPane) {
         EXPECT_TRUE(shownStatus);
     }
     app.ExitInstance();
+}
+
+TEST_F(ListEndToEnd, ARichTextShowsFormattedWithItsBoldAndItsColour) {
+    ::mkdir((home / "rich").c_str(), 0755);
+    test::writeHostFile(home / "rich/a.rtf",
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red200\\green0\\blue0;}"
+                        "\\f0\\fs24 plain {\\b bold} {\\cf1 red}\\par}");
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    frame.ListPane(1)->model().EnterFolder("C:\\rich", 1);
+    cursorTo(frame, "a.rtf");
+    auto& control = frame.TextPane()->control();
+    ASSERT_EQ(control.GetWindowText().substr(0, 14), "plain bold red") << "the text, not its source";
+    constexpr COLORREF kRed = RGB(200, 0, 0);
+    struct Span {
+        const char* word;
+        bool bold, red;
+    } spans[] = {{"plain", false, false}, {"bold", true, false}, {"red", false, true}};
+    const std::string shown = control.GetWindowText();
+    for (const Span& span : spans) {
+        SCOPED_TRACE(span.word);
+        const long at = static_cast<long>(shown.find(span.word));
+        control.SetSel(at, at + static_cast<long>(std::strlen(span.word)));
+        CHARFORMAT2 cf{};
+        cf.cbSize = sizeof cf;
+        control.GetSelectionCharFormat(cf);
+        EXPECT_EQ((cf.dwEffects & CFE_BOLD) != 0, span.bold);
+        EXPECT_EQ(cf.crTextColor == kRed, span.red);
+    }
+    app.ExitInstance();
+}
+
+TEST_F(ListEndToEnd, APicturesStatusTextsGoWhenTheNextFileIsShown) {
+    const std::string pictureName = "a.png";
+    struct Next {
+        const char* name;
+        std::string bytes;
+    } nexts[] = {{"b.txt", "a text\r\n"}, {"b.lzh", test::lzhFixture("level2.lzh")}, {"b.pdf", "%PDF-1.4\n%%EOF\n"}};
+    for (const Next& next : nexts) {
+        const std::string folder = std::string("case_") + (std::strchr(next.name, '.') + 1);
+        ::mkdir((home / folder).c_str(), 0755);
+        ASSERT_TRUE(test::makeOraclePicture("png", home / (folder + "/" + pictureName), "w=17 h=6 type=2 depth=8"));
+        test::writeHostFile(home / (folder + "/" + next.name), next.bytes);
+    }
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    for (const Next& next : nexts) {
+        SCOPED_TRACE(next.name);
+        const std::string folder = std::string("case_") + (std::strchr(next.name, '.') + 1);
+        frame.ListPane(1)->model().EnterFolder("C:\\" + folder, 1);
+        cursorTo(frame, pictureName);
+        std::vector<std::string> pictureTexts;
+        for (int p = 0; p < frame.status_bar->PaneCount(); ++p) pictureTexts.push_back(frame.status_bar->GetPaneText(p));
+        ASSERT_EQ(pictureTexts[1], "Ping 24 bit");
+        ASSERT_NE(pictureTexts[0].find("17"), std::string::npos) << pictureTexts[0];
+        cursorTo(frame, next.name);
+        for (int p : {0, 1}) EXPECT_NE(frame.status_bar->GetPaneText(p), pictureTexts[static_cast<std::size_t>(p)]) << "pane " << p;
+    }
+    app.ExitInstance();
+}
+
+TEST_F(ListEndToEnd, ARowHoldsTheUnderscoresOfItsName) {
+    // A name of underscores alone: its only ink lies at the bottom of its
+    // text line, where the next row's box would cover a row lower than it.
+    ::mkdir((home / "rows").c_str(), 0755);
+    for (const char* name : {"____", "zz"}) test::writeHostFile(home / "rows" + "/" + name, "x");
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    CFlistView& view = *frame.ListPane(1);
+    FlistModel& model = view.model();
+    model.EnterFolder("C:\\rows", 1);
+    cursorTo(frame, "zz");
+    int row = 0;
+    while (row < model.entry_count && FlistModel::GetNameSlot(model.name_slots_1, row) != "____") ++row;
+    ASSERT_LT(row, model.entry_count);
+    view.RenderIfInvalid();
+    const QImage& image = view.backingImage();
+    const int h = model.row_height;
+    const int top = 2 * h + 4 + (row - model.top_index - 1) * h;
+    const QRgb back = image.pixel(2, top + h / 2);
+    int ink = 0;
+    for (int y = top; y < top + h; ++y)
+        for (int x = 5; x < model.col_kind_x - 20; ++x) ink += image.pixel(x, y) != back;
+    EXPECT_GT(ink, 0) << "the underscores stay inside their row of " << h << " pixels";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Paging inside the real program: a text file larger than the pane loads
 // at once shows page by page (Next to its end and round again, Previous
 // from the first page to the last), each page exactly the file's bytes
-// from its offset; a long table steps by its page of records.
+// from its offset; a text cut at the default read limit pages from disk to
+// its last line; a long table steps by its page of records.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
 #include "app/program_fixture.h"
@@ -69,39 +70,14 @@ private:
     QMessageBox* m_last = nullptr;
 };
 
-class PagingFrame : public test::ProgramFixture {
+// The real program over a folder C:\work that holds `big`, opened from
+// the first list.
+class PagingProgram : public test::ProgramFixture {
 protected:
-    void SetUp() override {
-        ProgramFixture::SetUp();
+    void StartWith(const std::string& name) {
         ::mkdir((home / "work").c_str(), 0755);
-        // Lines of 300 bytes that begin and end with double-byte
-        // characters, so that every join lies between two of them.
-        const std::string kanji = platform::utf8ToSjis("漢字かなカナ表示");
-        for (int i = 0; big.size() < 2500000; ++i) {
-            std::string line = kanji + std::to_string(i) + " ";
-            while (line.size() < 298 - kanji.size()) line += "x";
-            line += kanji;
-            line.resize(298);
-            big += line + "\r\n";
-        }
-        test::writeHostFile(home / "work/big.txt", big);
-        std::string table = "n";
-        for (int i = 1; i <= 2500; ++i) table += "\r\n" + std::to_string(i);
-        test::writeHostFile(home / "work/long.csv", table);
+        test::writeHostFile(home / ("work/" + name), big);
         ASSERT_TRUE(app.InitInstance());
-        // The documents read up to 4,096,000 bytes, the pane shows 1 MB.
-        driver.then<CSettingsDlg>([](CSettingsDlg& dlg) {
-            dlg.SetDlgItemText(kDocumentMemoryField, "40");
-            auto* ok = qobject_cast<QPushButton*>(dlg.GetDlgItem(platform::IDOK));
-            ASSERT_NE(ok, nullptr);
-            QTimer::singleShot(0, ok, [ok] { ok->click(); });
-        });
-        route(res::kCmdSettings);
-        ASSERT_TRUE(driver.done());
-        ASSERT_EQ(app.document()->indata, 4096000);
-        CMainFrame& frame = *app.frame();
-        frame.ActivateListPane(0, 0);
-        frame.ListPane(1)->model().EnterFolder("C:\\work", 1);
     }
     void TearDown() override {
         app.ExitInstance();
@@ -109,6 +85,9 @@ protected:
     }
     void route(int id) { ASSERT_TRUE(app.frame()->router().route(id)); }
     void Open(const std::string& path) {
+        CMainFrame& frame = *app.frame();
+        frame.ActivateListPane(0, 0);
+        frame.ListPane(1)->model().EnterFolder("C:\\work", 1);
         for (int i = 0; i < 5 && app.document()->cur_path_1 != path; ++i) QTest::keyClick(app.frame()->ListPane(1), Qt::Key_Down);
         ASSERT_EQ(app.document()->cur_path_1, path);
         app.frame()->ActivateTextPane(0);
@@ -129,6 +108,87 @@ protected:
     CPkdApp app{{}, ""};
     test::ModalDriver driver;
 };
+
+class PagingFrame : public PagingProgram {
+protected:
+    void SetUp() override {
+        PagingProgram::SetUp();
+        // Lines of 300 bytes that begin and end with double-byte
+        // characters, so that every join lies between two of them.
+        const std::string kanji = platform::utf8ToSjis("漢字かなカナ表示");
+        for (int i = 0; big.size() < 2500000; ++i) {
+            std::string line = kanji + std::to_string(i) + " ";
+            while (line.size() < 298 - kanji.size()) line += "x";
+            line += kanji;
+            line.resize(298);
+            big += line + "\r\n";
+        }
+        StartWith("big.txt");
+        std::string table = "n";
+        for (int i = 1; i <= 2500; ++i) table += "\r\n" + std::to_string(i);
+        test::writeHostFile(home / "work/long.csv", table);
+        // The documents read up to 4,096,000 bytes, the pane shows 1 MB.
+        driver.then<CSettingsDlg>([](CSettingsDlg& dlg) {
+            dlg.SetDlgItemText(kDocumentMemoryField, "40");
+            auto* ok = qobject_cast<QPushButton*>(dlg.GetDlgItem(platform::IDOK));
+            ASSERT_NE(ok, nullptr);
+            QTimer::singleShot(0, ok, [ok] { ok->click(); });
+        });
+        route(res::kCmdSettings);
+        ASSERT_TRUE(driver.done());
+        ASSERT_EQ(app.document()->indata, 4096000);
+    }
+};
+
+// With the default settings (a read limit of 512,000 bytes, pages of 1 MB):
+// a Shift-JIS text of 60 MB, Japanese lines of varied length (kana, kanji,
+// full-width and half-width forms, trail bytes of 0x5C) with their
+// numbers, the last line without a line end.
+class PagingWithDefaults : public PagingProgram {
+protected:
+    void SetUp() override {
+        PagingProgram::SetUp();
+        const std::string sentences[] = {
+            platform::utf8ToSjis("吾輩は猫である。名前はまだ無い。"),
+            platform::utf8ToSjis("どこで生れたかとんと見当がつかぬ。"),
+            platform::utf8ToSjis("表示の予定を十分に検討し、ソフトウェアの能力を確かめる。"),
+            platform::utf8ToSjis("ＡＢＣ１２３　全角の英数字と半角のｶﾀｶﾅ、記号①㈱～"),
+            platform::utf8ToSjis("短い文。"),
+        };
+        big.reserve(kSize + 4000);
+        for (int i = 0; big.size() < kSize; ++i) {
+            std::string line = std::to_string(i) + ": ";
+            for (int k = 0; k <= i % 13; ++k) line += sentences[(i + k) % 5];
+            big += line + "\r\n";
+        }
+        big += lastLine;
+        StartWith("huge.txt");
+    }
+    static constexpr std::size_t kSize = 60 * 1024 * 1024;
+    const std::string lastLine = platform::utf8ToSjis("最後の行です");
+};
+
+TEST_F(PagingWithDefaults, ATextCutAtTheReadLimitPagesFromDiskToItsLastLine) {
+    ASSERT_EQ(app.document()->indata, 512000);
+    ASSERT_EQ(app.document()->outdata, 1048576);
+    Open("C:\\work\\huge.txt");
+    ASSERT_EQ(pane().paging, 1) << "the text cut at the read limit is its first page";
+    EXPECT_EQ(pane().page_start, 0);
+    ExpectShownPage("page 1");
+    int pages = 1;
+    while (pane().page_next < static_cast<long>(big.size())) {
+        const long next = pane().page_next;
+        route(res::kCmdPageDown);
+        ++pages;
+        ASSERT_EQ(pane().page_start, next) << "page " << pages << ": no byte lost or doubled at the join";
+        ExpectShownPage("forward");
+        ASSERT_LT(pages, 200);
+    }
+    EXPECT_GE(pages, 60);
+    const std::string shown = control().GetWindowText();
+    ASSERT_GE(shown.size(), lastLine.size());
+    EXPECT_EQ(shown.substr(shown.size() - lastLine.size()), lastLine) << "the last page ends with the file's last line";
+}
 
 TEST_F(PagingFrame, ALargeTextPagesForwardToItsEndAndBackFromItsStart) {
     Open("C:\\work\\big.txt");

@@ -24,7 +24,7 @@ namespace {
 // A pane that records what the document tells it on each view update.
 struct RecordingView : doc::DocView {
     struct Seen {
-        int update_mode, img_turn, img_zoom, img_zoom_fine, wrap, view_opt_660;
+        int update_mode, img_turn, img_zoom, img_zoom_fine, wrap, rtf_in_buf;
         std::string text;
     };
     CPkdDoc* doc = nullptr;
@@ -32,7 +32,7 @@ struct RecordingView : doc::DocView {
     std::function<void()> during;
     void OnUpdate() override {
         seen.push_back({doc->update_mode, doc->img_turn, doc->img_zoom, doc->img_zoom_fine, doc->wrap,
-                        doc->view_opt_660, std::string(doc->text_buf.data(), std::max(doc->text_len, 0))});
+                        doc->rtf_in_buf, std::string(doc->text_buf.data(), std::max(doc->text_len, 0))});
         if (during) during();
     }
 };
@@ -122,7 +122,7 @@ TEST_F(OpenTest, RichTextIsReadToTheLimitAndMarkedCut) {
         EXPECT_EQ(text().substr(0, 7), "{\\rtf1 ");
         ASSERT_EQ(view.seen.size(), 1u);
         EXPECT_EQ(view.seen[0].update_mode, 1);
-        EXPECT_EQ(view.seen[0].view_opt_660, 1);
+        EXPECT_EQ(view.seen[0].rtf_in_buf, 1);
         EXPECT_TRUE(doc.aux_buf.empty()) << "rich text needs no conversion buffer";
     }
 }

@@ -12,6 +12,8 @@
 #include "filelist/list_window.h"
 #include "platform/ui/view.h"
 
+#include <QFont>
+
 class CPkdDoc;
 class QScrollBar;
 
@@ -65,6 +67,10 @@ private:
     RECT ListClientRect() const;
     void PlaceScrollBar(int cx, int cy);
     void SyncScrollBar();
+    // The entry rows' font; sets the model's row height: the settings'
+    // height for the row size, raised to the font's line height so that
+    // the row below covers no descender or underscore.
+    QFont TakeRowFont();
     void PaintFrame(platform::ui::DeviceContext& dc, int active);
     void PaintRows(platform::ui::DeviceContext& dc, int active);
     // The model's window requests (flist_view_hooks.cpp).

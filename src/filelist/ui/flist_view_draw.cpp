@@ -12,6 +12,8 @@
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 
 namespace {
@@ -82,8 +84,16 @@ void CFlistView::OnDraw(DeviceContext& dc) {
     PaintRows(dc, m_model.list_active);
 }
 
+QFont CFlistView::TakeRowFont() {
+    const bool big = m_model.big_rows == 1;
+    QFont font = listFont(big ? m_doc.btitle_name : m_doc.stitle_name, big ? m_doc.btitle_size : m_doc.stitle_size);
+    m_model.row_height = std::max(big ? m_doc.bttlht : m_doc.sttlht, QFontMetrics(font).height());
+    return font;
+}
+
 void CFlistView::PaintFrame(DeviceContext& dc, int active) {
     FlistModel& m = m_model;
+    TakeRowFont();  // the path bar and the title row follow the rows' height
     std::fill(std::begin(m.seg_end), std::end(m.seg_end), 0);
     const RECT client = ListClientRect();
     const int w = client.right - client.left;
@@ -192,10 +202,8 @@ void CFlistView::PaintFrame(DeviceContext& dc, int active) {
 void CFlistView::PaintRows(DeviceContext& dc, int active) {
     FlistModel& m = m_model;
     if (m_doc.pane_switch == 1) m_doc.pane_switch = 0;
-    const bool big = m.big_rows == 1;
-    m.row_height = big ? m_doc.bttlht : m_doc.sttlht;
+    dc.SelectFont(TakeRowFont());
     const int h = m.row_height;
-    dc.SelectFont(listFont(big ? m_doc.btitle_name : m_doc.stitle_name, big ? m_doc.btitle_size : m_doc.stitle_size));
     dc.SetBkMode(platform::ui::TRANSPARENT);
     m.top_index = std::clamp(m.scroll_pos, 0, std::max(m.entry_count, 0));
     const int width = m.client_width;

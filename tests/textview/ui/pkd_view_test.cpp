@@ -4,6 +4,7 @@
 // commands the pane takes over while it is the active view.
 #include "doc/pkd_doc.h"
 #include "platform/encoding.h"
+#include "platform/host_path.h"
 #include "platform/message_box.h"
 #include "platform/scripted_ui_services.h"
 #include "platform/ui/rich_edit_ctrl.h"
@@ -60,13 +61,22 @@ protected:
         doc.text_len = static_cast<int>(text.size());
         doc.read_size = doc.text_len;
         doc.doc_kind = kind;
-        doc.rtf_in_buf = kind == 4 ? 1 : 0;
         doc.cur_path_1 = path;
         doc.active_side = 1;
         doc.doc_state = 1;
         doc.update_mode = 1;
         doc.UpdateAllViews();
     }
+
+    // A file opened through the document, as a list opens it: the
+    // file-open dispatcher reads a rich text whole and marks it for the pane.
+    void OpenFile(const std::string& name, const std::string& bytes) {
+        test::writeHostFile(home / name, bytes);
+        doc.doc_state = 1;
+        ASSERT_EQ(doc.OpenFileByType(PathOf(name), 0), 1);
+    }
+    void OpenRichText(const std::string& rtf) { OpenFile("a.rtf", rtf); }
+    std::string PathOf(const std::string& name) const { return platform::toSystemPath(home / name); }
 
     std::string ControlText() { return view.control().GetWindowText(); }
     std::string LinePane() {
@@ -149,7 +159,7 @@ TEST_F(PkdViewTest, ReadBackOfAWrappedTextAsksAndKeepsTheBreaksOnYes) {
 }
 
 TEST_F(PkdViewTest, AShortRichTextShowsAtOnceWithItsLineCount) {
-    Show(kRtfHeader + "\\f0 one\\par two\\par three}", 4, "C:\\docs\\a.rtf");
+    OpenRichText(kRtfHeader + "\\f0 one\\par two\\par three}");
     EXPECT_EQ(ControlText(), "one\rtwo\rthree");
     EXPECT_EQ(LinePane(), "3 line");
     EXPECT_FALSE(view.IsTimerRunning(kTimerLongText));
@@ -157,7 +167,7 @@ TEST_F(PkdViewTest, AShortRichTextShowsAtOnceWithItsLineCount) {
 
 TEST_F(PkdViewTest, ARichTextOf500000BytesStreams205000AtOnceAndTheRestLater) {
     const std::string rtf = RtfOfSize(500000);
-    Show(rtf, 4, "C:\\docs\\a.rtf");
+    OpenRichText(rtf);
     EXPECT_TRUE(view.IsTimerRunning(kTimerLongText));
     EXPECT_EQ(view.model().first_part_end, 205000);
     EXPECT_EQ(ControlText().find("end"), std::string::npos) << "only the first part is in";
@@ -184,7 +194,7 @@ TEST_F(PkdViewTest, ARichTextOf500000BytesStreams205000AtOnceAndTheRestLater) {
 
 TEST_F(PkdViewTest, ALongerRichTextStreamsToIts60thMarkAndIsInsertedInParts) {
     const std::string rtf = RtfOfSize(500001);
-    Show(rtf, 4, "C:\\docs\\a.rtf");
+    OpenRichText(rtf);
     const int end = view.model().first_part_end;
     EXPECT_EQ(rtf.compare(static_cast<std::size_t>(end) - 4, 4, "\\par"), 0);
     EXPECT_EQ(view.control().GetLineCount(), 61) << "60 paragraphs and the line break added after them";
@@ -197,12 +207,12 @@ TEST_F(PkdViewTest, ALongerRichTextStreamsToIts60thMarkAndIsInsertedInParts) {
     EXPECT_NE(shown.find("end"), std::string::npos);
     EXPECT_EQ(shown.find("paragraph 61\r"), shown.rfind("paragraph 61\r")) << "no part twice";
     EXPECT_EQ(shown.find("output canceled"), std::string::npos);
-    EXPECT_EQ(view.windowTitle().toStdString(), "C:\\docs\\a.rtf") << "the caption goes back to the path";
+    EXPECT_EQ(view.windowTitle().toStdString(), PathOf("a.rtf")) << "the caption goes back to the path";
 }
 
 TEST_F(PkdViewTest, EscDuringTheInsertionLeavesTheBannerBetweenTheParts) {
     const std::string rtf = RtfOfSize(900000);
-    Show(rtf, 4, "C:\\docs\\a.rtf");
+    OpenRichText(rtf);
     ui.pushKey(platform::VK_ESCAPE);
     view.OnTimer(kTimerLongText);
     const std::string shown = ControlText();
@@ -214,9 +224,9 @@ TEST_F(PkdViewTest, EscDuringTheInsertionLeavesTheBannerBetweenTheParts) {
 }
 
 TEST_F(PkdViewTest, ANewUpdateKillsAPendingCompletion) {
-    Show(RtfOfSize(300000), 4, "C:\\docs\\a.rtf");
+    OpenRichText(RtfOfSize(300000));
     ASSERT_TRUE(view.IsTimerRunning(kTimerLongText));
-    Show("plain", 9);
+    OpenFile("plain.txt", "plain");
     EXPECT_FALSE(view.IsTimerRunning(kTimerLongText));
     EXPECT_EQ(ControlText(), "plain");
 }
@@ -351,7 +361,7 @@ TEST_F(PkdViewTest, AJumpRequestSelectsTheLineUpTo90Characters) {
 }
 
 TEST_F(PkdViewTest, AnArrowKeyDuringTheInsertionGoesToTheListAfterwards) {
-    Show(RtfOfSize(700000), 4, "C:\\docs\\a.rtf");
+    OpenRichText(RtfOfSize(700000));
     ui.pushKey(platform::VK_DOWN);
     view.OnTimer(kTimerLongText);
     EXPECT_EQ(doc.hit_mark, platform::VK_DOWN);
