@@ -26,8 +26,12 @@ void checkSizes(const ZipMember& m) {
     if (!fits) throw ZipError{kErrSize};
 }
 
-// The data of a file entry, decoded and checked against its size and CRC-32.
-std::string entryData(ByteSource& archive, const ZipMember& m) {
+// Decodes a file entry into `sink` piece by piece, counting its size and
+// CRC-32 as the pieces pass; a size or CRC-32 other than the directory's
+// throws once the last piece is out, so the sink's owner drops what it got.
+// Only the compressed data is held whole, which the archive's own length
+// bounds; a stored entry is read a piece at a time.
+void decodeEntry(ByteSource& archive, const ZipMember& m, const InflateSink& sink) {
     if (m.enciphered || (m.method != kMethodStored && m.method != kMethodDeflated)) throw ZipError{kErrMethod};
     checkSizes(m);
     const std::string headerBytes = archive.read(m.localHeaderOffset, kLocalSize);
@@ -35,12 +39,43 @@ std::string entryData(ByteSource& archive, const ZipMember& m) {
     if (header.u32(0) != kLocalSignature) throw ZipError{kErrSignature};
     // The read above keeps the offset within the archive, so this cannot overflow.
     const std::uint64_t dataOffset = m.localHeaderOffset + kLocalSize + header.u16(26) + header.u16(28);
-    std::string data = archive.read(dataOffset, m.compressedSize);
-    // One byte past the stated size shows a stream that runs longer.
-    if (m.method == kMethodDeflated) data = inflateBytes(data, m.size + 1);
-    if (data.size() != m.size) throw ZipError{kErrSize};
-    if (crc32(data) != m.crc) throw ZipError{kErrCrc};
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+    const InflateSink counted = [&](std::string_view piece) {
+        size += piece.size();
+        crc = crc32(piece, crc);
+        sink(piece);
+    };
+    if (m.method == kMethodDeflated) {
+        // One byte past the stated size shows a stream that runs longer.
+        inflateTo(archive.read(dataOffset, m.compressedSize), m.size + 1, counted);
+    } else {
+        for (std::uint64_t at = 0; at < m.size; at += kInflatePiece)
+            counted(archive.read(dataOffset + at, std::min<std::uint64_t>(kInflatePiece, m.size - at)));
+    }
+    if (size != m.size) throw ZipError{kErrSize};
+    if (crc != m.crc) throw ZipError{kErrCrc};
+}
+
+// Reserving takes address space only: memory is taken as the pieces come.
+constexpr std::uint64_t kMostReserved = 64u << 20;
+
+std::string entryData(ByteSource& archive, const ZipMember& m) {
+    std::string data;
+    data.reserve(static_cast<std::size_t>(std::min(m.size, kMostReserved)));
+    decodeEntry(archive, m, [&](std::string_view piece) { data += piece; });
     return data;
+}
+
+// Decodes an entry straight into a temporary beside its file, which takes
+// the file's place only once the whole entry proved right.
+void writeEntry(ByteSource& archive, const ZipMember& m, const std::string& path, unsigned fileMode) {
+    platform::AtomicFileWriter file(path);
+    if (file.error() != 0) throw ZipError{kErrOutput};
+    decodeEntry(archive, m, [&](std::string_view piece) {
+        if (file.write(piece) != 0) throw ZipError{kErrOutput};
+    });
+    if (file.commit(fileMode) != 0) throw ZipError{kErrOutput};
 }
 
 // Writes one entry below `folder`, or records its name as refused.
@@ -57,8 +92,7 @@ void extractMember(ByteSource& archive, const ZipMember& m, const std::string& f
         return;
     }
     if (m.isFolder) return;
-    const std::string data = entryData(archive, m);
-    if (platform::writeFileAtomic(*path, data, fileMode) != 0) throw ZipError{kErrOutput};
+    writeEntry(archive, m, *path, fileMode);
     if (const std::int64_t time = dosTimeToSeconds(m.dosTime)) platform::setModificationTime(*path, time);
     result.written.push_back(*path);
 }
