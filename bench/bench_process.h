@@ -32,7 +32,8 @@ struct SpawnedProcess {
 };
 
 // Starts argv[0] (looked up on PATH) with `extraEnv` ("NAME=value") added.
-inline SpawnedProcess spawnProcess(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
+inline SpawnedProcess spawnProcess(const std::vector<std::string>& args,
+                                   const std::vector<std::string>& extraEnv = {}) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

@@ -59,8 +59,8 @@ FlistModel::SourceResult FlistModel::ReadFtpFolder(filelist::EntryCollection& co
     if (m_doc.ui) m_doc.ui->setStatusText(0, res::LoadStr(res::kStrFetchingInfo));
     const bool localTimes = slot.size() > 3 && (slot[3] - '0') % 2 != 0;
     // The byte bound follows the list's whole row limit, the row bound the rows left.
-    platform::FtpListLimits limits = platform::rowBoundListLimits(static_cast<std::size_t>(std::max(coll.limit(), 0)),
-                                                                  [this] { return CheckEscAbort() != 0; });
+    platform::FtpListLimits limits = platform::rowBoundListLimits(
+        static_cast<std::size_t>(std::max(coll.limit(), 0)), [this] { return CheckEscAbort() != 0; });
     limits.maxEntries = static_cast<std::size_t>(coll.limit() - coll.rows);
     try {
         const platform::FtpListing listing = Ftp().ListFolder(cur_dir, limits);

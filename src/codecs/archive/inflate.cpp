@@ -16,10 +16,10 @@
 // the output keeps kSlack spare bytes past its limit so those copies may
 // overshoot. Decoding into a sink, the buffer holds one piece: when it
 // fills, what is new in it goes out and the last 32 KiB, the window, move
-// down to the buffer's start, so positions and the limit are counted from the
-// buffer's start and m_base holds the bytes moved out before it. Near the end of the input the refill goes a byte at a time and
-// counts the zero bits it feeds past the end; using any of them is a
-// truncated stream.
+// down to the buffer's start, so positions and the limit are counted from
+// the buffer's start and m_base holds the bytes moved out before it. Near
+// the end of the input the refill goes a byte at a time and counts the
+// zero bits it feeds past the end; using any of them is a truncated stream.
 
 namespace codecs::archive {
 namespace {

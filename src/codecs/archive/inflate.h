@@ -7,11 +7,11 @@
 // separate window is kept. The output grows with what the stream really
 // holds, never with a size it claims. Decoded into a sink, the output goes
 // out in pieces, and only one piece, which holds the 32 KiB window, stays
-// in memory, whatever the stream's length. Decoding is table driven: each code is
-// found with one lookup of its first 11 (literal/length) or 8 (distance)
-// bits, longer codes through a second-level table, and the bits are held
-// 64 at a time. Nothing after the final block is read; bytes there are
-// ignored.
+// in memory, whatever the stream's length. Decoding is table driven: each
+// code is found with one lookup of its first 11 (literal/length) or 8
+// (distance) bits, longer codes through a second-level table, and the bits
+// are held 64 at a time. Nothing after the final block is read; bytes
+// there are ignored.
 
 #include <cstdint>
 #include <functional>

@@ -4,8 +4,8 @@
 // and decoded whole (stored or deflated, to its last byte, its size and
 // CRC checked), then read as a BMP file (bmp_reader.h) under the same
 // limits. An entry that cannot be decoded gives kErrArchive; one whose
-// directory states more than the caller's bound gives kErrEntryTooLarge before
-// anything is decoded, so the memory taken never exceeds that bound.
+// directory states more than the caller's bound gives kErrEntryTooLarge
+// before anything is decoded, so the memory taken never exceeds that bound.
 
 #include "codecs/image/bmp_reader.h"
 
