@@ -23,7 +23,7 @@
 #include "codecs/archive/zip_directory.h"
 #include "codecs/archive/zip_extract.h"
 #include "codecs/archive/zip_records.h"
-#include "codecs/image/bmz_reader.h"
+#include "doc/pkd_doc.h"
 #include "platform/host_path.h"
 #include "platform/internet.h"
 #include "bench_process.h"
@@ -56,8 +56,6 @@ namespace fs = std::filesystem;
 
 constexpr double kGoalMB = 40;
 constexpr std::size_t kListRows = 9000;
-// The data of the bitmap's bound: bmpdata less the reader's spare.
-constexpr std::uint64_t kBmzBound = 52428800 - 1001;
 
 const fs::path& workDir() {
     static const fs::path dir = [] {
@@ -141,16 +139,14 @@ struct Archives {
     fs::path claim = workDir() / "claim.zip";
     fs::path bomb = workDir() / "bomb.zip";
     fs::path bmz = workDir() / "claim.bmz";
-    std::string bmzBytes;
     Archives() {
         const std::string megabyte = text(1700000);
         const auto compressed = static_cast<std::uint32_t>(oneEntryZip("claim.txt", megabyte, 0).size());
         writeFile(claim, oneEntryZip("claim.txt", megabyte, compressed * 1000));
         writeFile(bomb, oneEntryZip("bomb.bin", std::string(200u << 20, '\0'), 200u << 20));
         const std::string bmp = bmpOf(text(780000), 600);
-        bmzBytes = oneEntryZip("Pelkad1.bmp", bmp, 0);
-        bmzBytes = oneEntryZip("Pelkad1.bmp", bmp, static_cast<std::uint32_t>(bmzBytes.size()) * 1000);
-        writeFile(bmz, bmzBytes);
+        const auto bmzSize = static_cast<std::uint32_t>(oneEntryZip("Pelkad1.bmp", bmp, 0).size());
+        writeFile(bmz, oneEntryZip("Pelkad1.bmp", bmp, bmzSize * 1000));
     }
 };
 
@@ -242,9 +238,17 @@ void BM_Ours_ZipBomb(benchmark::State& state) { extractOurs(state, archives().bo
 void BM_Peer_ZipBomb(benchmark::State& state) { extractPeer(state, archives().bomb); }
 
 void BM_Ours_BmzClaim(benchmark::State& state) {
-    const std::string& bytes = archives().bmzBytes;
+    const std::string path = platform::toSystemPath(archives().bmz.string());
+    CPkdDoc doc(nullptr, "");
+    // The sizes every settings parse forces.
+    doc.bmpfile = 6291456;
+    doc.bmpdata = 52428800;
     const bench::PeakMemory peak;
-    for (auto _ : state) benchmark::DoNotOptimize(codecs::image::readBmz(bytes, {}, kBmzBound).error);
+    for (auto _ : state) {
+        doc.img_refresh = 0;
+        // -1 is the refusal; -3 would be a file too large to be read at all.
+        if (doc.LoadImageFile(path, 0) != -1) state.SkipWithError("the claim was not refused");
+    }
     state.counters["peak_MB"] = peak.aboveStartMB();
 }
 
@@ -342,6 +346,7 @@ bool printPeaks(const TimingReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv("DUOPAN_HOME", workDir().c_str(), 1);
     benchmark::Initialize(&argc, argv);
     TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
