@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -23,8 +24,16 @@ struct ProcessRun {
     double seconds = 0;
 };
 
-// Runs argv[0] (looked up on PATH) with `extraEnv` ("NAME=value") added.
-inline ProcessRun runProcess(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
+// A process started with its standard output to the pipe `output`, which
+// the caller reads, closes and then waits for `pid`.
+struct SpawnedProcess {
+    pid_t pid = 0;
+    int output = -1;
+};
+
+// Starts argv[0] (looked up on PATH) with `extraEnv` ("NAME=value") added.
+inline SpawnedProcess spawnProcess(const std::vector<std::string>& args,
+                                   const std::vector<std::string>& extraEnv = {}) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -42,19 +51,34 @@ inline ProcessRun runProcess(const std::vector<std::string>& args, const std::ve
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    const auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    SpawnedProcess started;
+    const int rc = posix_spawnp(&started.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
-    ProcessRun run;
+    if (rc != 0) {
+        close(pipeFds[0]);
+        throw std::runtime_error("cannot start " + args[0]);
+    }
+    started.output = pipeFds[0];
+    return started;
+}
+
+// Appends what `fd` gives to `out` until it ends or `out` holds `most` bytes.
+inline void readOutput(int fd, std::string& out, std::size_t most = SIZE_MAX) {
     char buf[65536];
     ssize_t n;
-    while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) run.output.append(buf, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
-    if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
+    while (out.size() < most && (n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+}
+
+// Runs argv[0] to its end, collecting its output and its wall time.
+inline ProcessRun runProcess(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const SpawnedProcess started = spawnProcess(args, extraEnv);
+    ProcessRun run;
+    readOutput(started.output, run.output);
+    close(started.output);
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(started.pid, &status, 0);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (!WIFEXITED(status)) throw std::runtime_error(args[0] + " did not end normally");
     return run;

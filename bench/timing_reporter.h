@@ -53,8 +53,8 @@ public:
             std::printf("%-44s min %6.2f  median %6.2f\n", label.c_str(), s->min, s->median);
     }
 
-private:
-    std::optional<Spread> spreadOf(const std::string& name, const std::string& counter) const {
+    // Min and median of one case's repetitions (real times, or `counter`).
+    std::optional<Spread> spreadOf(const std::string& name, const std::string& counter = "") const {
         const auto it = m_samples.find(name);
         if (it == m_samples.end()) return std::nullopt;
         const auto values = it->second.find(counter);
@@ -64,6 +64,7 @@ private:
         return Spread{v.front(), v[v.size() / 2]};
     }
 
+private:
     std::map<std::string, double> m_times;
     std::map<std::string, std::map<std::string, std::vector<double>>> m_samples;
 };

@@ -25,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/command_target.h"
 #include "platform/dynamic_library.h"
+#include "platform/internet.h"
 #include "platform/large_buffer.h"
 #include "platform/process.h"
 #include "platform/win_types.h"
@@ -40,10 +41,6 @@
 namespace platform {
 class SharedBlock;
 class UiServices;
-struct InternetSession;
-class FtpConnection;
-class HttpConnection;
-struct FtpEntry;
 }  // namespace platform
 namespace codecs::image {
 struct Picture;
@@ -396,6 +393,15 @@ public:
     // The server path of a path on an FTP pseudo-drive: the slot's base
     // folder + the rest of the path with "/" separators.
     std::string FtpServerPathOf(const std::string& path) const;
+    // The string that tells how a folder listing ended early: cut at its
+    // bound or stopped by the user; 0 for a complete one.
+    static int FtpListingEndString(platform::FtpListing::End end);
+    // The bounds of the document's folder listings: those of a list of
+    // `flist` rows (platform::rowBoundListLimits), Esc polled while one
+    // arrives.
+    platform::FtpListLimits FtpListBounds() const;
+    // Whether `listing` is whole; else the frame title says why it is not.
+    bool ListedWhole(const platform::FtpListing& listing);
 
     doc::SettingsUi* settings_ui = nullptr;
     // Asks for the user and password of a network share (the list rebuild).
@@ -1135,8 +1141,9 @@ private:
     // Runs one server command: false when the server refused it (the
     // connection's exception).
     static bool ServerAccepts(const std::function<void()>& call);
-    // A server folder's entries; none when it cannot be listed.
-    std::vector<platform::FtpEntry> ListFtpFolder(const std::string& folder);
+    // A server folder's listing (`folder` a path on an FTP drive) within
+    // FtpListBounds; empty and complete when the server refused it.
+    platform::FtpListing ListFtpFolder(const std::string& folder);
     int WalkFtpFolder(const std::string& folder);
     int DeleteFtpTree(const std::string& folder, int mode, int ask_files, int quiet, int limit);
     void DeleteFileEntry(const std::string& path, int mode, int ask_files, int quiet, int ftp);

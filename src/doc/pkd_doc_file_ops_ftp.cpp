@@ -4,6 +4,7 @@
 // could leave the folder ("..", a separator, a control byte) is skipped.
 #include "doc/pkd_doc.h"
 
+#include "platform/frame_window.h"
 #include "platform/internet.h"
 #include "platform/sjis.h"
 #include "res/string_ids.h"
@@ -57,14 +58,38 @@ bool CPkdDoc::ServerAccepts(const std::function<void()>& call) {
     }
 }
 
-std::vector<platform::FtpEntry> CPkdDoc::ListFtpFolder(const std::string& folder) {
-    std::vector<platform::FtpEntry> entries;
-    ServerAccepts([&] { entries = ftp_conn->List(FtpServerPathOf(folder)); });
-    return entries;
+int CPkdDoc::FtpListingEndString(platform::FtpListing::End end) {
+    switch (end) {
+    case platform::FtpListing::End::Cut: return res::kStrFtpListingCut;
+    case platform::FtpListing::End::Stopped: return res::kStrFtpListingStopped;
+    case platform::FtpListing::End::Complete: break;
+    }
+    return 0;
+}
+
+platform::FtpListLimits CPkdDoc::FtpListBounds() const {
+    return platform::rowBoundListLimits(static_cast<std::size_t>(std::max(flist, 0)),
+                                        [] { return g_frame && g_frame->CheckEscAbort() != 0; });
+}
+
+platform::FtpListing CPkdDoc::ListFtpFolder(const std::string& folder) {
+    platform::FtpListing listing;
+    ServerAccepts([&] { listing = ftp_conn->List(FtpServerPathOf(folder), FtpListBounds()); });
+    return listing;
+}
+
+// A listing that ended early tells why in the frame title: a walk or a
+// delete of part of a folder would pass for the whole of it.
+bool CPkdDoc::ListedWhole(const platform::FtpListing& listing) {
+    const int endString = FtpListingEndString(listing.end);
+    if (endString != 0) ShowFrameTitle(endString);
+    return endString == 0;
 }
 
 int CPkdDoc::WalkFtpFolder(const std::string& folder) {
-    const std::vector<platform::FtpEntry> entries = ListFtpFolder(folder);
+    const platform::FtpListing listing = ListFtpFolder(folder);
+    if (!ListedWhole(listing)) return listing.end == platform::FtpListing::End::Stopped ? -2 : -1;
+    const std::vector<platform::FtpEntry>& entries = listing.entries;
     if (entries.empty()) {
         ShowFrameTitle(res::kStrCannotOpenFolder);
         return 0;
@@ -83,7 +108,9 @@ int CPkdDoc::WalkFtpFolder(const std::string& folder) {
 }
 
 int CPkdDoc::DeleteFtpTree(const std::string& folder, int mode, int ask_files, int quiet, int limit) {
-    const std::vector<platform::FtpEntry> entries = ListFtpFolder(folder);
+    const platform::FtpListing listing = ListFtpFolder(folder);
+    if (!ListedWhole(listing)) return -2;
+    const std::vector<platform::FtpEntry>& entries = listing.entries;
     if (entries.empty()) {
         ShowFrameTitle(res::kStrEmptyFolder);
         return -2;

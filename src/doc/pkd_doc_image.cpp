@@ -9,6 +9,7 @@
 #include "codecs/image/bitmap_layout.h"
 #include "codecs/image/bmp_reader.h"
 #include "codecs/image/bmz_reader.h"
+#include "codecs/image/image_error.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
@@ -125,12 +126,18 @@ int CPkdDoc::LoadBmp(std::string_view bytes) {
 }
 
 int CPkdDoc::LoadBmz(std::string_view bytes) {
-    // The size the archive states bounds the picture as bmpdata allows.
-    if (codecs::image::bmzStatedSize(bytes) + kBmzBufferSpare >= bmpdata) {
+    // The size the archive states bounds the picture as bmpdata allows:
+    // the local header's size here, the directory's, which is the one
+    // decoded, in the reader.
+    const std::int64_t mostEntry = static_cast<std::int64_t>(bmpdata) - kBmzBufferSpare - 1;
+    const auto refuseSize = [this] {
         if (ui) ui->messageBox(res::LoadStr(res::kStrUnsupportedFormat), "", platform::MB_OK);
         return -1;
-    }
-    codecs::image::PictureLoad load = codecs::image::readBmz(bytes, {bmpfile, MacroCrop()});
+    };
+    if (mostEntry < 0 || codecs::image::bmzStatedSize(bytes) > mostEntry) return refuseSize();
+    codecs::image::PictureLoad load =
+        codecs::image::readBmz(bytes, {bmpfile, MacroCrop()}, static_cast<std::uint64_t>(mostEntry));
+    if (load.error == codecs::image::kErrEntryTooLarge) return refuseSize();
     if (!load.error.empty()) {
         out_pos = doc::appendText(aux_buf, out_pos, res::LoadString(res::kStrCannotOpen));
         return -1;

@@ -137,8 +137,10 @@ bool CPkdDoc::FetchFromFtp(const std::string& object, const std::string& target,
             size = kFtpDownloadSize;
             return true;
         }
+        const platform::FtpListing listing = ftp_conn->List("", FtpListBounds());
+        if (!ListedWhole(listing)) return false;
         std::string page;
-        for (const platform::FtpEntry& entry : ftp_conn->List(""))
+        for (const platform::FtpEntry& entry : listing.entries)
             page += escapedName(entry.name) + (entry.isDirectory ? "/" : "") + "<br>";
         if (const int err = platform::writeFileAtomic(target, page); err != platform::kOk) return false;
         size = static_cast<std::int64_t>(page.size());

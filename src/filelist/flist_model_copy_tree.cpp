@@ -16,6 +16,7 @@
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -72,13 +73,19 @@ int FlistModel::CopyFolderTree(const std::string& source, const std::string& tar
 }
 
 int FlistModel::CopyFtpFolder(const std::string& source, const std::string& target, int move) {
-    platform::FtpListLimits limits;
-    limits.maxEntries = static_cast<std::size_t>(list_capacity);
+    const platform::FtpListLimits limits = platform::rowBoundListLimits(
+        static_cast<std::size_t>(std::max(list_capacity, 0)), [this] { return CheckEscAbort() != 0; });
     platform::FtpListing listing;
     try {
         listing = Ftp().ListFolder(source, limits);
     } catch (const platform::InternetError&) {
         listing.entries.clear();
+    }
+    // Part of a folder copied would pass for the whole of it.
+    if (const int endString = CPkdDoc::FtpListingEndString(listing.end)) {
+        SetFrameTitle(res::LoadString(endString));
+        if (listing.end == platform::FtpListing::End::Stopped) copy_aborted = 1;
+        return -2;
     }
     if (listing.entries.empty()) {
         SetFrameTitle(res::LoadString(res::kStrEmptyFolder));

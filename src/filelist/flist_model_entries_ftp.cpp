@@ -31,7 +31,10 @@ int FlistModel::OnServerUnlessExists(const std::string& name,
     const std::optional<std::string> folder = FtpServerFolder();
     if (!folder || !IsValidEntryName(name)) return -1;
     try {
-        for (const platform::FtpEntry& e : m_doc.ftp_conn->List(*folder))
+        // A listing that ended early cannot show that the name is free.
+        const platform::FtpListing listing = m_doc.ftp_conn->List(*folder, m_doc.FtpListBounds());
+        if (!m_doc.ListedWhole(listing)) return -1;
+        for (const platform::FtpEntry& e : listing.entries)
             if (e.name == name) return platform::kErrorFileExists;
         send(*m_doc.ftp_conn, *folder);
         return 0;

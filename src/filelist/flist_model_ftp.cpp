@@ -16,16 +16,7 @@
 
 namespace {
 
-// Listing text allowed per row kept: an MLSD line with every fact and a
-// 255-byte name stays under 400 bytes, so a real listing is never cut
-// before its rows run out. The floor serves a tiny row limit.
-constexpr std::size_t kListingBytesPerRow = 512;
-constexpr std::size_t kMinListingBytes = 64 * 1024;
 constexpr std::size_t kShownNameBytes = 80;
-
-std::size_t listingByteCap(int rowLimit) {
-    return std::max(static_cast<std::size_t>(std::max(rowLimit, 0)) * kListingBytesPerRow, kMinListingBytes);
-}
 
 // A refused name as the status text may show it: control bytes as "?" and
 // at most kShownNameBytes bytes, never half a character.
@@ -43,9 +34,8 @@ std::string shownName(std::string_view name) {
 // The status text of a listing: how it ended early, then the first name
 // refused; "" when there is nothing to say.
 std::string listingNotice(platform::FtpListing::End end, const std::vector<std::string>& refused) {
-    std::string notice;
-    if (end == platform::FtpListing::End::Cut) notice = res::LoadString(res::kStrFtpListingCut);
-    if (end == platform::FtpListing::End::Stopped) notice = res::LoadString(res::kStrFtpListingStopped);
+    const int endString = CPkdDoc::FtpListingEndString(end);
+    std::string notice = endString != 0 ? res::LoadString(endString) : std::string();
     if (!refused.empty()) {
         char text[400];
         std::snprintf(text, sizeof text, res::LoadString(res::kStrFtpNameRefused).c_str(),
@@ -68,10 +58,10 @@ FlistModel::SourceResult FlistModel::ReadFtpFolder(filelist::EntryCollection& co
     ShowWaitCursor(true);
     if (m_doc.ui) m_doc.ui->setStatusText(0, res::LoadStr(res::kStrFetchingInfo));
     const bool localTimes = slot.size() > 3 && (slot[3] - '0') % 2 != 0;
-    platform::FtpListLimits limits;
-    limits.maxBytes = listingByteCap(coll.limit());
+    // The byte bound follows the list's whole row limit, the row bound the rows left.
+    platform::FtpListLimits limits = platform::rowBoundListLimits(
+        static_cast<std::size_t>(std::max(coll.limit(), 0)), [this] { return CheckEscAbort() != 0; });
     limits.maxEntries = static_cast<std::size_t>(coll.limit() - coll.rows);
-    limits.stopRequested = [this] { return CheckEscAbort() != 0; };
     try {
         const platform::FtpListing listing = Ftp().ListFolder(cur_dir, limits);
         const filelist::FtpListingResult listed =

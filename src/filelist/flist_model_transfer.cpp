@@ -52,7 +52,8 @@ bool FlistModel::TargetTime(const std::string& path, std::int64_t& seconds) cons
     const std::string name = FileNameOfPath(path);
     const std::string folder = path.substr(0, path.size() - name.size());
     try {
-        for (const platform::FtpEntry& e : m_doc.ftp_conn->List(m_doc.FtpServerPathOf(folder)))
+        const platform::FtpListing listing = m_doc.ftp_conn->List(m_doc.FtpServerPathOf(folder), m_doc.FtpListBounds());
+        for (const platform::FtpEntry& e : listing.entries)
             if (!e.isDirectory && e.name == name) {
                 seconds = e.mtime;
                 return true;

@@ -51,6 +51,13 @@ struct FtpListLimits {
     std::function<bool()> stopRequested;
 };
 
+// The bounds every folder listing of the system is read within, for a
+// reader that keeps at most `rows` entries: 512 bytes of text a row (and
+// 64 KiB at least). An MLSD line with every fact and a 255-byte name stays
+// under 400 bytes, so a real listing runs out of rows first, while a huge
+// listing or one endless line stops at the byte bound (End::Cut).
+FtpListLimits rowBoundListLimits(std::size_t rows, std::function<bool()> stopRequested = {});
+
 struct FtpListing {
     std::vector<FtpEntry> entries;
     enum class End { Complete, Cut, Stopped } end = End::Complete;  // Cut: maxBytes reached
@@ -94,11 +101,10 @@ public:
     std::string GetCurrentDirectory() const;
     void SetCurrentDirectory(const std::string& folder);  // checks the folder exists
 
-    // The entries of a folder ("" = the current folder), "." and ".." left
-    // out: MLSD when the server has it, else LIST (Unix and DOS forms).
-    std::vector<FtpEntry> List(const std::string& folder = "");
-    // The same within `limits`; throws only as List does, never for a cut
-    // or a stop.
+    // The entries of a folder ("" = the current folder) within `limits`,
+    // "." and ".." left out: MLSD when the server has it, else LIST (Unix
+    // and DOS forms). Throws when the server refuses the listing, never for
+    // a cut or a stop.
     FtpListing List(const std::string& folder, const FtpListLimits& limits);
 
     // Reads a whole remote file into memory (binary).

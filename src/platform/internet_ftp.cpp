@@ -15,8 +15,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -156,6 +158,13 @@ struct ReceivedListing {
 
 }  // namespace
 
+FtpListLimits rowBoundListLimits(std::size_t rows, std::function<bool()> stopRequested) {
+    constexpr std::size_t kBytesPerRow = 512;
+    constexpr std::size_t kLeastBytes = 64 * 1024;
+    const std::size_t most = std::numeric_limits<std::size_t>::max() / kBytesPerRow;
+    return {std::max(std::min(rows, most) * kBytesPerRow, kLeastBytes), rows, std::move(stopRequested)};
+}
+
 struct FtpConnection::Impl {
     FtpLogin login;
     std::string server;
@@ -249,7 +258,6 @@ void FtpConnection::SetCurrentDirectory(const std::string& folder) {
     m_impl->cwd = target;
 }
 
-std::vector<FtpEntry> FtpConnection::List(const std::string& folder) { return List(folder, FtpListLimits{}).entries; }
 
 FtpListing FtpConnection::List(const std::string& folder, const FtpListLimits& limits) {
     Impl& d = *m_impl;

@@ -249,8 +249,9 @@ protected:
     test::TempDir served;
     std::unique_ptr<test::FtpServer> server;
 
-    void connect() {
-        server = std::make_unique<test::FtpServer>(test::FtpServerOptions{.root = served.path()});
+    void connect(test::FtpServerOptions options = {}) {
+        options.root = served.path();
+        server = std::make_unique<test::FtpServer>(options);
         doc->sys_val[kSysFtp1] = "X:~0srv~/127.0.0.1:" + std::to_string(server->port()) + ";BASE=/;USER=" +
                                  server->options().user + ";PWRD=" + server->options().password;
         platform::FtpLogin login;
@@ -289,6 +290,26 @@ TEST_F(FtpFileOpsTest, ServerTreeIsWalkedAndDeletedAndAnUnsafeNameIsLeftAndRepor
     ::unlink((served / "tree/bad\\name.txt").c_str());
     doc->DeleteEntry("X:\\tree", 1, 1, 1, 0, 1, kLimit);
     EXPECT_EQ(::access((served / "tree").c_str(), F_OK), -1);
+}
+
+// A server folder whose listing is one endless line: the totals walk and
+// the tree delete read it only up to the document's byte bound, say why
+// in the frame title and leave the folder alone.
+TEST_F(FtpFileOpsTest, EndlessListingStopsTheWalkAndTheDeleteWithANotice) {
+    serve("tree/endless/a.txt", "aaaa");
+    test::TempDir canned;
+    test::writeHostFile(canned / "line", std::string(4096, 'x'));
+    connect({.listing = canned / "line", .endlessListing = true, .listingFolder = "endless"});
+    const std::string cut = res::LoadString(res::kStrFtpListingCut);
+    doc->WalkFolderTree("X:\\tree", 1);
+    EXPECT_EQ(doc->walk_files, 0);
+    EXPECT_NE(std::find(titles.begin(), titles.end(), cut), titles.end());
+
+    titles.clear();
+    ui.answerNext(IDOK);
+    doc->DeleteEntry("X:\\tree\\endless", 1, 1, 1, 0, 1, kLimit);
+    EXPECT_TRUE(test::hostFileExists(served / "tree/endless/a.txt"));
+    EXPECT_NE(std::find(titles.begin(), titles.end(), cut), titles.end());
 }
 
 }  // namespace

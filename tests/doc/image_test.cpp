@@ -162,6 +162,15 @@ TEST_F(ImageTest, CompressedBmpBeyondTheDataLimitOrUnreadableFails) {
     const auto zip = codecs::archive::writeStoredZip("a.bmp", bmp, 0);
     EXPECT_EQ(doc.LoadImageFile(makeFile("big.bmz", zip.bytes), 0), -1);
     ASSERT_EQ(ui.boxes().size(), 1u);
+    // The local header understating the size: the directory's size, the
+    // one decoded, is bounded as well, before anything is decoded.
+    std::string understated = zip.bytes;
+    understated[22] = 100;
+    understated[23] = understated[24] = understated[25] = 0;
+    ui.answerNext(platform::IDOK);
+    EXPECT_EQ(doc.LoadImageFile(makeFile("understated.bmz", understated), 0), -1);
+    ASSERT_EQ(ui.boxes().size(), 2u);
+    EXPECT_EQ(ui.boxes().back().text, ui.boxes().front().text);
     doc.bmpdata = 52428800;
     doc.out_pos = 0;
     doc.aux_buf.release();

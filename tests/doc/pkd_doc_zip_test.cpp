@@ -46,6 +46,20 @@ TEST_F(DocZipTest, MissingOrDamagedArchiveFails) {
     EXPECT_EQ(ui.statusTexts(0).back().size(), 3u);  // the codec's code
 }
 
+// A directory that claims more than its entry's compressed data can hold
+// is refused with the codec's code, and leaves no file.
+TEST_F(DocZipTest, ClaimBeyondTheCompressedSizeIsRefusedWithItsCode) {
+    ASSERT_TRUE(test::writeOracleZip(files / "a.zip", {{OracleEntry::Kind::deflated, "a.txt", std::string(5000, 'a')}}));
+    std::string archive = test::readHostFile(files / "a.zip");
+    const std::size_t central = archive.rfind("PK\x01\x02");
+    for (int i = 0; i < 4; ++i) archive[central + 24 + i] = '\x7F';
+    test::writeHostFile(files / "a.zip", archive);
+    EXPECT_EQ(doc.ExtractZip(0, dir + "\\a.zip", dir + "\\out", 0, 0, nullptr), -1);
+    ASSERT_FALSE(ui.statusTexts(0).empty());
+    EXPECT_EQ(ui.statusTexts(0).back(), codecs::archive::kErrSize);
+    EXPECT_TRUE(std::filesystem::is_empty(files / "out"));
+}
+
 // The one-entry wrapper of a raw stream: a local header that states a
 // bound as its size and no CRC-32, the data, zeros and no directory.
 std::string wrapped(const std::string& stream, std::uint32_t bound) {

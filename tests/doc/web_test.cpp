@@ -244,4 +244,19 @@ TEST_F(WebTest, FtpFolderListsEscapedNamesAndAFileIsAlwaysOffered) {
     EXPECT_FALSE(doc.inet_session);
 }
 
+// An FTP folder whose listing is one endless line: the fetch reads it only
+// up to the document's byte bound, shows no page and says why.
+TEST_F(WebTest, FtpFolderWhoseListingIsOneEndlessLineShowsNoPageAndSaysWhy) {
+    test::TempDir canned;
+    test::writeHostFile(canned / "line", std::string(4096, 'x'));
+    test::FtpServer server({.root = site.path(), .listing = canned / "line", .endlessListing = true});
+    std::vector<std::string> titles;
+    doc.show_frame_title = [&](const std::string& t) { titles.push_back(t); };
+    doc.OpenAddress("ftp://127.0.0.1:" + std::to_string(server.port()) + "/;USER=" + server.options().user +
+                    ";PWRD=" + server.options().password);
+    doc.show_frame_title = nullptr;
+    EXPECT_FALSE(test::hostFileExists(workHost("Pelkad100.htm")));
+    EXPECT_EQ(titles, std::vector<std::string>{res::LoadString(res::kStrFtpListingCut)});
+}
+
 }  // namespace

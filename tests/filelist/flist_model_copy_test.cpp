@@ -366,6 +366,25 @@ TEST_F(ListCopy, DownloadAsksBeforeReplacingAndTakesTheListedMinute) {
     EXPECT_EQ(mtime("dst/a.txt"), (kTime + 37) - (kTime + 37) % 60) << "the listed time, to the minute";
 }
 
+// A server folder whose listing is one endless line: the copy reads it
+// only up to the list's byte bound, copies nothing and says why.
+TEST_F(ListCopy, EndlessServerListingStopsTheFolderCopyWithANotice) {
+    test::TempDir served, canned;
+    ::mkdir((served / "endless").c_str(), 0755);
+    test::writeHostFile(served / "endless/a.txt", "never listed");
+    test::writeHostFile(canned / "line", std::string(4096, 'x'));
+    test::FtpServer server({.root = served.path(), .listing = canned / "line", .endlessListing = true,
+                            .listingFolder = "endless"});
+    serveAsX(server);
+    show("X:", "C:\\dst", {"endless"});
+    ASSERT_EQ(doc->ftp_connected, 1);
+    ui.answerNext(IDOK);
+    pane1->OnCopyFiles();
+    const Texts& titles = pane1->titles;
+    EXPECT_NE(std::find(titles.begin(), titles.end(), res::LoadString(res::kStrFtpListingCut)), titles.end());
+    EXPECT_FALSE(test::hostFileExists(home / "dst/endless/a.txt"));
+}
+
 TEST(ListCopyNames, Utf8NamesAndLastComponents) {
     EXPECT_EQ(FlistModel::Utf8NameToSjis("C:\\\xE6\x97\xA5.txt"), "C:\\\x93\xFA.txt");  // 日
     EXPECT_EQ(FlistModel::Utf8NameToSjis("\x93\xFA\x96\x7B"), "\x93\xFA\x96\x7B");     // 日本 in Shift-JIS

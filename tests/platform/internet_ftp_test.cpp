@@ -100,7 +100,7 @@ TEST_P(FtpListTest, ListsFilesFoldersJapaneseNamesAndSizesPast4GB) {
 
     test::FtpServer server({.root = root.path(), .utf8Names = c.utf8Names, .mlsd = c.mlsd});
     FtpConnection ftp(loginFor(server));
-    auto entries = byName(ftp.List());
+    auto entries = byName(ftp.List("", {}).entries);
 
     std::string japanese = c.utf8Names ? kJapanese : platform::utf8ToSjis(kJapanese);
     ASSERT_EQ(entries.size(), 4u);
@@ -113,7 +113,7 @@ TEST_P(FtpListTest, ListsFilesFoldersJapaneseNamesAndSizesPast4GB) {
     ASSERT_TRUE(entries.count(japanese)) << "the server's name bytes must come back as sent";
     EXPECT_EQ(entries[japanese].size, 1);
 
-    auto inner = ftp.List("sub");
+    auto inner = ftp.List("sub", {}).entries;
     ASSERT_EQ(inner.size(), 1u);
     EXPECT_EQ(inner[0].name, "inner.bin");
     EXPECT_EQ(inner[0].size, 8);
@@ -128,8 +128,8 @@ TEST_F(FtpTest, ListOfAMissingFolderFailsInsteadOfFallingBackOrGivingNothing) {
     for (bool mlsd : {true, false}) {
         test::FtpServer server({.root = root.path(), .mlsd = mlsd});
         FtpConnection ftp(loginFor(server));
-        EXPECT_THROW(ftp.List("/missing"), InternetError) << "mlsd " << mlsd;
-        EXPECT_TRUE(ftp.List("/").empty());  // the connection still serves
+        EXPECT_THROW(ftp.List("/missing", {}), InternetError) << "mlsd " << mlsd;
+        EXPECT_TRUE(ftp.List("/", {}).entries.empty());  // the connection still serves
     }
 }
 
@@ -379,7 +379,7 @@ TEST_F(FtpTest, NameHoldingCrLfCannotInjectACommand) {
         {"CreateDirectory", [&] { ftp.CreateDirectory(evil); }},
         {"RemoveDirectory", [&] { ftp.RemoveDirectory(evil); }},
         {"SetCurrentDirectory", [&] { ftp.SetCurrentDirectory(evil); }},
-        {"List", [&] { ftp.List(evil); }},
+        {"List", [&] { ftp.List(evil, {}); }},
         {"ReadFile", [&] { ftp.ReadFile(evil); }},
         {"GetFile", [&] { ftp.GetFile(evil, sys("g.txt"), false); }},
         {"PutFile", [&] { ftp.PutFile(sys("l.txt"), evil); }},

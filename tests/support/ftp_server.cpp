@@ -15,6 +15,7 @@ std::vector<std::string> argumentsOf(const FtpServerOptions& o) {
     if (!o.mlsd) args.push_back("--no-mlsd");
     if (!o.listing.empty()) args.insert(args.end(), {"--listing", o.listing});
     if (o.endlessListing) args.push_back("--endless-listing");
+    if (!o.listingFolder.empty()) args.insert(args.end(), {"--listing-folder", o.listingFolder});
     if (o.rate > 0) args.insert(args.end(), {"--rate", std::to_string(o.rate)});
     return args;
 }

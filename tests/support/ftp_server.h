@@ -18,6 +18,7 @@ struct FtpServerOptions {
     bool mlsd = true;                    // false: MLSD refused as an unknown command
     std::string listing;                 // a host file whose bytes answer every LIST and MLSD
     bool endlessListing = false;         // those bytes repeated without end
+    std::string listingFolder;           // not empty: only the folders of this name answer so
     int rate = 0;                        // bytes a second of every data transfer; 0 no limit
 };
 

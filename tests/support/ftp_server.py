@@ -12,12 +12,15 @@ them; --no-mlsd refuses MLSD and MLST as unknown commands, as servers
 without RFC 3659 do. --listing FILE answers every LIST and MLSD with the
 bytes of FILE instead of the folder's entries, so a test can serve names
 no file system holds (NUL bytes, control bytes) or a listing of any size;
---endless-listing repeats those bytes without end, and --rate limits every
+--endless-listing repeats those bytes without end; --listing-folder NAME
+keeps them to the listings of the folders of that name, the others list
+their entries. --rate limits every
 data transfer to that many bytes a second (passive only: pyftpdlib's
 throttled data channel fails in active mode). Stops on SIGTERM.
 """
 import argparse
 import logging
+import os
 
 from pyftpdlib import handlers
 from pyftpdlib.handlers import ThrottledDTPHandler
@@ -42,8 +45,9 @@ class Cp932FS(AbstractedFS):
             yield recode(line)
 
 
-def canned_fs(base, path, endless):
-    """A file system whose listings are the bytes of `path`, in chunks."""
+def canned_fs(base, path, endless, folder):
+    """A file system whose listings (of the folders named `folder`, or all)
+    are the bytes of `path`, in chunks."""
     with open(path, "rb") as f:
         data = f.read()
     chunks = [data[at:at + 4096] for at in range(0, len(data), 4096)]
@@ -54,11 +58,18 @@ def canned_fs(base, path, endless):
             if not endless:
                 return
 
+    def canned(basedir):
+        return not folder or os.path.basename(os.path.normpath(basedir)) == folder
+
     class CannedFS(base):
-        def format_list(self, *args, **kwargs):
+        def format_list(self, basedir, *args, **kwargs):
+            if not canned(basedir):
+                return super().format_list(basedir, *args, **kwargs)
             return listing()
 
-        def format_mlsx(self, *args, **kwargs):
+        def format_mlsx(self, basedir, *args, **kwargs):
+            if not canned(basedir):
+                return super().format_mlsx(basedir, *args, **kwargs)
             return listing()
 
     return CannedFS
@@ -86,6 +97,7 @@ def main():
     parser.add_argument("--idle-timeout", type=float, default=30)
     parser.add_argument("--listing")
     parser.add_argument("--endless-listing", action="store_true")
+    parser.add_argument("--listing-folder", default="")
     parser.add_argument("--rate", type=int, default=0)
     args = parser.parse_args()
     server_process.die_with_parent(args.parent_pid)
@@ -107,7 +119,8 @@ def main():
     Handler.timeout = args.idle_timeout
     Handler.banner = "test server ready"
     if args.listing:
-        Handler.abstracted_fs = canned_fs(base.abstracted_fs, args.listing, args.endless_listing)
+        Handler.abstracted_fs = canned_fs(base.abstracted_fs, args.listing, args.endless_listing,
+                                           args.listing_folder)
     if args.rate:
         class Throttled(ThrottledDTPHandler):
             write_limit = args.rate

@@ -14,9 +14,12 @@
 // test. A table entry gives the symbol's meaning and its code length at
 // once. Matches of distance 8 or more are copied 8 or 16 bytes at a time;
 // the output keeps kSlack spare bytes past its limit so those copies may
-// overshoot. Near the end of the input the refill goes a byte at a time and
-// counts the zero bits it feeds past the end; using any of them is a
-// truncated stream.
+// overshoot. Decoding into a sink, the buffer holds one piece: when it
+// fills, what is new in it goes out and the last 32 KiB, the window, move
+// down to the buffer's start, so positions and the limit are counted from
+// the buffer's start and m_base holds the bytes moved out before it. Near
+// the end of the input the refill goes a byte at a time and counts the
+// zero bits it feeds past the end; using any of them is a truncated stream.
 
 namespace codecs::archive {
 namespace {
@@ -51,6 +54,11 @@ constexpr unsigned kMaxMatch = 258;
 constexpr std::size_t kSlack = kMaxMatch + 16;
 constexpr std::size_t kMaxRatio = kInflateMaxRatio;
 constexpr std::size_t kMaxInput = SIZE_MAX / kMaxRatio - 4096;
+// The farthest a match reaches back.
+constexpr std::size_t kWindow = 32768;
+// A claimed size within deflate's ratio and up to this is taken at its
+// word and allocated at once; a greater one only as the output comes.
+constexpr std::size_t kTrustedClaim = 8u << 20;
 // Table sizes: the primary table and, at most, one subtable per symbol.
 constexpr std::size_t kLitLenTableSize = (1u << kLitLenBits) + 286 * (1u << (kMaxCodeLength - kLitLenBits));
 constexpr std::size_t kDistanceTableSize = (1u << kDistanceBits) + 30 * (1u << (kMaxCodeLength - kDistanceBits));
@@ -143,18 +151,39 @@ void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBit
 
 class Inflater {
 public:
-    Inflater(std::string_view stream, std::uint64_t limit)
+    Inflater(std::string_view stream, std::uint64_t limit, const InflateSink* sink)
         : m_in(reinterpret_cast<const unsigned char*>(stream.data())),
           m_inEnd(m_in + stream.size()),
-          m_limit(static_cast<std::size_t>(std::min<std::uint64_t>(limit, SIZE_MAX - kSlack))) {
-        // A limit within deflate's greatest ratio (1032 to 1) is taken as the
-        // size expected; a larger one as no size known, where the output
-        // starts at a typical ratio and grows.
+          m_limit(static_cast<std::size_t>(std::min<std::uint64_t>(limit, SIZE_MAX - kSlack))),
+          m_sink(sink) {
+        if (sink) {
+            // A match that starts below the room's end may run past it.
+            m_out.resize(std::min(m_limit, kInflatePiece - kMaxMatch) + kSlack);
+            return;
+        }
+        // A limit within deflate's greatest ratio (1032 to 1) and small
+        // enough is taken as the size expected; any other as no size known,
+        // where the output starts at a typical ratio and grows.
         const std::size_t most = stream.size() < kMaxInput ? stream.size() * kMaxRatio + 4096 : SIZE_MAX;
-        m_out.resize((m_limit <= most ? m_limit : std::min(m_limit, stream.size() * 4 + 4096)) + kSlack);
+        const bool trusted = m_limit <= most && m_limit <= kTrustedClaim;
+        m_out.resize((trusted ? m_limit : std::min(m_limit, stream.size() * 4 + 4096)) + kSlack);
+    }
+
+    // Decodes into the sink; the bytes handed out.
+    std::uint64_t runToSink(bool* complete) {
+        decodeAll(complete);
+        emit();
+        return m_base + m_emitted;
     }
 
     std::string run(bool* complete) {
+        decodeAll(complete);
+        m_out.resize(std::min(m_pos, m_limit));
+        return std::move(m_out);
+    }
+
+private:
+    void decodeAll(bool* complete) {
         bool ended = false;
         while (!ended && m_pos < m_limit) {
             refill();
@@ -169,11 +198,27 @@ public:
             ended = last && blockEnded;
         }
         if (complete) *complete = ended && m_pos <= m_limit;
-        m_out.resize(std::min(m_pos, m_limit));
-        return std::move(m_out);
     }
 
-private:
+    // Hands the bytes decoded since the last piece to the sink.
+    void emit() {
+        const std::size_t end = std::min(m_pos, m_limit);
+        if (end > m_emitted) (*m_sink)(std::string_view(m_out.data() + m_emitted, end - m_emitted));
+        m_emitted = end;
+    }
+
+    // Sends the piece out and moves the window down to the buffer's start.
+    void slide() {
+        emit();
+        if (m_pos <= kWindow) return;
+        const std::size_t shift = m_pos - kWindow;
+        std::memmove(m_out.data(), m_out.data() + shift, kWindow);
+        m_base += shift;
+        m_pos -= shift;
+        m_limit -= shift;
+        m_emitted -= shift;
+    }
+
     // At least 56 bits in the buffer (zero bits past the end of the input).
     void refill() {
         if (m_inEnd - m_in >= 8) {
@@ -208,6 +253,10 @@ private:
     // Room for one more match past m_pos; the output grows up to its limit.
     void ensureRoom() {
         if (m_out.size() - m_pos >= kSlack) return;
+        if (m_sink) {
+            slide();
+            return;
+        }
         const std::size_t grown = m_out.size() < m_limit / 2 ? m_out.size() * 2 : m_limit + kSlack;
         m_out.resize(std::max(grown, m_pos + kSlack));
     }
@@ -229,6 +278,7 @@ private:
         m_phantomBits = 0;
         if (static_cast<std::size_t>(m_inEnd - m_in) < length) throw ZipError{kErrTruncated};
         const std::size_t count = std::min<std::size_t>(length, m_limit - m_pos);
+        if (m_sink && m_out.size() - m_pos < count + kSlack) slide();
         if (m_out.size() - m_pos < count + kSlack) m_out.resize(m_pos + count + kSlack);
         std::memcpy(m_out.data() + m_pos, m_in, count);
         m_pos += count;
@@ -376,7 +426,7 @@ private:
                 ended = true;
                 break;
             }
-            const Match m = readMatch(e, distances, bits, bitCount, static_cast<std::size_t>(out - base));
+            const Match m = readMatch(e, distances, bits, bitCount, m_base + static_cast<std::size_t>(out - base));
             copyMatch(out, m);
             out += m.length;
         }
@@ -400,7 +450,7 @@ private:
             checkInput();
             return true;
         }
-        const Match m = readMatch(e, m_distance.data(), m_bits, m_bitCount, m_pos);
+        const Match m = readMatch(e, m_distance.data(), m_bits, m_bitCount, m_base + m_pos);
         copyMatch(out, m);
         m_pos += m.length;
         return false;
@@ -422,7 +472,7 @@ private:
     // distance code and its extra bits are taken; `produced` bytes lie
     // before it.
     static Match readMatch(Entry e, const Entry* distances, std::uint64_t& bits, unsigned& bitCount,
-                           std::size_t produced) {
+                           std::uint64_t produced) {
         if (e & (kInvalid | kBadLength)) throw ZipError{e & kInvalid ? kErrNoCode : kErrLengthSymbol};
         const unsigned length = valueOf(e) + takeBits(bits, bitCount, extraBits(e));
         e = decode(distances, kDistanceBits, bits, bitCount);
@@ -452,9 +502,12 @@ private:
     std::uint64_t m_bits = 0;
     unsigned m_bitCount = 0;
     unsigned m_phantomBits = 0;  // zero bits fed past the end of the input
-    std::size_t m_limit;
-    std::string m_out;  // the output and kSlack spare bytes
+    std::size_t m_limit;  // counted from the buffer's start
+    const InflateSink* m_sink;  // null when the whole output stays in m_out
+    std::string m_out;  // the output (or the window and one piece) and kSlack spare bytes
     std::size_t m_pos = 0;
+    std::uint64_t m_base = 0;  // bytes moved out before the buffer's start
+    std::size_t m_emitted = 0;  // the buffer's bytes already handed to the sink
     std::array<Entry, kLitLenTableSize> m_litLen;
     std::array<Entry, kDistanceTableSize> m_distance;
 };
@@ -463,8 +516,13 @@ private:
 
 std::string inflateBytes(std::string_view stream, std::uint64_t limit, bool* complete) {
     // The tables are 40 KiB: keep them off the stack.
-    auto inflater = std::make_unique<Inflater>(stream, limit);
+    auto inflater = std::make_unique<Inflater>(stream, limit, nullptr);
     return inflater->run(complete);
+}
+
+std::uint64_t inflateTo(std::string_view stream, std::uint64_t limit, const InflateSink& sink, bool* complete) {
+    auto inflater = std::make_unique<Inflater>(stream, limit, &sink);
+    return inflater->runToSink(complete);
 }
 
 Inflation inflateRaw(std::string_view stream, std::uint64_t limit) {

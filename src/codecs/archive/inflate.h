@@ -2,14 +2,19 @@
 // Inflate: the decoder of raw deflate streams (RFC 1951), the compressed
 // form of ZIP entries and of the PDF and PNG streams.
 //
-// The whole output is kept in memory, so a match may reach back to any
-// byte produced so far within the 32 KiB the format allows; no separate
-// window is kept. Decoding is table driven: each code is found with one
-// lookup of its first 11 (literal/length) or 8 (distance) bits, longer
-// codes through a second-level table, and the bits are held 64 at a time.
-// Nothing after the final block is read; bytes there are ignored.
+// Decoded into memory, the whole output is kept, so a match may reach back
+// to any byte produced so far within the 32 KiB the format allows; no
+// separate window is kept. The output grows with what the stream really
+// holds, never with a size it claims. Decoded into a sink, the output goes
+// out in pieces, and only one piece, which holds the 32 KiB window, stays
+// in memory, whatever the stream's length. Decoding is table driven: each
+// code is found with one lookup of its first 11 (literal/length) or 8
+// (distance) bits, longer codes through a second-level table, and the bits
+// are held 64 at a time. Nothing after the final block is read; bytes
+// there are ignored.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +37,15 @@ Inflation inflateRaw(std::string_view stream, std::uint64_t limit);
 // Inside the codec: the same, throwing ZipError; `complete`, when given,
 // tells whether the final block ended.
 std::string inflateBytes(std::string_view stream, std::uint64_t limit, bool* complete = nullptr);
+
+// Receives the decoded bytes in order, one piece at a time.
+using InflateSink = std::function<void(std::string_view piece)>;
+
+// Inside the codec: decodes as inflateBytes does, handing the output to
+// `sink` in pieces of at most kInflatePiece bytes; a ZipError the sink
+// throws stops decoding. The number of bytes handed out (at most `limit`).
+inline constexpr std::size_t kInflatePiece = 256 * 1024;
+std::uint64_t inflateTo(std::string_view stream, std::uint64_t limit, const InflateSink& sink,
+                        bool* complete = nullptr);
 
 }  // namespace codecs::archive

@@ -26,8 +26,12 @@ void checkSizes(const ZipMember& m) {
     if (!fits) throw ZipError{kErrSize};
 }
 
-// The data of a file entry, decoded and checked against its size and CRC-32.
-std::string entryData(ByteSource& archive, const ZipMember& m) {
+// Decodes a file entry into `sink` piece by piece, counting its size and
+// CRC-32 as the pieces pass; a size or CRC-32 other than the directory's
+// throws once the last piece is out, so the sink's owner drops what it got.
+// Only the compressed data is held whole, which the archive's own length
+// bounds; a stored entry is read a piece at a time.
+void decodeEntry(ByteSource& archive, const ZipMember& m, const InflateSink& sink) {
     if (m.enciphered || (m.method != kMethodStored && m.method != kMethodDeflated)) throw ZipError{kErrMethod};
     checkSizes(m);
     const std::string headerBytes = archive.read(m.localHeaderOffset, kLocalSize);
@@ -35,18 +39,44 @@ std::string entryData(ByteSource& archive, const ZipMember& m) {
     if (header.u32(0) != kLocalSignature) throw ZipError{kErrSignature};
     // The read above keeps the offset within the archive, so this cannot overflow.
     const std::uint64_t dataOffset = m.localHeaderOffset + kLocalSize + header.u16(26) + header.u16(28);
-    std::string data = archive.read(dataOffset, m.compressedSize);
-    // One byte past the stated size shows a stream that runs longer.
-    if (m.method == kMethodDeflated) data = inflateBytes(data, m.size + 1);
-    if (data.size() != m.size) throw ZipError{kErrSize};
-    if (crc32(data) != m.crc) throw ZipError{kErrCrc};
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+    const InflateSink counted = [&](std::string_view piece) {
+        size += piece.size();
+        crc = crc32(piece, crc);
+        sink(piece);
+    };
+    if (m.method == kMethodDeflated) {
+        // One byte past the stated size shows a stream that runs longer.
+        inflateTo(archive.read(dataOffset, m.compressedSize), m.size + 1, counted);
+    } else {
+        for (std::uint64_t at = 0; at < m.size; at += kInflatePiece)
+            counted(archive.read(dataOffset + at, std::min<std::uint64_t>(kInflatePiece, m.size - at)));
+    }
+    if (size != m.size) throw ZipError{kErrSize};
+    if (crc != m.crc) throw ZipError{kErrCrc};
+}
+
+// Reserving takes address space only: memory is taken as the pieces come.
+constexpr std::uint64_t kMostReserved = 64u << 20;
+
+std::string entryData(ByteSource& archive, const ZipMember& m) {
+    std::string data;
+    data.reserve(static_cast<std::size_t>(std::min(m.size, kMostReserved)));
+    decodeEntry(archive, m, [&](std::string_view piece) { data += piece; });
     return data;
 }
 
-// Writes a file entry to `path` through a temporary renamed over it.
+// Decodes a file entry straight into a temporary beside `path`, which takes
+// the file's place only once the whole entry proved right; a failed write
+// throws with the system's code, so the caller can say why.
 void writeMemberFile(ByteSource& archive, const ZipMember& m, const std::string& path, unsigned fileMode) {
-    const std::string data = entryData(archive, m);
-    if (const int error = platform::writeFileAtomic(path, data, fileMode)) throw ZipError{kErrOutput, error};
+    platform::AtomicFileWriter file(path);
+    if (const int error = file.error()) throw ZipError{kErrOutput, error};
+    decodeEntry(archive, m, [&](std::string_view piece) {
+        if (const int error = file.write(piece)) throw ZipError{kErrOutput, error};
+    });
+    if (const int error = file.commit(fileMode)) throw ZipError{kErrOutput, error};
     if (const std::int64_t time = dosTimeToSeconds(m.dosTime)) platform::setModificationTime(path, time);
 }
 

@@ -9,12 +9,16 @@
 // (zip_entry_name.h) and memberPath (member_path.h), so an absolute name,
 // one with ".." parts or one whose folder is a link is refused and nothing
 // is written outside the target folder; the files are created under the
-// entries' host names through the platform's shown forms. Folder entries make folders; stored and deflated entries are
-// decoded whole in memory, checked against their size and CRC-32, and only
-// then written through a temporary beside the file, which gets the entry's
-// time. So a damaged entry leaves no file behind: it stops the extraction
-// with its code, and the files written before it stay. Enciphered entries
-// and other methods stop it with kErrMethod.
+// entries' host names through the platform's shown forms. Folder entries
+// make folders. Stored and deflated entries are decoded in pieces into a
+// temporary beside the file, so memory stays small whatever size a header
+// claims: a claim beyond what the compressed size can hold (deflate's
+// ratio, inflate.h) is refused before anything is decoded, and the size
+// that is decoded must be the claim. The temporary takes the file's place,
+// with the entry's time, only once size and CRC-32 proved right. So a
+// damaged entry leaves no file behind: it stops the extraction with its
+// code, and the files written before it stay. Enciphered entries and other
+// methods stop it with kErrMethod.
 
 #include "codecs/archive/extract_target.h"
 
@@ -62,7 +66,9 @@ struct ZipEntryBytes {
 };
 
 // The data of one member of `archive` (as its directory gave it), decoded
-// and checked as an extraction does; nothing is written.
+// and checked as an extraction does; nothing is written. The memory taken
+// grows with the bytes decoded, never beyond the member's stated size and
+// deflate's ratio: a caller bounds that size first.
 ZipEntryBytes zipEntryData(std::string_view archive, const ZipMember& member);
 
 // The first entry of an archive held in memory, decoded from its local

@@ -11,13 +11,14 @@ namespace {
 constexpr std::size_t kStatedSizeAt = 22;
 
 // The decoded bytes of the first entry (stored or deflated, its size and
-// CRC checked as an extraction checks them).
-std::string firstEntry(std::string_view archive) {
+// CRC checked as an extraction checks them), at most `maxEntrySize`.
+std::string firstEntry(std::string_view archive, std::uint64_t maxEntrySize) {
     namespace za = codecs::archive;
     const za::ZipDirectory directory = za::readZipDirectory(archive);
     if (!directory.error.empty() || directory.members.empty()) throw ImageError{kErrArchive};
     const za::ZipMember& m = directory.members.front();
     if (m.isFolder) throw ImageError{kErrArchive};
+    if (m.size > maxEntrySize) throw ImageError{kErrEntryTooLarge};
     za::ZipEntryBytes entry = za::zipEntryData(archive, m);
     if (!entry.error.empty()) throw ImageError{kErrArchive};
     return std::move(entry.bytes);
@@ -29,10 +30,10 @@ std::uint32_t bmzStatedSize(std::string_view archive) {
     return archive.size() < kStatedSizeAt + 4 ? 0 : readLe32(archive, kStatedSizeAt);
 }
 
-PictureLoad readBmz(std::string_view archive, const BmpLimits& limits) {
+PictureLoad readBmz(std::string_view archive, const BmpLimits& limits, std::uint64_t maxEntrySize) {
     std::string entry;
     try {
-        entry = firstEntry(archive);
+        entry = firstEntry(archive, maxEntrySize);
     } catch (const ImageError& e) {
         return PictureLoad{e.code, {}};
     }

@@ -3,7 +3,9 @@
 // a BMP file. The entry is found through the archive's central directory
 // and decoded whole (stored or deflated, to its last byte, its size and
 // CRC checked), then read as a BMP file (bmp_reader.h) under the same
-// limits. An entry that cannot be decoded gives kErrArchive.
+// limits. An entry that cannot be decoded gives kErrArchive; one whose
+// directory states more than the caller's bound gives kErrEntryTooLarge
+// before anything is decoded, so the memory taken never exceeds that bound.
 
 #include "codecs/image/bmp_reader.h"
 
@@ -16,6 +18,6 @@ namespace codecs::image {
 // which sizes the work buffer; 0 when the archive is shorter.
 std::uint32_t bmzStatedSize(std::string_view archive);
 
-PictureLoad readBmz(std::string_view archive, const BmpLimits& limits);
+PictureLoad readBmz(std::string_view archive, const BmpLimits& limits, std::uint64_t maxEntrySize);
 
 }  // namespace codecs::image

@@ -17,6 +17,7 @@ inline constexpr const char kErrTooLarge[] = "083";    // a stride or height abo
 inline constexpr const char kErrCompression[] = "084"; // a compression this reader does not decode
 inline constexpr const char kErrNotBmp[] = "085";      // a compressed bitmap whose entry is not a BMP
 inline constexpr const char kErrArchive[] = "086";     // a compressed bitmap's archive that cannot be read
+inline constexpr const char kErrEntryTooLarge[] = "087";  // a compressed bitmap's entry stated beyond the bound
 inline constexpr const char kErrChunkCrc[] = "091";    // a PNG chunk whose CRC-32 does not match its bytes
 inline constexpr const char kErrChunkOrder[] = "092";  // a PNG without IHDR, or image data before it
 inline constexpr const char kErrPictureData[] = "093"; // image data that do not decode (a broken zlib stream)

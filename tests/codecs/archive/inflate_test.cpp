@@ -55,12 +55,29 @@ TEST_P(InflateOracleTest, ZlibStreamsDecodeByteExact) {
 
     // Unknown size: a limit far beyond the output grows the buffer as it goes.
     EXPECT_TRUE(inflateRaw(*stream, UINT64_MAX).bytes == c.data);
+    // Into a sink: the same bytes in pieces no larger than one piece, with
+    // matches reaching back across the pieces' seams.
+    std::string pieces;
+    std::size_t largest = 0;
+    bool complete = false;
+    const std::uint64_t out = inflateTo(*stream, UINT64_MAX, [&](std::string_view piece) {
+        pieces += piece;
+        largest = std::max(largest, piece.size());
+    }, &complete);
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(out, c.data.size());
+    EXPECT_TRUE(pieces == c.data);
+    EXPECT_LE(largest, kInflatePiece);
     // The limit stops decoding early without an error.
     if (c.data.size() > 10) {
         const Inflation cut = inflateRaw(*stream, c.data.size() / 2);
         EXPECT_EQ(cut.error, "");
         EXPECT_FALSE(cut.complete);
         EXPECT_TRUE(cut.bytes == c.data.substr(0, c.data.size() / 2));
+        std::string cutPieces;
+        inflateTo(*stream, c.data.size() / 2, [&](std::string_view piece) { cutPieces += piece; }, &complete);
+        EXPECT_FALSE(complete);
+        EXPECT_TRUE(cutPieces == cut.bytes);
     }
 }
 

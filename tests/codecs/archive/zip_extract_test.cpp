@@ -1,6 +1,7 @@
 #include "codecs/archive/zip_extract.h"
 
 #include "codecs/archive/crc32.h"
+#include "codecs/archive/inflate.h"
 #include "codecs/archive/zip_directory.h"
 #include "codecs/archive/zip_entry_name.h"
 #include "codecs/archive/zip_error.h"
@@ -38,6 +39,17 @@ protected:
         }
         std::sort(out.begin(), out.end());
         return out;
+    }
+
+    // An archive that Info-ZIP's zip makes of one deflated file, made in a
+    // folder of its own (zipfile takes its data on the command line, too
+    // short for large entries).
+    std::string zipOfOneFile(const std::string& name, const std::string& data) const {
+        const test::TempDir work;
+        test::writeHostFile(work / name, data);
+        const test::ProcessResult zip = test::runProcess({"zip", "-q", "-j", work / "one.zip", work / name});
+        EXPECT_EQ(zip.exitCode, 0);
+        return test::readHostFile(work / "one.zip");
     }
 };
 
@@ -219,6 +231,51 @@ TEST_F(ZipExtractTest, DamagedDeflatedEntryIsReportedAndLeavesNoFile) {
         EXPECT_EQ(extractZip(c.archive, target).error, c.code);
         EXPECT_EQ(filesBelowRoot(), std::vector<std::string>{"out/first.txt"});
     }
+}
+
+// Sizes a hostile header claims: beyond what the compressed size can hold
+// (deflate's ratio), above or below what the data decode to, in the
+// directory alone or in both headers. Each is refused before or after
+// decoding, and no file nor temporary is left behind.
+TEST_F(ZipExtractTest, ClaimedSizeOtherThanTheDecodedIsRefusedAndLeavesNoFile) {
+    const std::string data(300000, 'q');
+    const std::string good = zipOfOneFile("q.txt", data);
+    const ZipMember m = readZipDirectory(good).members.at(0);
+    const std::size_t central = good.rfind("PK\x01\x02");
+    const auto claiming = [&](std::uint64_t size, bool inLocalHeader) {
+        std::string archive = good;
+        for (std::size_t at : {central + 24, std::size_t{22}}) {
+            if (at == 22 && !inLocalHeader) continue;
+            for (int i = 0; i < 4; ++i) archive[at + i] = static_cast<char>(size >> (8 * i));
+        }
+        return archive;
+    };
+    const std::uint64_t beyondRatio = m.compressedSize * kInflateMaxRatio + kInflateMaxRatio;
+    struct Case { const char* what; std::string archive; } cases[] = {
+        {"beyond the ratio", claiming(beyondRatio, true)},
+        {"the largest 32-bit size", claiming(0xFFFFFFFF, false)},
+        {"within the ratio, above the data", claiming(m.compressedSize * kInflateMaxRatio, false)},
+        {"one byte above the data", claiming(data.size() + 1, true)},
+        {"one byte below the data", claiming(data.size() - 1, false)},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(root / "out");
+        EXPECT_EQ(extractZip(c.archive, target).error, kErrSize) << c.what;
+        EXPECT_EQ(filesBelowRoot(), std::vector<std::string>{}) << c.what;
+    }
+}
+
+// An entry that really decodes to a thousand times its compressed size
+// comes out whole, piece after piece through the temporary.
+TEST_F(ZipExtractTest, HighlyCompressedEntryExtractsWhole) {
+    std::string data(6u << 20, '\0');
+    for (std::size_t at = 0; at < data.size(); at += 100003) data[at] = static_cast<char>('a' + at % 26);
+    const std::string archive = zipOfOneFile("zeros.bin", data);
+    ASSERT_LT(archive.size() * 200, data.size());
+    const ZipExtraction x = extractZip(archive, target);
+    EXPECT_EQ(x.error, "");
+    EXPECT_EQ(filesBelowRoot(), std::vector<std::string>{"out/zeros.bin"});
+    EXPECT_TRUE(test::readHostFile(root / "out/zeros.bin") == data);
 }
 
 TEST_F(ZipExtractTest, DamagedEntriesGiveTheirCode) {

@@ -10,6 +10,8 @@ namespace {
 using codecs::image::readBmz;
 using Kind = test::OracleEntry::Kind;
 
+constexpr std::uint64_t kAnySize = UINT64_MAX;
+
 class BmzReaderTest : public testing::Test {
 protected:
     test::TempDir dir;
@@ -26,7 +28,7 @@ TEST_F(BmzReaderTest, StoredAndDeflatedBmpEntriesDecodeToTheSamePictureAsTheFile
         const std::string bmp = test::bmpFixture(name);
         const std::string archive = zipOf({{kind, "Pelkad1.bmp", bmp}});
         EXPECT_EQ(codecs::image::bmzStatedSize(archive), bmp.size());
-        const auto load = readBmz(archive, {});
+        const auto load = readBmz(archive, {}, kAnySize);
         ASSERT_EQ(load.error, "") << name;
         const auto direct = codecs::image::readBmp(bmp, {});
         EXPECT_TRUE(test::sameRows(load.picture.bits, direct.picture.bits, direct.picture.info.bmiHeader.biSizeImage));
@@ -37,15 +39,15 @@ TEST_F(BmzReaderTest, LastByteOfTheEntryIsKept) {
     // 4 × 1 at 24 bits: 12 bytes of pixels with no padding, the last one 0x5A.
     std::string rows(11, '\1');
     rows.push_back('\x5A');
-    const auto load = readBmz(zipOf({{Kind::stored, "a.bmp", test::buildBmp({4, 1, 24}, rows)}}), {});
+    const auto load = readBmz(zipOf({{Kind::stored, "a.bmp", test::buildBmp({4, 1, 24}, rows)}}), {}, kAnySize);
     ASSERT_EQ(load.error, "");
     EXPECT_EQ(load.picture.bits[11], 0x5A);
 }
 
 TEST_F(BmzReaderTest, ArchivesWithoutAReadableBmpEntryAreRefused) {
-    EXPECT_EQ(readBmz(zipOf({{Kind::stored, "a.txt", "not a picture"}}), {}).error, "085");
-    EXPECT_EQ(readBmz(test::bmpFixture("bits8_bu.bmp"), {}).error, "086");
-    EXPECT_EQ(readBmz("", {}).error, "086");
+    EXPECT_EQ(readBmz(zipOf({{Kind::stored, "a.txt", "not a picture"}}), {}, kAnySize).error, "085");
+    EXPECT_EQ(readBmz(test::bmpFixture("bits8_bu.bmp"), {}, kAnySize).error, "086");
+    EXPECT_EQ(readBmz("", {}, kAnySize).error, "086");
 }
 
 TEST_F(BmzReaderTest, CorruptionSweepNeverCrashes) {
@@ -53,11 +55,11 @@ TEST_F(BmzReaderTest, CorruptionSweepNeverCrashes) {
     for (std::size_t i = 0; i < good.size(); ++i) {
         std::string bad = good;
         bad[i] = static_cast<char>(~bad[i]);
-        const auto load = readBmz(bad, {});
+        const auto load = readBmz(bad, {}, kAnySize);
         if (load.error.empty()) {
             EXPECT_GE(load.picture.bits.size(), 40u);
         }
-        readBmz(good.substr(0, i), {});
+        readBmz(good.substr(0, i), {}, kAnySize);
     }
 }
 
