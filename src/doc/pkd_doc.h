@@ -37,6 +37,7 @@
 #include <vector>
 
 namespace platform {
+class RunningCopies;
 class SharedBlock;
 class UiServices;
 struct InternetSession;
@@ -81,7 +82,8 @@ class CPkdDoc : public platform::CommandTarget {
 public:
     // Claims a slot in the instance block of this name ("" claims none and
     // leaves inst_no 0: tests pass a name of their own or "" so they never
-    // touch a running program's block). Reads no settings file. `ui`
+    // touch a running program's block) and joins the copies running on the
+    // program folder (WhileOnlyCopy). Reads no settings file. `ui`
     // receives the memory message when the text buffer cannot be had.
     explicit CPkdDoc(platform::UiServices* ui = nullptr, std::string instanceBlock = kInstanceBlock);
     // Marks the instance slot ended and, under the exit-time save condition
@@ -117,6 +119,11 @@ public:
     void ReloadDocument();
     // The active side's current path (cur_path_1 when active_side is 1).
     std::string& ActivePath();
+    // Runs `work` when no other copy of the program runs on this settings
+    // folder (the one the document found at its construction), so that
+    // work on the shared work folder never pulls files from under another
+    // copy; whether it ran.
+    bool WhileOnlyCopy(const std::function<void()>& work) const;
 
     // --- Settings files (pkd_doc_settings_sys.cpp, pkd_doc_settings_inf.cpp,
     //     pkd_doc_timer_file.cpp) ---
@@ -1144,6 +1151,7 @@ private:
     void UnpackLayoutValues();
 
     std::unique_ptr<platform::SharedBlock> m_instanceBlock;
+    std::unique_ptr<platform::RunningCopies> m_runningCopies;
     std::vector<doc::DocView*> m_views;
 };
 
