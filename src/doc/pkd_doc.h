@@ -989,7 +989,11 @@ public:
     void FetchWebPage(std::string host, std::string object, int kind, std::string user, std::string password);
     void OnTextBrowser();
     void OnUpdateTextBrowser(platform::CmdUI& ui);
-    // Opens the help document in a second copy of the program.
+    // Opens the help document in a second copy of the program: the ".rtzx"
+    // form when there is one, else the ".rtz" one. The Japanese document
+    // that the program carries is written as "DUOPAN.rtz" first when
+    // neither is there; with no document (the English one is not shipped,
+    // or the folder cannot be written) a box says so and nothing starts.
     void OnKeyHelp();
     // Shows SystemInfoText in a box.
     void OnSystemInfo();
