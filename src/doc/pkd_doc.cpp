@@ -7,6 +7,7 @@
 #include "platform/large_buffer.h"
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
+#include "platform/running_copies.h"
 #include "platform/shared_block.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
@@ -43,6 +44,7 @@ CPkdDoc::CPkdDoc(platform::UiServices* uiServices, std::string instanceBlock) : 
     unzip_proc = unzip_dll.function<UnZipEntry>("UnZip");
     ClaimInstanceSlot(instanceBlock);
     prog_dir = platform::programFolder();
+    m_runningCopies = std::make_unique<platform::RunningCopies>(platform::programFolderHost());
     RegisterToggleCommands();
     RegisterSettingsCommands();
     RegisterFileOpCommands();
@@ -81,6 +83,8 @@ void CPkdDoc::ClaimInstanceSlot(const std::string& blockName) {
     // slot 0: the number only offsets the window cascade.
     if (std::optional<int> slot = m_instanceBlock->claimSlot()) inst_no = *slot;
 }
+
+bool CPkdDoc::WhileOnlyCopy(const std::function<void()>& work) const { return m_runningCopies->whileAlone(work); }
 
 void CPkdDoc::NormaliseLayoutForExit() {
     if (list_split > 8) list_split -= 10;

@@ -39,6 +39,7 @@
 #include <vector>
 
 namespace platform {
+class RunningCopies;
 class SharedBlock;
 class UiServices;
 }  // namespace platform
@@ -79,7 +80,8 @@ class CPkdDoc : public platform::CommandTarget {
 public:
     // Claims a slot in the instance block of this name ("" claims none and
     // leaves inst_no 0: tests pass a name of their own or "" so they never
-    // touch a running program's block). Reads no settings file. `ui`
+    // touch a running program's block) and joins the copies running on the
+    // program folder (WhileOnlyCopy). Reads no settings file. `ui`
     // receives the memory message when the text buffer cannot be had.
     explicit CPkdDoc(platform::UiServices* ui = nullptr, std::string instanceBlock = kInstanceBlock);
     // Marks the instance slot ended and, under the exit-time save condition
@@ -115,6 +117,11 @@ public:
     void ReloadDocument();
     // The active side's current path (cur_path_1 when active_side is 1).
     std::string& ActivePath();
+    // Runs `work` when no other copy of the program runs on this settings
+    // folder (the one the document found at its construction), so that
+    // work on the shared work folder never pulls files from under another
+    // copy; whether it ran.
+    bool WhileOnlyCopy(const std::function<void()>& work) const;
 
     // --- Settings files (pkd_doc_settings_sys.cpp, pkd_doc_settings_inf.cpp,
     //     pkd_doc_timer_file.cpp) ---
@@ -1002,7 +1009,11 @@ public:
     void FetchWebPage(std::string host, std::string object, int kind, std::string user, std::string password);
     void OnTextBrowser();
     void OnUpdateTextBrowser(platform::CmdUI& ui);
-    // Opens the help document in a second copy of the program.
+    // Opens the help document in a second copy of the program: the ".rtzx"
+    // form when there is one, else the ".rtz" one. The Japanese document
+    // that the program carries is written as "DUOPAN.rtz" first when
+    // neither is there; with no document (the English one is not shipped,
+    // or the folder cannot be written) a box says so and nothing starts.
     void OnKeyHelp();
     // Shows SystemInfoText in a box.
     void OnSystemInfo();
@@ -1165,6 +1176,7 @@ private:
     void UnpackLayoutValues();
 
     std::unique_ptr<platform::SharedBlock> m_instanceBlock;
+    std::unique_ptr<platform::RunningCopies> m_runningCopies;
     std::vector<doc::DocView*> m_views;
 };
 

@@ -1,6 +1,7 @@
 // The window menu's help and system information: the help document opened
-// in a second copy of the program, and the memory state and system
-// version in a box.
+// in a second copy of the program (the program carries one in Japanese and
+// writes it into the program folder when none is there), and the memory
+// state and system version in a box.
 //
 // The memory lines keep the layout of the system's memory status: the
 // physical memory is the kernel's total and available memory, the page
@@ -8,17 +9,20 @@
 // left of it; the load is the share of physical memory in use.
 #include "doc/pkd_doc.h"
 
+#include "codecs/archive/zip_store_writer.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/ui_services.h"
+#include "res/help_document.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string_view>
 
 namespace {
@@ -76,6 +80,19 @@ std::string versionText(const std::string& osReleaseHostPath) {
     return text;
 }
 
+bool isReadable(const std::string& path) { return platform::File(path, platform::File::Mode::Read).isOpen(); }
+
+// Writes the help document that the program carries as the compressed rich
+// text `path`: its one entry is the rich text under the document's name.
+// A document already there, the user's own or an older one, is kept; one
+// that cannot be written is missing (the caller says so).
+void installHelpDocument(const std::string& path) {
+    const std::string entry = CPkdDoc::SplitPath(path, 2) + ".rtf";
+    const codecs::archive::ZipArchive zip =
+        codecs::archive::writeStoredZip(entry, res::HelpDocumentRtf(), std::time(nullptr));
+    if (zip.error.empty()) platform::writeFileAtomic(path, zip.bytes);
+}
+
 }  // namespace
 
 std::string CPkdDoc::SystemInfoText(const std::string& meminfoHostPath, const std::string& osReleaseHostPath) {
@@ -90,7 +107,12 @@ void CPkdDoc::OnSystemInfo() {
 
 void CPkdDoc::OnKeyHelp() {
     std::string document = prog_dir + (english ? "\\DUOPAN_E.rtz" : "\\DUOPAN.rtz");
-    if (platform::File(document + "x", platform::File::Mode::Read).isOpen()) document += "x";
+    if (isReadable(document + "x")) document += "x";
+    else if (!english && !isReadable(document)) installHelpDocument(document);
+    if (!isReadable(document)) {
+        if (ui) ui->messageBox(res::LoadStringWith(res::kStrNoHelpDocument, document), "", platform::MB_OK);
+        return;
+    }
     if (RunProgram(own_program, document + "##", prog_dir, fshell, 0) <= 32 && ui)
         ui->messageBox(res::LoadStr(res::kStrCannotStart), "", platform::MB_OK);
 }

@@ -89,9 +89,11 @@ public:
     void ClearSelection(int endCompare);
     // Empties the work folder (all but BACKUP) and prunes the backups that
     // are not from today. Every path is built on the absolute program folder;
-    // without one nothing is removed.
+    // without one nothing is removed. Both this and the exit-time removal
+    // of the system's temporary files leave the work folder alone while
+    // another copy of the program runs on the settings folder: that copy
+    // still uses its files there. The last copy to end cleans up.
     void CleanWorkFolder();
-    // The exit-time removal of the system's temporary files.
     void RemoveTempFiles();
     // Name slots: StoreNameSlot returns row x 256 + the stored length.
     static int StoreNameSlot(std::vector<char>& buffer, int row, const std::string& name);
@@ -442,6 +444,10 @@ protected:
 
 private:
     void RegisterCommands();
+    // The two housekeeping steps themselves, run by CleanWorkFolder and
+    // RemoveTempFiles when this is the only copy.
+    void EmptyWorkFolder();
+    void RemoveSystemTempFiles();
     // Steps of the archive action: the folder or file to show, or nothing
     // when nothing was extracted.
     std::optional<std::string> ExtractLzhArchive(const std::string& source, const std::string& target);

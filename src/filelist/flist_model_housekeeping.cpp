@@ -1,6 +1,7 @@
 // The work folder's housekeeping: emptying "TMP" (all but "BACKUP") and
 // pruning old backups when the lists are made, removing the system's
-// temporary files when they end.
+// temporary files when they end; both only while no other copy of the
+// program runs on the settings folder.
 //
 // Every path is the program folder + "\TMP" + "\" + a found name; the
 // program folder must be an absolute system path ("X:\..."), so no
@@ -80,6 +81,14 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 }  // namespace
 
 void FlistModel::CleanWorkFolder() {
+    m_doc.WhileOnlyCopy([this] { EmptyWorkFolder(); });
+}
+
+void FlistModel::RemoveTempFiles() {
+    m_doc.WhileOnlyCopy([this] { RemoveSystemTempFiles(); });
+}
+
+void FlistModel::EmptyWorkFolder() {
     const std::optional<CleanedFolder> tmp = workFolder(m_doc.prog_dir);
     if (!tmp) return;
     platform::FileFind find;
@@ -110,7 +119,7 @@ void FlistModel::CleanWorkFolder() {
     }
 }
 
-void FlistModel::RemoveTempFiles() {
+void FlistModel::RemoveSystemTempFiles() {
     const std::optional<CleanedFolder> tmp = workFolder(m_doc.prog_dir);
     if (!tmp) return;
     const std::string reopened = CPkdDoc::SplitPath(m_doc.src_path, 1);

@@ -3,15 +3,13 @@
 #include "platform/error_codes.h"
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
+#include "platform/stale_temporaries.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -41,66 +39,6 @@ ssize_t readFull(int fd, char* buf, std::size_t count) {
         done += static_cast<std::size_t>(n);
     }
     return static_cast<ssize_t>(done);
-}
-
-constexpr std::string_view kTempPrefix = ".~duopan-";
-constexpr std::string_view kTempRandom = "XXXXXX";  // what mkostemp replaces
-
-bool isAsciiAlnum(char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
-
-// The writer's process id in a temporary's name ".~duopan-<pid>-XXXXXX",
-// or 0 when the name is not of exactly that form.
-pid_t writerOfTemporary(std::string_view name) {
-    if (!name.starts_with(kTempPrefix)) return 0;
-    name.remove_prefix(kTempPrefix.size());
-    const std::size_t dash = name.find('-');
-    if (dash == std::string_view::npos || dash == 0 || name[0] == '0') return 0;
-    const std::string_view random = name.substr(dash + 1);
-    if (random.size() != kTempRandom.size()) return 0;
-    for (char c : random)
-        if (!isAsciiAlnum(c)) return 0;
-    pid_t pid = 0;
-    auto [end, ec] = std::from_chars(name.data(), name.data() + dash, pid);
-    return ec == std::errc() && end == name.data() + dash ? pid : 0;
-}
-
-// Whether the process `pid` has the file `file` open; also when its
-// descriptors cannot be read (another user's process), as nothing then
-// tells that it does not.
-bool holdsOpen(pid_t pid, const struct stat& file) {
-    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(fds.c_str()), closedir);
-    if (!dir) return true;
-    while (const dirent* e = readdir(dir.get())) {
-        struct stat st;
-        if (e->d_name[0] != '.' && fstatat(dirfd(dir.get()), e->d_name, &st, 0) == 0 &&
-            st.st_dev == file.st_dev && st.st_ino == file.st_ino)
-            return true;
-    }
-    return false;
-}
-
-// Whether the writer of the temporary `file` is gone. A writer holds its
-// temporary open until it is renamed or removed (TempFile), so a process
-// with the writer's id that does not hold it is another one that got the
-// id again.
-bool writerIsGone(pid_t pid, const struct stat& file) {
-    if (kill(pid, 0) != 0) return errno == ESRCH;
-    return !holdsOpen(pid, file);
-}
-
-// Removes the temporaries in the host folder whose writer is gone.
-void removeStaleTemporaries(const std::string& hostFolder) {
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(hostFolder.c_str()), closedir);
-    if (!dir) return;
-    const uid_t me = geteuid();
-    while (const dirent* e = readdir(dir.get())) {
-        const pid_t pid = writerOfTemporary(e->d_name);
-        struct stat st;
-        if (pid <= 0 || fstatat(dirfd(dir.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISREG(st.st_mode) && st.st_uid == me && writerIsGone(pid, st))
-            unlinkat(dirfd(dir.get()), e->d_name, 0);
-    }
 }
 
 // Makes a finished rename survive a crash.
@@ -150,7 +88,6 @@ AtomicFileWriter::AtomicFileWriter(std::string_view systemPath) {
         return;
     }
     m_hostTarget = target.path;
-    removeStaleTemporaries(hostFolderOf(m_hostTarget));
     m_temp = std::make_unique<TempFile>(m_hostTarget);
     m_error = m_temp->error();
 }
@@ -251,10 +188,10 @@ int File::close() {
     return m_error = rc == 0 ? kOk : errorFromErrno(errno);
 }
 
-TempFile::TempFile(const std::string& hostTarget)
-    : m_target(hostTarget),
-      m_path(hostFolderOf(hostTarget) + "/" + std::string(kTempPrefix) + std::to_string(getpid()) + "-" +
-             std::string(kTempRandom)) {
+TempFile::TempFile(const std::string& hostTarget) : m_target(hostTarget) {
+    const std::string folder = hostFolderOf(hostTarget);
+    sweepStaleTemporaries(folder);
+    m_path = temporaryTemplate(folder);
     m_fd = mkostemp(m_path.data(), O_CLOEXEC);
     if (m_fd < 0) {
         m_error = errorFromErrno(errno, true);

@@ -21,13 +21,7 @@ int readWholeFile(std::string_view systemPath, std::string& out);
 // target, so a crash or a full disk never leaves half a file. `mode` gives
 // the permission bits of the written file (0600 for files holding secrets).
 // 0 or the Windows error code; on failure the target is unchanged and the
-// temporary file is gone.
-// A writer killed mid-write cannot remove its temporary, so each write
-// first removes from the target's folder the temporaries (see TempFile)
-// whose writer is gone: no process has its id any more, or the process
-// that has it now does not hold the temporary open (the id was used
-// again). The temporaries of running writers, other users' files and
-// names not of the temporary's exact form stay.
+// temporary file is gone. The temporary is a TempFile.
 int writeFileAtomic(std::string_view systemPath, std::string_view data, unsigned mode = 0644);
 
 class TempFile;
@@ -111,11 +105,11 @@ int writeAll(int fd, std::string_view data);
 // of the root.
 std::string hostFolderOf(const std::string& hostPath);
 
-// A temporary file beside a host target, named ".~duopan-<pid>-XXXXXX"
-// after the writing process, so the folder's listing shows it as hidden
-// and a later writer can tell a dead writer's leftover: the temporary is
-// held open from its creation until it is renamed or removed. Removed by
-// the destructor unless commit() moved it onto the target.
+// A temporary file beside a host target, named after the writing process
+// (stale_temporaries.h) and held open from its creation until it is
+// renamed or removed. Before making it, the folder is swept of the
+// temporaries of writers that are gone (at most once a minute per folder).
+// Removed by the destructor unless commit() moved it onto the target.
 class TempFile {
 public:
     explicit TempFile(const std::string& hostTarget);

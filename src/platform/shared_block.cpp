@@ -1,5 +1,7 @@
 #include "platform/shared_block.h"
 
+#include "platform/file_lock.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -16,32 +18,6 @@ constexpr int kBlockSize = 256;
 constexpr int kSlotCount = 255;      // bytes 0 to 254; 255 is the counter
 constexpr off_t kGuardByte = 512;    // in the lock file, apart from the slot bytes
 constexpr int kOpenAttempts = 20;
-
-// An open-file-description lock: owned by this open of the file, not by the
-// process, so two openings in one process exclude each other as two copies do.
-bool setLock(int fd, short type, off_t start, off_t length, bool wait) {
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = start;
-    fl.l_len = length;
-    int rc;
-    do {
-        rc = fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
-    } while (rc != 0 && wait && errno == EINTR);
-    return rc == 0;
-}
-
-// Whether another open of the file holds a lock in the range.
-bool lockedByOther(int fd, off_t start, off_t length) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = start;
-    fl.l_len = length;
-    if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return true;  // unsure: keep what exists
-    return fl.l_type != F_UNLCK;
-}
 
 bool ownedByUs(int fd) {
     struct stat st {};
@@ -67,9 +43,9 @@ struct SharedBlock::Impl {
         if (lockFd >= 0) close(lockFd);
     }
 
-    void guard() const { setLock(lockFd, F_WRLCK, kGuardByte, 1, true); }
-    void unguard() const { setLock(lockFd, F_UNLCK, kGuardByte, 1, false); }
-    bool anySlotHeld() const { return lockedByOther(lockFd, 0, kSlotCount); }
+    void guard() const { setFileLock(lockFd, F_WRLCK, kGuardByte, 1, true); }
+    void unguard() const { setFileLock(lockFd, F_UNLCK, kGuardByte, 1, false); }
+    bool anySlotHeld() const { return lockedByOtherOpening(lockFd, 0, kSlotCount); }
 
     // Opens the lock file and takes the guard on a file that is still the
     // one of that name: a copy that removed it between our open and our
@@ -108,8 +84,8 @@ struct SharedBlock::Impl {
     int freeSlot() const {
         for (int i = 0; i < kSlotCount; ++i) {
             if (bytes[i] == '2') continue;
-            if (bytes[i] == '1' && lockedByOther(lockFd, i, 1)) continue;
-            if (setLock(lockFd, F_WRLCK, i, 1, false)) return i;
+            if (bytes[i] == '1' && lockedByOtherOpening(lockFd, i, 1)) continue;
+            if (setFileLock(lockFd, F_WRLCK, i, 1, false)) return i;
         }
         return -1;
     }
@@ -153,7 +129,7 @@ void SharedBlock::release() {
     m_impl->guard();
     if (m_impl->slot >= 0) {
         m_impl->bytes[m_impl->slot] = '2';
-        setLock(m_impl->lockFd, F_UNLCK, m_impl->slot, 1, false);
+        setFileLock(m_impl->lockFd, F_UNLCK, m_impl->slot, 1, false);
         m_impl->slot = -1;
     }
     m_impl->unlinkIfLast();

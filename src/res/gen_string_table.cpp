@@ -6,11 +6,10 @@
 // with '#' are skipped. In the text, \t, \n and \r stand for tab, line feed and
 // carriage return and \\ for one backslash; any other backslash is kept as
 // it stands (so "\TMP\" needs no escaping).
-#include <iconv.h>
+#include "gen_common.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -33,35 +32,6 @@ std::string unescape(const std::string& s) {
         out += s[i];
     }
     return out;
-}
-
-bool toCp932(const std::string& utf8, std::string& out) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == (iconv_t)-1) return false;
-    std::string buf(utf8.size() * 2 + 8, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
-    char* o = buf.data();
-    size_t outLeft = buf.size();
-    size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
-    iconv_close(cd);
-    if (r == (size_t)-1) return false;
-    out.assign(buf.data(), buf.size() - outLeft);
-    return true;
-}
-
-std::string cLiteral(const std::string& bytes) {
-    std::string out = "\"";
-    char tmp[8];
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '?') {
-            out += static_cast<char>(c);
-        } else {
-            std::snprintf(tmp, sizeof tmp, "\\%03o", c);
-            out += tmp;
-        }
-    }
-    return out + "\"";
 }
 
 struct StringLine {
@@ -99,7 +69,7 @@ bool readStrings(const char* path, std::map<int, StringLine>& table, std::set<st
             return false;
         }
         std::string sjis;
-        if (!toCp932(unescape(line.substr(tab2 + 1)), sjis)) {
+        if (!gen::toCp932(unescape(line.substr(tab2 + 1)), sjis)) {
             std::cerr << path << ":" << lineNo << ": text not representable in CP932\n";
             return false;
         }
@@ -109,12 +79,6 @@ bool readStrings(const char* path, std::map<int, StringLine>& table, std::set<st
         }
     }
     return true;
-}
-
-bool writeFile(const char* path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
 }
 
 std::string idHeader(const std::map<int, StringLine>& table) {
@@ -145,8 +109,8 @@ int main(int argc, char** argv) {
         << "extern const std::size_t kStringTableSize;\n"
         << "const StringEntry kStringTable[] = {\n";
     for (const auto& [id, line] : table)
-        src << "    {" << id << ", " << cLiteral(line.text) << "sv},\n";
+        src << "    {" << id << ", " << gen::cLiteral(line.text) << "sv},\n";
     if (table.empty()) src << "    {0, \"\"sv},\n";
     src << "};\nconst std::size_t kStringTableSize = " << table.size() << ";\n}\n";
-    return writeFile(argv[1], src.str()) && writeFile(argv[2], idHeader(table)) ? 0 : 1;
+    return gen::writeFile(argv[1], src.str()) && gen::writeFile(argv[2], idHeader(table)) ? 0 : 1;
 }

@@ -6,6 +6,8 @@
 #include "platform/message_box.h"
 #include "platform/vk_codes.h"
 #include "support/ftp_server.h"
+#include "support/holding_child.h"
+#include "platform/file_ops.h"
 
 #include <sys/stat.h>
 
@@ -124,6 +126,49 @@ TEST_F(ListCopy, OneFileAsksByNameNeverForAllAndKeepsItsTime) {
                                  text(res::kStrOverwriteFile, "C:\\dst\\a.txt")}));
     EXPECT_EQ(at("dst/a.txt"), "new");
     EXPECT_EQ(mtime("dst/a.txt"), kTime);
+}
+
+// Another process copying `from` onto the existing `to`, held in the
+// middle of writing its temporary beside `to` (after its first piece).
+struct CopyInTheMiddle : test::HoldingChild {
+    CopyInTheMiddle(const std::string& from, const std::string& to)
+        : test::HoldingChild([&from, &to](const std::function<void()>& hold) {
+              platform::copyHostFile(from, to, false, [&hold](std::uint64_t, std::uint64_t) {
+                  hold();
+                  return false;  // released: the copy stops and removes its temporary
+              });
+          }) {}
+};
+
+// The temporaries in a host folder (their host paths).
+Texts temporariesIn(const std::string& folder) {
+    Texts out;
+    for (const std::string& path : test::filesIn(folder))
+        if (path.find("/.~duopan-") != std::string::npos) out.push_back(path);
+    return out;
+}
+
+TEST_F(ListCopy, ACopyKilledMidWriteLeavesNothingOnceTheFolderIsCopiedIntoAgain) {
+    test::makeSparseFile(home / "src/big.bin", 24 << 20);  // past the first piece of 8 MB
+    file("dst/big.bin", "old");
+    file("src/a.txt", "new");
+    file("dst/a.txt", "old");
+    CopyInTheMiddle running(home / "src/big.bin", home / "dst/big.bin");
+    ASSERT_GT(running.pid(), 0);
+    const Texts held = temporariesIn(home / "dst");
+    ASSERT_EQ(held.size(), 1u);
+    CopyInTheMiddle killed(home / "src/big.bin", home / "dst/big.bin");
+    ASSERT_GT(killed.pid(), 0);
+    killed.kill();
+    ASSERT_EQ(temporariesIn(home / "dst").size(), 2u);
+
+    show("C:\\src", "C:\\dst", {"a.txt"});
+    ui.answerNext(IDOK);
+    ui.answerNext(IDYES);
+    pane1->OnCopyFiles();
+    EXPECT_EQ(at("dst/a.txt"), "new");
+    EXPECT_EQ(at("dst/big.bin"), "old");
+    EXPECT_EQ(temporariesIn(home / "dst"), held) << "the killed copy's temporary is gone, the running one's stays";
 }
 
 TEST_F(ListCopy, UpdateOnlyUsesTheThreeSecondRuleWithoutQuestions) {

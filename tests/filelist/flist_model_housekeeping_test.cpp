@@ -1,4 +1,5 @@
 #include "flist_fixture.h"
+#include "support/other_copy.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -74,6 +75,7 @@ TEST_F(Housekeeping, RunsOncePerProcessForTwoPanesAndAgainAtTheNextStart) {
 
     first.reset();
     second.reset();
+    doc.reset();
     doc = std::make_unique<CPkdDoc>(&ui, "");  // a new start: flist is 9001 again
     TestPane third(*doc, 1);
     EXPECT_FALSE(test::hostFileExists(tmp() + "/made-between.txt"));
@@ -84,6 +86,7 @@ TEST_F(Housekeeping, NeverDeletesWithoutAnAbsoluteProgramFolder) {
     ::mkdir((cwd / "TMP").c_str(), 0755);
     test::writeHostFile(cwd / "TMP/precious.txt", "x");
     ASSERT_EQ(chdir(cwd.path().c_str()), 0);
+    doc.reset();  // the one copy running: the cleaning runs, on no folder
     for (const char* progDir : {"", ".", "TMP\\..", "\\"}) {
         CPkdDoc fresh(&ui, "");
         fresh.prog_dir = progDir;
@@ -91,6 +94,40 @@ TEST_F(Housekeeping, NeverDeletesWithoutAnAbsoluteProgramFolder) {
         pane.CleanWorkFolder();
     }
     EXPECT_TRUE(test::hostFileExists(cwd / "TMP/precious.txt"));
+}
+
+TEST_F(Housekeeping, WhileAnotherCopyRunsNeitherStartNorEndTouchesTheWorkFolder) {
+    const std::vector<std::string> used = {"BACKUP", "PelkadE1.txt", "PelkadTMP.zip", "TMP_x.txt", "other.bin"};
+    for (std::size_t i = 1; i < used.size(); ++i) put(used[i]);
+    put("BACKUP/_a0101~.txt");  // an old backup, pruned only by a copy alone
+    test::OtherCopy other;  // the help window, a schedule's edit: started before this copy
+    ASSERT_GT(other.pid(), 0);
+
+    makePanes();
+    EXPECT_EQ(namesIn(tmp()), used) << "the other copy's work files stay at this start";
+    pane1.reset();
+    pane2.reset();
+    EXPECT_EQ(namesIn(tmp()), used) << "and when this copy ends first";
+    EXPECT_EQ(namesIn(tmp() + "/BACKUP"), std::vector<std::string>{"_a0101~.txt"});
+
+    // The other copy dies: the next start is alone and empties the folder.
+    other.kill();
+    doc.reset();
+    doc = std::make_unique<CPkdDoc>(&ui, "");
+    makePanes();
+    EXPECT_EQ(namesIn(tmp()), std::vector<std::string>{"BACKUP"});
+    EXPECT_EQ(namesIn(tmp() + "/BACKUP"), std::vector<std::string>{});
+}
+
+TEST_F(Housekeeping, TheLastCopyToEndRemovesTheTemporaryFiles) {
+    auto other = std::make_unique<test::OtherCopy>();
+    ASSERT_GT(other->pid(), 0);
+    makePanes();
+    put("PelkadE1.txt");
+    other->release();  // the other copy ends while this one runs
+    pane1.reset();
+    pane2.reset();
+    EXPECT_EQ(namesIn(tmp()), std::vector<std::string>{"BACKUP"});
 }
 
 // The program folder where it is by default, in the home folder that is

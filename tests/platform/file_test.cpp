@@ -1,5 +1,7 @@
 #include "platform/file.h"
+#include "platform/file_ops.h"
 #include "file_services_fixture.h"
+#include "support/holding_child.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -7,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace platform;
@@ -19,47 +22,13 @@ using FileTest = test::DriveC;
 // the host target with part of the data in it and waits. Killed, it leaves
 // its temporary behind as a killed save does; otherwise it ends at the
 // end of the test and removes it.
-class WriterProcess {
-public:
-    explicit WriterProcess(const std::string& hostTarget) {
-        int ready[2], release[2];
-        if (pipe(ready) != 0 || pipe(release) != 0) return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(ready[0]);
-            close(release[1]);
-            {
-                TempFile part(hostTarget);
-                writeAll(part.fd(), std::string(1 << 20, 'x'));
-                char c = 'r';
-                if (write(ready[1], &c, 1) == 1) (void)!read(release[0], &c, 1);
-            }
-            _exit(0);
-        }
-        close(ready[1]);
-        close(release[0]);
-        char c;
-        if (m_pid < 0 || read(ready[0], &c, 1) != 1) m_pid = -1;
-        close(ready[0]);
-        m_release = release[1];
-    }
-    ~WriterProcess() {
-        close(m_release);
-        if (m_pid > 0) waitpid(m_pid, nullptr, 0);
-    }
-    WriterProcess(const WriterProcess&) = delete;
-    WriterProcess& operator=(const WriterProcess&) = delete;
-
-    pid_t pid() const { return m_pid; }
-    void kill() {
-        ::kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_release = -1;
+struct WriterProcess : test::HoldingChild {
+    explicit WriterProcess(const std::string& hostTarget)
+        : test::HoldingChild([&hostTarget](const std::function<void()>& hold) {
+              TempFile part(hostTarget);
+              writeAll(part.fd(), std::string(1 << 20, 'x'));
+              hold();
+          }) {}
 };
 
 // The one name in `names` of a temporary written by `pid`.
@@ -138,6 +107,49 @@ TEST_F(FileTest, AtomicWriteRemovesTheTemporariesOfDeadWritersOnly) {
     expected.push_back("c.txt");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(test::hostNames(home.path()), expected);
+}
+
+// Every way the platform writes through a temporary beside the target
+// first clears the folder of what killed writers left there: a copy onto
+// an existing file killed mid-write once left 200 MB hidden files behind
+// that no later copy removed.
+TEST_F(FileTest, EveryWriteThroughATemporaryRemovesDeadWritersLeftovers) {
+    test::writeHostFile(home / "source.txt", "copied");
+    struct Case {
+        const char* writer;
+        std::function<int(const std::string& folder)> write;
+    } cases[] = {
+        {"atomic write", [](const std::string& folder) { return writeFileAtomic(sys(folder + "\\new.txt"), "new"); }},
+        {"writer in pieces",
+         [](const std::string& folder) {
+             AtomicFileWriter writer(sys(folder + "\\new.txt"));
+             writer.write("ne");
+             writer.write("w");
+             return writer.commit();
+         }},
+        {"copy onto an existing file",
+         [this](const std::string& folder) {
+             test::writeHostFile(home / (folder + "/new.txt"), "old");
+             return copyFile(sys("source.txt"), sys(folder + "\\new.txt"), false);
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = std::string("into ") + c.writer;
+        ASSERT_EQ(mkdir((home / folder).c_str(), 0755), 0);
+        const std::string target = home / (folder + "/new.txt");
+        WriterProcess killed(target), running(target);
+        ASSERT_GT(killed.pid(), 0);
+        ASSERT_GT(running.pid(), 0);
+        const pid_t dead = killed.pid();
+        killed.kill();
+        const std::vector<std::string> before = test::hostNames(home / folder);
+        const std::string leftover = temporaryOf(dead, before), held = temporaryOf(running.pid(), before);
+        ASSERT_NE(leftover, "") << c.writer;
+        ASSERT_NE(held, "") << c.writer;
+
+        EXPECT_EQ(c.write(folder), 0) << c.writer;
+        EXPECT_EQ(test::hostNames(home / folder), (std::vector<std::string>{held, "new.txt"})) << c.writer;
+    }
 }
 
 TEST_F(FileTest, HandleReadsWritesSeeksAndAppends) {
