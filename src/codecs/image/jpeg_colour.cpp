@@ -17,9 +17,9 @@ unsigned char clampByte(int v) { return static_cast<unsigned char>(std::clamp(v,
 
 [[gnu::always_inline]] inline void termsAt(int cb, int cr, const ChromaTerms& terms, int x) {
     const int b = cb - 128, r = cr - 128;
-    terms.blue[x] = (7256 * b) >> 12;
-    terms.green[x] = ((732 * r) >> 10) + ((704 * b) >> 11);
-    terms.red[x] = (1436 * r) >> 10;
+    terms.blue[x] = (7256 * b + 2048) >> 12;
+    terms.green[x] = (1464 * r + 704 * b + 1024) >> 11;
+    terms.red[x] = (1436 * r + 512) >> 10;
 }
 
 JPEG_VECTOR_CLONES

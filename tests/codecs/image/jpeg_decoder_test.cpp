@@ -1,9 +1,9 @@
 // The JPEG decoder against libjpeg-turbo: files made by cjpeg and Pillow
-// from synthetic pictures, decoded by djpeg with the integer DCT as the
-// reference. The decoder's transform and colour conversion use 9- to
-// 12-bit constants and truncating shifts where djpeg rounds, so samples
-// may differ by a few levels (measured: at most 9, 1.8 on average, for
-// the files below); the limits leave a little room over that.
+// from synthetic pictures and from parts of a real photograph, decoded by
+// djpeg with the integer DCT as the reference. The decoder's transform and
+// colour conversion use 9- to 12-bit constants where djpeg uses 13 to 16
+// bits, so samples may differ by a few levels (measured: at most 3, 0.46
+// on average, for the files below).
 #include "codecs/image/jpeg_oracle.h"
 #include "codecs/image/jpeg_reader.h"
 
@@ -17,8 +17,8 @@ using codecs::image::JpegLoad;
 using codecs::image::readJpeg;
 
 constexpr std::int64_t kPlaneLimit = 52428800;
-constexpr int kLargestDifference = 10;
-constexpr double kMeanDifference = 2.5;
+constexpr int kLargestDifference = 3;
+constexpr double kMeanDifference = 0.5;
 
 JpegLoad decode(const std::string& file) { return readJpeg(file, kPlaneLimit); }
 
@@ -140,6 +140,26 @@ INSTANTIATE_TEST_SUITE_P(
                       OracleCase{"restartRows", 40, 40, 3, {"-restart", "1", "-sample", "1x1"}},
                       OracleCase{"optimised", 33, 17, 3, {"-optimize"}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Parts of a real photograph (make_jpeg_photos.py): saturated cloth, a
+// near-black uniform, skin. Overshoot carried from the transform into the
+// colour conversion, or truncation in either, puts saturated pixels many
+// levels off.
+TEST(JpegPhotoTest, RealPhotographsDecodeWithinThreeLevelsOfTheReference) {
+    test::TempDir dir;
+    for (const char* name : {"photo_flag.jpg", "photo_ribbons.jpg", "photo_face.jpg", "photo_uniform.jpg",
+                             "photo_whole.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string file = test::readHostFile(std::string(DUOPAN_TEST_DATA) + "/codecs/image/" + name);
+        const auto reference = test::djpeg(dir, file);
+        ASSERT_TRUE(reference);
+        const JpegLoad load = decode(file);
+        ASSERT_EQ(load.result, 0);
+        const test::PixelDifference d = test::compareWithReference(load.picture, *reference);
+        EXPECT_LE(d.largest, kLargestDifference);
+        EXPECT_LE(d.mean, kMeanDifference);
+    }
+}
 
 class JpegFileTest : public ::testing::Test {
 protected:
@@ -297,7 +317,7 @@ TEST_F(JpegFileTest, GreyFramesDecodeAsOneBlockPerMcuWhateverTheirSampling) {
 // coefficient 8 · (value − 128) through both passes of the transform.
 int flatSample(int value) {
     const int dc = 8 * (value - 128);
-    return (((362 * ((362 * dc) >> 9)) >> 9) >> 2) + 128;
+    return std::clamp(((((362 * ((362 * dc + 256) >> 9) + 256) >> 9) + 2) >> 2) + 128, 0, 255);
 }
 
 TEST_F(JpegFileTest, FourComponentsTakeTheFourthAsLuminanceOnlyAfterAPhotSegment) {
@@ -306,7 +326,8 @@ TEST_F(JpegFileTest, FourComponentsTakeTheFourthAsLuminanceOnlyAfterAPhotSegment
     ASSERT_TRUE(file);
     const int cb = flatSample(stored[1]) - 128, cr = flatSample(stored[2]) - 128;
     const auto expected = [&](int y, int channel) {
-        const int v[3] = {y + ((1436 * cr) >> 10), y - ((732 * cr) >> 10) - ((704 * cb) >> 11), y + ((7256 * cb) >> 12)};
+        const int v[3] = {y + ((1436 * cr + 512) >> 10), y - ((1464 * cr + 704 * cb + 1024) >> 11),
+                          y + ((7256 * cb + 2048) >> 12)};
         return std::clamp(v[channel], 0, 255);
     };
     std::string marked = *file;
