@@ -38,4 +38,17 @@ void lumaToBgr(const std::int16_t* luma, int lumaOffset, const ChromaTerms& term
 // One grey row: blue = green = red = the clamped sample.
 void greyToBgr(const std::int16_t* grey, int width, unsigned char* bgr);
 
+// One row stored as red, green, blue.
+void rgbToBgr(const std::int16_t* red, const std::int16_t* green, const std::int16_t* blue, int width,
+              unsigned char* bgr);
+
+// One row of CMYK stored inverted, as Adobe writes it (255 is no ink):
+// red = C · K / 255, green = M · K / 255, blue = Y · K / 255, rounded.
+void cmykToBgr(const std::int16_t* c, const std::int16_t* m, const std::int16_t* y, const std::int16_t* k, int width,
+               unsigned char* bgr);
+
+// YCCK's last step over a row converted from its YCbCr: those colours are
+// the inks' complements, so each becomes (255 − colour) · K / 255.
+void invertUnderBlack(const std::int16_t* k, int width, unsigned char* bgr);
+
 }  // namespace codecs::image
