@@ -58,7 +58,7 @@ textview::ImageSwitches TextPaneModel::CurrentImageSwitches() const {
     textview::ImageSwitches s;
     s.img_zoom = std::clamp(zoom_step, 1, 9);
     s.img_zoom_fine = zoom_fine;
-    s.img_rotate = rotation_step;
+    s.img_rotate = ((m_doc.img_rotate % 4) + 4) % 4;
     s.img_o_flag = mirror_h;
     s.img_flip_ud = mirror_v;
     s.jpeg_cmyk = m_doc.jpeg_cmyk;
@@ -88,7 +88,7 @@ void TextPaneModel::RedrawAsContent(int mode) {
 
 void TextPaneModel::FitImageToWindow(int mode, const BITMAPINFOHEADER& h) {
     if (view_wrap <= 0 || !m_imageWindow) return;
-    const int extent = (rotation_step == 1 || rotation_step == 3) ? h.biHeight : h.biWidth;
+    const int extent = (m_doc.img_rotate % 2 != 0) ? h.biHeight : h.biWidth;
     const int width = m_imageWindow->WindowWidth();
     textview::ZoomStep zoom;
     if (view_wrap == 1) zoom = textview::FitZoom(width, extent);

@@ -241,7 +241,6 @@ public:
     int dib_bits_cap = 0;
     std::vector<unsigned char> dib_info = std::vector<unsigned char>(2000, 0);
     int zoom_step = 0;
-    int rotation_step = 0;
     int zoom_fine = 0;
     int turn_code = 0;
     int mirror_h = 0;

@@ -9,8 +9,10 @@
 #include "codecs/image/bmp_test_support.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
+#include "platform/ui/command_router.h"
 #include "platform/ui/rich_edit_ctrl.h"
 #include "platform/ui/status_bar.h"
+#include "res/command_ids.h"
 #include "textview/image_test_picture.h"
 #include "textview/ui/pkd_view.h"
 
@@ -145,6 +147,29 @@ TEST_F(ImageDisplayInTheProgram, TheNextFileATextIsShownWithoutThePictureOverIt)
     const QImage painted = Painted(*app.frame());
     for (const auto& [x, y] : {std::pair{10, 5}, std::pair{30, 15}}) EXPECT_NE(Rgb(painted, x, y), kRed) << x << "," << y;
     EXPECT_NE(Rgb(painted, 30, 15), kYellow);
+    app.ExitInstance();
+}
+
+// The rotation command (the list's P key, the router's font toggle on a
+// picture) turns the shown picture a quarter clockwise each time.
+TEST_F(ImageDisplayInTheProgram, TheRotationCommandTurnsTheShownPicture) {
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    ShowFromTheList(app, "a.bmp", Quadrants(40, 20, 24));
+    ASSERT_EQ(Rgb(Painted(*app.frame()), 10, 5), kRed);
+    struct Probe {
+        int x, y;
+        std::uint32_t rgb;
+    };
+    const std::vector<Probe> quarter = {{5, 10, kBlue}, {15, 10, kRed}, {5, 30, kYellow}, {15, 30, kGreen}};
+    const std::vector<Probe> half = {{10, 5, kYellow}, {30, 5, kBlue}, {10, 15, kGreen}, {30, 15, kRed}};
+    QTest::keyClick(app.frame()->ListPane(1), Qt::Key_P);
+    EXPECT_EQ(Status(), "W20 x H40 x 24bits  1/1  + 90deg");
+    QImage painted = Painted(*app.frame());
+    for (const Probe& p : quarter) EXPECT_EQ(Rgb(painted, p.x, p.y), p.rgb) << "P: " << p.x << "," << p.y;
+    ASSERT_TRUE(app.frame()->router().route(res::kCmdFontToggle));
+    painted = Painted(*app.frame());
+    for (const Probe& p : half) EXPECT_EQ(Rgb(painted, p.x, p.y), p.rgb) << "router: " << p.x << "," << p.y;
     app.ExitInstance();
 }
 
