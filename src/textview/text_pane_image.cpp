@@ -270,11 +270,7 @@ void TextPaneModel::BlitImage(int how, std::span<const unsigned char> bits, cons
     m_imageWindow->ReleaseDisplayBitmap();
     const bool whole = m_imageWindow->CreateDisplayBitmap(bits, info);
     if (!whole && !ShowImageBand(bits, info, shownRows)) {
-        dib_bitmap = false;
-        timer_enabled = 0;
-        m_control.SetWindowText(res::LoadStr(res::kStrPictureTooLarge));
-        m_control.SetModify(false);
-        m_control.KillTimer(timer_base + 2);
+        ShowMessageForPicture(res::kStrPictureTooLarge);
         return;
     }
     dib_bitmap = true;
@@ -308,4 +304,19 @@ void TextPaneModel::AfterFirstImageDisplay() {
         m_doc.macro_state -= 10;
         if (m_doc.macro_state != 3) std::fill(m_doc.macro_vals, m_doc.macro_vals + 4, 0);
     }
+}
+
+void TextPaneModel::ShowMessageForPicture(int id) {
+    if (m_imageWindow) m_imageWindow->ReleaseDisplayBitmap();
+    dib_bitmap = false;
+    timer_enabled = 0;
+    m_control.SetWindowText(res::LoadStr(id));
+    m_control.SetModify(false);
+    m_control.KillTimer(timer_base + 2);
+}
+
+void TextPaneModel::ShowPictureNotShownYet() {
+    dib_bits.assign(1000, 0);
+    dib_bits_cap = 0;
+    ShowMessageForPicture(res::kStrPictureNotShownYet);
 }
