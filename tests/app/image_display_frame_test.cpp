@@ -6,6 +6,7 @@
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
 #include "app/program_fixture.h"
+#include "codecs/image/bmp_reader.h"
 #include "codecs/image/bmp_test_support.h"
 #include "codecs/image/jpeg_oracle.h"
 #include "doc/pkd_doc.h"
@@ -157,6 +158,31 @@ TEST_F(ImageDisplayInTheProgram, TheNextFileATextIsShownWithoutThePictureOverIt)
     const QImage painted = Painted(*app.frame());
     for (const auto& [x, y] : {std::pair{10, 5}, std::pair{30, 15}}) EXPECT_NE(Rgb(painted, x, y), kRed) << x << "," << y;
     EXPECT_NE(Rgb(painted, 30, 15), kYellow);
+    app.ExitInstance();
+}
+
+// A 5-6-5 bit-field BMP of a photograph (make_bmp_bitfields.py) is
+// painted in its own colours: each channel within the bits its mask drops.
+TEST_F(ImageDisplayInTheProgram, AFiveSixFiveBitmapIsPaintedInItsOwnColours) {
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    const auto ref = codecs::image::readBmp(test::bmpFixture("bitfields_ref.bmp"), {});
+    ASSERT_TRUE(ref.error.empty());
+    ShowFromTheList(app, "a.bmp", Quadrants(40, 20, 24));
+    test::writeHostFile(home / (Folder() + "/b.bmp"), test::bmpFixture("bitfields_565.bmp"));
+    app.frame()->ListPane(1)->model().EnterFolder("C:\\" + Folder(), 1);
+    MoveOnto(app, "b.bmp");
+    const QImage painted = Painted(*app.frame());
+    const BITMAPINFOHEADER& h = ref.picture.info.bmiHeader;
+    for (int y = 0; y < h.biHeight; ++y)
+        for (int x = 0; x < h.biWidth; ++x) {
+            const std::uint32_t want = test::pixelOf(h, ref.picture.bits, x, y), got = Rgb(painted, x, y);
+            const int slack[3] = {7, 3, 7};  // blue, green, red
+            for (int i = 0; i < 3; ++i) {
+                const int below = static_cast<int>(want >> (8 * i) & 255) - static_cast<int>(got >> (8 * i) & 255);
+                ASSERT_TRUE(below >= 0 && below <= slack[i]) << x << "," << y << " channel " << i;
+            }
+        }
     app.ExitInstance();
 }
 
