@@ -58,7 +58,7 @@ textview::ImageSwitches TextPaneModel::CurrentImageSwitches() const {
     textview::ImageSwitches s;
     s.img_zoom = std::clamp(zoom_step, 1, 9);
     s.img_zoom_fine = zoom_fine;
-    s.img_rotate = rotation_step;
+    s.img_rotate = ((m_doc.img_rotate % 4) + 4) % 4;
     s.img_o_flag = mirror_h;
     s.img_flip_ud = mirror_v;
     s.jpeg_cmyk = m_doc.jpeg_cmyk;
@@ -88,7 +88,7 @@ void TextPaneModel::RedrawAsContent(int mode) {
 
 void TextPaneModel::FitImageToWindow(int mode, const BITMAPINFOHEADER& h) {
     if (view_wrap <= 0 || !m_imageWindow) return;
-    const int extent = (rotation_step == 1 || rotation_step == 3) ? h.biHeight : h.biWidth;
+    const int extent = (m_doc.img_rotate % 2 != 0) ? h.biHeight : h.biWidth;
     const int width = m_imageWindow->WindowWidth();
     textview::ZoomStep zoom;
     if (view_wrap == 1) zoom = textview::FitZoom(width, extent);
@@ -270,11 +270,7 @@ void TextPaneModel::BlitImage(int how, std::span<const unsigned char> bits, cons
     m_imageWindow->ReleaseDisplayBitmap();
     const bool whole = m_imageWindow->CreateDisplayBitmap(bits, info);
     if (!whole && !ShowImageBand(bits, info, shownRows)) {
-        dib_bitmap = false;
-        timer_enabled = 0;
-        m_control.SetWindowText(res::LoadStr(res::kStrPictureTooLarge));
-        m_control.SetModify(false);
-        m_control.KillTimer(timer_base + 2);
+        ShowMessageForPicture(res::kStrPictureTooLarge);
         return;
     }
     dib_bitmap = true;
@@ -308,4 +304,19 @@ void TextPaneModel::AfterFirstImageDisplay() {
         m_doc.macro_state -= 10;
         if (m_doc.macro_state != 3) std::fill(m_doc.macro_vals, m_doc.macro_vals + 4, 0);
     }
+}
+
+void TextPaneModel::ShowMessageForPicture(int id) {
+    if (m_imageWindow) m_imageWindow->ReleaseDisplayBitmap();
+    dib_bitmap = false;
+    timer_enabled = 0;
+    m_control.SetWindowText(res::LoadStr(id));
+    m_control.SetModify(false);
+    m_control.KillTimer(timer_base + 2);
+}
+
+void TextPaneModel::ShowPictureNotShownYet() {
+    dib_bits.assign(1000, 0);
+    dib_bits_cap = 0;
+    ShowMessageForPicture(res::kStrPictureNotShownYet);
 }

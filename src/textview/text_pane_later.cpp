@@ -7,7 +7,7 @@
 #include "textview/text_pane_model.h"
 
 void TextPaneModel::ShownImageOperation(int, int) {}
-void TextPaneModel::RenderMetafile(const std::string&, int) {}
+bool TextPaneModel::RenderMetafile(const std::string&, int) { return false; }
 void TextPaneModel::RunPrintRequest() {}
 void TextPaneModel::SaveWorker(const std::string&, int, int) {}
 // The screen-text name of a converted file; its own name until then.

@@ -241,7 +241,6 @@ public:
     int dib_bits_cap = 0;
     std::vector<unsigned char> dib_info = std::vector<unsigned char>(2000, 0);
     int zoom_step = 0;
-    int rotation_step = 0;
     int zoom_fine = 0;
     int turn_code = 0;
     int mirror_h = 0;
@@ -357,7 +356,8 @@ private:
     // text_pane_later.cpp: the members other work fills. Until then each
     // does nothing visible (the page index reports that it showed nothing).
     void ShownImageOperation(int op, int mode);
-    void RenderMetafile(const std::string& path, int request);
+    // false: nothing was drawn.
+    bool RenderMetafile(const std::string& path, int request);
     void RunPrintRequest();
     void SaveWorker(const std::string& path, int mode, int arg);
     std::string TextSaveName(const std::string& path) const;
@@ -401,6 +401,13 @@ private:
     // made into a display bitmap; false when no band could either.
     bool ShowImageBand(std::span<const unsigned char> bits, const BitmapInfo& info, int& shownRows);
     void AfterFirstImageDisplay();
+    // String `id` in the control in place of a picture: no display bitmap
+    // is kept or repainted.
+    void ShowMessageForPicture(int id);
+    // A picture kind that gave no picture (no reader or renderer for its
+    // form yet, or a file its reader refused): the message, and the pane's
+    // copy of the earlier picture dropped so that nothing draws it again.
+    void ShowPictureNotShownYet();
 
     CPkdDoc& m_doc;
     textview::TextControl& m_control;

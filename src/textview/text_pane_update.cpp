@@ -106,13 +106,18 @@ void TextPaneModel::ViewRequest(bool* ended) {
     } else if (req == 32 || req == 33) {
         if (timer_enabled > 0 && !m_control.GetModify()) ReleasePictureBitmap(true);
         EmptyControl();
-        RenderMetafile(m_doc.src_path, req);
+        const bool drawn = RenderMetafile(m_doc.src_path, req);
         req = 0;
         shown_path = m_doc.src_path;
         view_kind = 27;
         if (g_frame) g_frame->UpdateToolbarButtons(12, 0, 0);
         m_control.SetModify(false);
         saved_modify = 0;
+        if (!drawn) {
+            ShowPictureNotShownYet();
+            *ended = true;
+            return;
+        }
         reload_pending = 1;
         m_doc.img_refresh = 1;
     } else if (req == 35) {
@@ -289,6 +294,11 @@ void TextPaneModel::LoadNewContent(bool restoreCaret) {
     }
     if (m_doc.img_refresh == 1 && IsPictureKind(view_kind) && view_sub_mode == 0) {
         TakeOverPicture();
+        return;
+    }
+    // No picture came, and the loader left no message of its own.
+    if (IsPictureKind(view_kind) && view_sub_mode == 0 && m_doc.text_len <= 0) {
+        ShowPictureNotShownYet();
         return;
     }
     LoadText(restoreCaret);

@@ -6,11 +6,17 @@
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
 #include "app/program_fixture.h"
+#include "codecs/image/bmp_reader.h"
 #include "codecs/image/bmp_test_support.h"
+#include "codecs/image/jpeg_oracle.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
+#include "platform/ui/command_router.h"
 #include "platform/ui/rich_edit_ctrl.h"
 #include "platform/ui/status_bar.h"
+#include "res/command_ids.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
 #include "textview/image_test_picture.h"
 #include "textview/ui/pkd_view.h"
 
@@ -46,6 +52,13 @@ std::string BmpFile(const test::TestPicture& p) {
 }
 
 std::uint32_t Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+// The text the control holds for `message`: one CR for each CR LF.
+std::string AsShown(std::string message) {
+    for (std::size_t at = message.find("\r\n"); at != std::string::npos; at = message.find("\r\n", at + 1))
+        message.erase(at + 1, 1);
+    return message;
+}
 
 std::uint32_t FromColorRef(COLORREF c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); }
 
@@ -145,6 +158,89 @@ TEST_F(ImageDisplayInTheProgram, TheNextFileATextIsShownWithoutThePictureOverIt)
     const QImage painted = Painted(*app.frame());
     for (const auto& [x, y] : {std::pair{10, 5}, std::pair{30, 15}}) EXPECT_NE(Rgb(painted, x, y), kRed) << x << "," << y;
     EXPECT_NE(Rgb(painted, 30, 15), kYellow);
+    app.ExitInstance();
+}
+
+// A 5-6-5 bit-field BMP of a photograph (make_bmp_bitfields.py) is
+// painted in its own colours: each channel within the bits its mask drops.
+TEST_F(ImageDisplayInTheProgram, AFiveSixFiveBitmapIsPaintedInItsOwnColours) {
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    const auto ref = codecs::image::readBmp(test::bmpFixture("bitfields_ref.bmp"), {});
+    ASSERT_TRUE(ref.error.empty());
+    ShowFromTheList(app, "a.bmp", Quadrants(40, 20, 24));
+    test::writeHostFile(home / (Folder() + "/b.bmp"), test::bmpFixture("bitfields_565.bmp"));
+    app.frame()->ListPane(1)->model().EnterFolder("C:\\" + Folder(), 1);
+    MoveOnto(app, "b.bmp");
+    const QImage painted = Painted(*app.frame());
+    const BITMAPINFOHEADER& h = ref.picture.info.bmiHeader;
+    for (int y = 0; y < h.biHeight; ++y)
+        for (int x = 0; x < h.biWidth; ++x) {
+            const std::uint32_t want = test::pixelOf(h, ref.picture.bits, x, y), got = Rgb(painted, x, y);
+            const int slack[3] = {7, 3, 7};  // blue, green, red
+            for (int i = 0; i < 3; ++i) {
+                const int below = static_cast<int>(want >> (8 * i) & 255) - static_cast<int>(got >> (8 * i) & 255);
+                ASSERT_TRUE(below >= 0 && below <= slack[i]) << x << "," << y << " channel " << i;
+            }
+        }
+    app.ExitInstance();
+}
+
+// The rotation command (the list's P key, the router's font toggle on a
+// picture) turns the shown picture a quarter clockwise each time.
+TEST_F(ImageDisplayInTheProgram, TheRotationCommandTurnsTheShownPicture) {
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    ShowFromTheList(app, "a.bmp", Quadrants(40, 20, 24));
+    ASSERT_EQ(Rgb(Painted(*app.frame()), 10, 5), kRed);
+    struct Probe {
+        int x, y;
+        std::uint32_t rgb;
+    };
+    const std::vector<Probe> quarter = {{5, 10, kBlue}, {15, 10, kRed}, {5, 30, kYellow}, {15, 30, kGreen}};
+    const std::vector<Probe> half = {{10, 5, kYellow}, {30, 5, kBlue}, {10, 15, kGreen}, {30, 15, kRed}};
+    QTest::keyClick(app.frame()->ListPane(1), Qt::Key_P);
+    EXPECT_EQ(Status(), "W20 x H40 x 24bits  1/1  + 90deg");
+    QImage painted = Painted(*app.frame());
+    for (const Probe& p : quarter) EXPECT_EQ(Rgb(painted, p.x, p.y), p.rgb) << "P: " << p.x << "," << p.y;
+    ASSERT_TRUE(app.frame()->router().route(res::kCmdFontToggle));
+    painted = Painted(*app.frame());
+    for (const Probe& p : half) EXPECT_EQ(Rgb(painted, p.x, p.y), p.rgb) << "router: " << p.x << "," << p.y;
+    app.ExitInstance();
+}
+
+// A picture the program cannot show yet (a progressive JPEG, a TIFF, a
+// metafile) says so in the pane, and the picture shown before it is gone.
+TEST_F(ImageDisplayInTheProgram, APictureThatCannotBeShownYetSaysSoAndLeavesNoEarlierPicture) {
+    test::TempDir work;
+    const auto progressive = test::cjpeg(work, test::syntheticPicture(40, 20, 3), {"-progressive"});
+    ASSERT_TRUE(progressive);
+    std::string placeableWmf = "\xD7\xCD\xC6\x9A";
+    placeableWmf.resize(100, '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"b.jpg", *progressive},
+        {"b.tif", std::string("II*\0\x08\0\0\0", 8) + std::string(100, '\0')},
+        {"b.wmf", placeableWmf},
+        {"b.emf", std::string(100, '\1')},
+    };
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowFromTheList(app, "a.bmp", Quadrants(40, 20, 24));
+        ASSERT_EQ(Rgb(Painted(*app.frame()), 10, 5), kRed);
+        test::writeHostFile(home / (Folder() + "/" + c.name), c.bytes);
+        app.frame()->ListPane(1)->model().EnterFolder("C:\\" + Folder(), 1);
+        MoveOnto(app, c.name);
+        EXPECT_EQ(app.frame()->TextPane()->control().GetWindowText(), AsShown(res::LoadString(res::kStrPictureNotShownYet)));
+        const QImage painted = Painted(*app.frame());
+        for (const auto& [x, y, rgb] : {std::tuple{10, 5, kRed}, std::tuple{30, 5, kGreen}, std::tuple{10, 15, kBlue},
+                                        std::tuple{30, 15, kYellow}})
+            EXPECT_NE(Rgb(painted, x, y), rgb) << x << "," << y;
+    }
     app.ExitInstance();
 }
 

@@ -19,7 +19,15 @@ int paletteCount(const BITMAPINFOHEADER& header) {
     }
 }
 
-int headerBytes(const BITMAPINFOHEADER& header) { return kHeaderSize + 4 * paletteCount(header); }
+bool hasBitFields(const BITMAPINFOHEADER& header) {
+    return header.biCompression == kBitFieldsCompression && (header.biBitCount == 16 || header.biBitCount == 32);
+}
+
+int colourTableBytes(const BITMAPINFOHEADER& header) {
+    return hasBitFields(header) ? kMaskBytes : 4 * paletteCount(header);
+}
+
+int headerBytes(const BITMAPINFOHEADER& header) { return kHeaderSize + colourTableBytes(header); }
 
 std::uint32_t readLe32(std::string_view bytes, std::size_t at) {
     if (at > bytes.size() || bytes.size() - at < 4) throw ImageError{kErrTruncated};

@@ -10,7 +10,7 @@
 namespace codecs::image {
 namespace {
 
-constexpr std::uint32_t kRle8 = 1, kRle4 = 2, kBitFields = 3;
+constexpr std::uint32_t kRle8 = 1, kRle4 = 2;
 constexpr int kCropUnit = 48;
 
 bool depthRead(int bits) {
@@ -23,7 +23,7 @@ void checkCompression(const BITMAPINFOHEADER& h, bool topDown) {
     if ((c == kRle8 && h.biBitCount == 8) || (c == kRle4 && h.biBitCount == 4)) {
         if (!topDown) return;  // run-length pictures are bottom-up by definition
     }
-    if (c == kBitFields && (h.biBitCount == 16 || h.biBitCount == 32)) return;
+    if (hasBitFields(h)) return;
     throw ImageError{kErrCompression};
 }
 
@@ -106,7 +106,14 @@ Picture decode(std::string_view file, const BmpLimits& limits) {
     const std::size_t paletteSize = 4 * static_cast<std::size_t>(paletteCount(h));
     if (paletteAt > file.size() || file.size() - paletteAt < paletteSize) throw ImageError{kErrTruncated};
     std::memcpy(pic.info.bmiColors, file.data() + paletteAt, paletteSize);
-    const std::size_t paletteEnd = paletteAt + paletteSize;
+    std::size_t paletteEnd = paletteAt + paletteSize;
+    if (hasBitFields(h)) {
+        // Behind a 40-byte header or inside a longer one, at the same place.
+        constexpr std::size_t masksAt = kFileHeaderSize + kHeaderSize;
+        if (file.size() < masksAt + kMaskBytes) throw ImageError{kErrTruncated};
+        std::memcpy(pic.info.bmiColors, file.data() + masksAt, kMaskBytes);
+        paletteEnd = std::max(paletteEnd, masksAt + kMaskBytes);
+    }
     const std::size_t offset = readLe32(file, 10);
     src.bytes = file.substr(offset >= paletteEnd && offset <= file.size() ? offset : paletteEnd);
 

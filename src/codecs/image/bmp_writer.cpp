@@ -9,7 +9,7 @@ namespace codecs::image {
 std::string bmpFileBytes(const BitmapInfo& info, std::span<const unsigned char> rows) {
     BITMAPINFOHEADER header = info.bmiHeader;
     header.biSize = kHeaderSize;
-    const std::size_t paletteSize = 4 * static_cast<std::size_t>(paletteCount(header));
+    const auto paletteSize = static_cast<std::size_t>(colourTableBytes(header));
     const std::size_t dataOffset = kFileHeaderSize + kHeaderSize + paletteSize;
     const std::size_t imageSize = header.biSizeImage;
     std::string out;

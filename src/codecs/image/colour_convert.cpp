@@ -2,7 +2,9 @@
 
 #include "codecs/image/bitmap_layout.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace codecs::image {
 namespace {
@@ -44,20 +46,57 @@ std::vector<unsigned char> rowsFor(const BITMAPINFOHEADER& h, int bits) {
     return std::vector<unsigned char>(static_cast<std::size_t>(h.biHeight * rowStride(h.biWidth, bits)));
 }
 
+// One channel of a 16- or 32-bit pixel: the bits under its mask, moved so
+// that the top one lands on bit 7 (5 bits are thus × 8).
+struct Channel {
+    std::uint32_t mask = 0;
+    int shift = 0, width = 0;
+    explicit Channel(std::uint32_t m) : mask(m) {
+        if (m == 0) return;
+        shift = std::countr_zero(m);
+        width = std::bit_width(m >> shift);
+    }
+    unsigned char of(std::uint32_t pixel) const {
+        const std::uint32_t v = (pixel & mask) >> shift;
+        return static_cast<unsigned char>(width >= 8 ? v >> (width - 8) : v << (8 - width));
+    }
+};
+
+// The channels of 16- and 32-bit pixels: the picture's masks, or 5-5-5
+// and 8-8-8 without them.
+struct Channels {
+    Channel red, green, blue;
+};
+
+Channels channelsOf(const BitmapInfo& info) {
+    const BITMAPINFOHEADER& h = info.bmiHeader;
+    if (hasBitFields(h)) {
+        std::uint32_t m[3];
+        std::memcpy(m, info.bmiColors, sizeof m);
+        return {Channel(m[0]), Channel(m[1]), Channel(m[2])};
+    }
+    if (h.biBitCount == 16) return {Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
+    return {Channel(0xFF0000), Channel(0xFF00), Channel(0xFF)};
+}
+
+Rgb bgrAt(const unsigned char* row, std::int64_t x) { return Rgb{row[3 * x + 2], row[3 * x + 1], row[3 * x]}; }
+
 // Source pixel x of a row as blue, green, red.
-Rgb pixelAt(const unsigned char* row, std::int64_t x, int bits, const RGBQUAD* palette) {
+Rgb pixelAt(const unsigned char* row, std::int64_t x, int bits, const RGBQUAD* palette, const Channels& channels) {
+    const auto masked = [&channels](std::uint32_t w) {
+        return Rgb{channels.red.of(w), channels.green.of(w), channels.blue.of(w)};
+    };
     auto fromPalette = [palette](unsigned i) {
         const RGBQUAD& q = palette[i & 255];
         return Rgb{q.rgbRed, q.rgbGreen, q.rgbBlue};
     };
     switch (bits) {
-    case 32: return Rgb{row[4 * x + 2], row[4 * x + 1], row[4 * x]};
-    case 24: return Rgb{row[3 * x + 2], row[3 * x + 1], row[3 * x]};
-    case 16: {
-        const unsigned w = row[2 * x] | row[2 * x + 1] << 8;
-        return Rgb{static_cast<unsigned char>(((w >> 10) & 31) * 8), static_cast<unsigned char>(((w >> 5) & 31) * 8),
-                   static_cast<unsigned char>((w & 31) * 8)};
+    case 32: {
+        const unsigned char* p = row + 4 * x;
+        return masked(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
     }
+    case 24: return bgrAt(row, x);
+    case 16: return masked(row[2 * x] | row[2 * x + 1] << 8);
     case 8: return fromPalette(row[x]);
     case 4: return fromPalette(x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 15);
     default: return fromPalette((row[x / 8] >> (7 - x % 8)) & 1);
@@ -106,11 +145,12 @@ std::vector<unsigned char> expandTo24Bit(std::span<const unsigned char> rows, Bi
         // Whole source rows only: a block shorter than the header says
         // leaves the missing rows black.
         const std::int64_t fullRows = static_cast<std::int64_t>(rows.size()) / srcStride;
+        const Channels channels = channelsOf(info);
         for (std::int64_t y = 0; y < h.biHeight && y < fullRows; ++y) {
             const unsigned char* src = rows.data() + y * srcStride;
             unsigned char* dst = out.data() + y * outStride;
             for (std::int64_t x = 0; x < h.biWidth; ++x) {
-                const Rgb c = pixelAt(src, x, bits, info.bmiColors);
+                const Rgb c = pixelAt(src, x, bits, info.bmiColors, channels);
                 dst[3 * x] = c.blue, dst[3 * x + 1] = c.green, dst[3 * x + 2] = c.red;
             }
         }
@@ -130,7 +170,7 @@ std::vector<unsigned char> reduceColours(std::span<const unsigned char> rows24, 
             const unsigned char* src = rows24.data() + y * srcStride;
             unsigned char* dst = out.data() + y * outStride;
             for (std::int64_t x = 0; x < h.biWidth; ++x)
-                storeIndex(dst, x, targetBits, reducedIndex(pixelAt(src, x, 24, nullptr), targetBits));
+                storeIndex(dst, x, targetBits, reducedIndex(bgrAt(src, x), targetBits));
         }
     }
     rewriteHeader(h, targetBits, out.size());

@@ -13,8 +13,10 @@
 
 namespace codecs::image {
 
-// 24-bit rows (blue, green, red) of a 1-, 4-, 8-, 16- (5-5-5), 24- or
-// 32-bit picture; palette entries are read behind the header. A height or
+// 24-bit rows (blue, green, red) of a 1-, 4-, 8-, 16-, 24- or 32-bit
+// picture; palette entries are read behind the header. 16- and 32-bit
+// pixels follow the masks of a bit-field picture (bitmap_layout.h), else
+// 5-5-5 and 8-8-8; each channel's top bit becomes bit 7. A height or
 // width below 1, or a size beyond the readers' limits, gives no rows.
 std::vector<unsigned char> expandTo24Bit(std::span<const unsigned char> rows, BitmapInfo& info);
 

@@ -15,11 +15,16 @@ namespace {
 
 unsigned char clampByte(int v) { return static_cast<unsigned char>(std::clamp(v, 0, 255)); }
 
+// a · k / 255 rounded, for a and k of 0..255.
+[[gnu::always_inline]] inline unsigned char underBlack(int a, int k) {
+    return static_cast<unsigned char>((clampByte(a) * clampByte(k) + 127) / 255);
+}
+
 [[gnu::always_inline]] inline void termsAt(int cb, int cr, const ChromaTerms& terms, int x) {
     const int b = cb - 128, r = cr - 128;
-    terms.blue[x] = (7256 * b) >> 12;
-    terms.green[x] = ((732 * r) >> 10) + ((704 * b) >> 11);
-    terms.red[x] = (1436 * r) >> 10;
+    terms.blue[x] = (7256 * b + 2048) >> 12;
+    terms.green[x] = (1464 * r + 704 * b + 1024) >> 11;
+    terms.red[x] = (1436 * r + 512) >> 10;
 }
 
 JPEG_VECTOR_CLONES
@@ -74,6 +79,32 @@ void greyToBgr(const std::int16_t* grey, int width, unsigned char* bgr) {
         bgr[3 * x + 1] = v;
         bgr[3 * x + 2] = v;
     }
+}
+
+JPEG_VECTOR_CLONES
+void rgbToBgr(const std::int16_t* red, const std::int16_t* green, const std::int16_t* blue, int width,
+              unsigned char* bgr) {
+    for (int x = 0; x < width; ++x) {
+        bgr[3 * x] = clampByte(blue[x]);
+        bgr[3 * x + 1] = clampByte(green[x]);
+        bgr[3 * x + 2] = clampByte(red[x]);
+    }
+}
+
+JPEG_VECTOR_CLONES
+void cmykToBgr(const std::int16_t* c, const std::int16_t* m, const std::int16_t* y, const std::int16_t* k, int width,
+               unsigned char* bgr) {
+    for (int x = 0; x < width; ++x) {
+        bgr[3 * x] = underBlack(y[x], k[x]);
+        bgr[3 * x + 1] = underBlack(m[x], k[x]);
+        bgr[3 * x + 2] = underBlack(c[x], k[x]);
+    }
+}
+
+JPEG_VECTOR_CLONES
+void invertUnderBlack(const std::int16_t* k, int width, unsigned char* bgr) {
+    for (int x = 0; x < width; ++x)
+        for (int i = 0; i < 3; ++i) bgr[3 * x + i] = underBlack(255 - bgr[3 * x + i], k[x]);
 }
 
 }  // namespace codecs::image

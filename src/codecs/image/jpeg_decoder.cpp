@@ -13,9 +13,10 @@ namespace codecs::image {
 namespace {
 
 constexpr int kSoi = 0xD8, kEoi = 0xD9, kSof0 = 0xC0, kDht = 0xC4, kSos = 0xDA, kDqt = 0xDB, kDnl = 0xDC,
-              kDri = 0xDD, kApp0 = 0xE0, kApp13 = 0xED, kCom = 0xFE;
+              kDri = 0xDD, kApp0 = 0xE0, kApp13 = 0xED, kApp14 = 0xEE, kCom = 0xFE;
 constexpr std::size_t kIdentifierBytes = 5;  // "JFIF\0" and the like
 constexpr std::size_t kJfifFieldBytes = 9;   // version, units, densities, thumbnail size
+constexpr std::size_t kAdobeFieldBytes = 7;  // after "Adobe": version, two flag words, transform
 constexpr int kMaxHuffmanCodes = 256;
 
 bool isUnsupportedFrame(int code) {
@@ -120,6 +121,9 @@ int JpegDecoder::AnalyzeMarker() {
     case kApp13:
         AnalyzeApp13(segmentBody(*m_in));
         return 0;
+    case kApp14:
+        AnalyzeApp14(segmentBody(*m_in));
+        return 0;
     case kCom: {
         const std::size_t n = segmentBody(*m_in);
         std::string text(n, '\0');
@@ -173,6 +177,20 @@ void JpegDecoder::AnalyzeApp13(std::size_t n) {
     if (!readIdentifier(*m_in, n, id)) return;
     if (identifierIs(id, "Phot")) m_markerFlag = true;
     m_in->SkipByte(n - kIdentifierBytes);
+}
+
+// Adobe's segment: "Adobe", a version word, two flag words and the colour
+// transform byte (0 none: RGB or CMYK; 1 YCbCr; 2 YCCK).
+void JpegDecoder::AnalyzeApp14(std::size_t n) {
+    unsigned char id[kIdentifierBytes];
+    if (!readIdentifier(*m_in, n, id)) return;
+    std::size_t rest = n - kIdentifierBytes;
+    if (std::memcmp(id, "Adobe", kIdentifierBytes) == 0 && rest >= kAdobeFieldBytes) {
+        m_in->SkipByte(kAdobeFieldBytes - 1);
+        m_adobeTransform = m_in->GetByte();
+        rest -= kAdobeFieldBytes;
+    }
+    m_in->SkipByte(rest);
 }
 
 void JpegDecoder::AnalyzeJFIF() {
@@ -278,6 +296,19 @@ void JpegDecoder::CheckScan() const {
     if (m_ss != 0 || m_se != 63 || m_ah != 0 || m_al != 0 || m_ns != m_components) throw JNotSupported{kSos, at};
     // A height of 0 waits for a DNL after the scan.
     if (m_width < 1 || m_height < 1) throw JNotSupported{kSof0, at};
+}
+
+JpegDecoder::ColourModel JpegDecoder::colourModel() const {
+    const bool adobeRaw = m_adobeTransform == 0;
+    if (m_components == 1) return ColourModel::kGrey;
+    if (m_components == 3) {
+        // Without Adobe's segment, component ids 'R', 'G', 'B' say RGB.
+        const bool rgbIds = m_frame[0].id == 'R' && m_frame[1].id == 'G' && m_frame[2].id == 'B';
+        return adobeRaw || (m_adobeTransform < 0 && rgbIds) ? ColourModel::kRgb : ColourModel::kYCbCr;
+    }
+    if (adobeRaw) return ColourModel::kCmyk;
+    if (m_adobeTransform == 2) return ColourModel::kYcck;
+    return m_markerFlag ? ColourModel::kYCbCrFourthLuminance : ColourModel::kYCbCr;
 }
 
 void JpegDecoder::GetImage(Picture& picture, int& width, int& height, int& components) {

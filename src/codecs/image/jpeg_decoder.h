@@ -7,6 +7,13 @@
 // components out (components in separate scans), and more than four
 // components are refused.
 //
+// Colours: one component is grey; three are YCbCr, or RGB when Adobe's
+// segment says no transform or, without that segment, the component ids
+// are 'R', 'G', 'B'; four are CMYK (Adobe, no transform) or YCCK (Adobe,
+// transform 2), both stored inverted as Adobe writes them, and otherwise
+// YCbCr with the fourth component ignored, or taken as the luminance after
+// a JFIF or "Phot" segment.
+//
 // One object decodes one file: SetData (reads the header up to the first
 // SOS), Decode (the scan, straight into a 24-bit bottom-up bitmap row by
 // row), GetImage. A scan that ends early (a marker or the end of the data
@@ -62,8 +69,11 @@ private:
     void AnalyzeScan();
     void AnalyzeApp0(std::size_t n);
     void AnalyzeApp13(std::size_t n);
+    void AnalyzeApp14(std::size_t n);
     void AnalyzeJFIF();
     void AnalyzeJFXX();
+    enum class ColourModel { kGrey, kYCbCr, kYCbCrFourthLuminance, kRgb, kCmyk, kYcck };
+    ColourModel colourModel() const;
     struct ScanBuffers;
     void DoDecode();
     void AllocatePicture(ScanBuffers& b);
@@ -79,6 +89,7 @@ private:
 
     // An APP0 "JFIF" or an APP0 or APP13 "Phot" segment was seen.
     bool m_markerFlag = false;
+    int m_adobeTransform = -1;  // of Adobe's segment; -1 without one
     int m_headerFlags = 0;
     bool m_sofSeen = false;
     bool m_inHeader = false;  // from the SOI on, until an EOI

@@ -154,7 +154,7 @@ struct JpegDecoder::ScanBuffers {
     int predictors[4] = {};
     std::vector<int> mcu;  // the coefficients of one MCU's blocks, zero between uses
     std::vector<Block> kinds;
-    std::vector<std::int16_t> wide;  // widened luminance, Cb and Cr rows
+    std::vector<std::int16_t> wide;  // one widened row of each component
     std::vector<int> terms;
     ChromaTerms chroma{};
     int quant[4][64] = {};  // the quantisation tables in zigzag order
@@ -226,7 +226,7 @@ void JpegDecoder::AllocateScan(ScanBuffers& b) {
     b.mcu.assign(static_cast<std::size_t>(blocksInMcu) * 64, 0);
     b.kinds.assign(static_cast<std::size_t>(blocksInMcu), Block::kCut);
     const auto width = static_cast<std::size_t>(b.pictureWidthInUnits);
-    b.wide.assign(3 * width, 0);
+    b.wide.assign(4 * width, 0);
     b.terms.assign(3 * width, 0);
     b.chroma = {b.terms.data(), b.terms.data() + width, b.terms.data() + 2 * width};
 }
@@ -267,7 +267,7 @@ void JpegDecoder::TransformMcu(int mx, ScanBuffers& b) {
 // The picture rows of MCU row `my`, each turned into blue, green, red; the
 // chroma terms are computed again only when the chroma row changes.
 void JpegDecoder::ConvertRows(int my, ScanBuffers& b) {
-    const int lumaComponent = m_components == 4 && m_markerFlag ? 3 : 0;
+    const ColourModel model = colourModel();
     const std::size_t width = static_cast<std::size_t>(b.pictureWidthInUnits);
     int chromaRow = -1;
     for (int y = 0; y < m_vMax * 8; ++y) {
@@ -276,19 +276,26 @@ void JpegDecoder::ConvertRows(int my, ScanBuffers& b) {
         const auto rowOf = [&](int c) {
             return b.rows[c].data() + std::ptrdiff_t{y / (m_vMax / m_frame[c].v)} * b.rowWidth[c];
         };
+        // Component c widened to the picture's sampling, in slot c of `wide`.
+        const auto wideRow = [&](int c) {
+            return widenRow(rowOf(c), m_hMax / m_frame[c].h, m_width, b.wide.data() + c * width);
+        };
         unsigned char* out = m_picture.bits.data() + (m_height - 1 - pictureRow) * b.rowLength;
-        const std::int16_t* luma =
-            widenRow(rowOf(lumaComponent), m_hMax / m_frame[lumaComponent].h, m_width, b.wide.data());
-        if (m_components == 1) {
-            greyToBgr(luma, m_width, out);
-            continue;
+        switch (model) {
+        case ColourModel::kGrey: greyToBgr(wideRow(0), m_width, out); continue;
+        case ColourModel::kRgb: rgbToBgr(wideRow(0), wideRow(1), wideRow(2), m_width, out); continue;
+        case ColourModel::kCmyk: cmykToBgr(wideRow(0), wideRow(1), wideRow(2), wideRow(3), m_width, out); continue;
+        default: break;
         }
+        const bool fourthIsLuminance = model == ColourModel::kYCbCrFourthLuminance;
+        const std::int16_t* luma = fourthIsLuminance ? wideRow(3) : wideRow(0);
         if (const int cy = y / (m_vMax / m_frame[1].v) * 64 + y / (m_vMax / m_frame[2].v); cy != chromaRow) {
             chromaRow = cy;
             chromaTerms(rowOf(1), m_hMax / m_frame[1].h, rowOf(2), m_hMax / m_frame[2].h, m_width, b.chroma,
                         b.wide.data() + width, b.wide.data() + 2 * width);
         }
-        lumaToBgr(luma, lumaComponent == 3 ? 128 : 0, b.chroma, m_width, out);
+        lumaToBgr(luma, fourthIsLuminance ? 128 : 0, b.chroma, m_width, out);
+        if (model == ColourModel::kYcck) invertUnderBlack(wideRow(3), m_width, out);
     }
 }
 

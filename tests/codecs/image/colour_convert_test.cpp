@@ -1,6 +1,7 @@
 #include "codecs/image/colour_convert.h"
 
 #include "codecs/image/bmp_reader.h"
+#include "codecs/image/bmp_writer.h"
 #include "codecs/image/bmp_test_support.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,45 @@ TEST(ColourConvertTest, SixteenBitRowsStartAtTheirOwnStride) {
     const auto out = expandTo24Bit(rows, info);
     EXPECT_EQ(test::pixelOf(info.bmiHeader, out, 0, 0), 248u);
     EXPECT_EQ(test::pixelOf(info.bmiHeader, out, 0, 1), 0xF8F8F8u);
+}
+
+// Bit-field pictures of a real photograph (make_bmp_bitfields.py) show as
+// their masks say: each channel within the bits its mask drops of the
+// 24-bit original, also after writing the picture back. Taken as 5-5-5, a
+// 5-6-5 picture's green runs into red and its blue loses a bit.
+TEST(ColourConvertTest, BitFieldPicturesFollowTheirMasks) {
+    using codecs::image::readBmp;
+    const auto ref = readBmp(test::bmpFixture("bitfields_ref.bmp"), {});
+    ASSERT_TRUE(ref.error.empty());
+    struct Case {
+        const char* name;
+        int redSlack, greenSlack, blueSlack;  // 2^(8 − mask bits) − 1
+    } cases[] = {{"bitfields_565.bmp", 7, 3, 7}, {"bitfields_444.bmp", 15, 15, 15}, {"bitfields_32_v4.bmp", 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto load = readBmp(test::bmpFixture(c.name), {});
+        ASSERT_TRUE(load.error.empty());
+        const auto written = readBmp(codecs::image::bmpFileBytes(load.picture.info, load.picture.bits), {});
+        ASSERT_TRUE(written.error.empty());
+        for (const auto* picture : {&load.picture, &written.picture}) {
+            BitmapInfo info = picture->info;
+            const auto rows = expandTo24Bit(picture->bits, info);
+            const BITMAPINFOHEADER& h = info.bmiHeader;
+            ASSERT_EQ(h.biWidth, ref.picture.info.bmiHeader.biWidth);
+            ASSERT_EQ(h.biHeight, ref.picture.info.bmiHeader.biHeight);
+            for (int y = 0; y < h.biHeight; ++y)
+                for (int x = 0; x < h.biWidth; ++x) {
+                    const std::uint32_t got = test::pixelOf(h, rows, x, y);
+                    const std::uint32_t want = test::pixelOf(ref.picture.info.bmiHeader, ref.picture.bits, x, y);
+                    const auto channel = [](std::uint32_t v, int at) { return static_cast<int>(v >> at & 255); };
+                    const int slack[3] = {c.blueSlack, c.greenSlack, c.redSlack};
+                    for (int i = 0; i < 3; ++i) {
+                        const int below = channel(want, 8 * i) - channel(got, 8 * i);
+                        ASSERT_TRUE(below >= 0 && below <= slack[i]) << x << "," << y << " channel " << i;
+                    }
+                }
+        }
+    }
 }
 
 TEST(ColourConvertTest, ShortSourceBlockLeavesMissingRowsBlack) {

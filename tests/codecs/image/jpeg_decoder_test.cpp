@@ -1,9 +1,9 @@
 // The JPEG decoder against libjpeg-turbo: files made by cjpeg and Pillow
-// from synthetic pictures, decoded by djpeg with the integer DCT as the
-// reference. The decoder's transform and colour conversion use 9- to
-// 12-bit constants and truncating shifts where djpeg rounds, so samples
-// may differ by a few levels (measured: at most 9, 1.8 on average, for
-// the files below); the limits leave a little room over that.
+// from synthetic pictures and from parts of a real photograph, decoded by
+// djpeg with the integer DCT as the reference. The decoder's transform and
+// colour conversion use 9- to 12-bit constants where djpeg uses 13 to 16
+// bits, so samples may differ by a few levels (measured: at most 3, 0.46
+// on average, for the files below).
 #include "codecs/image/jpeg_oracle.h"
 #include "codecs/image/jpeg_reader.h"
 
@@ -17,8 +17,8 @@ using codecs::image::JpegLoad;
 using codecs::image::readJpeg;
 
 constexpr std::int64_t kPlaneLimit = 52428800;
-constexpr int kLargestDifference = 10;
-constexpr double kMeanDifference = 2.5;
+constexpr int kLargestDifference = 3;
+constexpr double kMeanDifference = 0.5;
 
 JpegLoad decode(const std::string& file) { return readJpeg(file, kPlaneLimit); }
 
@@ -140,6 +140,26 @@ INSTANTIATE_TEST_SUITE_P(
                       OracleCase{"restartRows", 40, 40, 3, {"-restart", "1", "-sample", "1x1"}},
                       OracleCase{"optimised", 33, 17, 3, {"-optimize"}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Parts of a real photograph (make_jpeg_photos.py): saturated cloth, a
+// near-black uniform, skin. Overshoot carried from the transform into the
+// colour conversion, or truncation in either, puts saturated pixels many
+// levels off.
+TEST(JpegPhotoTest, RealPhotographsDecodeWithinThreeLevelsOfTheReference) {
+    test::TempDir dir;
+    for (const char* name : {"photo_flag.jpg", "photo_ribbons.jpg", "photo_face.jpg", "photo_uniform.jpg",
+                             "photo_whole.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string file = test::readHostFile(std::string(DUOPAN_TEST_DATA) + "/codecs/image/" + name);
+        const auto reference = test::djpeg(dir, file);
+        ASSERT_TRUE(reference);
+        const JpegLoad load = decode(file);
+        ASSERT_EQ(load.result, 0);
+        const test::PixelDifference d = test::compareWithReference(load.picture, *reference);
+        EXPECT_LE(d.largest, kLargestDifference);
+        EXPECT_LE(d.mean, kMeanDifference);
+    }
+}
 
 class JpegFileTest : public ::testing::Test {
 protected:
@@ -297,30 +317,89 @@ TEST_F(JpegFileTest, GreyFramesDecodeAsOneBlockPerMcuWhateverTheirSampling) {
 // coefficient 8 · (value − 128) through both passes of the transform.
 int flatSample(int value) {
     const int dc = 8 * (value - 128);
-    return (((362 * ((362 * dc) >> 9)) >> 9) >> 2) + 128;
+    return std::clamp(((((362 * ((362 * dc + 256) >> 9) + 256) >> 9) + 2) >> 2) + 128, 0, 255);
 }
 
+// `file` without its first segment of marker `code`.
+std::string withoutSegment(std::string file, int code) {
+    const std::size_t at = markerAt(file, code);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) file.erase(at, 2 + static_cast<std::size_t>(be16(file, at + 2)));
+    return file;
+}
+
+// Without Adobe's segment a four-component file is YCbCr with the fourth
+// component ignored, unless a "Phot" segment makes it the luminance.
 TEST_F(JpegFileTest, FourComponentsTakeTheFourthAsLuminanceOnlyAfterAPhotSegment) {
     const int stored[4] = {150, 90, 170, 20};
-    const auto file = test::pillowJpeg(dir, "cmyk", {"150", "90", "170", "20"});
-    ASSERT_TRUE(file);
+    const auto adobe = test::pillowJpeg(dir, "cmyk", {"150", "90", "170", "20"});
+    ASSERT_TRUE(adobe);
+    const std::string file = withoutSegment(*adobe, 0xEE);
     const int cb = flatSample(stored[1]) - 128, cr = flatSample(stored[2]) - 128;
     const auto expected = [&](int y, int channel) {
-        const int v[3] = {y + ((1436 * cr) >> 10), y - ((732 * cr) >> 10) - ((704 * cb) >> 11), y + ((7256 * cb) >> 12)};
+        const int v[3] = {y + ((1436 * cr + 512) >> 10), y - ((1464 * cr + 704 * cb + 1024) >> 11),
+                          y + ((7256 * cb + 2048) >> 12)};
         return std::clamp(v[channel], 0, 255);
     };
-    std::string marked = *file;
+    std::string marked = file;
     marked.insert(2, segment(0xED, std::string("Photoshop 3.0\0", 14)));
     struct Case {
         const std::string* file;
         int luminance;
-    } cases[] = {{&*file, flatSample(stored[0])}, {&marked, flatSample(stored[3]) + 128}};
+    } cases[] = {{&file, flatSample(stored[0])}, {&marked, flatSample(stored[3]) + 128}};
     for (const Case& c : cases) {
         const JpegLoad load = decode(*c.file);
         ASSERT_EQ(load.result, 0);
         EXPECT_EQ(load.components, 4);
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_EQ(test::pictureSample(load.picture, 5, 5, channel), expected(c.luminance, channel)) << channel;
+    }
+}
+
+// Adobe's transform flag: 0 is CMYK, 2 YCCK, both stored inverted (255 is
+// no ink), so a stored C, M, Y under a stored K show as C · K / 255 and so
+// on; YCCK's first three are the YCbCr of the inks' complements. Taken as
+// YCbCr, both come out in other colours altogether.
+TEST_F(JpegFileTest, AdobeCmykAndYcckShowTheirInksUnderTheBlack) {
+    const auto cmyk = test::pillowJpeg(dir, "cmyk", {"150", "90", "170", "200"});
+    ASSERT_TRUE(cmyk);
+    const std::size_t adobe = markerAt(*cmyk, 0xEE);
+    ASSERT_NE(adobe, std::string::npos);
+    ASSERT_EQ(cmyk->substr(adobe + 4, 5), "Adobe");
+    ASSERT_EQ((*cmyk)[adobe + 15], '\0') << "transform: none";
+    std::string ycck = *cmyk;
+    ycck[adobe + 15] = '\2';
+    const double k = 200 / 255.0;
+    // Y 150, Cb 90, Cr 170 are red 208.9, green 133.1, blue 82.7.
+    struct Case {
+        const std::string* file;
+        double red, green, blue;
+    } cases[] = {{&*cmyk, 150 * k, 90 * k, 170 * k}, {&ycck, (255 - 208.9) * k, (255 - 133.1) * k, (255 - 82.7) * k}};
+    for (const Case& c : cases) {
+        const JpegLoad load = decode(*c.file);
+        ASSERT_EQ(load.result, 0);
+        EXPECT_EQ(load.components, 4);
+        EXPECT_NEAR(test::pictureSample(load.picture, 5, 5, 0), c.red, 2);
+        EXPECT_NEAR(test::pictureSample(load.picture, 5, 5, 1), c.green, 2);
+        EXPECT_NEAR(test::pictureSample(load.picture, 5, 5, 2), c.blue, 2);
+    }
+}
+
+// cjpeg -rgb stores red, green, blue untransformed, says so in Adobe's
+// segment and names the components 'R', 'G', 'B'; either tells the
+// decoder, as djpeg reads it.
+TEST_F(JpegFileTest, RgbFilesByTheAdobeFlagOrTheComponentIdsDecodeAsTheReference) {
+    const std::string rgb = make(33, 17, {"-rgb", "-quality", "90"});
+    ASSERT_NE(markerAt(rgb, 0xEE), std::string::npos);
+    const std::string idsOnly = withoutSegment(rgb, 0xEE);
+    for (const std::string* file : {&rgb, &idsOnly}) {
+        const auto reference = test::djpeg(dir, *file);
+        ASSERT_TRUE(reference);
+        const JpegLoad load = decode(*file);
+        ASSERT_EQ(load.result, 0);
+        const test::PixelDifference d = test::compareWithReference(load.picture, *reference);
+        EXPECT_LE(d.largest, kLargestDifference);
+        EXPECT_LE(d.mean, kMeanDifference);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -148,11 +149,15 @@ TEST_F(ImageDisplayTest, APictureLargerThanThePaneScrollsToItsFarCorner) {
     // must give the scroll bars the picture's extent.
     const int w = 1200, h = 1600;
     Show(test::makePicture(w, h, 24, [=](int x, int y) { return x >= w - 10 && y >= h - 10 ? 0xFF0000u : 0u; }));
-    QApplication::processEvents();
     QScrollBar* across = view.control().horizontalScrollBar();
     QScrollBar* down = view.control().verticalScrollBar();
-    // Scrolled so that the corner is the viewport's last pixel.
+    // The control lays the filler out in the background, a part per event
+    // loop pass: the ranges grow until the layout is done.
     const QSize seen = view.control().viewport()->size();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return across->maximum() >= w - seen.width() && down->maximum() >= h - seen.height(); }))
+        << "the ranges reached " << across->maximum() << " and " << down->maximum();
+    // Scrolled so that the corner is the viewport's last pixel.
     across->setValue(w - seen.width());
     down->setValue(h - seen.height());
     ASSERT_EQ(across->value(), w - seen.width()) << "the scroll range reaches the right edge";

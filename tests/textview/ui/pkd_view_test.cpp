@@ -426,7 +426,7 @@ TEST_F(PkdViewTest, APictureLoadTakesThePixelsOverAndReleasesTheDocumentsBlock) 
     BitmapInfo header;
     std::memcpy(&header, pane.dib_info.data(), std::min(sizeof header, pane.dib_info.size()));
     EXPECT_EQ(header.bmiHeader.biWidth, 40);
-    EXPECT_EQ(pane.rotation_step, 1) << "a turn code of 1 adds a quarter turn";
+    EXPECT_EQ(doc.img_rotate, 1) << "a turn code of 1 adds a quarter turn";
     EXPECT_EQ(doc.img_bits_owner, 0);
     EXPECT_EQ(doc.img_alloc_size, 0);
     EXPECT_EQ(doc.img_bits_size, 3000) << "the size stays";
