@@ -121,12 +121,11 @@ std::optional<Start> workingFolderStart() {
 }
 
 // The host name of the component `comp` of a path in host folder `parent`.
-// A shown form stands for the entry shown so, else for the name it was
-// handed out for; any other component is converted from CP932.
+// A shown form stands for the one host name it was handed out for; any
+// other component is converted from CP932.
 std::optional<std::string> hostName(const std::string& parent, std::string_view comp) {
     if (!isReplacementForm(comp)) return convertedName(comp);
-    std::optional<std::string> name = findShownEntry(parent, comp);
-    if (!name) name = rememberedHostName(comp);
+    std::optional<std::string> name = hostNameOfShown(parent, comp);
     if (name && !isSingleName(*name)) return std::nullopt;
     return name;  // nothing: '?' is no part of a real name
 }

@@ -2,6 +2,7 @@
 
 #include "platform/encoding.h"
 #include "platform/error_codes.h"
+#include "platform/shown_name.h"
 #include "platform/smb_context.h"
 #include "platform/sjis.h"
 
@@ -30,7 +31,7 @@ std::map<std::string, SmbLogin>& keptLogins() {
 // "\\srv\share\x" → "srv"; "srv" stays.
 std::string serverOf(const std::string& remote) {
     std::size_t from = remote.rfind("\\\\", 0) == 0 ? 2 : 0;
-    const std::size_t end = remote.find('\\', from);
+    const std::size_t end = findChar(remote, '\\', from);
     return makeLower(remote.substr(from, end == std::string::npos ? std::string::npos : end - from));
 }
 
@@ -47,8 +48,9 @@ NetResourceRecord networkRoot() {
 // The record of one directory entry of a level, or false for an entry
 // the walk does not show (hidden "$" shares, IPC and comms shares, files).
 bool recordOfEntry(const smbc_dirent& e, const std::string& parentRemote, NetResourceRecord& out) {
-    std::string name = utf8ToSjis(e.name);
-    if (!!isUnsafeNetName(name)) return false;
+    const std::string_view serverName = e.name;
+    if (isUnsafeNetName(serverName)) return false;
+    const std::string name = shownName(serverName);
     out = NetResourceRecord{};
     out.scope = RESOURCE_GLOBALNET;
     out.comment = utf8ToSjis(e.comment);
@@ -66,7 +68,7 @@ bool recordOfEntry(const smbc_dirent& e, const std::string& parentRemote, NetRes
         return true;
     case SMBC_FILE_SHARE:
     case SMBC_PRINTER_SHARE:
-        if (name.back() == '$') return false;
+        if (serverName.back() == '$') return false;
         out.displayType = RESOURCEDISPLAYTYPE_SHARE;
         out.type = e.smbc_type == SMBC_FILE_SHARE ? RESOURCETYPE_DISK : RESOURCETYPE_PRINT;
         out.usage = RESOURCEUSAGE_CONNECTABLE;
@@ -88,7 +90,7 @@ std::string levelUrl(const NetResourceRecord& container) {
 bool isShare(const NetResourceRecord& r) {
     if (r.displayType == RESOURCEDISPLAYTYPE_SHARE) return true;
     // A remote name below a server ("\\srv\share") names a share too.
-    return r.remoteName.rfind("\\\\", 0) == 0 && r.remoteName.find('\\', 2) != std::string::npos;
+    return r.remoteName.rfind("\\\\", 0) == 0 && findChar(r.remoteName, '\\', 2) != npos;
 }
 
 }  // namespace
@@ -110,11 +112,19 @@ SmbLogin keptLoginFor(const std::string& remote) {
     return it == keptLogins().end() ? SmbLogin{} : it->second;
 }
 
-bool isUnsafeNetName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return true;
-    for (unsigned char c : name)
+bool isUnsafeNetName(std::string_view serverName) {
+    if (serverName.empty() || serverName == "." || serverName == "..") return true;
+    // In UTF-8 every byte below 0x80 is a character of its own, so these
+    // bytes are the characters themselves, never part of another one.
+    for (unsigned char c : serverName)
         if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return true;
     return false;
+}
+
+std::string serverNameOf(std::string_view component) {
+    if (isReplacementForm(component))
+        if (std::optional<std::string> name = rememberedHostName(component)) return *name;
+    return sjisToUtf8(component);
 }
 
 namespace {
@@ -142,7 +152,7 @@ int readLevel(const std::string& url, const std::string& parentRemote, const Smb
 // (the open itself then tells why), passes.
 bool shareHasType(const NetResourceRecord& share) {
     if (share.type != RESOURCETYPE_DISK && share.type != RESOURCETYPE_PRINT) return true;
-    const std::size_t cut = share.remoteName.find('\\', 2);
+    const std::size_t cut = findChar(share.remoteName, '\\', 2);
     const std::string server = share.remoteName.substr(0, cut);
     std::vector<NetResourceRecord> shares;
     if (readLevel(smbUrlOfUnc(server), server, keptLoginFor(server), &shares) != kOk) return true;
@@ -248,9 +258,9 @@ std::string smbUrlOfUnc(const std::string& unc) {
     std::size_t from = unc.rfind("\\\\", 0) == 0 ? 2 : 0;
     bool first = true;
     while (from <= unc.size()) {
-        std::size_t end = unc.find('\\', from);
-        if (end == std::string::npos) end = unc.size();
-        const std::string part = sjisToUtf8(unc.substr(from, end - from));
+        std::size_t end = findChar(unc, '\\', from);
+        if (end == npos) end = unc.size();
+        const std::string part = serverNameOf(std::string_view(unc).substr(from, end - from));
         if (!part.empty()) {
             if (!first) url += '/';
             for (unsigned char c : part) {

@@ -7,7 +7,9 @@
 // the list's steps read the results as they are written.
 //
 // Names are Shift-JIS on this side and UTF-8 on the wire. A name from a
-// server that holds "/", "\", a control byte, or is "." or "..", is
+// server is shown as a host name is (shown_name.h): its exact CP932 form,
+// else a replacement form that maps back to exactly that server name. A
+// name that holds "/", "\", a control character, or is "." or "..", is
 // outside input that could change a path: the record is left out.
 //
 // Passwords are kept in memory only, for the server they were given for,
@@ -16,6 +18,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -109,14 +112,22 @@ struct SmbLogin;
 // The login kept for the server of a remote name; a guest's when none is.
 SmbLogin keptLoginFor(const std::string& remote);
 
-// A name from a server that could change a path: "/", "\", a control
-// byte, empty, "." or "..".
-bool isUnsafeNetName(const std::string& name);
+// A name as the server sends it (UTF-8) that could change a path: "/",
+// "\", a control character, empty, "." or "..".
+bool isUnsafeNetName(std::string_view serverName);
+
+// The server's name (UTF-8) of one component of a UNC path: the name a
+// replacement form was handed out for, else the component converted from
+// CP932. A replacement form that stands for no name keeps its '?', which
+// a server refuses as an invalid name.
+std::string serverNameOf(std::string_view component);
 
 // Windows result code of a libsmbclient errno.
 int netResultOfErrno(int err);
 
-// "\\srv\share\a b" as libsmbclient's URL "smb://srv/share/a%20b" (UTF-8).
+// "\\srv\share\a b" as libsmbclient's URL "smb://srv/share/a%20b" (UTF-8):
+// components split at the '\' characters, never at a trail byte 0x5C,
+// each its server name (serverNameOf).
 std::string smbUrlOfUnc(const std::string& unc);
 
 }  // namespace platform

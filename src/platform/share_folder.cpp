@@ -1,10 +1,11 @@
 #include "platform/share_folder.h"
 
-#include "platform/encoding.h"
 #include "platform/error_codes.h"
 #include "platform/file.h"
 #include "platform/host_path.h"
 #include "platform/net_resources.h"
+#include "platform/shown_name.h"
+#include "platform/sjis.h"
 #include "platform/smb_context.h"
 
 #include <libsmbclient.h>
@@ -25,7 +26,7 @@ constexpr std::size_t kCopyBlock = 1 << 20;
 // A share's root is the share itself; below it a missing folder is a
 // missing path, not a missing share.
 int folderResult(const std::string& unc, int err) {
-    const bool belowShare = unc.find('\\', unc.find('\\', 2) + 1) != std::string::npos;
+    const bool belowShare = findChar(unc, '\\', findChar(unc, '\\', 2) + 1) != npos;
     return err == ENOENT && belowShare ? kErrorPathNotFound : netResultOfErrno(err);
 }
 
@@ -33,8 +34,8 @@ int folderResult(const std::string& unc, int err) {
 
 bool isUnmountedSharePath(const std::string& systemPath) {
     if (systemPath.rfind("\\\\", 0) != 0) return false;
-    const std::size_t share = systemPath.find('\\', 2);
-    if (share == std::string::npos || share == 2 || share + 1 >= systemPath.size()) return false;
+    const std::size_t share = findChar(systemPath, '\\', 2);
+    if (share == npos || share == 2 || share + 1 >= systemPath.size()) return false;
     return !toHostPath(systemPath);
 }
 
@@ -47,16 +48,16 @@ int listShareFolder(const std::string& unc, std::vector<ShareEntry>& out, int* r
     errno = 0;
     SMBCFILE* dir = context.openFolder(url);
     if (!dir) return folderResult(unc, errno);
+    ShownNamer namer;
     while (const libsmb_file_info* info = context.readFolderPlus(dir)) {
-        const std::string raw = info->name ? info->name : "";
-        if (raw == "." || raw == "..") continue;
-        std::string name = utf8ToSjis(raw);
-        if (isUnsafeNetName(name)) {
+        const std::string_view serverName = info->name ? info->name : "";
+        if (serverName == "." || serverName == "..") continue;
+        if (isUnsafeNetName(serverName)) {
             if (refused) ++*refused;
             continue;
         }
         ShareEntry e;
-        e.name = std::move(name);
+        e.name = namer(serverName);
         e.attributes = info->attrs;
         e.isFolder = (info->attrs & kDosFolder) != 0;
         e.size = e.isFolder ? 0 : static_cast<std::int64_t>(info->size);

@@ -25,9 +25,11 @@ struct ShareEntry {
 // host folder stands for: it is read through this file's functions.
 bool isUnmountedSharePath(const std::string& systemPath);
 
-// The entries of a share's folder without "." and ".."; a name that could
-// change a path ("/", "\", a control byte) is left out and counted in
-// `refused`. A Windows result code (kOk, kErrorLogonFailure,
+// The entries of a share's folder without "." and "..", named as host
+// names are shown (shown_name.h), so a name without an exact CP932 form
+// gets a replacement form that leads back to exactly it; a name that could
+// change a path ("/", "\", a control character) is left out and counted
+// in `refused`. A Windows result code (kOk, kErrorLogonFailure,
 // kErrorBadNetPath, kErrorBadNetName, kErrorPathNotFound, ...).
 int listShareFolder(const std::string& unc, std::vector<ShareEntry>& out, int* refused = nullptr);
 

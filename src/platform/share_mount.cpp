@@ -46,10 +46,10 @@ std::string mountField(const std::string& name, const std::string& key) {
 // for anything else.
 bool splitShare(const std::string& unc, std::string& server, std::string& share) {
     if (unc.rfind("\\\\", 0) != 0) return false;
-    const std::size_t cut = unc.find('\\', 2);
-    if (cut == std::string::npos || cut == 2 || unc.find('\\', cut + 1) != std::string::npos) return false;
-    server = sjisToUtf8(makeLower(unc.substr(2, cut - 2)));
-    share = sjisToUtf8(makeLower(unc.substr(cut + 1)));
+    const std::size_t cut = findChar(unc, '\\', 2);
+    if (cut == npos || cut == 2 || findChar(unc, '\\', cut + 1) != npos) return false;
+    server = makeLower(serverNameOf(std::string_view(unc).substr(2, cut - 2)));
+    share = makeLower(serverNameOf(std::string_view(unc).substr(cut + 1)));
     return !share.empty();
 }
 

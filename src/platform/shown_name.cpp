@@ -16,8 +16,7 @@ namespace platform {
 
 namespace {
 
-std::uint32_t fnv1a(std::string_view s) {
-    std::uint32_t h = 2166136261u;
+std::uint32_t fnv1a(std::string_view s, std::uint32_t h = 2166136261u) {
     for (unsigned char c : s) {
         h ^= c;
         h *= 16777619u;
@@ -87,10 +86,17 @@ std::string safeCharacters(std::string_view hostName, ShownNamer& namer) {
 }
 
 // The suffix that tells replacement forms apart: "~" and six hex digits
-// of a hash of the host name.
-std::string hashSuffix(std::string_view hostName) {
+// of a hash of the host name. A form already standing for another host
+// name is tried again with the round number mixed into the hash.
+std::string hashSuffix(std::string_view hostName, std::uint32_t round) {
+    std::uint32_t h = fnv1a(hostName);
+    if (round > 0) {
+        const char bytes[] = {static_cast<char>(round), static_cast<char>(round >> 8), static_cast<char>(round >> 16),
+                              static_cast<char>(round >> 24)};
+        h = fnv1a(std::string_view(bytes, sizeof bytes), h);
+    }
     char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "~%06x", static_cast<unsigned>(fnv1a(hostName) & 0xFFFFFF));
+    std::snprintf(suffix, sizeof suffix, "~%06x", static_cast<unsigned>(h & 0xFFFFFF));
     return suffix;
 }
 
@@ -104,12 +110,33 @@ std::size_t suffixPosition(std::string_view sjis) {
     return dot;
 }
 
-// The shown forms handed out so far, with their host names. Like the
-// names themselves, this stands for the OS's state, so it lives as long
-// as the process.
-std::unordered_map<std::string, std::string>& shownForms() {
-    static std::unordered_map<std::string, std::string> forms;
+// The replacement forms handed out so far, both ways: a host name keeps
+// the form it got first, and no form ever stands for two host names. Like
+// the names themselves, this stands for the OS's state, so it lives as
+// long as the process.
+struct ShownForms {
+    std::unordered_map<std::string, std::string> hostOf;   // shown form to host name
+    std::unordered_map<std::string, std::string> shownOf;  // host name to shown form
+};
+
+ShownForms& shownForms() {
+    static ShownForms forms;
     return forms;
+}
+
+// The replacement form of a host name: the one it was given, else the
+// first of its forms that no other host name holds.
+const std::string& replacementForm(std::string_view hostName, ShownNamer& namer) {
+    ShownForms& forms = shownForms();
+    const std::string host(hostName);
+    if (auto it = forms.shownOf.find(host); it != forms.shownOf.end()) return it->second;
+    const std::string safe = safeCharacters(hostName, namer);
+    const std::size_t at = suffixPosition(safe);
+    for (std::uint32_t round = 0;; ++round) {
+        std::string shown = safe;
+        shown.insert(at, hashSuffix(hostName, round));
+        if (forms.hostOf.emplace(shown, host).second) return forms.shownOf.emplace(host, std::move(shown)).first->second;
+    }
 }
 
 // The code point of the strict UTF-8 sequence at `i` (no overlong forms,
@@ -242,10 +269,7 @@ void ShownNamer::append(std::string_view hostName, std::string& out) {
         if (exactFormReadsAsOneName(hostName, std::string_view(out).substr(begin))) return;
         out.resize(begin);
     }
-    std::string shown = safeCharacters(hostName, *this);
-    shown.insert(suffixPosition(shown), hashSuffix(hostName));
-    shownForms().emplace(shown, std::string(hostName));
-    out += shown;
+    out += replacementForm(hostName, *this);
 }
 
 std::string ShownNamer::operator()(std::string_view hostName) {
@@ -257,25 +281,28 @@ std::string ShownNamer::operator()(std::string_view hostName) {
 std::string shownName(std::string_view hostName) { return ShownNamer()(hostName); }
 
 std::optional<std::string> rememberedHostName(std::string_view shown) {
-    auto it = shownForms().find(std::string(shown));
-    if (it == shownForms().end()) return std::nullopt;
+    const ShownForms& forms = shownForms();
+    auto it = forms.hostOf.find(std::string(shown));
+    if (it == forms.hostOf.end()) return std::nullopt;
     return it->second;
 }
 
-std::optional<std::string> findShownEntry(const std::string& hostDir, std::string_view shown) {
+std::optional<std::string> hostNameOfShown(const std::string& hostDir, std::string_view shown) {
+    if (std::optional<std::string> known = rememberedHostName(shown)) return known;
+    // A form from before this process (a kept path): the folder's names
+    // are given their forms, and one of them may be this one.
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(hostDir.empty() ? "." : hostDir.c_str()), closedir);
     if (!dir) return std::nullopt;
-    std::optional<std::string> found;
     ShownNamer namer;
+    std::string scratch;
     while (dirent* e = readdir(dir.get())) {
-        std::string_view name = e->d_name;
+        const std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
-        // The suffix sorts out nearly every other entry without a conversion.
-        if (shown.find(hashSuffix(name)) == std::string_view::npos || namer(name) != shown) continue;
-        if (found) return std::nullopt;  // ambiguous: reach neither
-        found = std::string(name);
+        scratch.clear();
+        namer.append(name, scratch);
+        if (scratch == shown) return std::string(name);
     }
-    return found;
+    return std::nullopt;
 }
 
 }  // namespace platform

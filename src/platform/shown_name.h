@@ -14,15 +14,21 @@
 //   - converts back to another host name (CP932 holds '¢', '—', '〜' and a
 //     few more only as the forms of other characters).
 // Trailing blanks and dots become '?' as a run, so a replacement form never
-// ends in one and is never "." or "..". The same host name always gets the
-// same shown name.
+// ends in one and is never "." or "..".
+//
+// Six hex digits can collide (two host names meet in about a second of
+// search), so every replacement form handed out is kept with its host name,
+// both ways: a host name keeps the form it got first, and a form that
+// already stands for another host name is not given again: the suffix is
+// hashed anew until the form is free. So one shown name stands for exactly
+// one host name in a process; the first holder of a form gets the plain
+// hash, the same from run to run.
 //
 // Windows forbids '?' in file names, so a shown name contains '?' exactly
-// when it is such a shown form: the path layer then finds the host entry
-// whose shown form it is, and refuses when more than one matches. Every
-// shown form handed out is also remembered with its host name, so a path
-// naming a file that does not exist yet under a shown name (the target of
-// a copy into another folder) gets the original host name back.
+// when it is such a shown form: the path layer then takes the host name
+// it was handed out for, also for a file that does not exist yet under it
+// (the target of a copy into another folder); a form from an earlier run
+// is looked for among the folder's names.
 //
 // "." and ".." as the folder links that a listing or a path holds are no
 // names: the callers keep them as they are.
@@ -70,11 +76,12 @@ inline bool isReplacementForm(std::string_view shown) {
     return shown.find('?') != std::string_view::npos;
 }
 
-// The host name in folder `hostDir` whose shown form is `shown`; nothing
-// when no entry, or more than one, has that shown form.
-std::optional<std::string> findShownEntry(const std::string& hostDir, std::string_view shown);
-
 // The host name a shown form was handed out for in this process, if any.
 std::optional<std::string> rememberedHostName(std::string_view shown);
+
+// The host name a replacement form stands for: the one it was handed out
+// for, else the name in folder `hostDir` that gets it now; nothing when
+// neither is.
+std::optional<std::string> hostNameOfShown(const std::string& hostDir, std::string_view shown);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/message_box.h"
+#include "platform/shown_name.h"
 #include "platform/vk_codes.h"
 #include "platform/volume.h"
 
@@ -154,6 +155,31 @@ TEST_F(ListEntries, DeleteAsksAndWritesResultLines) {
             if (std::find(c.remaining.begin(), c.remaining.end(), rel) == c.remaining.end()) {
                 EXPECT_FALSE(test::hostFileExists(d(rel))) << rel;
             }
+        }
+    }
+}
+
+// Two host names whose replacement forms would share one hash suffix: two
+// rows, and deleting each row deletes its own file and no other.
+TEST_F(ListEntries, TwoNamesOfOneHashSuffixAreTwoRowsThatEachDeleteTheirOwnFile) {
+    const std::string first = "\xFF\x82\xA1\xB6\xA4.txt", second = "\xFF\x84\x82\x81\x80.txt";
+    file("d/" + first, "first");
+    file("d/" + second, "second");
+    show();
+    const std::vector<std::string> rows = pane1->names();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0], rows[1]);
+    for (const std::string& name : {second, first}) {
+        SCOPED_TRACE(name);
+        const int row = pane1->rowOf(shownName(name));
+        ASSERT_GT(row, 0);
+        pane1->cursor_index = row;
+        pane1->entry_marked[static_cast<std::size_t>(row)] = 1;
+        ui.answerNext(IDOK);
+        pane1->OnDelete();
+        EXPECT_FALSE(test::hostFileExists(d(name)));
+        if (name == second) {
+            EXPECT_EQ(test::readHostFile(d(first)), "first") << "the other file stays";
         }
     }
 }

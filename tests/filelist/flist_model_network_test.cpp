@@ -10,6 +10,7 @@
 #include "platform/host_path.h"
 #include "platform/message_box.h"
 #include "platform/net_resources.h"
+#include "platform/shown_name.h"
 #include "platform/vk_codes.h"
 #include "res/command_ids.h"
 #include "res/string_ids.h"
@@ -298,6 +299,37 @@ TEST_F(ListNetwork, FilesAreCopiedOutOfAnUnmountedShareFoldersNot) {
     ASSERT_EQ(::stat((home / "b.bin").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtime, 1600000000) << "the server's time";
     EXPECT_EQ(pane2->rowOf("b.bin") > 0, true) << "the other list shows the copy";
+}
+
+// Share names with the trail byte 0x5C, and two names CP932 shows alike
+// (‾ is '~' there): each is a row of its own, the folder 表 opens, and
+// copying the rows out fetches each file under its own name.
+TEST_F(ListNetwork, EveryShareNameIsARowOfItsOwnAndCopiesOutItsOwnFile) {
+    const Names hostNames = {"表示.txt", "x‾y.txt", "x~y.txt"};
+    for (const std::string& name : hostNames) test::writeHostFile(data / name, name);
+    ::mkdir((data / "表").c_str(), 0755);
+    test::writeHostFile(data / "表/中.txt", "inside");
+    slot('J', "secret");
+    enterSlot('J');
+    open("docs");
+    open(platform::utf8ToSjis("表"));
+    EXPECT_EQ(pane1->names(), (Names{platform::utf8ToSjis("中.txt")}));
+    pane1->OnKeyDown(platform::VK_BACK, 0, 0);
+
+    Names rows = pane1->names();
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(std::adjacent_find(rows.begin(), rows.end()), rows.end()) << "no name is shown twice";
+    EXPECT_EQ(rows.size(), 6u) << "sub, a.txt, the folder and the three files";
+    std::fill(pane1->entry_marked.begin(), pane1->entry_marked.end(), 0);  // the folder opened before is marked
+    for (const std::string& name : hostNames) {
+        const int row = pane1->rowOf(platform::shownName(name));
+        ASSERT_GT(row, 0) << name;
+        pane1->entry_marked[static_cast<std::size_t>(row)] = 1;
+        pane1->cursor_index = row;
+    }
+    ui.answerNext(platform::IDOK);
+    run(*pane1, res::kCmdCopyFiles);
+    for (const std::string& name : hostNames) EXPECT_EQ(test::readHostFile(home / name), name);
 }
 
 // Connecting a share nothing has mounted: a mount the desktop already has

@@ -3,12 +3,14 @@
 #include "platform/error_codes.h"
 #include "platform/net_resources.h"
 #include "platform/share_folder.h"
+#include "platform/shown_name.h"
 #include "support/smb_server.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -239,9 +241,50 @@ TEST_F(NetResources, ACopyOutKeepsOrReplacesTheTargetAndStopsCleanly) {
     }
 }
 
+// Names whose CP932 form holds the trail byte 0x5C, and names that CP932
+// holds only as the form of another character (‾ is '~' there): each is
+// listed once under a name of its own, and that name copies out exactly
+// its own file; the folder 表 lists and copies out too.
+TEST_F(NetResources, EveryShareNameIsListedOnceAndCopiesOutItsOwnFile) {
+    const std::set<std::string> names = {"表示.txt", "ソフト.txt", "予定表.xlsx", "x‾y.txt", "x~y.txt", "a‖b",
+                                         "a−b",      "a〜b",       "¢",           "£",       "¬"};
+    for (const std::string& name : names) test::writeHostFile(data / name, name);
+    ::mkdir((data / "表").c_str(), 0755);
+    test::writeHostFile(data / "表/中.txt", "inside");
+    ASSERT_EQ(platform::WNetAddConnection2(record("\\\\127.0.0.1\\docs"), "secret", server->user(), 0), platform::kOk);
+    std::vector<platform::ShareEntry> entries;
+    int refused = -1;
+    ASSERT_EQ(platform::listShareFolder("\\\\127.0.0.1\\docs", entries, &refused), platform::kOk);
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(entries.size(), names.size() + 2) << "a.txt and the folder too";
+    test::TempDir out;
+    const std::string target = out / "copy";
+    std::set<std::string> shown, copied;
+    std::string folder;
+    for (const platform::ShareEntry& e : entries) {
+        EXPECT_TRUE(shown.insert(e.name).second) << e.name << " is listed twice";
+        if (e.isFolder) {
+            folder = e.name;
+            continue;
+        }
+        ASSERT_EQ(platform::copyShareFile("\\\\127.0.0.1\\docs\\" + e.name, target), platform::kOk) << e.name;
+        EXPECT_TRUE(copied.insert(test::readHostFile(target)).second) << e.name << " fetched a file fetched before";
+    }
+    std::set<std::string> expected = names;
+    expected.insert("x");  // a.txt
+    EXPECT_EQ(copied, expected);
+
+    ASSERT_EQ(folder, "\x95\x5C");
+    const std::string inside = "\\\\127.0.0.1\\docs\\" + folder;
+    ASSERT_EQ(platform::listShareFolder(inside, entries), platform::kOk);
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_EQ(platform::copyShareFile(inside + "\\" + entries[0].name, target), platform::kOk);
+    EXPECT_EQ(test::readHostFile(target), "inside");
+}
+
 TEST(NetUrls, UncPathsBecomeEncodedSmbUrls) {
     const struct {
-        const char* unc;
+        std::string unc;
         const char* url;
     } cases[] = {
         {"\\\\srv", "smb://srv"},
@@ -249,6 +292,13 @@ TEST(NetUrls, UncPathsBecomeEncodedSmbUrls) {
         {"\\\\srv\\share\\a b\\c#d", "smb://srv/share/a%20b/c%23d"},
         {"\\\\srv\\share\\", "smb://srv/share"},
         {"\\\\srv\\\x93\xfa\x96\x7b", "smb://srv/%E6%97%A5%E6%9C%AC"},  // 日本 in Shift-JIS
+        // 表 and ソ end in the trail byte 0x5C, which separates nothing.
+        {"\\\\srv\\docs\\\x95\x5C", "smb://srv/docs/%E8%A1%A8"},
+        {"\\\\srv\\docs\\\x95\x5C\\\x83\x5C\x83\x74\x83\x67.txt",
+         "smb://srv/docs/%E8%A1%A8/%E3%82%BD%E3%83%95%E3%83%88.txt"},
+        // A replacement form is the server name it was handed out for.
+        {"\\\\srv\\docs\\" + platform::shownName("x\xE2\x80\xBEy.txt"), "smb://srv/docs/x%E2%80%BEy.txt"},
+        {"\\\\srv\\docs\\?~000000", "smb://srv/docs/%3F~000000"},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::smbUrlOfUnc(c.unc), c.url) << c.unc;
 }
@@ -256,7 +306,8 @@ TEST(NetUrls, UncPathsBecomeEncodedSmbUrls) {
 TEST(NetNames, NamesThatCouldChangeAPathAreRefused) {
     for (const char* bad : {"", ".", "..", "a/b", "a\\b", "tab\there", "del\x7f"})
         EXPECT_TRUE(platform::isUnsafeNetName(bad)) << bad;
-    for (const char* good : {"docs", "...", "a.b", "\x93\xfa\x96\x7b", "share$"})
+    for (const char* good : {"docs", "...", "a.b", "\xE6\x97\xA5\xE6\x9C\xAC", "share$", "\xE8\xA1\xA8",
+                             "\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88.txt"})
         EXPECT_FALSE(platform::isUnsafeNetName(good)) << good;
 }
 

@@ -125,6 +125,28 @@ TEST_F(ShownNameTest, TheHashSuffixStaysTheSameFromRunToRun) {
     EXPECT_EQ(shownName("caf\xC3\xA9.txt"), "caf?~2e33cf.txt");
 }
 
+TEST_F(ShownNameTest, HostNamesWhoseSuffixesCollideGetTwoFormsThatEachReachTheirOwnFile) {
+    // Both names are two '?' and ".txt", and both hash to the suffix af8b7b.
+    const std::string first = "\xFF\x82\xA1\xB6\xA4.txt", second = "\xFF\x84\x82\x81\x80.txt";
+    test::writeHostFile(home / first, "first");
+    test::writeHostFile(home / second, "second");
+    std::set<std::string> reached;
+    FileFind find;
+    for (bool more = find.FindFile(sys("*.*")); more;) {
+        more = find.FindNextFile();
+        if (find.IsDots()) continue;
+        EXPECT_EQ(masked(find.GetFileName()), "??~*.txt");
+        const HostPath host = toHostPath(find.GetFilePath());
+        ASSERT_TRUE(host) << find.GetFilePath();
+        EXPECT_TRUE(reached.insert(host.path).second) << find.GetFileName() << " reaches " << host.path << " again";
+        EXPECT_EQ(toSystemPath(host.path), find.GetFilePath());
+    }
+    EXPECT_EQ(reached, (std::set<std::string>{home / first, home / second}));
+    EXPECT_TRUE(shownName(first) == "??~af8b7b.txt" || shownName(second) == "??~af8b7b.txt")
+        << "the first to be named keeps the plain hash";
+    EXPECT_EQ(toHostPath(sys("??~000000.txt")).error, kErrorInvalidName) << "a form that stands for no name";
+}
+
 // The CP932 form a text gets through the system's converters, when it
 // converts back to exactly that text: the rule the table-driven
 // conversion must give, character for character.

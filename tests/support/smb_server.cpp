@@ -118,13 +118,19 @@ SmbServer::SmbServer(std::vector<SmbShare> shares, const std::string& password) 
     for (const char* sub : {"private", "lock", "state", "cache", "pid", "log", "ncalrpc"})
         ::mkdir((dir + "/" + sub).c_str(), 0700);
     const std::string conf = dir + "/smb.conf";
+    // Guests are the tests' own account too, not "nobody": smbd enters a
+    // share's folder (IPC$'s is /tmp) as the guest, and "nobody" may not
+    // pass a private folder above it (a root made by mktemp, a TMPDIR in
+    // /root), so guest logins and the share list would be refused.
+    // Shares without "guest ok" stay closed to guests whatever the account.
     {
         std::ofstream out(conf);
         out << "[global]\n"
                "  workgroup = DUOTEST\n  netbios name = DUOTEST\n  server role = standalone server\n"
                "  smb ports = 445\n  interfaces = 127.0.0.1\n  bind interfaces only = yes\n"
                "  server min protocol = SMB2\n  map to guest = bad user\n"
-               "  load printers = no\n  printcap name = /dev/null\n  disable spoolss = yes\n"
+            << "  guest account = " << m_user << "\n"
+            << "  load printers = no\n  printcap name = /dev/null\n  disable spoolss = yes\n"
             << "  private dir = " << dir << "/private\n  lock directory = " << dir << "/lock\n"
             << "  state directory = " << dir << "/state\n  cache directory = " << dir << "/cache\n"
             << "  pid directory = " << dir << "/pid\n  ncalrpc dir = " << dir << "/ncalrpc\n"
