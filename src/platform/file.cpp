@@ -150,6 +150,9 @@ AtomicFileWriter::AtomicFileWriter(std::string_view systemPath) {
         return;
     }
     m_hostTarget = target.path;
+    // The temporary goes beside the file a link leads to; that folder is
+    // the one written.
+    if ((m_error = resolveWriteTarget(m_hostTarget)) != kOk) return;
     removeStaleTemporaries(hostFolderOf(m_hostTarget));
     m_temp = std::make_unique<TempFile>(m_hostTarget);
     m_error = m_temp->error();
@@ -251,10 +254,10 @@ int File::close() {
     return m_error = rc == 0 ? kOk : errorFromErrno(errno);
 }
 
-TempFile::TempFile(const std::string& hostTarget)
-    : m_target(hostTarget),
-      m_path(hostFolderOf(hostTarget) + "/" + std::string(kTempPrefix) + std::to_string(getpid()) + "-" +
-             std::string(kTempRandom)) {
+TempFile::TempFile(const std::string& hostTarget) : m_target(hostTarget) {
+    if ((m_error = resolveWriteTarget(m_target)) != kOk) return;
+    m_path = hostFolderOf(m_target) + "/" + std::string(kTempPrefix) + std::to_string(getpid()) + "-" +
+             std::string(kTempRandom);
     m_fd = mkostemp(m_path.data(), O_CLOEXEC);
     if (m_fd < 0) {
         m_error = errorFromErrno(errno, true);
@@ -262,14 +265,24 @@ TempFile::TempFile(const std::string& hostTarget)
     }
 }
 
+TempFile::~TempFile() { remove(); }
+
 // Removed while still open: an unheld temporary counts as a dead writer's.
-TempFile::~TempFile() {
+void TempFile::remove() {
     if (!m_path.empty()) unlink(m_path.c_str());
-    if (m_fd >= 0) ::close(m_fd);
+    m_path.clear();
+    if (m_fd >= 0) ::close(std::exchange(m_fd, -1));
 }
 
 int TempFile::commit(bool replace) {
     if (m_error != kOk) return m_error;
+    struct stat target;
+    if (replace && lstat(m_target.c_str(), &target) == 0 && S_ISREG(target.st_mode) && target.st_nlink > 1)
+        return replaceInPlace();
+    return renameOntoTarget(replace);
+}
+
+int TempFile::renameOntoTarget(bool replace) {
     // Closing reports a delayed write failure before the target is
     // replaced; a second descriptor keeps the temporary held until it has
     // its new name, so no other writer takes it for a dead writer's.

@@ -22,6 +22,10 @@ int readWholeFile(std::string_view systemPath, std::string& out);
 // the permission bits of the written file (0600 for files holding secrets).
 // 0 or the Windows error code; on failure the target is unchanged and the
 // temporary file is gone.
+// The target is the file the name leads to: a symbolic link (or a chain of
+// them) stays and its last file gets the content; a file with other hard
+// links is written in place, so all its names show the new content (see
+// TempFile::commit).
 // A writer killed mid-write cannot remove its temporary, so each write
 // first removes from the target's folder the temporaries (see TempFile)
 // whose writer is gone: no process has its id any more, or the process
@@ -111,11 +115,20 @@ int writeAll(int fd, std::string_view data);
 // of the root.
 std::string hostFolderOf(const std::string& hostPath);
 
+// Follows the symbolic links a write to `hostPath` would go through and
+// leaves there the name of the file it reaches (a link's relative target
+// counts from the link's folder). That file need not exist: a write
+// through a dangling link makes the file the link names. 0, or 1921 for a
+// chain that does not end (a loop, or more links than the kernel follows).
+int resolveWriteTarget(std::string& hostPath);
+
 // A temporary file beside a host target, named ".~duopan-<pid>-XXXXXX"
 // after the writing process, so the folder's listing shows it as hidden
 // and a later writer can tell a dead writer's leftover: the temporary is
 // held open from its creation until it is renamed or removed. Removed by
 // the destructor unless commit() moved it onto the target.
+// The target is where the given name leads (resolveWriteTarget), and the
+// temporary lies beside that file, so a link is never replaced by a file.
 class TempFile {
 public:
     explicit TempFile(const std::string& hostTarget);
@@ -123,14 +136,22 @@ public:
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
-    // 0, or why the temporary could not be made (3 when the folder is missing).
+    // 0, or why the temporary could not be made (3 when the folder is
+    // missing, 1921 for a loop of links).
     int error() const { return m_error; }
     int fd() const { return m_fd; }
     // Closes it and renames it onto the target: replacing an existing
     // target, or, with `replace` false, failing with 80 and leaving it.
+    // An existing target with other hard links is not replaced but written
+    // in place with the temporary's bytes, permission bits and times, so
+    // its other names keep sharing it (replaceInPlace).
     int commit(bool replace);
 
 private:
+    int renameOntoTarget(bool replace);
+    int replaceInPlace();
+    void remove();
+
     std::string m_target, m_path;
     int m_fd = -1;
     int m_error = 0;
