@@ -118,8 +118,10 @@ std::string hostFolderOf(const std::string& hostPath);
 // Follows the symbolic links a write to `hostPath` would go through and
 // leaves there the name of the file it reaches (a link's relative target
 // counts from the link's folder). That file need not exist: a write
-// through a dangling link makes the file the link names. 0, or 1921 for a
-// chain that does not end (a loop, or more links than the kernel follows).
+// through a dangling link makes the file the link names. Links that end at
+// a folder or a device leave the name itself, which the write replaces.
+// 0, or 1921 for a chain that does not end (a loop, or more links than the
+// kernel follows).
 int resolveWriteTarget(std::string& hostPath);
 
 // A temporary file beside a host target, named ".~duopan-<pid>-XXXXXX"

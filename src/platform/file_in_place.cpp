@@ -45,11 +45,18 @@ int overwriteWithTemporary(int temp, int target) {
 }  // namespace
 
 int resolveWriteTarget(std::string& hostPath) {
+    const std::string name = hostPath;
     for (int followed = 0; followed <= kMaxLinks; ++followed) {
         struct stat st;
         // A missing name, or one that cannot be looked at, is written as it
         // stands; the write then tells what is wrong.
-        if (lstat(hostPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return kOk;
+        if (lstat(hostPath.c_str(), &st) != 0) return kOk;
+        if (!S_ISLNK(st.st_mode)) {
+            // A link to a folder or a device cannot take the content: the
+            // link itself is replaced, as a name without links would be.
+            if (!S_ISREG(st.st_mode)) hostPath = name;
+            return kOk;
+        }
         char link[PATH_MAX];
         const ssize_t n = readlink(hostPath.c_str(), link, sizeof link);
         if (n < 0) return errorFromErrno(errno);

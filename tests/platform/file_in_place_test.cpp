@@ -116,6 +116,17 @@ TEST_F(WriteThrough, ALoopOfLinksIsRefusedAndStays) {
     EXPECT_EQ(test::hostNames(home / "dst"), (std::vector<std::string>{"a", "b"}));
 }
 
+// A folder cannot take a file's content: the link that leads to one is
+// replaced by the file, and the folder keeps what it holds.
+TEST_F(WriteThrough, ALinkToAFolderIsReplacedAndTheFolderStays) {
+    test::writeHostFile(home / "real/inside.txt", "keep");
+    ASSERT_EQ(::symlink("../real", (home / "dst/name.txt").c_str()), 0);
+    EXPECT_EQ(writeFileAtomic("C:\\dst\\name.txt", "text"), 0);
+    EXPECT_FALSE(S_ISLNK(test::hostStat(home / "dst/name.txt").st_mode));
+    EXPECT_EQ(test::readHostFile(home / "dst/name.txt"), "text");
+    EXPECT_EQ(test::hostNames(home / "real"), (std::vector<std::string>{"inside.txt"}));
+}
+
 TEST_F(WriteThrough, AReadOnlyFileBehindALinkIsNotReplacedByACopy) {
     test::writeHostFile(home / "real/a.txt", "old");
     ::chmod((home / "real/a.txt").c_str(), 0444);
