@@ -51,6 +51,10 @@ struct CropMargins;
 // The name of the instance block every running copy opens.
 inline constexpr const char* kInstanceBlock = "pkddumy";
 
+// The text pane's rich text as it streamed it out, under the program
+// folder; a rich-text save copies it over the target.
+inline constexpr const char* kRtfWorkFile = "\\TMP\\Pelkad_tmp.rtf";
+
 // Sizes of the fixed tables.
 inline constexpr int kTextBufInitial = 90000;
 inline constexpr int kTableRows = 2000;
@@ -837,7 +841,9 @@ public:
     // unchanged, 99 the backup alone. 0 when saved, handed over or only
     // backed up; 1 when refused, cancelled or failed (the old file is then
     // whole). Every write goes to a temporary beside the target and is
-    // renamed into place, keeping the target's permissions.
+    // renamed into place, keeping the target's permissions; a link's name
+    // writes the file the link leads to, and a file with other hard links
+    // is written in place, so all its names show the save.
     int SaveDocumentFile(std::string path, int mode);
     // Copies the rich text the text pane streamed out ("TMP\Pelkad_tmp.rtf")
     // over the target (mode 0 the path, 4 "TMP\TMP_<name>.rtf", 5

@@ -174,7 +174,7 @@ int CPkdDoc::SaveRichTextKind(std::string& local, int& kind, int mode) {
     const std::string question = std::string(res::LoadStr(res::kStrSaveRtfFormatQuestion)) + "\n\n" + SplitPath(target, 1);
     if (!asked || AskText(question, platform::MB_YESNO) == platform::IDYES) {
         std::uint64_t oldSize = 0, newSize = 0;
-        if (platform::getFileSize(prog_dir + "\\TMP\\Pelkad_tmp.rtf", newSize) != 0) return 1;
+        if (platform::getFileSize(prog_dir + kRtfWorkFile, newSize) != 0) return 1;
         const bool hadOld = platform::getFileSize(target, oldSize) == 0;
         if (hadOld && oldSize > newSize + kRtfShrinkAsked && mode != 3 &&
             AskText(FormatSizeChange(oldSize, newSize), platform::MB_YESNO) != platform::IDYES)
@@ -241,7 +241,7 @@ int CPkdDoc::SaveRichText(std::string path, int mode) {
     if (mode == 4) target = prog_dir + "\\TMP\\TMP_" + SplitPath(path, 2) + ".rtf";
     else if (mode == 5) target = prog_dir + "\\TMP\\" + SplitPath(path, 2) + ".rtf";
     const bool paneHidden = no_display == 1 || list_split == 2 || list_split == 12;
-    if (!paneHidden && CopyOverTarget(prog_dir + "\\TMP\\Pelkad_tmp.rtf", target) != 0) return -1;
+    if (!paneHidden && CopyOverTarget(prog_dir + kRtfWorkFile, target) != 0) return -1;
     src_view = (mode == 0 || mode == 5) ? 3 : 0;
     open_busy = 0;
     const int keptOutdata = outdata;

@@ -26,6 +26,7 @@ int errorFromErrno(int err, bool forFolder) {
     case ETXTBSY: return kErrorSharingViolation;
     case EINVAL: return kErrorInvalidParameter;
     case ENOTSUP: return kErrorNotSupported;
+    case ELOOP: return kErrorCantResolveFilename;
     default: return kErrorAccessDenied;
     }
 }

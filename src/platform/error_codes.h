@@ -29,6 +29,7 @@ enum ErrorCode : int {
     kErrorOperationAborted = 995,   // ERROR_OPERATION_ABORTED
     kErrorRequestAborted = 1235,  // ERROR_REQUEST_ABORTED
     kErrorPrivilegeNotHeld = 1314,  // ERROR_PRIVILEGE_NOT_HELD
+    kErrorCantResolveFilename = 1921,  // ERROR_CANT_RESOLVE_FILENAME: a loop of links
     // The network walk's results.
     kErrorBadNetPath = 53,        // ERROR_BAD_NETPATH: no such host, or it does not answer
     kErrorBadNetName = 67,        // ERROR_BAD_NET_NAME: no such share

@@ -88,6 +88,9 @@ AtomicFileWriter::AtomicFileWriter(std::string_view systemPath) {
         return;
     }
     m_hostTarget = target.path;
+    // The temporary goes beside the file a link leads to; that folder is
+    // the one written and flushed.
+    if ((m_error = resolveWriteTarget(m_hostTarget)) != kOk) return;
     m_temp = std::make_unique<TempFile>(m_hostTarget);
     m_error = m_temp->error();
 }
@@ -189,7 +192,8 @@ int File::close() {
 }
 
 TempFile::TempFile(const std::string& hostTarget) : m_target(hostTarget) {
-    const std::string folder = hostFolderOf(hostTarget);
+    if ((m_error = resolveWriteTarget(m_target)) != kOk) return;
+    const std::string folder = hostFolderOf(m_target);
     sweepStaleTemporaries(folder);
     m_path = temporaryTemplate(folder);
     m_fd = mkostemp(m_path.data(), O_CLOEXEC);
@@ -199,14 +203,24 @@ TempFile::TempFile(const std::string& hostTarget) : m_target(hostTarget) {
     }
 }
 
+TempFile::~TempFile() { remove(); }
+
 // Removed while still open: an unheld temporary counts as a dead writer's.
-TempFile::~TempFile() {
+void TempFile::remove() {
     if (!m_path.empty()) unlink(m_path.c_str());
-    if (m_fd >= 0) ::close(m_fd);
+    m_path.clear();
+    if (m_fd >= 0) ::close(std::exchange(m_fd, -1));
 }
 
 int TempFile::commit(bool replace) {
     if (m_error != kOk) return m_error;
+    struct stat target;
+    if (replace && lstat(m_target.c_str(), &target) == 0 && S_ISREG(target.st_mode) && target.st_nlink > 1)
+        return replaceInPlace();
+    return renameOntoTarget(replace);
+}
+
+int TempFile::renameOntoTarget(bool replace) {
     // Closing reports a delayed write failure before the target is
     // replaced; a second descriptor keeps the temporary held until it has
     // its new name, so no other writer takes it for a dead writer's.

@@ -22,6 +22,10 @@ int readWholeFile(std::string_view systemPath, std::string& out);
 // the permission bits of the written file (0600 for files holding secrets).
 // 0 or the Windows error code; on failure the target is unchanged and the
 // temporary file is gone. The temporary is a TempFile.
+// The target is the file the name leads to: a symbolic link (or a chain of
+// them) stays and its last file gets the content; a file with other hard
+// links is written in place, so all its names show the new content (see
+// TempFile::commit).
 int writeFileAtomic(std::string_view systemPath, std::string_view data, unsigned mode = 0644);
 
 class TempFile;
@@ -105,11 +109,22 @@ int writeAll(int fd, std::string_view data);
 // of the root.
 std::string hostFolderOf(const std::string& hostPath);
 
+// Follows the symbolic links a write to `hostPath` would go through and
+// leaves there the name of the file it reaches (a link's relative target
+// counts from the link's folder). That file need not exist: a write
+// through a dangling link makes the file the link names. Links that end at
+// a folder or a device leave the name itself, which the write replaces.
+// 0, or 1921 for a chain that does not end (a loop, or more links than the
+// kernel follows).
+int resolveWriteTarget(std::string& hostPath);
+
 // A temporary file beside a host target, named after the writing process
 // (stale_temporaries.h) and held open from its creation until it is
 // renamed or removed. Before making it, the folder is swept of the
 // temporaries of writers that are gone (at most once a minute per folder).
 // Removed by the destructor unless commit() moved it onto the target.
+// The target is where the given name leads (resolveWriteTarget), and the
+// temporary lies beside that file, so a link is never replaced by a file.
 class TempFile {
 public:
     explicit TempFile(const std::string& hostTarget);
@@ -117,14 +132,22 @@ public:
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
-    // 0, or why the temporary could not be made (3 when the folder is missing).
+    // 0, or why the temporary could not be made (3 when the folder is
+    // missing, 1921 for a loop of links).
     int error() const { return m_error; }
     int fd() const { return m_fd; }
     // Closes it and renames it onto the target: replacing an existing
     // target, or, with `replace` false, failing with 80 and leaving it.
+    // An existing target with other hard links is not replaced but written
+    // in place with the temporary's bytes, permission bits and times, so
+    // its other names keep sharing it (replaceInPlace).
     int commit(bool replace);
 
 private:
+    int renameOntoTarget(bool replace);
+    int replaceInPlace();
+    void remove();
+
     std::string m_target, m_path;
     int m_fd = -1;
     int m_error = 0;

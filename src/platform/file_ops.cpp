@@ -73,10 +73,54 @@ constexpr std::size_t kCopyChunk = 8u << 20;
 constexpr std::size_t kBufferBytes = 128u << 10;
 constexpr auto kProgressInterval = std::chrono::milliseconds(250);
 
-// Copies the rest of `in` to `out`: by the kernel while it can, by reads
-// and writes where it cannot (another file system type, an old kernel).
-// Checks that the written file holds exactly the source's `total` bytes.
-int copyBytes(int in, int out, std::uint64_t total, const CopyProgress& progress) {
+int moveEntry(std::string_view from, std::string_view to, bool acrossFileSystems) {
+    std::string a, b;
+    if (int err = mapped(from, a)) return err;
+    if (int err = mapped(to, b)) return err;
+    struct stat st;
+    if (lstat(a.c_str(), &st) != 0) return lastError();
+    int rc = renameNoReplace(a, b);
+    if (rc == 0) return kOk;
+    if (rc == EEXIST || rc == ENOTEMPTY) return existsError(st, b);
+    if (rc == EXDEV) return acrossFileSystems ? moveAcrossFileSystems(a, b, st) : kErrorNotSameDevice;
+    return errorFromErrno(rc, true);
+}
+
+// The copied bytes, then the source's mode and times.
+int copyContent(int in, const struct stat& st, int out, const CopyProgress& progress) {
+    if (int err = copyHostBytes(in, out, static_cast<std::uint64_t>(st.st_size), progress)) return err;
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (fchmod(out, st.st_mode & 0777) != 0 || futimens(out, times) != 0) return lastError();
+    return kOk;
+}
+
+// A copy to a new name: the target is created exclusively, so an existing
+// one is refused even when it appears meanwhile, and removed again when
+// the copy fails.
+int copyIntoNewFile(int in, const struct stat& st, const std::string& to, const CopyProgress& progress) {
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) return errno == EEXIST ? kErrorFileExists : lastError(true);
+    int err = copyContent(in, st, out, progress);
+    if (::close(out) != 0 && err == kOk) err = lastError();
+    if (err != kOk) unlink(to.c_str());
+    return err;
+}
+
+// A copy over an existing target: written beside the file the target's
+// name leads to and put there once complete (TempFile::commit), so the old
+// content stays until the new one is whole, a link stays a link and a
+// hard-linked file stays shared.
+int copyOverFile(int in, const struct stat& st, const std::string& to, const CopyProgress& progress) {
+    TempFile tmp(to);
+    int err = tmp.error();
+    if (err == kOk) err = copyContent(in, st, tmp.fd(), progress);
+    if (err == kOk) err = tmp.commit(true);
+    return err;
+}
+
+}  // namespace
+
+int copyHostBytes(int in, int out, std::uint64_t total, const CopyProgress& progress) {
     std::uint64_t done = 0;
     bool byKernel = true;
     std::vector<char> buffer;
@@ -114,51 +158,6 @@ int copyBytes(int in, int out, std::uint64_t total, const CopyProgress& progress
     return done == total && static_cast<std::uint64_t>(written.st_size) == total ? kOk : kErrorNotReady;
 }
 
-int moveEntry(std::string_view from, std::string_view to, bool acrossFileSystems) {
-    std::string a, b;
-    if (int err = mapped(from, a)) return err;
-    if (int err = mapped(to, b)) return err;
-    struct stat st;
-    if (lstat(a.c_str(), &st) != 0) return lastError();
-    int rc = renameNoReplace(a, b);
-    if (rc == 0) return kOk;
-    if (rc == EEXIST || rc == ENOTEMPTY) return existsError(st, b);
-    if (rc == EXDEV) return acrossFileSystems ? moveAcrossFileSystems(a, b, st) : kErrorNotSameDevice;
-    return errorFromErrno(rc, true);
-}
-
-// The copied bytes, then the source's mode and times.
-int copyContent(int in, const struct stat& st, int out, const CopyProgress& progress) {
-    if (int err = copyBytes(in, out, static_cast<std::uint64_t>(st.st_size), progress)) return err;
-    const timespec times[2] = {st.st_atim, st.st_mtim};
-    if (fchmod(out, st.st_mode & 0777) != 0 || futimens(out, times) != 0) return lastError();
-    return kOk;
-}
-
-// A copy to a new name: the target is created exclusively, so an existing
-// one is refused even when it appears meanwhile, and removed again when
-// the copy fails.
-int copyIntoNewFile(int in, const struct stat& st, const std::string& to, const CopyProgress& progress) {
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (out < 0) return errno == EEXIST ? kErrorFileExists : lastError(true);
-    int err = copyContent(in, st, out, progress);
-    if (::close(out) != 0 && err == kOk) err = lastError();
-    if (err != kOk) unlink(to.c_str());
-    return err;
-}
-
-// A copy over an existing target: written beside it and renamed over it
-// once complete, so the old content stays until the new one is whole.
-int copyOverFile(int in, const struct stat& st, const std::string& to, const CopyProgress& progress) {
-    TempFile tmp(to);
-    int err = tmp.error();
-    if (err == kOk) err = copyContent(in, st, tmp.fd(), progress);
-    if (err == kOk) err = tmp.commit(true);
-    return err;
-}
-
-}  // namespace
-
 bool isReadOnlyEntry(unsigned hostMode) {
     return !S_ISDIR(hostMode) && !S_ISLNK(hostMode) && !(hostMode & S_IWUSR);
 }
@@ -193,7 +192,8 @@ int copyHostFile(const std::string& from, const std::string& to, bool failIfExis
     struct stat existing;
     if (err == kOk && lstat(to.c_str(), &existing) == 0) {
         if (failIfExists) err = kErrorFileExists;
-        else if (isReadOnlyEntry(existing.st_mode)) err = kErrorAccessDenied;
+        // A link is written through, so the file it leads to must be writable.
+        else if (stat(to.c_str(), &existing) == 0 && isReadOnlyEntry(existing.st_mode)) err = kErrorAccessDenied;
     }
     if (err != kOk) {
         ::close(in);

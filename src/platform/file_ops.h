@@ -51,8 +51,9 @@ using CopyProgress = std::function<bool(std::uint64_t copied, std::uint64_t tota
 // `failIfExists` an existing target fails with 80 and stays untouched;
 // otherwise it is replaced whole once the copy is complete and its size
 // checked, so a failed copy (a full disk: 112) never leaves half a file,
-// but a read-only target is not replaced (5). Only regular files are
-// copied (5 otherwise). The kernel copies the bytes where it can
+// but a read-only target is not replaced (5). A target that is a link is
+// written through to the file it leads to, and a hard-linked one in place
+// (TempFile::commit). Only regular files are copied (5 otherwise). The kernel copies the bytes where it can
 // (copy_file_range), else large reads and writes do.
 int copyFile(std::string_view from, std::string_view to, bool failIfExists, const CopyProgress& progress = {});
 // A new folder; 183 when the name exists, 3 when the parent is missing.
@@ -90,5 +91,11 @@ int renameNoReplace(const std::string& from, const std::string& to);
 // copyFile() on host paths.
 int copyHostFile(const std::string& from, const std::string& to, bool failIfExists,
                  const CopyProgress& progress = {});
+// Copies the rest of the open file `in` to `out` from their positions: by
+// the kernel while it can, by reads and writes where it cannot (another
+// file system type, an old kernel). 0 when exactly `total` bytes were
+// copied and `out` is that long; 21 when the source's size was not
+// `total` (it changed while it was read).
+int copyHostBytes(int in, int out, std::uint64_t total, const CopyProgress& progress = {});
 
 }  // namespace platform

@@ -52,6 +52,8 @@ public:
     // Reads RTF from the source, replacing the whole content or (with
     // `selection`) the selection.
     virtual void StreamInRtf(const StreamSource& source, bool selection) = 0;
+    // The whole content as RTF, as the control writes it out.
+    virtual std::string StreamOutRtf() const = 0;
 
     // --- display lines
     virtual int GetLineCount() const = 0;

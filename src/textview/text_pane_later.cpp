@@ -12,9 +12,6 @@ void TextPaneModel::RunPrintRequest() {}
 void TextPaneModel::SaveWorker(const std::string&, int, int) {}
 // The screen-text name of a converted file; its own name until then.
 std::string TextPaneModel::TextSaveName(const std::string& path) const { return path; }
-void TextPaneModel::SaveTableAs() {}
-// 0: nothing was written back, the update goes on.
-int TextPaneModel::WriteBackHexView() { return 0; }
 void TextPaneModel::ApplyBackgroundPreset() {}
 void TextPaneModel::ShowFontStatus() {}
 void TextPaneModel::ApplyTxfMarkup() {}

@@ -58,6 +58,7 @@ void TextPaneModel::LoadRichText() {
     m_doc.strm_mode = 0;
     m_doc.strm_end = first_part_end = end;
     m_doc.strm_pos = 0;
+    rich_text_in_control = true;
     StreamInDocText(0);
     if (m_doc.text_len >= end) {
         const long caretEnd = m_control.GetTextLength();
@@ -150,6 +151,7 @@ void TextPaneModel::TakeOverPicture() {
 }
 
 void TextPaneModel::LoadText(bool restoreCaret) {
+    rich_text_in_control = false;
     m_control.SetUndoLimit(kUndoLimit);
     m_control.SetRedraw(false);
     if (m_doc.doc_state != 0 && m_doc.list_img_state != 2) {

@@ -227,6 +227,8 @@ public:
     int txt_size = 0;
     int table_layout = 0;
     int rtf_view = 0;
+    // The control's content was streamed in as RTF (the formatted rich text).
+    bool rich_text_in_control = false;
     int save_lf = 0;
 
     // Character format of the last text load
@@ -329,6 +331,16 @@ private:
     void SettleSaveAnswer(int answer);
     void AfterSaveAnswer(bool richBranch);
     void CancelSave();
+    // Yes saves the edit whole by what the pane writes so far: text, a
+    // wholly shown table and a rich text shown as its RTF source by reading
+    // the control back, a formatted rich text by the control's RTF. False
+    // when nothing was written: the reason was told
+    // (the kinds not written yet get the cannot-save message) and the edit
+    // stays on screen, still marked as changed (KeepUnsavedEdit).
+    bool SaveEditedText(const std::string& name, bool table);
+    bool SaveEditedRichText(const std::string& name);
+    bool SayCannotSaveYet();
+    void KeepUnsavedEdit();
     // text_pane_load.cpp
     void LoadRichText();
     void FinishRichText();
@@ -361,8 +373,6 @@ private:
     void RunPrintRequest();
     void SaveWorker(const std::string& path, int mode, int arg);
     std::string TextSaveName(const std::string& path) const;
-    void SaveTableAs();
-    int WriteBackHexView();
     void ApplyBackgroundPreset();
     void ShowFontStatus();
     void ApplyTxfMarkup();
@@ -384,6 +394,11 @@ private:
     // text_pane_table_*.cpp: the table copy and page of the update, the
     // header colour and row marks of a shown page, the row marking.
     void BuildTablePage();
+    textview::table::PageRequest TablePageRequest() const;
+    // Whether the control shows the whole table field for field, so that
+    // its lines read back are the table: no record, column or part of a
+    // field left out.
+    bool TableWhollyShown() const;
     void CopyTableForPages();
     void ColourTablePage();
     void ToggleRowMark();

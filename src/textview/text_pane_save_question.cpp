@@ -1,6 +1,8 @@
 // The save question before edited content is replaced: the name offered,
 // the text and rich-text questions, and what Yes, No and Cancel do.
 #include "doc/pkd_doc.h"
+#include "platform/file.h"
+#include "platform/file_ops.h"
 #include "platform/message_box.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -32,6 +34,9 @@ std::string LowerTail(const std::string& s, std::size_t n) {
     for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return t;
 }
+
+constexpr int kRichTextKind = 4;
+constexpr int kPlainTextKind = 9;
 
 bool IsPictureKind(int kind) { return kind >= 12 && kind <= 28; }
 
@@ -71,20 +76,58 @@ void TextPaneModel::AskToSaveText(const std::string& name) {
     if (m_doc.macro_state == 1) SettleSaveAnswer(answer);
     else answer = AskSaveQuestion(FillIn(res::LoadStr(table ? res::kStrSaveCsvQuestion : res::kStrSaveTextQuestion), {name}));
     if (answer == platform::IDCANCEL) return;
-    if (answer == platform::IDYES) {
-        if (table) {
-            m_control.SetModify(true);
-            SaveTableAs();
-        } else if (IsPictureKind(view_kind)) {
-            display_path = name;
-            ShownImageOperation(1, 0);
-        } else if (view_sub_mode == 1) {
-            if (WriteBackHexView() == 1) return;
-        } else if (SyncControlToDocument(m_doc.FileTypeOfName(name), 1) == 0) {
-            m_doc.SaveDocumentFile(name, 0);
-        }
+    if (answer == platform::IDYES && !SaveEditedText(name, table)) {
+        KeepUnsavedEdit();
+        return;
     }
     AfterSaveAnswer(false);
+}
+
+bool TextPaneModel::SaveEditedText(const std::string& name, bool table) {
+    // Pictures, the hexadecimal view and a table shown in part need their
+    // own writers, which do not exist yet.
+    if (IsPictureKind(view_kind) || view_sub_mode == 1 || (table && !TableWhollyShown())) return SayCannotSaveYet();
+    // A wholly shown table reads back as plain lines; the ".csv" save
+    // turns their TABs into commas.
+    const int kind = table ? kPlainTextKind : m_doc.FileTypeOfName(name);
+    return SyncControlToDocument(kind, 1) == 0 && m_doc.SaveDocumentFile(name, 0) == 0;
+}
+
+bool TextPaneModel::SaveEditedRichText(const std::string& name) {
+    // The source and hexadecimal views have writers of their own to come.
+    if (view_sub_mode != 0) return SayCannotSaveYet();
+    // Streamed in as RTF, the control writes its RTF. A rich text the
+    // document handed over unconverted but the control shows as text is
+    // its own source, and that text is the file. Any other text (a
+    // conversion, a message) is not the file.
+    std::string rtf;
+    if (rich_text_in_control) rtf = m_control.StreamOutRtf();
+    else if (view_kind != kRichTextKind || !rtf_view) return SayCannotSaveYet();
+    else if (SyncControlToDocument(kPlainTextKind, 1) == 0)
+        rtf.assign(m_doc.text_buf.data(), static_cast<std::size_t>(m_doc.text_len));
+    else return false;
+    // The save core copies the rich text from the pane's work file.
+    platform::createFolder(m_doc.prog_dir + "\\TMP");
+    const std::string workFile = m_doc.prog_dir + kRtfWorkFile;
+    if (platform::writeFileAtomic(workFile, rtf) != 0) {
+        if (m_doc.ui) m_doc.ui->messageBox(res::LoadStringWith(res::kStrCannotWrite, workFile), "", platform::MB_OK);
+        return false;
+    }
+    return m_doc.SaveDocumentFile(name, 1) == 0;
+}
+
+bool TextPaneModel::SayCannotSaveYet() {
+    if (m_doc.ui) m_doc.ui->messageBox(res::LoadStr(res::kStrCannotSaveKindYet), res::LoadStr(res::kStrTextUpdateTitle),
+                                       platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return false;
+}
+
+// As after Cancel, with the slot's bit set again: the next update asks
+// once more.
+void TextPaneModel::KeepUnsavedEdit() {
+    if (m_doc.text_slot >= 0 && m_doc.text_slot < 31) slot_dirty |= 1 << m_doc.text_slot;
+    m_control.SetModify(true);
+    CancelSave();
 }
 
 void TextPaneModel::AskToSaveRichText(const std::string& name) {
@@ -96,7 +139,10 @@ void TextPaneModel::AskToSaveRichText(const std::string& name) {
     if (answer == platform::IDCANCEL) return;
     if (answer == platform::IDYES) {
         if (m_doc.toolbar_alt == 2) m_doc.toolbar_alt = 1;
-        SaveWorker(name, 1, 0);
+        if (!SaveEditedRichText(name)) {
+            KeepUnsavedEdit();
+            return;
+        }
     }
     AfterSaveAnswer(true);
 }

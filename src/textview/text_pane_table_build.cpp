@@ -96,16 +96,7 @@ int TextPaneModel::ComputeColumnWidths(int end) {
     return static_cast<int>(m.length);
 }
 
-void TextPaneModel::BuildTablePage() {
-    // Above update mode 16 the pane has just copied the table from the
-    // text buffer: that copy stands, the conversion buffer holds none.
-    if (m_doc.update_mode > 16) copy_stale = 0;
-    else if (copy_stale == 1 || text_copy_cap == 0) CopyTableForPages();
-    // The copy ends at its first zero byte, whatever length was recorded.
-    const std::size_t recorded = static_cast<std::size_t>(std::clamp(text_copy_len, 0, static_cast<int>(text_copy.size())));
-    text_copy_len = static_cast<int>(strnlen(text_copy.data(), recorded));
-    DetectHeaderRow(nullptr, 1);
-    text_copy_len = ComputeColumnWidths(text_copy_len);
+textview::table::PageRequest TextPaneModel::TablePageRequest() const {
     textview::table::PageRequest request;
     request.rec_top = rec_top;
     request.page_lines = m_doc.page_lines;
@@ -119,8 +110,33 @@ void TextPaneModel::BuildTablePage() {
     request.header_line = header_line;
     request.rec_end = rec_end;
     request.rec_last = rec_last;
-    const textview::table::Page page =
-        textview::table::BuildPage(std::string_view(text_copy.data(), static_cast<std::size_t>(text_copy_len)), request);
+    return request;
+}
+
+// The grid layout shows cells without their quotes, so its lines are no
+// table text; any other page is the whole table when it is the copy with
+// only its separators laid out.
+bool TextPaneModel::TableWhollyShown() const {
+    if (table_layout == textview::table::kGridStyle || rec_top != 0) return false;
+    const std::size_t len = static_cast<std::size_t>(std::clamp(text_copy_len, 0, static_cast<int>(text_copy.size())));
+    const std::string_view copy(text_copy.data(), len);
+    std::string laidOut(copy);
+    std::replace(laidOut.begin(), laidOut.end(), textview::table::kSeparator, view_vrule != 0 ? '\t' : ',');
+    return textview::table::BuildPage(copy, TablePageRequest()).text == laidOut;
+}
+
+void TextPaneModel::BuildTablePage() {
+    // Above update mode 16 the pane has just copied the table from the
+    // text buffer: that copy stands, the conversion buffer holds none.
+    if (m_doc.update_mode > 16) copy_stale = 0;
+    else if (copy_stale == 1 || text_copy_cap == 0) CopyTableForPages();
+    // The copy ends at its first zero byte, whatever length was recorded.
+    const std::size_t recorded = static_cast<std::size_t>(std::clamp(text_copy_len, 0, static_cast<int>(text_copy.size())));
+    text_copy_len = static_cast<int>(strnlen(text_copy.data(), recorded));
+    DetectHeaderRow(nullptr, 1);
+    text_copy_len = ComputeColumnWidths(text_copy_len);
+    const textview::table::Page page = textview::table::BuildPage(
+        std::string_view(text_copy.data(), static_cast<std::size_t>(text_copy_len)), TablePageRequest());
     table_page_pos = page.table_page_pos;
     shown_len = page.shown_len;
     at_last_page = page.at_last_page;

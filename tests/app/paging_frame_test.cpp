@@ -46,30 +46,6 @@ std::string AsShown(std::string_view bytes) {
     return out;
 }
 
-// Answers every message box that opens with Yes (or its only button) and
-// keeps their texts.
-class EveryBoxYes {
-public:
-    EveryBoxYes() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box == m_last) return;
-            m_last = box;
-            texts.push_back(box->text());
-            QAbstractButton* yes = box->button(QMessageBox::Yes);
-            if (!yes) yes = box->button(QMessageBox::Ok);
-            if (yes) yes->click();
-            else box->reject();
-        });
-        m_timer.start(5);
-    }
-    std::vector<QString> texts;
-
-private:
-    QTimer m_timer;
-    QMessageBox* m_last = nullptr;
-};
-
 // The real program over a folder C:\work that holds `big`, opened from
 // the first list.
 class PagingProgram : public test::ProgramFixture {
@@ -294,7 +270,7 @@ TEST_F(PagingFrame, YesSavesTheEditedPageInsideTheWholeFile) {
     control().SetSel(0, 0);
     QTest::keyClicks(&control(), "Z");
     {
-        EveryBoxYes yes;
+        test::EveryBoxYes yes;
         route(res::kCmdPageDown);
         ASSERT_FALSE(yes.texts.empty());
     }

@@ -169,6 +169,54 @@ TEST_F(SaveTest, RichTextIsCopiedFromThePanesWorkFileAfterItsQuestions) {
     EXPECT_EQ(doc.src_view, 0);
 }
 
+// A save by a link's name writes the file the links lead to; a file with
+// a second hard link is written in place, so both names show the save.
+// The backup holds the old text either way.
+TEST_F(SaveTest, ASaveThroughLinksWritesTheFileTheyLeadTo) {
+    ::mkdir((files / "real").c_str(), 0755);
+    ::mkdir(progFile("TMP").c_str(), 0700);
+    test::writeHostFile(host(doc.prog_dir + "\\TMP\\Pelkad_tmp.rtf"), "{\\rtf1 new\\par}");
+    struct Case {
+        const char* name;
+        const char* target;  // the name saved
+        void (*make)(const std::string& files);
+        bool isLink;
+    } cases[] = {
+        {"a link", "link.txt", [](const std::string& f) { ASSERT_EQ(::symlink("real/a.txt", (f + "/link.txt").c_str()), 0); },
+         true},
+        {"a chain of links", "link.rtf",
+         [](const std::string& f) {
+             ASSERT_EQ(::symlink("real/hop.rtf", (f + "/link.rtf").c_str()), 0);
+             ASSERT_EQ(::symlink((f + "/real/a.rtf").c_str(), (f + "/real/hop.rtf").c_str()), 0);
+         },
+         true},
+        {"a hard link", "second.txt", [](const std::string& f) { ASSERT_EQ(::link((f + "/real/a.txt").c_str(), (f + "/second.txt").c_str()), 0); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string ext = std::string(c.target).substr(std::string(c.target).rfind('.'));
+        const std::string real = files / ("real/a" + ext);
+        test::writeHostFile(real, "old");
+        c.make(files.path());
+        const std::string saved = dir + "\\" + c.target;
+        setText("new");
+        if (ext == ".rtf") ui.answerNext(IDYES);  // as rich text
+        EXPECT_EQ(doc.SaveDocumentFile(saved, 1), 0);
+        EXPECT_EQ(ui.pendingAnswers(), 0u);
+        const std::string expected = ext == ".rtf" ? "{\\rtf1 new\\par}" : "new";
+        EXPECT_EQ(test::readHostFile(real), expected);
+        EXPECT_EQ(test::readHostFile(files / c.target), expected);
+        struct stat st {};
+        ASSERT_EQ(::lstat((files / c.target).c_str(), &st), 0);
+        EXPECT_EQ(S_ISLNK(st.st_mode), c.isLink);
+        if (!c.isLink) {
+            EXPECT_EQ(st.st_nlink, 2u) << "the names still share one file";
+        }
+        EXPECT_EQ(test::readHostFile(backupOf(saved, 'A')), "old");
+    }
+}
+
 TEST_F(SaveTest, RichTextRefusedAsRichTextIsSavedAsText) {
     ::mkdir(progFile("TMP").c_str(), 0700);
     test::writeHostFile(host(doc.prog_dir + "\\TMP\\Pelkad_tmp.rtf"), "{\\rtf1\\ansi hello\\par}");

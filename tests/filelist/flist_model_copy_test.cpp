@@ -298,6 +298,40 @@ TEST_F(ListCopy, FolderCopyLeavesLinksOutAndCtrlKeepsTheFolderTimes) {
     EXPECT_EQ(mtime("dst/tree"), kTime);
 }
 
+// Yes to the overwrite question writes the files the targets lead to: a
+// link and a chain of links stay, a hard-linked file is written in place
+// and its other name shows the copy too.
+TEST_F(ListCopy, OverwriteThroughLinksWritesTheFilesTheyLeadTo) {
+    folder("real");
+    for (const char* n : {"a", "b", "c"}) {
+        file(std::string("src/") + n + ".txt", std::string("new ") + n);
+        file(std::string("real/") + n + ".txt", std::string("old ") + n);
+    }
+    ASSERT_EQ(::symlink((home / "real/a.txt").c_str(), (home / "dst/a.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("hop", (home / "dst/b.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("../real/b.txt", (home / "dst/hop").c_str()), 0);
+    ASSERT_EQ(::link((home / "real/c.txt").c_str(), (home / "dst/c.txt").c_str()), 0);
+    show("C:\\src", "C:\\dst", {"a.txt", "b.txt", "c.txt"});
+    ui.answerNext(IDOK);
+    ui.answerNext(IDYES);  // overwrite all
+    pane1->OnCopyFiles();
+    EXPECT_EQ(ui.pendingAnswers(), 0u);
+    EXPECT_EQ(boxTexts().back(), res::LoadString(res::kStrOverwriteAll));
+    for (const char* n : {"a", "b", "c"}) {
+        EXPECT_EQ(at(std::string("real/") + n + ".txt"), std::string("new ") + n) << n;
+        EXPECT_EQ(at(std::string("dst/") + n + ".txt"), std::string("new ") + n) << n;
+    }
+    struct stat st {};
+    for (const char* link : {"dst/a.txt", "dst/b.txt", "dst/hop"}) {
+        ASSERT_EQ(::lstat((home / link).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+    }
+    ASSERT_EQ(::lstat((home / "dst/c.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u) << "the hard link is kept";
+    EXPECT_EQ(test::filesIn(home / "dst").size(), 4u) << "no temporary is left";
+    EXPECT_EQ(test::filesIn(home / "real").size(), 3u) << "no temporary is left";
+}
+
 TEST_F(ListCopy, MoveNeverReplacesWithoutAYes) {
     file("src/a.txt", "mine");
     file("dst/a.txt", "theirs");

@@ -43,6 +43,12 @@ DWORD ReadStreamSource(std::uintptr_t cookie, BYTE* buf, long cb, long* pcb) {
     return 0;
 }
 
+DWORD AppendToString(std::uintptr_t cookie, BYTE* buf, long cb, long* pcb) {
+    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(cb));
+    *pcb = cb;
+    return 0;
+}
+
 // The Windows scroll code of a scroll bar action; -1 for none.
 int ScrollCode(int action) {
     switch (action) {
@@ -177,6 +183,15 @@ void CPkdView::StreamInRtf(const textview::StreamSource& source, bool selection)
     es.dwCookie = reinterpret_cast<std::uintptr_t>(&source);
     es.pfnCallback = ReadStreamSource;
     m_edit->StreamIn(SF_RTF | (selection ? SFF_SELECTION : 0u), es);
+}
+
+std::string CPkdView::StreamOutRtf() const {
+    std::string rtf;
+    EDITSTREAM es;
+    es.dwCookie = reinterpret_cast<std::uintptr_t>(&rtf);
+    es.pfnCallback = AppendToString;
+    m_edit->StreamOut(SF_RTF, es);
+    return rtf;
 }
 
 int CPkdView::GetLineCount() const { return m_edit->GetLineCount(); }

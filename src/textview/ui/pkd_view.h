@@ -46,6 +46,7 @@ public:
     void ReplaceSel(std::string_view sjis, bool canUndo) override;
     void HideSelection(bool hide) override;
     void StreamInRtf(const textview::StreamSource& source, bool selection) override;
+    std::string StreamOutRtf() const override;
     int GetLineCount() const override;
     int LineIndex(int line) const override;
     long LineFromChar(long pos) const override;

@@ -8,10 +8,12 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 namespace test {
 
@@ -46,6 +48,31 @@ private:
     QString m_text;
     QMessageBox::StandardButtons m_buttons;
     QMessageBox::StandardButton m_default = QMessageBox::NoButton;
+};
+
+// Answers every message box that opens with Yes (or its only button, OK)
+// and keeps their texts.
+class EveryBoxYes {
+public:
+    EveryBoxYes() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == m_last) return;
+            m_last = box;
+            texts.push_back(box->text());
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            if (!yes) yes = box->button(QMessageBox::Ok);
+            if (yes) yes->click();
+            else box->reject();
+        });
+        m_timer.start(5);
+    }
+    std::vector<QString> texts;
+
+private:
+    QTimer m_timer;
+    // Guarded: a later box may be made at the address of a closed one.
+    QPointer<QMessageBox> m_last;
 };
 
 // Runs the event loop until `done` holds or `ms` passed; true when it held.

@@ -246,6 +246,24 @@ TEST_F(PkdViewTest, EditedContentAsksBeforeItIsReplaced) {
     EXPECT_FALSE(view.control().GetModify()) << "No drops the edits";
 }
 
+// A rich text streamed in as RTF is written by the control's own RTF, so
+// the edit and its formatting reach the file.
+TEST_F(PkdViewTest, YesWritesAFormattedRichTextByTheControlsRtf) {
+    const std::string path = doc.prog_dir + "\\memo.rtf";
+    Show(kRtfHeader + "\\f1 one\\par}", 4, path);
+    view.control().SetSel(0, 0);
+    view.control().SendChars("X");
+    ui.answerNext(platform::IDYES);  // save the changed rich text
+    ui.answerNext(platform::IDYES);  // as rich text
+    Show("second", 9, doc.prog_dir + "\\second.txt");
+    EXPECT_EQ(ui.pendingAnswers(), 0u);
+    const std::string saved = test::readHostFile(home / "memo.rtf");
+    EXPECT_EQ(saved.rfind("{\\rtf1", 0), 0u) << saved;
+    EXPECT_NE(saved.find(" X"), std::string::npos) << "the typed letter: " << saved;
+    EXPECT_NE(saved.find(" one\\par"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Arial"), std::string::npos) << "the font goes with the text: " << saved;
+}
+
 TEST_F(PkdViewTest, DuringAKeyMacroTheTextQuestionIsAnsweredNoWithoutABox) {
     Show("first", 9);
     view.control().SendChars("x");

@@ -1,0 +1,138 @@
+// The save question inside the real program: an edit in the text pane,
+// then the list cursor moved to another file, and Yes. A table that the
+// pane shows whole and a rich text shown as its RTF are written to their
+// files; a table shown in part and a picture cannot be written yet: that
+// is said, and the edit stays on screen.
+#include "app/main_frame.h"
+#include "app/pkd_app.h"
+#include "app/program_fixture.h"
+#include "codecs/image/bmp_test_support.h"
+#include "doc/pkd_doc.h"
+#include "filelist/ui/flist_view.h"
+#include "platform/encoding.h"
+#include "platform/ui/box_answerer.h"
+#include "platform/ui/rich_edit_ctrl.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
+#include "support/temp_dir.h"
+#include "textview/ui/pkd_view.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+class SaveQuestionFrame : public test::ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ::mkdir((home / "work").c_str(), 0755);
+        test::writeHostFile(home / "work/a_sales.csv", "name,qty\r\napple,12\r\nbanana,\"3, ripe\"\r\n");
+        std::string many = "n";
+        for (int i = 1; i <= 1001; ++i) many += "\r\n" + std::to_string(i);
+        test::writeHostFile(home / "work/b_many.csv", many);
+        test::writeHostFile(home / "work/c_memo.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 hello rich\\par}");
+        test::BmpFields f;
+        f.width = 2;
+        f.height = 2;
+        f.bits = 24;
+        test::writeHostFile(home / "work/d_pic.bmp", test::buildBmp(f, std::string(16, '\x40')));
+        test::writeHostFile(home / "work/e_next.txt", "next\r\n");
+        ASSERT_TRUE(app.InitInstance());
+        app.frame()->ActivateListPane(0, 0);
+        list().model().EnterFolder("C:\\work", 1);
+    }
+    void TearDown() override {
+        app.ExitInstance();
+        ProgramFixture::TearDown();
+    }
+
+    CFlistView& list() { return *app.frame()->ListPane(1); }
+    platform::ui::CRichEditCtrl& control() { return app.frame()->TextPane()->control(); }
+    std::string listPath() { return app.document()->cur_path_1; }
+    // Down keys in the first list, from its top, until its cursor stands
+    // on the file.
+    void MoveOnto(const std::string& name) {
+        list().model().cursor_index = 0;
+        for (int i = 0; i < 8 && listPath() != "C:\\work\\" + name; ++i) QTest::keyClick(&list(), Qt::Key_Down);
+        ASSERT_EQ(listPath(), "C:\\work\\" + name);
+    }
+    // Types "X" at the start of the shown content.
+    void Edit() {
+        control().setFocus();
+        control().SetSel(0, 0);
+        QTest::keyClicks(&control(), "X");
+        ASSERT_TRUE(control().GetModify());
+    }
+    // The list cursor to the next file, every question answered Yes (or OK).
+    std::vector<QString> MoveOnWithYes() {
+        test::EveryBoxYes yes;
+        list().setFocus();
+        QTest::keyClick(&list(), Qt::Key_Down);
+        return yes.texts;
+    }
+
+    CPkdApp app{{}, ""};
+};
+
+QString Utf8(int id) { return QString::fromStdString(platform::sjisToUtf8(res::LoadStr(id))); }
+
+TEST_F(SaveQuestionFrame, YesWritesAWhollyShownTableAsCsv) {
+    MoveOnto("a_sales.csv");
+    Edit();
+    const std::vector<QString> boxes = MoveOnWithYes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("a_sales.csv"))) << boxes[0].toStdString();
+    EXPECT_EQ(test::readHostFile(home / "work/a_sales.csv"), "Xname,qty\r\napple,12\r\nbanana,\"3, ripe\"");
+    EXPECT_EQ(listPath(), "C:\\work\\b_many.csv") << "the list goes on to the next file";
+    EXPECT_FALSE(control().GetModify());
+}
+
+// The rich-text display hands the control the file unconverted; shown as
+// text, that text is the file's RTF and the edited text is written.
+TEST_F(SaveQuestionFrame, YesWritesARichTextShownAsItsSource) {
+    const std::string source = test::readHostFile(home / "work/c_memo.rtf");
+    app.document()->rtf_view = TRUE;
+    MoveOnto("c_memo.rtf");
+    Edit();
+    const std::vector<QString> boxes = MoveOnWithYes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("c_memo"))) << boxes[0].toStdString();
+    EXPECT_EQ(test::readHostFile(home / "work/c_memo.rtf"), "X" + source);
+    EXPECT_EQ(listPath(), "C:\\work\\d_pic.bmp");
+    EXPECT_FALSE(control().GetModify());
+}
+
+// What cannot be written yet is said; the edit, its changed mark and the
+// list's file stay, and the file on disk is as it was.
+TEST_F(SaveQuestionFrame, YesOnAKindNotWrittenYetSaysSoAndKeepsTheEdit) {
+    const struct {
+        const char* file;
+        const char* why;
+        bool listStays;  // a picture's list goes on to the next file
+    } cases[] = {{"b_many.csv", "a table of more rows than a page", true}, {"d_pic.bmp", "a picture", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        MoveOnto(c.file);
+        const std::string before = test::readHostFile(home / (std::string("work/") + c.file));
+        Edit();
+        const std::string edited = control().GetWindowText();
+        const std::vector<QString> boxes = MoveOnWithYes();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1], Utf8(res::kStrCannotSaveKindYet));
+        EXPECT_EQ(control().GetWindowText(), edited);
+        EXPECT_TRUE(control().GetModify());
+        if (c.listStays) {
+            EXPECT_EQ(listPath(), std::string("C:\\work\\") + c.file);
+        }
+        EXPECT_EQ(test::readHostFile(home / (std::string("work/") + c.file)), before);
+        test::BoxAnswerer no(QMessageBox::No);  // asked again, and the edit let go
+        QTest::keyClick(&list(), Qt::Key_Down);
+        EXPECT_TRUE(no.answered());
+    }
+}
+
+}  // namespace
