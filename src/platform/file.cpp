@@ -81,7 +81,7 @@ int writeFileAtomic(std::string_view systemPath, std::string_view data, unsigned
     return err == kOk ? writer.commit(mode) : err;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string_view systemPath) {
+AtomicFileWriter::AtomicFileWriter(std::string_view systemPath, LinkedTarget links) {
     HostPath target = toHostPath(systemPath);
     if (!target) {
         m_error = target.error;
@@ -90,8 +90,8 @@ AtomicFileWriter::AtomicFileWriter(std::string_view systemPath) {
     m_hostTarget = target.path;
     // The temporary goes beside the file a link leads to; that folder is
     // the one written and flushed.
-    if ((m_error = resolveWriteTarget(m_hostTarget)) != kOk) return;
-    m_temp = std::make_unique<TempFile>(m_hostTarget);
+    if (links == LinkedTarget::WriteThrough && (m_error = resolveWriteTarget(m_hostTarget)) != kOk) return;
+    m_temp = std::make_unique<TempFile>(m_hostTarget, links);
     m_error = m_temp->error();
 }
 
@@ -191,8 +191,8 @@ int File::close() {
     return m_error = rc == 0 ? kOk : errorFromErrno(errno);
 }
 
-TempFile::TempFile(const std::string& hostTarget) : m_target(hostTarget) {
-    if ((m_error = resolveWriteTarget(m_target)) != kOk) return;
+TempFile::TempFile(const std::string& hostTarget, LinkedTarget links) : m_target(hostTarget), m_links(links) {
+    if (links == LinkedTarget::WriteThrough && (m_error = resolveWriteTarget(m_target)) != kOk) return;
     const std::string folder = hostFolderOf(m_target);
     sweepStaleTemporaries(folder);
     m_path = temporaryTemplate(folder);
@@ -215,7 +215,8 @@ void TempFile::remove() {
 int TempFile::commit(bool replace) {
     if (m_error != kOk) return m_error;
     struct stat target;
-    if (replace && lstat(m_target.c_str(), &target) == 0 && S_ISREG(target.st_mode) && target.st_nlink > 1)
+    if (replace && m_links == LinkedTarget::WriteThrough && lstat(m_target.c_str(), &target) == 0 &&
+        S_ISREG(target.st_mode) && target.st_nlink > 1)
         return replaceInPlace();
     return renameOntoTarget(replace);
 }

@@ -30,13 +30,20 @@ int writeFileAtomic(std::string_view systemPath, std::string_view data, unsigned
 
 class TempFile;
 
+// How a write treats a name that is a link. The user's own saves and copies
+// write the file the name leads to (WriteThrough: links stay, hard links
+// keep sharing the file); files unpacked from an archive replace the name
+// itself (ReplaceName), so no link already in the target folder can lead
+// their bytes outside it.
+enum class LinkedTarget { WriteThrough, ReplaceName };
+
 // The same atomic write for a file made in pieces: the bytes go to the
 // temporary beside the target and reach the target only through commit().
 // A writer destroyed without a successful commit leaves the target as it
 // was and removes its temporary.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(std::string_view systemPath);
+    explicit AtomicFileWriter(std::string_view systemPath, LinkedTarget links = LinkedTarget::WriteThrough);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -127,7 +134,7 @@ int resolveWriteTarget(std::string& hostPath);
 // temporary lies beside that file, so a link is never replaced by a file.
 class TempFile {
 public:
-    explicit TempFile(const std::string& hostTarget);
+    explicit TempFile(const std::string& hostTarget, LinkedTarget links = LinkedTarget::WriteThrough);
     ~TempFile();
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -149,6 +156,7 @@ private:
     void remove();
 
     std::string m_target, m_path;
+    LinkedTarget m_links;
     int m_fd = -1;
     int m_error = 0;
 };

@@ -91,17 +91,20 @@ TEST_F(SaveQuestionFrame, YesWritesAWhollyShownTableAsCsv) {
     EXPECT_FALSE(control().GetModify());
 }
 
-// The rich-text display hands the control the file unconverted; shown as
-// text, that text is the file's RTF and the edited text is written.
-TEST_F(SaveQuestionFrame, YesWritesARichTextShownAsItsSource) {
-    const std::string source = test::readHostFile(home / "work/c_memo.rtf");
+// A rich text opened from the list is shown formatted, and Yes writes the
+// control's own RTF: the typed letter and the text with their formatting.
+TEST_F(SaveQuestionFrame, YesWritesARichTextByTheControlsRtf) {
     app.document()->rtf_view = TRUE;
     MoveOnto("c_memo.rtf");
     Edit();
     const std::vector<QString> boxes = MoveOnWithYes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("c_memo"))) << boxes[0].toStdString();
-    EXPECT_EQ(test::readHostFile(home / "work/c_memo.rtf"), "X" + source);
+    const std::string saved = test::readHostFile(home / "work/c_memo.rtf");
+    EXPECT_EQ(saved.rfind("{\\rtf1", 0), 0u) << saved;
+    EXPECT_NE(saved.find("X"), std::string::npos) << "the typed letter: " << saved;
+    EXPECT_NE(saved.find("hello rich"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Arial"), std::string::npos) << "the font goes with the text: " << saved;
     EXPECT_EQ(listPath(), "C:\\work\\d_pic.bmp");
     EXPECT_FALSE(control().GetModify());
 }

@@ -31,7 +31,7 @@ void putStored(ByteSource& source, const LzhHeader& h, LzhOutput& output) {
 // it came out whole and matches its CRC-16.
 void writeMember(ByteSource& source, const LzhHeader& h, const std::string& path, const std::string& shown,
                  const LzhOptions& options) {
-    platform::AtomicFileWriter file(path);
+    platform::AtomicFileWriter file(path, platform::LinkedTarget::ReplaceName);
     if (file.error() != 0) throw ZipError{kErrOutput};
     std::uint64_t written = 0;
     std::uint64_t nextProgress = kProgressStep;

@@ -71,7 +71,7 @@ std::string entryData(ByteSource& archive, const ZipMember& m) {
 // the file's place only once the whole entry proved right; a failed write
 // throws with the system's code, so the caller can say why.
 void writeMemberFile(ByteSource& archive, const ZipMember& m, const std::string& path, unsigned fileMode) {
-    platform::AtomicFileWriter file(path);
+    platform::AtomicFileWriter file(path, platform::LinkedTarget::ReplaceName);
     if (const int error = file.error()) throw ZipError{kErrOutput, error};
     decodeEntry(archive, m, [&](std::string_view piece) {
         if (const int error = file.write(piece)) throw ZipError{kErrOutput, error};

@@ -115,6 +115,25 @@ TEST_F(ZipExtractTest, AFolderLinkInTheTargetLeadsNoWriteOutside) {
     EXPECT_EQ(test::readHostFile(root / "out/fine.txt"), "2");
 }
 
+// A file link or a hard link already in the target is replaced by the
+// entry: the file it shares or leads to outside the target stays as it was.
+TEST_F(ZipExtractTest, AFileLinkOrHardLinkInTheTargetIsReplacedNotWrittenThrough) {
+    std::filesystem::create_directories(root / "out");
+    test::writeHostFile(root / "victim.txt", "keep");
+    test::writeHostFile(root / "shared.txt", "keep too");
+    std::filesystem::create_symlink(root / "victim.txt", root / "out/file-link.txt");
+    std::filesystem::create_hard_link(root / "shared.txt", root / "out/hard.txt");
+    const ZipExtraction x = extractZip(test::oracleZip(root, {{Kind::stored, "file-link.txt", "over the link"},
+                                                              {Kind::deflated, "hard.txt", "over the hard link"}}),
+                                       target);
+    EXPECT_EQ(x.error, "");
+    EXPECT_EQ(test::readHostFile(root / "victim.txt"), "keep");
+    EXPECT_EQ(test::readHostFile(root / "shared.txt"), "keep too");
+    EXPECT_FALSE(std::filesystem::is_symlink(root / "out/file-link.txt"));
+    EXPECT_EQ(test::readHostFile(root / "out/file-link.txt"), "over the link");
+    EXPECT_EQ(test::readHostFile(root / "out/hard.txt"), "over the hard link");
+}
+
 // A tree of files in the forms that matter: compressible text, random
 // bytes, an empty file, Japanese names, nested and empty folders.
 struct SourceTree {

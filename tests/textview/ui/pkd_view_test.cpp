@@ -249,8 +249,7 @@ TEST_F(PkdViewTest, EditedContentAsksBeforeItIsReplaced) {
 // A rich text streamed in as RTF is written by the control's own RTF, so
 // the edit and its formatting reach the file.
 TEST_F(PkdViewTest, YesWritesAFormattedRichTextByTheControlsRtf) {
-    const std::string path = doc.prog_dir + "\\memo.rtf";
-    Show(kRtfHeader + "\\f1 one\\par}", 4, path);
+    OpenFile("memo.rtf", kRtfHeader + "\\f1 one\\par}");
     view.control().SetSel(0, 0);
     view.control().SendChars("X");
     ui.answerNext(platform::IDYES);  // save the changed rich text
