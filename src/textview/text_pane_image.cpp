@@ -59,7 +59,7 @@ textview::ImageSwitches TextPaneModel::CurrentImageSwitches() const {
     s.img_zoom = std::clamp(zoom_step, 1, 9);
     s.img_zoom_fine = zoom_fine;
     s.img_rotate = ((m_doc.img_rotate % 4) + 4) % 4;
-    s.img_o_flag = mirror_h;
+    s.img_o_flag = m_doc.img_o_flag ? 1 : 0;
     s.img_flip_ud = mirror_v;
     s.jpeg_cmyk = m_doc.jpeg_cmyk;
     // The vertical-rules switch of a picture is its negative display.

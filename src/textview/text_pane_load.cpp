@@ -117,13 +117,14 @@ void TextPaneModel::TakeOverPicture() {
     zoom_step = m_doc.img_zoom;
     zoom_fine = m_doc.img_zoom_fine;
     turn_code = m_doc.img_turn;
-    // The rotation is the document's, which the rotation command steps.
+    // The rotation and the left-right mirror are the document's, which the
+    // rotation command and the list's O key step.
     int& rotation = m_doc.img_rotate;
     const int turn = turn_code % 10;
     if (turn >= 1 && turn <= 3) rotation = (rotation + turn) % 4;
-    else if (turn == 4) mirror_h ^= 1;
+    else if (turn == 4) m_doc.img_o_flag ^= 1;
     else if (turn == 5) mirror_v ^= 1;
-    else if (turn == 9) mirror_h = mirror_v = rotation = 0;
+    else if (turn == 9) m_doc.img_o_flag = mirror_v = rotation = 0;
     if (!macro_view) {
         m_control.SetWindowText("");
         m_control.SetUndoLimit(kUndoLimit);

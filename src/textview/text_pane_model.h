@@ -245,7 +245,6 @@ public:
     int zoom_step = 0;
     int zoom_fine = 0;
     int turn_code = 0;
-    int mirror_h = 0;
     int mirror_v = 0;
     int pick_mode = 0;
     int macro_view = 0;

@@ -209,6 +209,29 @@ TEST_F(ImageDisplayInTheProgram, TheRotationCommandTurnsTheShownPicture) {
     app.ExitInstance();
 }
 
+// The list's O key mirrors the shown picture left to right, and again
+// gives it back as it was.
+TEST_F(ImageDisplayInTheProgram, TheOKeyMirrorsTheShownPicture) {
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    ShowFromTheList(app, "a.bmp", Quadrants(40, 20, 24));
+    struct Probe {
+        int x, y;
+        std::uint32_t rgb;
+    };
+    const std::vector<Probe> original = {{10, 5, kRed}, {30, 5, kGreen}, {10, 15, kBlue}, {30, 15, kYellow}};
+    const std::vector<Probe> mirrored = {{10, 5, kGreen}, {30, 5, kRed}, {10, 15, kYellow}, {30, 15, kBlue}};
+    QImage painted = Painted(*app.frame());
+    for (const Probe& p : original) ASSERT_EQ(Rgb(painted, p.x, p.y), p.rgb) << "shown: " << p.x << "," << p.y;
+    QTest::keyClick(app.frame()->ListPane(1), Qt::Key_O);
+    painted = Painted(*app.frame());
+    for (const Probe& p : mirrored) EXPECT_EQ(Rgb(painted, p.x, p.y), p.rgb) << "mirrored: " << p.x << "," << p.y;
+    QTest::keyClick(app.frame()->ListPane(1), Qt::Key_O);
+    painted = Painted(*app.frame());
+    for (const Probe& p : original) EXPECT_EQ(Rgb(painted, p.x, p.y), p.rgb) << "back: " << p.x << "," << p.y;
+    app.ExitInstance();
+}
+
 // A picture the program cannot show yet (a progressive JPEG, a TIFF, a
 // metafile) says so in the pane, and the picture shown before it is gone.
 TEST_F(ImageDisplayInTheProgram, APictureThatCannotBeShownYetSaysSoAndLeavesNoEarlierPicture) {
