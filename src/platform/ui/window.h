@@ -9,6 +9,14 @@
 // tests read the pixels with backingImage().
 //
 // Wheel turns go to the focused window of ours, as Windows sends them.
+//
+// Keys: Alt with a key (not with Ctrl, which makes AltGr) and Alt alone are
+// the system keys: they belong to the menu bar's mnemonics and never reach
+// OnKeyDown, OnChar or OnKeyUp. Shift and Ctrl that went down here come up
+// here even when their release went to another window: before each key or
+// mouse event whose modifiers no longer hold them, and when the focus goes
+// to another window (after the handler running then returns, so a handler
+// that opened a dialog sees its own key's state to the end).
 
 #include "platform/ui/device_context.h"
 #include "platform/ui/timer_set.h"
@@ -90,11 +98,19 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    class HandlerScope;
+
     void ensureImageSize();
+    // OnKeyUp for each modifier that went down here and is not in `held`;
+    // `exceptVk` is the key of the event itself.
+    void releaseModifiersNotHeld(Qt::KeyboardModifiers held, int exceptVk = 0);
 
     TimerSet m_timers;
     QImage m_image;
     bool m_invalid = true;
+    unsigned m_modifiersDown = 0;  // bits of the modifier keys (kModifierKeys)
+    int m_handlerDepth = 0;
+    bool m_releaseAfterHandler = false;
 };
 
 // The MK_ flags of the buttons and modifiers held.
