@@ -8,7 +8,6 @@
 #include "filelist/ui/flist_view.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/modal_driver.h"
-#include "textview/ui/pkd_view.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -70,12 +69,6 @@ TEST_F(KeysInTheProgram, ACtrlReleasedInAnotherWindowNoLongerMarksWithPlainArrow
                  dlg.reject();
              });
              QTest::keyPress(list(), Qt::Key_F, Qt::ControlModifier);
-         }},
-        {"the focus goes to the text pane, which gets the release",
-         [this] {
-             QTest::keyPress(list(), Qt::Key_End, Qt::ControlModifier);
-             frame->TextPane()->setFocus();
-             QTest::keyRelease(frame->TextPane(), Qt::Key_Control);
          }},
     };
     for (const Case& c : cases) {

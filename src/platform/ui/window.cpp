@@ -32,17 +32,12 @@ int vkOf(const QKeyEvent* event) {
     return vkFromQtKey(event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
 }
 
-struct ModifierKey {
-    unsigned vk;
-    Qt::KeyboardModifier held;
-};
-
 // The modifier keys whose state the panes keep from OnKeyDown and OnKeyUp.
-constexpr ModifierKey kModifierKeys[] = {{VK_SHIFT, Qt::ShiftModifier}, {VK_CONTROL, Qt::ControlModifier}};
+constexpr unsigned kModifierKeys[] = {VK_SHIFT, VK_CONTROL};
 
 unsigned modifierBit(int vk) {
     for (unsigned i = 0; i < std::size(kModifierKeys); ++i)
-        if (static_cast<int>(kModifierKeys[i].vk) == vk) return 1u << i;
+        if (static_cast<int>(kModifierKeys[i]) == vk) return 1u << i;
     return 0;
 }
 
@@ -57,7 +52,7 @@ bool isSystemKey(const QKeyEvent* event) {
 
 }  // namespace
 
-// Marks an input handler running in the window; a release the focus change
+// Marks an input handler running in the window; the release a focus change
 // left for later comes when the outermost one returns.
 class Window::HandlerScope {
 public:
@@ -65,7 +60,7 @@ public:
     ~HandlerScope() {
         if (!m_window || --m_window->m_handlerDepth > 0 || !m_window->m_releaseAfterHandler) return;
         m_window->m_releaseAfterHandler = false;
-        if (!m_window->hasFocus()) m_window->releaseModifiersNotHeld({});
+        m_window->releaseModifiers();
     }
     HandlerScope(const HandlerScope&) = delete;
     HandlerScope& operator=(const HandlerScope&) = delete;
@@ -140,18 +135,17 @@ void Window::ensureImageSize() {
     m_invalid = true;
 }
 
-void Window::releaseModifiersNotHeld(Qt::KeyboardModifiers held, int exceptVk) {
-    for (const ModifierKey& m : kModifierKeys) {
-        const unsigned bit = modifierBit(static_cast<int>(m.vk));
-        if (!(m_modifiersDown & bit) || held.testFlag(m.held) || static_cast<int>(m.vk) == exceptVk) continue;
+void Window::releaseModifiers() {
+    for (const unsigned vk : kModifierKeys) {
+        const unsigned bit = modifierBit(static_cast<int>(vk));
+        if (!(m_modifiersDown & bit)) continue;
         m_modifiersDown &= ~bit;
-        OnKeyUp(m.vk, 1, 0);
+        OnKeyUp(vk, 1, 0);
     }
 }
 
 void Window::keyPressEvent(QKeyEvent* event) {
     const int vk = vkOf(event);
-    releaseModifiersNotHeld(event->modifiers(), vk);
     if (isSystemKey(event)) {
         // The window system gives Alt with a mnemonic to the menu bar
         // first; one that reached the window goes there too.
@@ -173,7 +167,6 @@ void Window::keyPressEvent(QKeyEvent* event) {
 
 void Window::keyReleaseEvent(QKeyEvent* event) {
     const int vk = vkOf(event);
-    releaseModifiersNotHeld(event->modifiers(), vk);
     if (isSystemKey(event)) {
         event->ignore();
         return;
@@ -184,7 +177,6 @@ void Window::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void Window::mousePressEvent(QMouseEvent* event) {
-    releaseModifiersNotHeld(event->modifiers());
     const HandlerScope scope(*this);
     const unsigned flags = mouseFlags(event->buttons(), event->modifiers());
     if (event->button() == Qt::LeftButton) OnLButtonDown(flags, clientPoint(event));
@@ -192,7 +184,6 @@ void Window::mousePressEvent(QMouseEvent* event) {
 }
 
 void Window::mouseReleaseEvent(QMouseEvent* event) {
-    releaseModifiersNotHeld(event->modifiers());
     const HandlerScope scope(*this);
     const unsigned flags = mouseFlags(event->buttons(), event->modifiers());
     if (event->button() == Qt::LeftButton) OnLButtonUp(flags, clientPoint(event));
@@ -201,7 +192,6 @@ void Window::mouseReleaseEvent(QMouseEvent* event) {
 
 void Window::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return mousePressEvent(event);
-    releaseModifiersNotHeld(event->modifiers());
     const HandlerScope scope(*this);
     OnLButtonDblClk(mouseFlags(event->buttons(), event->modifiers()), clientPoint(event));
 }
@@ -213,7 +203,6 @@ void Window::mouseMoveEvent(QMouseEvent* event) {
 void Window::wheelEvent(QWheelEvent* event) {
     Window* target = qobject_cast<Window*>(QApplication::focusWidget());
     if (!target) target = this;
-    target->releaseModifiersNotHeld(event->modifiers());
     const QPoint global = event->globalPosition().toPoint();
     const int delta = event->angleDelta().y();
     const short zDelta = static_cast<short>(std::clamp(delta, -32768, 32767));
@@ -247,7 +236,7 @@ void Window::focusOutEvent(QFocusEvent* event) {
     // A menu that opens keeps the keys: Shift with a menu item is read then.
     if (event->reason() != Qt::PopupFocusReason) {
         if (m_handlerDepth > 0) m_releaseAfterHandler = true;
-        else releaseModifiersNotHeld({});
+        else releaseModifiers();
     }
     OnKillFocus();
 }

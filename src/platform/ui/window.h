@@ -13,10 +13,9 @@
 // Keys: Alt with a key (not with Ctrl, which makes AltGr) and Alt alone are
 // the system keys: they belong to the menu bar's mnemonics and never reach
 // OnKeyDown, OnChar or OnKeyUp. Shift and Ctrl that went down here come up
-// here even when their release went to another window: before each key or
-// mouse event whose modifiers no longer hold them, and when the focus goes
-// to another window (after the handler running then returns, so a handler
-// that opened a dialog sees its own key's state to the end).
+// here (OnKeyUp) when the focus goes to another window, where their release
+// would go; a handler that moved the focus itself (a dialog it opened)
+// keeps its key's state until it returns. A menu that opens keeps them.
 
 #include "platform/ui/device_context.h"
 #include "platform/ui/timer_set.h"
@@ -101,9 +100,8 @@ private:
     class HandlerScope;
 
     void ensureImageSize();
-    // OnKeyUp for each modifier that went down here and is not in `held`;
-    // `exceptVk` is the key of the event itself.
-    void releaseModifiersNotHeld(Qt::KeyboardModifiers held, int exceptVk = 0);
+    // OnKeyUp for each modifier key that went down here and not up.
+    void releaseModifiers();
 
     TimerSet m_timers;
     QImage m_image;
