@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -70,9 +71,21 @@ TEST_F(KeysInTheProgram, ACtrlReleasedInAnotherWindowNoLongerMarksWithPlainArrow
              });
              QTest::keyPress(list(), Qt::Key_F, Qt::ControlModifier);
          }},
+        {"Ctrl+End, then the focus goes to another field, which gets the release",
+         [this] {
+             QTest::keyPress(list(), Qt::Key_End, Qt::ControlModifier);
+             QLineEdit field(frame);
+             field.show();
+             field.setFocus();
+             QTest::keyRelease(&field, Qt::Key_Control);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
+        frame->activateWindow();
+        ASSERT_TRUE(test::waitUntil([this] { return frame->isActiveWindow(); }));
+        list()->setFocus();
+        ASSERT_TRUE(list()->hasFocus());
         QTest::keyClick(list(), Qt::Key_Home);
         c.pressCtrlAndGo();
         ASSERT_TRUE(test::waitUntil([] { return QApplication::activeModalWidget() == nullptr; }));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace platform;
@@ -77,6 +78,51 @@ TEST(WindowTest, WheelGoesToTheFocusedWindow) {
     QApplication::sendEvent(under, &wheel);
     EXPECT_TRUE(under->wheel.empty());
     EXPECT_EQ(focused->wheel, (std::vector<short>{-120}));
+}
+
+// A pane keeps Shift and Ctrl from OnKeyDown and OnKeyUp; a release that
+// goes to the window the focus went to must still come up in the pane.
+TEST(WindowTest, ModifiersComeUpWhenTheFocusGoesElsewhereAfterTheHandlerThatMovedIt) {
+    struct Keys : Window {
+        void OnKeyDown(unsigned nChar, unsigned, unsigned) override {
+            events.push_back("down " + std::to_string(nChar));
+            if (nChar == 'F' && elsewhere) {
+                elsewhere->setFocus();  // as a dialog the key opens takes the focus
+                events.push_back("handler ends");
+            }
+        }
+        void OnKeyUp(unsigned nChar, unsigned, unsigned) override { events.push_back("up " + std::to_string(nChar)); }
+        QWidget* elsewhere = nullptr;
+        std::vector<std::string> events;
+    };
+    QWidget top;
+    auto* pane = new Keys;
+    auto* other = new QWidget;
+    other->setFocusPolicy(Qt::StrongFocus);
+    pane->setParent(&top);
+    other->setParent(&top);
+    pane->elsewhere = other;
+    top.show();
+    top.activateWindow();
+    pane->setFocus();
+    ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == pane; }));
+    QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QApplication::sendEvent(pane, &ctrl);
+    QKeyEvent f(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier);
+    QApplication::sendEvent(pane, &f);
+    EXPECT_EQ(pane->events, (std::vector<std::string>{"down 17", "down 70", "handler ends", "up 17"}))
+        << "Ctrl holds to the end of the handler that moved the focus, then comes up";
+
+    pane->events.clear();
+    pane->setFocus();
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QApplication::sendEvent(pane, &shift);
+    other->setFocus();
+    EXPECT_EQ(pane->events, (std::vector<std::string>{"down 16", "up 16"}));
+    other->setFocus();
+    pane->setFocus();
+    other->setFocus();
+    EXPECT_EQ(pane->events.size(), 2u) << "a key comes up once";
 }
 
 TEST(WindowTest, MouseFlagsCarryButtonsAndModifiers) {
