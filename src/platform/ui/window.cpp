@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace platform::ui {
 namespace {
@@ -32,12 +33,17 @@ int vkOf(const QKeyEvent* event) {
     return vkFromQtKey(event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
 }
 
+struct ModifierKey {
+    unsigned vk;
+    Qt::KeyboardModifier held;
+};
+
 // The modifier keys whose state the panes keep from OnKeyDown and OnKeyUp.
-constexpr unsigned kModifierKeys[] = {VK_SHIFT, VK_CONTROL};
+constexpr ModifierKey kModifierKeys[] = {{VK_SHIFT, Qt::ShiftModifier}, {VK_CONTROL, Qt::ControlModifier}};
 
 unsigned modifierBit(int vk) {
     for (unsigned i = 0; i < std::size(kModifierKeys); ++i)
-        if (static_cast<int>(kModifierKeys[i]) == vk) return 1u << i;
+        if (static_cast<int>(kModifierKeys[i].vk) == vk) return 1u << i;
     return 0;
 }
 
@@ -60,7 +66,10 @@ public:
     ~HandlerScope() {
         if (!m_window || --m_window->m_handlerDepth > 0 || !m_window->m_releaseAfterHandler) return;
         m_window->m_releaseAfterHandler = false;
-        m_window->releaseModifiers();
+        // The focus came back (a dialog closed): the keys may still be
+        // held; the next input's modifiers tell.
+        if (m_window->hasFocus()) m_window->m_settleAtNextInput = true;
+        else m_window->releaseModifiers();
     }
     HandlerScope(const HandlerScope&) = delete;
     HandlerScope& operator=(const HandlerScope&) = delete;
@@ -135,17 +144,23 @@ void Window::ensureImageSize() {
     m_invalid = true;
 }
 
-void Window::releaseModifiers() {
-    for (const unsigned vk : kModifierKeys) {
-        const unsigned bit = modifierBit(static_cast<int>(vk));
-        if (!(m_modifiersDown & bit)) continue;
+void Window::releaseModifiers(Qt::KeyboardModifiers held, int exceptVk) {
+    for (const ModifierKey& m : kModifierKeys) {
+        const unsigned bit = modifierBit(static_cast<int>(m.vk));
+        if (!(m_modifiersDown & bit) || held.testFlag(m.held) || static_cast<int>(m.vk) == exceptVk) continue;
         m_modifiersDown &= ~bit;
-        OnKeyUp(vk, 1, 0);
+        OnKeyUp(m.vk, 1, 0);
     }
+}
+
+void Window::settleModifiers(Qt::KeyboardModifiers held, int exceptVk) {
+    if (!std::exchange(m_settleAtNextInput, false)) return;
+    releaseModifiers(held, exceptVk);
 }
 
 void Window::keyPressEvent(QKeyEvent* event) {
     const int vk = vkOf(event);
+    settleModifiers(event->modifiers(), vk);
     if (isSystemKey(event)) {
         // The window system gives Alt with a mnemonic to the menu bar
         // first; one that reached the window goes there too.
@@ -167,6 +182,7 @@ void Window::keyPressEvent(QKeyEvent* event) {
 
 void Window::keyReleaseEvent(QKeyEvent* event) {
     const int vk = vkOf(event);
+    settleModifiers(event->modifiers(), vk);
     if (isSystemKey(event)) {
         event->ignore();
         return;
@@ -177,6 +193,7 @@ void Window::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void Window::mousePressEvent(QMouseEvent* event) {
+    settleModifiers(event->modifiers());
     const HandlerScope scope(*this);
     const unsigned flags = mouseFlags(event->buttons(), event->modifiers());
     if (event->button() == Qt::LeftButton) OnLButtonDown(flags, clientPoint(event));
@@ -184,6 +201,7 @@ void Window::mousePressEvent(QMouseEvent* event) {
 }
 
 void Window::mouseReleaseEvent(QMouseEvent* event) {
+    settleModifiers(event->modifiers());
     const HandlerScope scope(*this);
     const unsigned flags = mouseFlags(event->buttons(), event->modifiers());
     if (event->button() == Qt::LeftButton) OnLButtonUp(flags, clientPoint(event));
@@ -192,6 +210,7 @@ void Window::mouseReleaseEvent(QMouseEvent* event) {
 
 void Window::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return mousePressEvent(event);
+    settleModifiers(event->modifiers());
     const HandlerScope scope(*this);
     OnLButtonDblClk(mouseFlags(event->buttons(), event->modifiers()), clientPoint(event));
 }
@@ -203,6 +222,7 @@ void Window::mouseMoveEvent(QMouseEvent* event) {
 void Window::wheelEvent(QWheelEvent* event) {
     Window* target = qobject_cast<Window*>(QApplication::focusWidget());
     if (!target) target = this;
+    target->settleModifiers(event->modifiers());
     const QPoint global = event->globalPosition().toPoint();
     const int delta = event->angleDelta().y();
     const short zDelta = static_cast<short>(std::clamp(delta, -32768, 32767));

@@ -14,8 +14,10 @@
 // the system keys: they belong to the menu bar's mnemonics and never reach
 // OnKeyDown, OnChar or OnKeyUp. Shift and Ctrl that went down here come up
 // here (OnKeyUp) when the focus goes to another window, where their release
-// would go; a handler that moved the focus itself (a dialog it opened)
-// keeps its key's state until it returns. A menu that opens keeps them.
+// would go. A handler that moved the focus itself (a dialog it opened)
+// keeps its key's state until it returns; when the focus is back by then,
+// the next key or click releases those its modifiers no longer hold. A
+// menu that opens keeps them.
 
 #include "platform/ui/device_context.h"
 #include "platform/ui/timer_set.h"
@@ -100,8 +102,11 @@ private:
     class HandlerScope;
 
     void ensureImageSize();
-    // OnKeyUp for each modifier key that went down here and not up.
-    void releaseModifiers();
+    // OnKeyUp for each modifier key that went down here and is not in
+    // `held`; `exceptVk` is the key of the event itself.
+    void releaseModifiers(Qt::KeyboardModifiers held = {}, int exceptVk = 0);
+    // releaseModifiers at the first input after a handler's focus change.
+    void settleModifiers(Qt::KeyboardModifiers held, int exceptVk = 0);
 
     TimerSet m_timers;
     QImage m_image;
@@ -109,6 +114,7 @@ private:
     unsigned m_modifiersDown = 0;  // bits of the modifier keys (kModifierKeys)
     int m_handlerDepth = 0;
     bool m_releaseAfterHandler = false;
+    bool m_settleAtNextInput = false;
 };
 
 // The MK_ flags of the buttons and modifiers held.

@@ -86,8 +86,9 @@ TEST(WindowTest, ModifiersComeUpWhenTheFocusGoesElsewhereAfterTheHandlerThatMove
     struct Keys : Window {
         void OnKeyDown(unsigned nChar, unsigned, unsigned) override {
             events.push_back("down " + std::to_string(nChar));
-            if (nChar == 'F' && elsewhere) {
+            if (nChar == 'F' || nChar == 'D') {
                 elsewhere->setFocus();  // as a dialog the key opens takes the focus
+                if (nChar == 'D') setFocus();  // and gives it back as it closes
                 events.push_back("handler ends");
             }
         }
@@ -112,6 +113,23 @@ TEST(WindowTest, ModifiersComeUpWhenTheFocusGoesElsewhereAfterTheHandlerThatMove
     QApplication::sendEvent(pane, &f);
     EXPECT_EQ(pane->events, (std::vector<std::string>{"down 17", "down 70", "handler ends", "up 17"}))
         << "Ctrl holds to the end of the handler that moved the focus, then comes up";
+
+    // The focus back by the handler's end: the next keys' modifiers tell.
+    pane->events.clear();
+    pane->setFocus();
+    QApplication::sendEvent(pane, &ctrl);
+    QKeyEvent d(QEvent::KeyPress, Qt::Key_D, Qt::ControlModifier);
+    QApplication::sendEvent(pane, &d);
+    QKeyEvent ctrlDown(QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier);
+    QApplication::sendEvent(pane, &ctrlDown);
+    EXPECT_EQ(pane->events, (std::vector<std::string>{"down 17", "down 68", "handler ends", "down 40"}))
+        << "a Ctrl still held stays down";
+    pane->events.clear();
+    QApplication::sendEvent(pane, &d);
+    QKeyEvent plainDown(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(pane, &plainDown);
+    EXPECT_EQ(pane->events, (std::vector<std::string>{"down 68", "handler ends", "up 17", "down 40"}))
+        << "a Ctrl released in the dialog comes up before the next key";
 
     pane->events.clear();
     pane->setFocus();
