@@ -95,8 +95,8 @@ private:
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_held;
 };
 
-// How often a hold looks whether its work ended.
-constexpr int kWorkEndCheckMs = 20;
+// How often a hold looks whether its work ended while a box of the work is open.
+constexpr int kBoxCheckMs = 20;
 
 }  // namespace
 
@@ -109,16 +109,22 @@ class QtUiServices::TimerHold : public QObject {
 public:
     TimerHold() {
         connect(&m_check, &QTimer::timeout, this, [this] {
-            if (!m_polling && QThread::currentThread()->loopLevel() <= m_workLevel) end();
+            if (m_polling) return;
+            // Inside a box of the work: look again now and then, not at
+            // every pass of the box's loop.
+            if (QThread::currentThread()->loopLevel() > m_workLevel) m_check.setInterval(kBoxCheckMs);
+            else end();
         });
     }
 
     void pollStarts() {
         m_polling = true;
-        if (m_check.isActive()) return;
-        m_workLevel = QThread::currentThread()->loopLevel();
-        qApp->installEventFilter(this);
-        m_check.start(kWorkEndCheckMs);
+        if (!m_check.isActive()) {
+            m_workLevel = QThread::currentThread()->loopLevel();
+            qApp->installEventFilter(this);
+        }
+        // The first pass of the work's own loop after the work ends it.
+        m_check.start(0);
     }
     void pollEnds() { m_polling = false; }
 
