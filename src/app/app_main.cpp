@@ -20,7 +20,8 @@ namespace {
 // DUOPAN_SCREENSHOT_STEPS layout steps (default none), save a grab of the
 // window to the file and end. DUOPAN_SCREENSHOT_DOWN=<n> first presses Down
 // n times in the first list; DUOPAN_SCREENSHOT_KEYS="L Down Return" then
-// presses those keys there (names as QKeySequence reads them). With
+// presses those keys there (names as QKeySequence reads them, "Alt+F"
+// with its modifier). With
 // DUOPAN_SCREENSHOT_COMMAND=<command id>
 // the command runs instead and the grab is of the dialog it opens. The
 // project's screenshot script uses it under Xvfb.
@@ -38,14 +39,14 @@ void ScheduleScreenshot(CMainFrame& frame) {
     const QStringList keys = QString::fromLatin1(keysText ? keysText : "").split(' ', Qt::SkipEmptyParts);
     QTimer::singleShot(1500, &frame, [&frame, path, steps, command, downs, keys] {
         for (int i = 0; i < steps; ++i) frame.OnListDisplay();
-        const auto press = [&frame](Qt::Key key) {
-            QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        const auto press = [&frame](QKeyCombination key) {
+            QKeyEvent event(QEvent::KeyPress, key.key(), key.keyboardModifiers());
             QApplication::sendEvent(frame.ListPane(1), &event);
         };
         for (int i = 0; i < downs; ++i) press(Qt::Key_Down);
         for (const QString& name : keys) {
             const QKeySequence sequence = QKeySequence::fromString(name);
-            if (!sequence.isEmpty()) press(sequence[0].key());
+            if (!sequence.isEmpty()) press(sequence[0]);
         }
         QTimer::singleShot(command ? 800 : 300, &frame, [&frame, path] {
             QWidget* dialog = QApplication::activeModalWidget();

@@ -78,10 +78,4 @@ void FrameTimerHost::PlaySoundFile(const std::string& path) {
     loop.exec();
 }
 
-std::string FrameTimerHost::FetchFtpFile(const std::string& path) {
-    CPkdDoc& doc = m_frame.m_doc;
-    if (doc.ConnectFtp(path) != 0) return "";
-    const std::string local = doc.DownloadFtpFile(path);
-    doc.CloseInternet();
-    return local;
-}
+std::string FrameTimerHost::FetchFtpFile(const std::string& path) { return m_frame.m_doc.DownloadFtpFileApart(path); }

@@ -16,8 +16,8 @@ public:
     void StopTimer2() override;
     void BringToFront() override;
     void PlaySoundFile(const std::string& path) override;
-    // Only while no FTP connection is open, so the file comes over a
-    // connection to its own slot's server; the connection is closed after.
+    // Over a connection of its own, closed after: a list's connection (to
+    // this slot or another) stays open as it was.
     std::string FetchFtpFile(const std::string& path) override;
 
 private:

@@ -992,6 +992,10 @@ public:
     // copy is left, never a short one). Connects to the path's slot when
     // the open connection is another's.
     std::string DownloadFtpFile(std::string path);
+    // DownloadFtpFile over a connection of its own, closed afterwards: the
+    // open connection (a list's, with its slot and current folder) is set
+    // aside meanwhile and comes back untouched.
+    std::string DownloadFtpFileApart(const std::string& path);
 
     // Appends an address to the browse history (30 entries, oldest dropped).
     void AddToHistory(std::string entry);

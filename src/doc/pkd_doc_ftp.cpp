@@ -1,6 +1,7 @@
 // The document's FTP access: the one session and FTP connection of the
 // pseudo-drives, the mapping of a pseudo-drive path to the server's path,
-// and the download of a file into the work folder.
+// and the download of a file into the work folder (also over a connection
+// of its own, for the schedule, which must not take the lists' one).
 //
 // The connection remembers its slot: a path of another slot reconnects,
 // so a list, the open dispatcher or the save core never reads or writes
@@ -22,6 +23,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -185,5 +187,22 @@ std::string CPkdDoc::DownloadFtpFile(std::string path) {
         return "";
     }
     open_mtime = 0;
+    return local;
+}
+
+std::string CPkdDoc::DownloadFtpFileApart(const std::string& path) {
+    auto session = std::move(inet_session);
+    auto ftp = std::move(ftp_conn);
+    auto http = std::move(http_conn);
+    const BOOL connected = std::exchange(ftp_connected, 0);
+    const int slot = std::exchange(ftp_slot, 0);
+    std::string local;
+    if (ConnectFtp(path) == 0) local = DownloadFtpFile(path);
+    CloseInternet();
+    inet_session = std::move(session);
+    ftp_conn = std::move(ftp);
+    http_conn = std::move(http);
+    ftp_connected = connected;
+    ftp_slot = slot;
     return local;
 }

@@ -11,6 +11,7 @@
 #include "app/program_fixture.h"
 #include "support/temp_dir.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -46,25 +47,34 @@ private:
     QStringList m_texts;
 };
 
-using CopyInFrame = test::ProgramFixture;
+class CopyInFrame : public test::ProgramFixture {
+protected:
+    // The program with C:\src\a.txt ("new") marked in list 1 and list 2
+    // on C:\dst, which holds an a.txt ("old") already.
+    void StartWithATargetThatExists() {
+        ::mkdir((home / "src").c_str(), 0755);
+        ::mkdir((home / "dst").c_str(), 0755);
+        test::writeHostFile(home / "src/a.txt", "new");
+        test::writeHostFile(home / "dst/a.txt", "old");
+        ASSERT_TRUE(app.InitInstance());
+        CMainFrame& frame = *app.frame();
+        frame.ActivateListPane(0, 1);
+        frame.ListPane(2)->model().EnterFolder("C:\\dst", 1);
+        frame.ActivateListPane(0, 0);
+        FlistModel& list = frame.ListPane(1)->model();
+        list.EnterFolder("C:\\src", 1);
+        list.cursor_index = 0;
+        QTest::keyClick(frame.ListPane(1), Qt::Key_Down);  // the cursor, and with it the mark, on a.txt
+        ASSERT_EQ(FlistModel::GetNameSlot(list.name_slots_1, list.cursor_index), "a.txt");
+    }
+
+    CPkdApp app{{}, ""};
+};
 
 TEST_F(CopyInFrame, TheCKeyAndTheMenuCommandCopyTheMarkedFileAfterTheQuestions) {
-    ::mkdir((home / "src").c_str(), 0755);
-    ::mkdir((home / "dst").c_str(), 0755);
-    test::writeHostFile(home / "src/a.txt", "new");
-    test::writeHostFile(home / "dst/a.txt", "old");
-
-    CPkdApp app({}, "");
-    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NO_FATAL_FAILURE(StartWithATargetThatExists());
     CMainFrame& frame = *app.frame();
-    frame.ActivateListPane(0, 1);
-    frame.ListPane(2)->model().EnterFolder("C:\\dst", 1);
-    frame.ActivateListPane(0, 0);
     FlistModel& list = frame.ListPane(1)->model();
-    list.EnterFolder("C:\\src", 1);
-    list.cursor_index = 0;
-    QTest::keyClick(frame.ListPane(1), Qt::Key_Down);  // the cursor, and with it the mark, on a.txt
-    ASSERT_EQ(FlistModel::GetNameSlot(list.name_slots_1, list.cursor_index), "a.txt");
 
     {
         // The menu command, cancelled at its question: nothing is copied.
@@ -82,6 +92,41 @@ TEST_F(CopyInFrame, TheCKeyAndTheMenuCommandCopyTheMarkedFileAfterTheQuestions) 
         EXPECT_TRUE(boxes.texts()[1].contains(QStringLiteral("を書き換えますか")));
     }
     EXPECT_EQ(test::readHostFile(home / "dst/a.txt"), "new");
+    app.ExitInstance();
+}
+
+TEST_F(CopyInFrame, AFrameTimerDueDuringTheCopyRunsOnlyAfterIt) {
+    ASSERT_NO_FATAL_FAILURE(StartWithATargetThatExists());
+    CMainFrame& frame = *app.frame();
+
+    // The copy's question: the frame's timer 2 is set to fire 100 ms later.
+    // The overwrite question comes after the copy's first Esc poll; it
+    // stays open well past that time.
+    int boxes = 0;
+    bool timerRanInsideTheCopy = false;
+    QElapsedTimer overwriteOpen;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (boxes == 0) {
+            ++boxes;
+            frame.StartFtpStartTimer();
+            box->button(QMessageBox::Ok)->click();
+        } else if (boxes == 1 && !overwriteOpen.isValid()) {
+            overwriteOpen.start();
+        } else if (boxes == 1 && overwriteOpen.elapsed() > 400) {
+            ++boxes;
+            timerRanInsideTheCopy = !frame.IsTimerRunning(2);
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    answerer.start(5);
+    ASSERT_TRUE(frame.router().route(res::kCmdCopyFiles));
+    EXPECT_EQ(boxes, 2);
+    EXPECT_EQ(test::readHostFile(home / "dst/a.txt"), "new");
+    EXPECT_FALSE(timerRanInsideTheCopy) << "the timer's handler ran inside the copy's question";
+    EXPECT_TRUE(test::waitUntil([&] { return !frame.IsTimerRunning(2); })) << "the held timer runs after the copy";
     app.ExitInstance();
 }
 

@@ -18,7 +18,11 @@
 #include "res/dialog_table.h"
 
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -312,6 +316,62 @@ TEST(SettingsDlgTest, SamplesShowTheirColoursAndSelectionsWhiteText) {
     EXPECT_EQ(colourOf(1058, QPalette::Text), QColor(Qt::white));
     EXPECT_EQ(colourOf(1060, QPalette::Text), QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(colourOf(1066, QPalette::Base), QColor(0xEE, 0xEE, 0xDD));
+}
+
+// Types into every edit field a user can reach in every dialog, as the
+// window system delivers input: a click gives the focus, keys go to the
+// dialog's window and from there to the focused field, and an input
+// method commits Japanese text to the focus object.
+TEST(DialogTypingTest, EveryEditFieldOfEveryDialogTakesKeysAndInputMethodText) {
+    CPkdDoc doc(nullptr, "");
+    CFindInFilesDlg findInFiles;
+    CInputDlg input;
+    CKeyCodeDlg keyCode;
+    CNetLoginDlg netLogin;
+    CPrintLayoutDlg printLayout;
+    CRemoteSetupDlg remoteSetup;
+    CRenameDlg rename;
+    CSearchReplaceDlg searchReplace;
+    CSettingsDlg settings(doc);
+    TemplateDialog* const dialogs[] = {&findInFiles, &input,   &keyCode,       &netLogin, &printLayout,
+                                       &remoteSetup, &rename, &searchReplace, &settings};
+    for (TemplateDialog* dlg : dialogs) {
+        dlg->InitDialog();
+        dlg->show();
+        dlg->activateWindow();
+        ASSERT_TRUE(test::waitUntil([dlg] { return dlg->isActiveWindow(); })) << dlg->windowTitle().toStdString();
+        int fields = 0;
+        for (const auto& [id, widget] : dlg->layout().items()) {
+            auto* line = qobject_cast<QLineEdit*>(widget);
+            auto* plain = qobject_cast<QPlainTextEdit*>(widget);
+            if ((!line && !plain) || !widget->isVisible() || (line && line->isReadOnly()) ||
+                (plain && plain->isReadOnly()))
+                continue;
+            ++fields;
+            SCOPED_TRACE(dlg->windowTitle().toStdString() + ", control " + std::to_string(id));
+            const auto text = [&] { return line ? line->text() : plain->toPlainText(); };
+            dlg->SetDlgItemText(id, "");
+            QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(3, widget->height() / 2));
+            ASSERT_EQ(QApplication::focusWidget(), widget) << "a click gives the field the focus";
+            QWindow* window = dlg->windowHandle();
+            // A field may hold fewer characters (a drive letter holds one).
+            const int room = line ? line->maxLength() : 32767;
+            QTest::keyClick(window, '9');
+            QTest::keyClick(window, '0');
+            EXPECT_EQ(text(), QStringLiteral("90").left(room));
+            QTest::keyClick(window, Qt::Key_Backspace);
+            EXPECT_EQ(text(), QStringLiteral("9").left(room - 1));
+            QTest::keyClick(window, Qt::Key_Home);
+            QTest::keyClick(window, Qt::Key_Delete);
+            EXPECT_EQ(text(), QString());
+            QInputMethodEvent commit;
+            commit.setCommitString(QString::fromUtf8("日本"));
+            QApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+            EXPECT_EQ(text(), QString::fromUtf8("日本").left(room));
+        }
+        EXPECT_GT(fields, 0) << dlg->windowTitle().toStdString();
+        dlg->hide();
+    }
 }
 
 TEST(FontTest, WindowsFacesDrawWithTheirSubstitutes) {

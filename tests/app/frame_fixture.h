@@ -5,10 +5,15 @@
 
 #include "app/main_frame.h"
 #include "doc/pkd_doc.h"
+#include "filelist/ui/flist_view.h"
+#include "platform/ui/rich_edit_ctrl.h"
+#include "textview/ui/pkd_view.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/qt_ui_services.h"
 #include "support/ftp_server.h"
 #include "support/temp_dir.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +44,15 @@ protected:
         doc->SaveSysSettings();
         doc->sys_val[kSysFtp1].clear();
         doc->LoadSettings();
+    }
+
+    // Moves list 1's cursor down onto `path` (the Down key opens it there)
+    // and opens it through the open dispatcher: the text pane's text.
+    std::string DownOntoAndOpen(const std::string& path) {
+        for (int i = 0; i < 3 && doc->cur_path_1 != path; ++i) QTest::keyClick(frame->ListPane(1), Qt::Key_Down);
+        EXPECT_EQ(doc->cur_path_1, path);
+        doc->OpenFileByType(path, 0);
+        return frame->TextPane()->control().GetWindowText();
     }
 
     void TearDown() override {

@@ -5,6 +5,8 @@
 #include "app/frame_fixture.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/clock.h"
+#include "platform/drive_table.h"
+#include "platform/internet.h"
 #include "platform/host_path.h"
 #include "platform/process.h"
 #include "platform/ui/command_router.h"
@@ -62,6 +64,36 @@ TEST_F(FrameFixture, ScheduleFromAnFtpDriveIsFetchedAndAsksBeforeItStartsAProgra
     EXPECT_TRUE(answerer.answered()) << "a downloaded schedule asks before it starts a program";
     EXPECT_TRUE(starter.requests.empty());
     EXPECT_EQ(doc->ftp_connected, 0) << "the fetch closes its connection";
+}
+
+TEST_F(FrameFixture, TheScheduleReReadLeavesTheConnectionOfAListOnTheFtpFolder) {
+    Start();
+    test::TempDir served;
+    test::writeHostFile(served / "Pelkad.sch", "#strt/\r\n  5/07 12:00 lunch\r\n#end/\r\n");
+    test::writeHostFile(served / "remote.txt", "on the server");
+    test::FtpServer server({.root = served.path()});
+    StoreFtpSlot(server);
+    frame->ActivateListPane(0, 0);
+    ASSERT_TRUE(frame->router().route(res::kCmdFtp1));
+    ASSERT_EQ(frame->ListPane(1)->model().cur_dir, "W:");
+    const platform::FtpConnection* listConnection = doc->ftp_conn.get();
+    ASSERT_NE(listConnection, nullptr);
+
+    doc->sys_val[0] = "W:\\Pelkad.sch";
+    doc->list_split = 1;
+    platform::FakeClock clock({2026, 5, 4, 7, 11, 0});
+    frame->SetClock(clock);
+    doc->scroll_req = 0;  // the hourly re-read
+    frame->StartFrameTimer(1);
+    EXPECT_EQ(frame->TodayText(), "  5/07 12:00 lunch") << "the schedule came from the server";
+    EXPECT_EQ(doc->ftp_connected, 1);
+    EXPECT_EQ(doc->ftp_conn.get(), listConnection) << "the list's connection stays open";
+    EXPECT_EQ(doc->ftp_slot, 1);
+
+    // The list goes on over its connection: the Down key opens the server's file.
+    EXPECT_NE(DownOntoAndOpen("W:\\remote.txt").find("on the server"), std::string::npos);
+    doc->CloseInternet();
+    platform::reloadDrives();
 }
 
 TEST_F(FrameFixture, NewWindowAndRelaunchStartThroughTheDocumentsStarter) {

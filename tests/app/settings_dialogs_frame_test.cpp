@@ -8,6 +8,7 @@
 #include "app/settings_dlg.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
+#include "platform/ui/box_answerer.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/message_box.h"
 #include "platform/ui/command_router.h"
@@ -21,7 +22,9 @@
 #include <QFontDialog>
 #include <QPageSetupDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,38 @@ TEST_F(SettingsDialogsFrameTest, OkTakesTheTextSizeAndWritesTheDisplaySettings) 
     route(res::kCmdSettings);
     EXPECT_EQ(doc->txtsiz, 4);
     EXPECT_TRUE(test::hostFileExists(inf));
+}
+
+TEST_F(SettingsDialogsFrameTest, TheNumberFieldsTakeTypedDigitsThroughTheDialogsWindow) {
+    struct Field {
+        int id;
+        const char* typed;
+    };
+    static constexpr Field kFields[] = {{1068, "11"}, {1185, "23"}, {1186, "9"}, {1187, "19"}, {1189, "12"}, {1188, "10"}};
+    driver.then<CSettingsDlg>([](CSettingsDlg& dlg) {
+        dlg.activateWindow();
+        ASSERT_TRUE(test::waitUntil([&] { return dlg.isActiveWindow(); }));
+        QWindow* window = dlg.windowHandle();
+        for (const Field& f : kFields) {
+            QWidget* field = dlg.GetDlgItem(f.id);
+            QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(3, field->height() / 2));
+            ASSERT_EQ(QApplication::focusWidget(), field) << f.id;
+            QTest::keyClick(window, Qt::Key_End);
+            for (int i = 0; i < 4; ++i) QTest::keyClick(window, Qt::Key_Backspace);
+            QTest::keyClick(window, '7');
+            QTest::keyClick(window, Qt::Key_Home);
+            QTest::keyClick(window, Qt::Key_Delete);
+            for (const char* c = f.typed; *c; ++c) QTest::keyClick(window, *c);
+            EXPECT_EQ(dlg.GetDlgItemText(f.id), f.typed) << f.id;
+        }
+        clickLater(dlg, platform::IDOK);
+    });
+    route(res::kCmdSettings);
+    EXPECT_EQ(doc->btitle_size, 110);
+    EXPECT_EQ(doc->bttlht, 23);
+    EXPECT_EQ(doc->stitle_size, 90);
+    EXPECT_EQ(doc->sttlht, 19);
+    EXPECT_EQ(doc->txtsiz, 4);
 }
 
 TEST_F(SettingsDialogsFrameTest, ListFontKeepsItsSizeAndNameTheTextFontsGetTheirCode) {

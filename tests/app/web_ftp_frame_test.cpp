@@ -78,11 +78,7 @@ TEST_F(FrameFixture, FtpSlotOnAnotherLetterIsAPseudoDriveTheListReaches) {
     EXPECT_EQ(doc->ftp_slot, 1);
 
     // The Down key on the server's file downloads it and shows its text.
-    for (int i = 0; i < 3 && doc->cur_path_1 != "W:\\remote.txt"; ++i)
-        QTest::keyClick(frame->ListPane(1), Qt::Key_Down);
-    ASSERT_EQ(doc->cur_path_1, "W:\\remote.txt");
-    doc->OpenFileByType("W:\\remote.txt", 0);
-    EXPECT_NE(frame->TextPane()->control().GetWindowText().find("on the server"), std::string::npos);
+    EXPECT_NE(DownOntoAndOpen("W:\\remote.txt").find("on the server"), std::string::npos);
     doc->CloseInternet();
     platform::reloadDrives();
 }

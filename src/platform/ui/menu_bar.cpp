@@ -2,6 +2,7 @@
 
 #include "platform/ui/command_router.h"
 
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -78,6 +79,16 @@ QAction* findCommand(QMenuBar& bar, int id) {
         for (QAction* action : menu->actions())
             if (commandIdOf(*action) == id) return action;
     return nullptr;
+}
+
+bool openMenuByMnemonic(QMenuBar& bar, int qtKey) {
+    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(qtKey)));
+    for (QAction* action : bar.actions()) {
+        if (!action->menu() || !action->isEnabled() || QKeySequence::mnemonic(action->text()) != wanted) continue;
+        bar.setActiveAction(action);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace platform::ui

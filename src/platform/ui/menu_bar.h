@@ -34,4 +34,8 @@ int commandIdOf(const QAction& action);
 // The action of `id` anywhere below `bar`, or null.
 QAction* findCommand(QMenuBar& bar, int id);
 
+// Opens the popup of `bar` whose mnemonic is Alt with `qtKey`, as the
+// system key does; false when no popup has that mnemonic.
+bool openMenuByMnemonic(QMenuBar& bar, int qtKey);
+
 }  // namespace platform::ui

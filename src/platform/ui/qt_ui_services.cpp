@@ -10,7 +10,11 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QTimerEvent>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -78,8 +82,6 @@ protected:
         case QEvent::Wheel:
             hold(watched, event);
             return true;
-        case QEvent::Timer:
-            return dynamic_cast<TimerOwner*>(watched) != nullptr;
         default:
             return false;
         }
@@ -93,7 +95,73 @@ private:
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_held;
 };
 
+// How often a hold looks whether its work ended while a box of the work is open.
+constexpr int kBoxCheckMs = 20;
+
 }  // namespace
+
+// The window timers held back while long work runs. The work is what calls
+// the key poll: it runs inside one dispatch of an event loop and enters
+// nested loops only for its boxes (or through the poll itself). So the
+// hold begins at the first poll and ends once the loop that ran the work
+// processes events again outside a poll; then each held timer ticks once.
+class QtUiServices::TimerHold : public QObject {
+public:
+    TimerHold() {
+        connect(&m_check, &QTimer::timeout, this, [this] {
+            if (m_polling) return;
+            // Inside a box of the work: look again now and then, not at
+            // every pass of the box's loop.
+            if (QThread::currentThread()->loopLevel() > m_workLevel) m_check.setInterval(kBoxCheckMs);
+            else end();
+        });
+    }
+
+    void pollStarts() {
+        m_polling = true;
+        if (!m_check.isActive()) {
+            m_workLevel = QThread::currentThread()->loopLevel();
+            qApp->installEventFilter(this);
+        }
+        // The first pass of the work's own loop after the work ends it.
+        m_check.start(0);
+    }
+    void pollEnds() { m_polling = false; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Timer || !dynamic_cast<TimerOwner*>(watched)) return false;
+        const Tick tick{watched, static_cast<QTimerEvent*>(event)->timerId()};
+        if (std::find(m_held.begin(), m_held.end(), tick) == m_held.end()) m_held.push_back(tick);
+        return true;
+    }
+
+private:
+    struct Tick {
+        QPointer<QObject> target;
+        int timerId;
+        bool operator==(const Tick& other) const { return target == other.target && timerId == other.timerId; }
+    };
+
+    void end() {
+        m_check.stop();
+        qApp->removeEventFilter(this);
+        // A timer killed meanwhile finds no id of its owner and does nothing.
+        for (const Tick& tick : m_held)
+            if (tick.target) QCoreApplication::postEvent(tick.target, new QTimerEvent(tick.timerId));
+        m_held.clear();
+    }
+
+    QTimer m_check;
+    int m_workLevel = 0;
+    bool m_polling = false;
+    std::vector<Tick> m_held;
+};
+
+QtUiServices::QtUiServices(QWidget* parent, StatusBar* statusBar)
+    : m_parent(parent), m_statusBar(statusBar), m_timerHold(std::make_unique<TimerHold>()) {}
+
+QtUiServices::~QtUiServices() = default;
 
 int QtUiServices::messageBox(std::string_view text, std::string_view caption, unsigned flags) {
     QMessageBox box(iconOf(flags), toQString(caption), toQString(text), QMessageBox::NoButton, m_parent);
@@ -116,10 +184,12 @@ void QtUiServices::setStatusText(int pane, std::string_view text) {
 }
 
 int QtUiServices::takePendingKey() {
+    m_timerHold->pollStarts();
     KeyPoll poll;
     qApp->installEventFilter(&poll);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     qApp->removeEventFilter(&poll);
+    m_timerHold->pollEnds();
     poll.release();
     return poll.key();
 }

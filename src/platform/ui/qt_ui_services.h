@@ -7,14 +7,18 @@
 // first key press is taken (it never reaches its widget) and its VK code
 // returned; further key presses and mouse clicks wait and are delivered
 // again after the poll, so the next poll or the event loop sees them;
-// paint events go through, so the window keeps drawing; the ticks of
-// window timers (TimerOwner objects: the frame and the panes, whose timers
-// may show boxes or start work) are dropped, so nothing re-enters the loop.
-// Qt's own timers (tooltips, the boxes' own machinery) keep running.
+// paint events go through, so the window keeps drawing.
+//
+// Window timers (TimerOwner objects: the frame and the panes, whose timers
+// may show boxes or start work) are held back from the first poll of a
+// piece of long work until it ends, also inside the boxes it asks, so
+// nothing re-enters the work; each held timer ticks once afterwards. Qt's
+// own timers (tooltips, the boxes' own machinery) keep running.
 
 #include "platform/ui_services.h"
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -26,8 +30,8 @@ class QtUiServices : public UiServices {
 public:
     // `parent` owns the boxes (null: none); `statusBar` receives the
     // status texts (null: they are dropped). Both may be set later.
-    explicit QtUiServices(QWidget* parent = nullptr, StatusBar* statusBar = nullptr)
-        : m_parent(parent), m_statusBar(statusBar) {}
+    explicit QtUiServices(QWidget* parent = nullptr, StatusBar* statusBar = nullptr);
+    ~QtUiServices() override;
 
     void setParent(QWidget* parent) { m_parent = parent; }
     void setStatusBar(StatusBar* statusBar) { m_statusBar = statusBar; }
@@ -37,8 +41,11 @@ public:
     int takePendingKey() override;
 
 private:
+    class TimerHold;
+
     QWidget* m_parent;
     StatusBar* m_statusBar;
+    std::unique_ptr<TimerHold> m_timerHold;
 };
 
 }  // namespace platform::ui

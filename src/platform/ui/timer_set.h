@@ -5,9 +5,9 @@
 // calls the handler with the system's id.
 //
 // Objects that own a TimerSet are the windows whose timers may show boxes
-// or start work: while a long loop polls for keys (QtUiServices), their
-// ticks are dropped, so nothing re-enters the loop; being periodic, they
-// tick again after it.
+// or start work: while a long loop that polls for keys (QtUiServices)
+// runs, their ticks are held back, so nothing re-enters the loop; each
+// ticks once when the loop has ended.
 
 #include <QObject>
 

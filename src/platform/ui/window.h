@@ -9,6 +9,15 @@
 // tests read the pixels with backingImage().
 //
 // Wheel turns go to the focused window of ours, as Windows sends them.
+//
+// Keys: Alt with a key (not with Ctrl, which makes AltGr) and Alt alone are
+// the system keys: they belong to the menu bar's mnemonics and never reach
+// OnKeyDown, OnChar or OnKeyUp. Shift and Ctrl that went down here come up
+// here (OnKeyUp) when the focus goes to another window, where their release
+// would go. A handler that moved the focus itself (a dialog it opened)
+// keeps its key's state until it returns; when the focus is back by then,
+// the next key or click releases those its modifiers no longer hold. A
+// menu that opens keeps them.
 
 #include "platform/ui/device_context.h"
 #include "platform/ui/timer_set.h"
@@ -90,11 +99,22 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    class HandlerScope;
+
     void ensureImageSize();
+    // OnKeyUp for each modifier key that went down here and is not in
+    // `held`; `exceptVk` is the key of the event itself.
+    void releaseModifiers(Qt::KeyboardModifiers held = {}, int exceptVk = 0);
+    // releaseModifiers at the first input after a handler's focus change.
+    void settleModifiers(Qt::KeyboardModifiers held, int exceptVk = 0);
 
     TimerSet m_timers;
     QImage m_image;
     bool m_invalid = true;
+    unsigned m_modifiersDown = 0;  // bits of the modifier keys (kModifierKeys)
+    int m_handlerDepth = 0;
+    bool m_releaseAfterHandler = false;
+    bool m_settleAtNextInput = false;
 };
 
 // The MK_ flags of the buttons and modifiers held.

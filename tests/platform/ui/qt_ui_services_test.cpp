@@ -9,7 +9,11 @@
 #include "platform/ui/window.h"
 #include "platform/vk_codes.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -104,6 +108,25 @@ TEST(KeyPollTest, WindowTimersAreHeldBackDuringThePoll) {
     EXPECT_EQ(ui.takePendingKey(), 0);
     EXPECT_TRUE(w.ticks.empty()) << "a window timer ran inside the long loop";
     EXPECT_TRUE(test::waitUntil([&] { return !w.ticks.empty(); })) << "the timer must tick again after the loop";
+    EXPECT_EQ(w.ticks.front(), 7);
+}
+
+TEST(KeyPollTest, WindowTimersWaitThroughTheBoxesOfTheWorkThatPolled) {
+    Recorder w;
+    w.SetTimer(7, 5);
+    QtUiServices ui;
+    ui.takePendingKey();  // the work's first poll
+    QElapsedTimer open;
+    open.start();
+    QTimer answer;  // the box stays open well past several periods of the timer
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && open.elapsed() > 100) box->button(QMessageBox::Ok)->click();
+    });
+    answer.start(5);
+    ui.messageBox("question of the work", "", MB_OK);
+    EXPECT_TRUE(w.ticks.empty()) << "a window timer ran inside the work's box";
+    ASSERT_TRUE(test::waitUntil([&] { return !w.ticks.empty(); })) << "the timer ticks once the work ended";
     EXPECT_EQ(w.ticks.front(), 7);
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace platform;
@@ -77,6 +78,69 @@ TEST(WindowTest, WheelGoesToTheFocusedWindow) {
     QApplication::sendEvent(under, &wheel);
     EXPECT_TRUE(under->wheel.empty());
     EXPECT_EQ(focused->wheel, (std::vector<short>{-120}));
+}
+
+// A pane keeps Shift and Ctrl from OnKeyDown and OnKeyUp; a release that
+// goes to the window the focus went to must still come up in the pane.
+TEST(WindowTest, ModifiersComeUpWhenTheFocusGoesElsewhereAfterTheHandlerThatMovedIt) {
+    struct Keys : Window {
+        void OnKeyDown(unsigned nChar, unsigned, unsigned) override {
+            events.push_back("down " + std::to_string(nChar));
+            if (nChar == 'F' || nChar == 'D') {
+                elsewhere->setFocus();  // as a dialog the key opens takes the focus
+                if (nChar == 'D') setFocus();  // and gives it back as it closes
+                events.push_back("handler ends");
+            }
+        }
+        void OnKeyUp(unsigned nChar, unsigned, unsigned) override { events.push_back("up " + std::to_string(nChar)); }
+        QWidget* elsewhere = nullptr;
+        std::vector<std::string> events;
+    };
+    QWidget top;
+    auto* pane = new Keys;
+    auto* other = new QWidget;
+    other->setFocusPolicy(Qt::StrongFocus);
+    pane->setParent(&top);
+    other->setParent(&top);
+    pane->elsewhere = other;
+    top.show();
+    top.activateWindow();
+    pane->setFocus();
+    ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == pane; }));
+    QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QApplication::sendEvent(pane, &ctrl);
+    QKeyEvent f(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier);
+    QApplication::sendEvent(pane, &f);
+    EXPECT_EQ(pane->events, (std::vector<std::string>{"down 17", "down 70", "handler ends", "up 17"}))
+        << "Ctrl holds to the end of the handler that moved the focus, then comes up";
+
+    // The focus back by the handler's end: the next keys' modifiers tell.
+    pane->events.clear();
+    pane->setFocus();
+    QApplication::sendEvent(pane, &ctrl);
+    QKeyEvent d(QEvent::KeyPress, Qt::Key_D, Qt::ControlModifier);
+    QApplication::sendEvent(pane, &d);
+    QKeyEvent ctrlDown(QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier);
+    QApplication::sendEvent(pane, &ctrlDown);
+    EXPECT_EQ(pane->events, (std::vector<std::string>{"down 17", "down 68", "handler ends", "down 40"}))
+        << "a Ctrl still held stays down";
+    pane->events.clear();
+    QApplication::sendEvent(pane, &d);
+    QKeyEvent plainDown(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(pane, &plainDown);
+    EXPECT_EQ(pane->events, (std::vector<std::string>{"down 68", "handler ends", "up 17", "down 40"}))
+        << "a Ctrl released in the dialog comes up before the next key";
+
+    pane->events.clear();
+    pane->setFocus();
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QApplication::sendEvent(pane, &shift);
+    other->setFocus();
+    EXPECT_EQ(pane->events, (std::vector<std::string>{"down 16", "up 16"}));
+    other->setFocus();
+    pane->setFocus();
+    other->setFocus();
+    EXPECT_EQ(pane->events.size(), 2u) << "a key comes up once";
 }
 
 TEST(WindowTest, MouseFlagsCarryButtonsAndModifiers) {
