@@ -85,6 +85,13 @@ void CSettingsDlg::DoDataExchange(DataExchange& dx) {
         {1189, &doc::SettingsFields::table_size},       {1188, &doc::SettingsFields::document_size},
     };
     for (const Number& n : kNumbers) dx.Int(n.id, f.*n.member);
+    // The memory sizes become byte counts of 32 bits, at least one unit.
+    constexpr int kMostMegabytes = 2047;
+    constexpr int kMostDocumentUnits = 20971;  // of 100 KB
+    dx.MinMax(1050, f.image_memory, 1, kMostMegabytes);
+    dx.MinMax(1049, f.image_file_memory, 1, kMostMegabytes);
+    dx.MinMax(1074, f.document_memory, 1, kMostDocumentUnits);
+    dx.MinMax(1075, f.text_memory, 1, kMostMegabytes);
 }
 
 void CSettingsDlg::OnCommand(int id) {

@@ -154,7 +154,9 @@ constexpr DialogItem kPrintLayout[] = {
 
 std::vector<DialogItem> settingsItems() {
     constexpr unsigned kCentre = DialogItem::kCentre;
-    constexpr unsigned kMemory = DialogItem::kRight | DialogItem::kReadOnly;
+    // The memory sizes are typed like the other numbers: the title asks for
+    // that, and no other control sets them.
+    constexpr unsigned kMemory = DialogItem::kRight;
     std::vector<DialogItem> items = {
         {K::Group, -1, "ﾌｧｲﾙﾘｽﾄ表示色", 4, 4, 190, 118},
         {K::Group, -1, "ﾃｷｽﾄ表示色", 198, 4, 153, 34},

@@ -114,7 +114,8 @@ TEST_F(SettingsDialogsFrameTest, TheNumberFieldsTakeTypedDigitsThroughTheDialogs
         int id;
         const char* typed;
     };
-    static constexpr Field kFields[] = {{1068, "11"}, {1185, "23"}, {1186, "9"}, {1187, "19"}, {1189, "12"}, {1188, "10"}};
+    static constexpr Field kFields[] = {{1068, "11"}, {1185, "23"}, {1186, "9"}, {1187, "19"}, {1189, "12"},
+                                        {1188, "10"}, {1050, "40"}, {1049, "8"},  {1074, "600"}, {1075, "3"}};
     driver.then<CSettingsDlg>([](CSettingsDlg& dlg) {
         dlg.activateWindow();
         ASSERT_TRUE(test::waitUntil([&] { return dlg.isActiveWindow(); }));
@@ -139,6 +140,10 @@ TEST_F(SettingsDialogsFrameTest, TheNumberFieldsTakeTypedDigitsThroughTheDialogs
     EXPECT_EQ(doc->stitle_size, 90);
     EXPECT_EQ(doc->sttlht, 19);
     EXPECT_EQ(doc->txtsiz, 4);
+    EXPECT_EQ(doc->bmpdata, 40 << 20);
+    EXPECT_EQ(doc->bmpfile, 8 << 20);
+    EXPECT_EQ(doc->indata, 600 * 102400);
+    EXPECT_EQ(doc->outdata, 3 << 20);
 }
 
 TEST_F(SettingsDialogsFrameTest, ListFontKeepsItsSizeAndNameTheTextFontsGetTheirCode) {
