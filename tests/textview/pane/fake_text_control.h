@@ -151,7 +151,7 @@ private:
     long m_caret = 0;
     int m_firstVisible = 0;
     bool m_modified = false;
-    bool m_wrap = false;
+    bool m_wrap = true;
     mutable std::vector<long> m_lineStarts;
     mutable bool m_linesValid = false;
 };
