@@ -1,0 +1,159 @@
+#pragma once
+// A headless stand-in for the text pane's rich-edit control, so that the
+// pane's model runs without a window. It keeps the text as the control
+// counts it and records the window services it is asked for.
+//
+// Where the model relies on the control, it behaves as the control does:
+// - Text crosses in Shift-JIS (CP932) bytes. A double-byte character, a
+//   paragraph end and a soft line break (0x0B) are one position each; CR
+//   LF, CR or LF put in become one paragraph end, which reads as CR; a NUL
+//   ends the text put in.
+// - SetSel(0, -1) selects all, a cpMin of -1 collapses the selection at
+//   the caret, a range past the end is clamped; the caret is the cpMax
+//   end. Setting a range's colour or underline leaves it selected.
+// - Lines are display lines: a paragraph, cut after each soft break (the
+//   break belongs to the line before it). The window is wide enough for
+//   every line, so wrapping to it breaks none; `visibleLines` lines show.
+// - Every change of text or format sets the modify flag, the model's own
+//   too; only SetModify clears it.
+// - Formats set while the control is empty are those of the text set
+//   next; text put in takes the format of the character before it and
+//   new paragraphs that of the paragraph they split.
+// - RTF comes in through the system's RTF parser: text, tabs, line breaks
+//   and paragraphs with their tab stops, a table row as one paragraph with
+//   TABs between its cells, a picture as one position reading "?";
+//   input that is no RTF comes in as text. RTF goes out as the text alone
+//   in one font (no colours, underlines or paragraph formats).
+
+#include "platform/win_types.h"
+#include "textview/text_control.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test {
+
+class FakeTextControl : public textview::TextControl {
+public:
+    FakeTextControl();
+
+    // --- textview::TextControl
+    void SetWindowText(std::string_view sjis) override;
+    long GetTextLength() const override { return static_cast<long>(m_chars.size()); }
+    void SetSel(long cpMin, long cpMax) override;
+    void GetSel(long& cpMin, long& cpMax) const override;
+    void ReplaceSel(std::string_view sjis, bool canUndo) override;
+    void HideSelection(bool hide) override { selectionHidden = hide; }
+    void StreamInRtf(const textview::StreamSource& source, bool selection) override;
+    std::string StreamOutRtf() const override;
+    int GetLineCount() const override { return static_cast<int>(LineStarts().size()); }
+    int LineIndex(int line) const override;
+    long LineFromChar(long pos) const override;
+    std::string GetLine(int line, int maxBytes) const override;
+    int GetFirstVisibleLine() const override { return m_firstVisible; }
+    void LineScroll(int lines, int chars) override;
+    bool GetModify() const override { return m_modified; }
+    void SetModify(bool modified) override { m_modified = modified; }
+    void EmptyUndoBuffer() override {}
+    void SetUndoLimit(int limit) override { undoLimit = limit; }
+    void SetWrapToWindow(bool wrap) override { m_wrap = wrap; }
+    bool IsWrapToWindow() const override { return m_wrap; }
+    void SetRedraw(bool redraw) override { redrawOn = redraw; }
+    void SetAutoWordSelection(bool on) override { autoWordSelection = on; }
+    void SetTextFont(const textview::TextFont& font) override;
+    void SetParagraphFormat(const textview::ParagraphFormat& format) override;
+    std::vector<int> TabStopsAt(long pos, bool* defaultTabs) const override;
+    textview::ParagraphFormat LineSpacingAt(long pos) const override;
+    int CharHeightAt(long pos) const override;
+    void SetBackgroundColor(COLORREF color) override { background = color; }
+    void SetRangeColor(long from, long to, COLORREF color) override;
+    void SetRangeUnderline(long from, long to, bool underline) override;
+    bool UnderlinedAt(long pos) const override;
+    void RelayoutWholeText() override;
+    void MarkWideBlanks(long from, long to, bool show, bool singleByte) override;
+    void SetTimer(int id, int elapseMs) override { timers[id] = elapseMs; }
+    void KillTimer(int id) override { timers.erase(id); }
+    void SetMainCaption(std::string_view sjis) override { captions.emplace_back(sjis); }
+    void ShowWaitCursor(bool show) override { waitCursors += show ? 1 : -1; }
+
+    // --- what a test reads
+    // The whole text, a paragraph end as CR.
+    std::string Text() const;
+
+    // Types the characters at the caret as the keyboard would, replacing
+    // the selection.
+    void Type(std::string_view sjis) { ReplaceSel(sjis, true); }
+
+    // The window services asked for.
+    std::map<int, int> timers;  // the running timers: id to period in ms
+    std::vector<std::string> captions;
+    int waitCursors = 0;  // shown minus taken back
+    COLORREF background = 0xFFFFFF;
+    bool redrawOn = true;
+    bool selectionHidden = false;
+    bool autoWordSelection = false;
+    int undoLimit = 100;
+    int visibleLines = 20;
+
+    // One position of the text: a byte, a double-byte character (lead
+    // << 8 | trail), a paragraph end (CR) or a soft break (0x0B), with its
+    // format.
+    struct Char {
+        std::uint16_t code = 0;
+        COLORREF color = 0;
+        int heightTwips = 240;
+        bool underline = false;
+        bool wideBlankMark = false;  // put in for a blank by MarkWideBlanks
+    };
+    // A paragraph's own format: its tab stops (none: default tabs) and line
+    // spacing.
+    struct Paragraph {
+        std::vector<int> tabs;
+        int lineSpacingTwips = 0;
+        int lineSpacingRule = 0;
+    };
+    // What the RTF reader gives: the positions and one paragraph format
+    // per paragraph they hold (one more than their paragraph ends).
+    struct Content {
+        std::vector<Char> chars;
+        std::vector<Paragraph> paragraphs;
+    };
+
+    // The positions of Shift-JIS text put in, in format `format`.
+    static std::vector<Char> CharsOf(std::string_view sjis, const Char& format);
+
+private:
+    static bool EndsLine(const Char& c) { return c.code == '\r' || c.code == 0x0B; }
+    Content ReadRtf(std::string_view rtf) const;
+    // The whole content anew, as a load does: caret and view at the top.
+    void Load(Content content);
+    // Replaces [from, to) by `chars`, keeping the paragraph formats.
+    void Replace(long from, long to, std::vector<Char> chars);
+    // The format text put in at pos takes.
+    Char FormatAt(long pos) const;
+    // The paragraph holding pos.
+    std::size_t ParagraphOf(long pos) const;
+    // Marks every format of the chars of [from, to) by `apply`.
+    template <typename Apply> void Format(long from, long to, Apply apply);
+    const std::vector<long>& LineStarts() const;
+    long Clamp(long pos) const;
+
+    std::vector<Char> m_chars;
+    std::vector<Paragraph> m_paragraphs{1};
+    // The formats of text set next, taken while the control is empty.
+    Char m_presetChar;
+    Paragraph m_presetParagraph;
+    textview::TextFont m_font;
+    long m_anchor = 0;
+    long m_caret = 0;
+    int m_firstVisible = 0;
+    bool m_modified = false;
+    bool m_wrap = true;
+    mutable std::vector<long> m_lineStarts;
+    mutable bool m_linesValid = false;
+};
+
+}  // namespace test
