@@ -951,11 +951,11 @@ public:
     // The margins a running key macro cuts from the picture (top, left,
     // bottom, right in units of 48 pixels).
     codecs::image::CropMargins MacroCrop() const;
-    // The loader's readers over the whole file: 0 or -1.
-    int LoadBmp(std::string_view bytes);
-    // A compressed bitmap; one whose stated size does not fit bmpdata shows
-    // string 210, one that cannot be extracted appends string 237 to aux_buf.
-    int LoadBmz(std::string_view bytes);
+    // Reads a whole picture file by the reader of its kind into the
+    // document image and shows its status: 0, or -1 (string 152 in a box
+    // when memory is short, 210 for a compressed bitmap beyond bmpdata, 237
+    // appended to aux_buf when one cannot be extracted).
+    int LoadPicture(int kind, std::string_view bytes);
     // --- end of the document image group ---
 
     // --- Addresses, web pages, FTP access, help and system information
@@ -1052,21 +1052,11 @@ private:
     void ShowFetchedPage(const std::string& file, bool asHistoryPage);
 
 public:
-    // --- JPEG reader (pkd_doc_image_jpeg.cpp) ---
+    // --- JPEG reader (pkd_doc_image.cpp) ---
     // Decodes a JPEG file held whole into the document image as a 24-bit
     // picture: 1, or 0 on any failure (string 152 in a box when the
     // picture's own block cannot be had). A grey picture sets jpeg_cmyk 0.
     int LoadJpeg(std::string_view bytes);
-
-public:
-    // --- PNG and GIF readers (pkd_doc_image_png_gif.cpp) ---
-    // The loader's readers over the whole file: 0, or -1 (string 152 in a
-    // box when the memory for the picture could not be had).
-    int LoadPng(std::string_view bytes);
-    int LoadGif(std::string_view bytes);
-    // Stores the PNG chunk CRC of buf[start, end) big-endian at buf[end,
-    // end + 4); false when that range is not inside buf.
-    static bool PngChunkCrc(std::size_t start, std::size_t end, std::span<unsigned char> buf);
 
 private:
     // Steps of OpenFileByType (pkd_doc_open*.cpp).
