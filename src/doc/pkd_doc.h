@@ -291,11 +291,6 @@ public:
     // helpers, zip_extract.h and inflate.h for ExtractZip (declared above)
     // and InflateViaZip.
     static std::vector<unsigned char> DoubleByteMask(std::string_view text);
-    static std::string ZipNameFolder(std::string_view name);
-    static codecs::archive::FolderPath FolderPath(std::string_view text);
-    static bool EnsureFolderPath(const codecs::archive::FolderPath& folder);
-    static codecs::archive::PathInfo PathInfo(std::string_view path);
-    static std::vector<std::string> ListFolderNames(const codecs::archive::FolderPath& folder);
     static void AddZipEntries(std::string_view path, std::vector<codecs::archive::ZipEntryInfo>& entries,
                               std::vector<std::string>* links = nullptr);
     // Inflates the raw deflate data buf[0, len) in place: buf then holds
@@ -357,7 +352,6 @@ public:
     // PrepareSearchPattern refuses a find or replacement text beyond the
     // search's work areas with a message and returns doc::kSearchTooLong;
     // SearchText returns it too and does nothing for such texts.
-    static std::string FoldSearchCase(std::string text);
     static int DecodeSearchEscapes(std::string* text, int mode);
     int PrepareSearchPattern(std::string text, std::string* pattern, std::string* replacement,
                              char kind);
