@@ -7,7 +7,7 @@
 //
 // The document is Qt-free: it reaches the user through platform::UiServices
 // (`ui`), its panes through doc::DocView and its neighbours (file-open
-// dispatcher, launcher, address opener, frame clock) through
+// dispatcher and address opener) through
 // doc::DocServices (`services`). Both pointers are set by whoever creates
 // the document; while one is null its calls are skipped.
 
