@@ -935,9 +935,10 @@ public:
     // --- Document image: writing and the loader's steps ---
     // Writes rows as they are in the format of a save code (0 to 3 BMP, 4
     // compressed BMP: the BMP inside a ZIP archive, 5 PNG, 6 to 8 JPEG); an
-    // enciphered file's extension is refused with string 382.
-    void WriteImageFile(std::span<const unsigned char> rows, const BitmapInfo& info, const std::string& path,
-                        int format);
+    // enciphered file's extension is refused with string 382. False when
+    // nothing was written; a file that cannot be made gets no message.
+    [[nodiscard]] bool WriteImageFile(std::span<const unsigned char> rows, const BitmapInfo& info,
+                                      const std::string& path, int format);
     // Frees the document image's block (owner 1) and leaves owner 0.
     void ReleaseImage();
     // Takes a decoded picture over as the document image, img_refresh 1.
