@@ -97,7 +97,7 @@ BOOL CPkdApp::InitInstance() {
 int CPkdApp::ExitInstance() {
     // A list that cannot be written keeps its old file (the write is
     // atomic); the program still ends normally.
-    m_recent.Save(RecentListPath());
+    static_cast<void>(m_recent.Save(RecentListPath()));
     return 0;
 }
 

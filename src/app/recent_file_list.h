@@ -18,7 +18,7 @@ public:
     // Reads the list file at the system path; a missing file is an empty list.
     void Load(const std::string& systemPath);
     // Writes the list file atomically; 0 or the Windows error code.
-    int Save(const std::string& systemPath) const;
+    [[nodiscard]] int Save(const std::string& systemPath) const;
 
     void Add(std::string_view path);
     const std::vector<std::string>& entries() const { return m_entries; }

@@ -7,7 +7,7 @@
 //
 // The document is Qt-free: it reaches the user through platform::UiServices
 // (`ui`), its panes through doc::DocView and its neighbours (file-open
-// dispatcher, launcher, address opener, frame clock) through
+// dispatcher and address opener) through
 // doc::DocServices (`services`). Both pointers are set by whoever creates
 // the document; while one is null its calls are skipped.
 
@@ -291,11 +291,6 @@ public:
     // helpers, zip_extract.h and inflate.h for ExtractZip (declared above)
     // and InflateViaZip.
     static std::vector<unsigned char> DoubleByteMask(std::string_view text);
-    static std::string ZipNameFolder(std::string_view name);
-    static codecs::archive::FolderPath FolderPath(std::string_view text);
-    static bool EnsureFolderPath(const codecs::archive::FolderPath& folder);
-    static codecs::archive::PathInfo PathInfo(std::string_view path);
-    static std::vector<std::string> ListFolderNames(const codecs::archive::FolderPath& folder);
     static void AddZipEntries(std::string_view path, std::vector<codecs::archive::ZipEntryInfo>& entries,
                               std::vector<std::string>* links = nullptr);
     // Inflates the raw deflate data buf[0, len) in place: buf then holds
@@ -357,7 +352,6 @@ public:
     // PrepareSearchPattern refuses a find or replacement text beyond the
     // search's work areas with a message and returns doc::kSearchTooLong;
     // SearchText returns it too and does nothing for such texts.
-    static std::string FoldSearchCase(std::string text);
     static int DecodeSearchEscapes(std::string* text, int mode);
     int PrepareSearchPattern(std::string text, std::string* pattern, std::string* replacement,
                              char kind);
@@ -941,9 +935,10 @@ public:
     // --- Document image: writing and the loader's steps ---
     // Writes rows as they are in the format of a save code (0 to 3 BMP, 4
     // compressed BMP: the BMP inside a ZIP archive, 5 PNG, 6 to 8 JPEG); an
-    // enciphered file's extension is refused with string 382.
-    void WriteImageFile(std::span<const unsigned char> rows, const BitmapInfo& info, const std::string& path,
-                        int format);
+    // enciphered file's extension is refused with string 382. False when
+    // nothing was written; a file that cannot be made gets no message.
+    [[nodiscard]] bool WriteImageFile(std::span<const unsigned char> rows, const BitmapInfo& info,
+                                      const std::string& path, int format);
     // Frees the document image's block (owner 1) and leaves owner 0.
     void ReleaseImage();
     // Takes a decoded picture over as the document image, img_refresh 1.
@@ -951,11 +946,11 @@ public:
     // The margins a running key macro cuts from the picture (top, left,
     // bottom, right in units of 48 pixels).
     codecs::image::CropMargins MacroCrop() const;
-    // The loader's readers over the whole file: 0 or -1.
-    int LoadBmp(std::string_view bytes);
-    // A compressed bitmap; one whose stated size does not fit bmpdata shows
-    // string 210, one that cannot be extracted appends string 237 to aux_buf.
-    int LoadBmz(std::string_view bytes);
+    // Reads a whole picture file by the reader of its kind into the
+    // document image and shows its status: 0, or -1 (string 152 in a box
+    // when memory is short, 210 for a compressed bitmap beyond bmpdata, 237
+    // appended to aux_buf when one cannot be extracted).
+    int LoadPicture(int kind, std::string_view bytes);
     // --- end of the document image group ---
 
     // --- Addresses, web pages, FTP access, help and system information
@@ -1052,21 +1047,11 @@ private:
     void ShowFetchedPage(const std::string& file, bool asHistoryPage);
 
 public:
-    // --- JPEG reader (pkd_doc_image_jpeg.cpp) ---
+    // --- JPEG reader (pkd_doc_image.cpp) ---
     // Decodes a JPEG file held whole into the document image as a 24-bit
     // picture: 1, or 0 on any failure (string 152 in a box when the
     // picture's own block cannot be had). A grey picture sets jpeg_cmyk 0.
     int LoadJpeg(std::string_view bytes);
-
-public:
-    // --- PNG and GIF readers (pkd_doc_image_png_gif.cpp) ---
-    // The loader's readers over the whole file: 0, or -1 (string 152 in a
-    // box when the memory for the picture could not be had).
-    int LoadPng(std::string_view bytes);
-    int LoadGif(std::string_view bytes);
-    // Stores the PNG chunk CRC of buf[start, end) big-endian at buf[end,
-    // end + 4); false when that range is not inside buf.
-    static bool PngChunkCrc(std::size_t start, std::size_t end, std::span<unsigned char> buf);
 
 private:
     // Steps of OpenFileByType (pkd_doc_open*.cpp).

@@ -84,13 +84,13 @@ bool isReadable(const std::string& path) { return platform::File(path, platform:
 
 // Writes the help document that the program carries as the compressed rich
 // text `path`: its one entry is the rich text under the document's name.
-// A document already there, the user's own or an older one, is kept; one
-// that cannot be written is missing (the caller says so).
-void installHelpDocument(const std::string& path) {
+// A document already there, the user's own or an older one, is kept.
+// False when it cannot be written (the caller says so).
+bool installHelpDocument(const std::string& path) {
     const std::string entry = CPkdDoc::SplitPath(path, 2) + ".rtf";
     const codecs::archive::ZipArchive zip =
         codecs::archive::writeStoredZip(entry, res::HelpDocumentRtf(), std::time(nullptr));
-    if (zip.error.empty()) platform::writeFileAtomic(path, zip.bytes);
+    return zip.error.empty() && platform::writeFileAtomic(path, zip.bytes) == 0;
 }
 
 }  // namespace
@@ -107,9 +107,14 @@ void CPkdDoc::OnSystemInfo() {
 
 void CPkdDoc::OnKeyHelp() {
     std::string document = prog_dir + (english ? "\\DUOPAN_E.rtz" : "\\DUOPAN.rtz");
-    if (isReadable(document + "x")) document += "x";
-    else if (!english && !isReadable(document)) installHelpDocument(document);
-    if (!isReadable(document)) {
+    bool present = isReadable(document);
+    if (isReadable(document + "x")) {
+        document += "x";
+        present = true;
+    } else if (!english && !present) {
+        present = installHelpDocument(document);
+    }
+    if (!present) {
         if (ui) ui->messageBox(res::LoadStringWith(res::kStrNoHelpDocument, document), "", platform::MB_OK);
         return;
     }

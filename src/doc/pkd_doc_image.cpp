@@ -1,15 +1,16 @@
 // The document's entry into the picture readers: LoadImageFile opens the
-// file, releases the previous picture, hands the bytes to the reader of
-// their format (codecs/image) and takes the decoded picture over as the
-// document image. The readers decide nothing about the document; the
-// limits (bmpfile, the crop margins of a running macro) come from here.
+// file, releases the previous picture, hands the bytes to the reader its
+// kind has in the table below (codecs/image, one entry shape for all) and
+// takes the decoded picture over as the document image. The readers decide
+// nothing about the document; the limits (bmpfile, bmpdata, the crop
+// margins of a running macro, the CMYK mark) come from here, and so do the
+// status text and the message of a failure.
 #include "doc/pkd_doc.h"
 #include "doc/pkd_doc_open_call.h"
 
 #include "codecs/image/bitmap_layout.h"
-#include "codecs/image/bmp_reader.h"
-#include "codecs/image/bmz_reader.h"
 #include "codecs/image/image_error.h"
+#include "codecs/image/picture_read.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -27,7 +29,6 @@ namespace {
 constexpr int kOpenAttempts = 10;
 constexpr std::chrono::milliseconds kOpenRetryWait{100};
 constexpr int kMetafileRequest = 33;
-constexpr std::int64_t kBmzBufferSpare = 1000;
 // The status pane of picture, table and media texts.
 constexpr int kPictureStatusPane = 1;
 
@@ -50,11 +51,39 @@ int typeByContent(platform::File& file, int type) {
     return type;
 }
 
-void showStatus(CPkdDoc& doc, const char* format) {
-    if (doc.macro_state != 0 || !doc.ui) return;
-    char text[32];
-    std::snprintf(text, sizeof text, format, doc.img_info.bmiHeader.biBitCount);
-    doc.ui->setStatusText(kPictureStatusPane, text);
+struct PictureReaderRow {
+    int kind;
+    codecs::image::PictureReader read;
+    bool statusInMacro;  // the status is shown while a key macro runs too
+    bool failureText;    // a failed read puts string 237 into aux_buf
+};
+
+// The readers by file kind; kinds up to the BMP's are read as BMP files.
+constexpr PictureReaderRow kPictureReaders[] = {
+    {doc::kKindBmp, codecs::image::readBmpPicture, false, false},
+    {doc::kKindJpeg, codecs::image::readJpegPicture, false, false},
+    {doc::kKindPng, codecs::image::readPngPicture, false, false},
+    {doc::kKindGif, codecs::image::readGifPicture, true, false},
+    {doc::kKindBmz, codecs::image::readBmzPicture, false, true},
+};
+
+const PictureReaderRow* readerOf(int kind) {
+    if (kind <= doc::kKindBmp) return &kPictureReaders[0];
+    const auto row = std::find_if(std::begin(kPictureReaders), std::end(kPictureReaders),
+                                  [kind](const PictureReaderRow& r) { return r.kind == kind; });
+    return row == std::end(kPictureReaders) ? nullptr : row;
+}
+
+// What the user learns of a failed read: a shortage of memory and a
+// compressed bitmap beyond bmpdata in a box, the other failures of a
+// reader whose row says so as text.
+void tellFailure(CPkdDoc& doc, const PictureReaderRow& row, const std::string& error) {
+    if (error == codecs::image::kErrMemory || error == codecs::image::kErrEntryTooLarge) {
+        const int id = error == codecs::image::kErrMemory ? res::kStrMemory : res::kStrUnsupportedFormat;
+        if (doc.ui) doc.ui->messageBox(res::LoadStr(id), "", platform::MB_OK);
+    } else if (row.failureText) {
+        doc.out_pos = doc::appendText(doc.aux_buf, doc.out_pos, res::LoadString(res::kStrCannotOpen));
+    }
 }
 
 }  // namespace
@@ -103,46 +132,25 @@ int CPkdDoc::LoadImageFile(std::string path, int cmyk) {
         view_req = kMetafileRequest;
         return 0;
     }
-    const bool reader = type == doc::kKindPng || type == doc::kKindGif || type == doc::kKindBmz || type == doc::kKindJpeg;
-    if (!reader && type > doc::kKindBmp) return -1;  // the other readers join here as they are built
+    if (!readerOf(type)) return -1;
     std::string bytes(static_cast<std::size_t>(length), '\0');
     bytes.resize(file.read(bytes.data(), bytes.size()));
     file.close();
-    switch (type) {
-    case doc::kKindPng: return LoadPng(bytes);
-    case doc::kKindGif: return LoadGif(bytes);
-    case doc::kKindJpeg: return LoadJpeg(bytes) ? 0 : -1;
-    case doc::kKindBmz: return LoadBmz(bytes);
-    default: return LoadBmp(bytes);
-    }
+    return LoadPicture(type, bytes);
 }
 
-int CPkdDoc::LoadBmp(std::string_view bytes) {
-    codecs::image::PictureLoad load = codecs::image::readBmp(bytes, {bmpfile, MacroCrop()});
-    if (!load.error.empty()) return -1;
-    TakeImage(std::move(load.picture));
-    showStatus(*this, "Bitmap %d bit");
+int CPkdDoc::LoadPicture(int kind, std::string_view bytes) {
+    const PictureReaderRow* row = readerOf(kind);
+    if (!row) return -1;
+    codecs::image::PictureRead read = row->read(bytes, {bmpfile, bmpdata, MacroCrop(), jpeg_cmyk > 0});
+    if (!read.error.empty()) {
+        tellFailure(*this, *row, read.error);
+        return -1;
+    }
+    if (read.components == 1) jpeg_cmyk = 0;
+    TakeImage(std::move(read.picture));
+    if ((macro_state == 0 || row->statusInMacro) && ui) ui->setStatusText(kPictureStatusPane, read.status);
     return 0;
 }
 
-int CPkdDoc::LoadBmz(std::string_view bytes) {
-    // The size the archive states bounds the picture as bmpdata allows:
-    // the local header's size here, the directory's, which is the one
-    // decoded, in the reader.
-    const std::int64_t mostEntry = static_cast<std::int64_t>(bmpdata) - kBmzBufferSpare - 1;
-    const auto refuseSize = [this] {
-        if (ui) ui->messageBox(res::LoadStr(res::kStrUnsupportedFormat), "", platform::MB_OK);
-        return -1;
-    };
-    if (mostEntry < 0 || codecs::image::bmzStatedSize(bytes) > mostEntry) return refuseSize();
-    codecs::image::PictureLoad load =
-        codecs::image::readBmz(bytes, {bmpfile, MacroCrop()}, static_cast<std::uint64_t>(mostEntry));
-    if (load.error == codecs::image::kErrEntryTooLarge) return refuseSize();
-    if (!load.error.empty()) {
-        out_pos = doc::appendText(aux_buf, out_pos, res::LoadString(res::kStrCannotOpen));
-        return -1;
-    }
-    TakeImage(std::move(load.picture));
-    showStatus(*this, "Bitmap(zip) %d bit");
-    return 0;
-}
+int CPkdDoc::LoadJpeg(std::string_view bytes) { return LoadPicture(doc::kKindJpeg, bytes) == 0 ? 1 : 0; }

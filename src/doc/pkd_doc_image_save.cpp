@@ -56,24 +56,26 @@ void CPkdDoc::SaveImageAs(const std::vector<unsigned char>& bits, const BitmapIn
     const int target = targetBitsOf(format);
     const bool asIs = format < kFormatPng || (source == 24 && format < kFormatPngReduced) ||
                       (source == target && format >= kFormatPngReduced);
+    bool saved = false;
     try {
         std::vector<unsigned char> converted;
         if (!asIs) {
             std::vector<unsigned char> rows24 = source == 24 ? bits : codecs::image::expandTo24Bit(bits, written);
             converted = target == 24 ? std::move(rows24) : codecs::image::reduceColours(rows24, written, target);
         }
-        WriteImageFile(asIs ? std::span<const unsigned char>(bits) : converted, written, path,
-                       format >= kFormatPngReduced ? kFormatPng : format);
+        saved = WriteImageFile(asIs ? std::span<const unsigned char>(bits) : converted, written, path,
+                               format >= kFormatPngReduced ? kFormatPng : format);
     } catch (const std::bad_alloc&) {
         if (ui) ui->messageBox(res::LoadStr(res::kStrMemory), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }
+    // A file that could not be written keeps its own time as well.
     std::int64_t mtime = 0;
-    if (keep_date == 1 && platform::getModificationTime(path, mtime) == 0)
+    if (saved && keep_date == 1 && platform::getModificationTime(path, mtime) == 0)
         platform::setModificationTime(path, open_mtime);
 }
 
-void CPkdDoc::WriteImageFile(std::span<const unsigned char> rows, const BitmapInfo& info, const std::string& path,
+bool CPkdDoc::WriteImageFile(std::span<const unsigned char> rows, const BitmapInfo& info, const std::string& path,
                              int format) {
     const std::string refused = encipheredExtension(path);
     if (!refused.empty()) {
@@ -81,18 +83,15 @@ void CPkdDoc::WriteImageFile(std::span<const unsigned char> rows, const BitmapIn
         std::snprintf(text, sizeof text, res::LoadString(res::kStrCannotSaveInFormat).c_str(), refused.substr(1).c_str(),
                       refused.substr(2).c_str());
         if (ui) ui->messageBox(text, "", platform::MB_OK);
-        return;
+        return false;
     }
-    if (format >= kFormatPng) return;
+    if (format >= kFormatPng) return false;
     const std::string bmp = codecs::image::bmpFileBytes(info, rows);
-    if (format != kFormatCompressedBmp) {
-        platform::writeFileAtomic(path, bmp);
-        return;
-    }
+    if (format != kFormatCompressedBmp) return platform::writeFileAtomic(path, bmp) == 0;
     // The compressed bitmap is the BMP as the one entry of a ZIP archive,
     // written straight to the target by the archive codec's own writer.
     const codecs::archive::ZipArchive zip = codecs::archive::writeStoredZip(kBmzEntryName, bmp, std::time(nullptr));
-    if (zip.error.empty()) platform::writeFileAtomic(path, zip.bytes);
+    return zip.error.empty() && platform::writeFileAtomic(path, zip.bytes) == 0;
 }
 
 int CPkdDoc::ConvertImageToBmp(const std::string& source, const std::string& target) {

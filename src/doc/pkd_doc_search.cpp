@@ -10,8 +10,6 @@
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
-std::string CPkdDoc::FoldSearchCase(std::string text) { return doc::foldSearchCase(text); }
-
 int CPkdDoc::DecodeSearchEscapes(std::string* text, int mode) {
     return doc::decodeSearchEscapes(*text, mode);
 }

@@ -336,7 +336,8 @@ int CPkdDoc::LoadInfSettings() {
     std::string text;
     int err = doc::readSettingsFile(path, text);
     if (doc::isMissingFileError(err)) {
-        platform::writeFileAtomic(path, defaults);
+        // One that cannot be made is done without: the defaults serve.
+        static_cast<void>(platform::writeFileAtomic(path, defaults));
         err = 0;
     } else if (err == 0) {
         ParseInfText(text.data(), static_cast<int>(std::min<std::size_t>(text.size(), 0x7FFFFFFF)));

@@ -114,20 +114,6 @@ std::vector<unsigned char> CPkdDoc::DoubleByteMask(std::string_view text) {
     return codecs::archive::doubleByteMask(text);
 }
 
-std::string CPkdDoc::ZipNameFolder(std::string_view name) { return codecs::archive::zipNameFolder(name); }
-
-codecs::archive::FolderPath CPkdDoc::FolderPath(std::string_view text) { return codecs::archive::folderPathOf(text); }
-
-bool CPkdDoc::EnsureFolderPath(const codecs::archive::FolderPath& folder) {
-    return codecs::archive::ensureFolderPath(folder);
-}
-
-codecs::archive::PathInfo CPkdDoc::PathInfo(std::string_view path) { return codecs::archive::pathInfoOf(path); }
-
-std::vector<std::string> CPkdDoc::ListFolderNames(const codecs::archive::FolderPath& folder) {
-    return codecs::archive::listFolderNames(folder);
-}
-
 void CPkdDoc::AddZipEntries(std::string_view path, std::vector<codecs::archive::ZipEntryInfo>& entries,
                             std::vector<std::string>* links) {
     codecs::archive::addZipEntries(path, entries, links);

@@ -108,7 +108,7 @@ struct Scanned {
     int counterValue = -1;  // width * 65536 + start of the first counter group
 };
 
-// Step 2 of the preparation: control bytes for wildcards, counter groups.
+// Control bytes for the wildcards and the first counter group of a pattern.
 Scanned scanControls(std::string_view s, char kind) {
     const char wildcard = kind;
     Scanned r;
@@ -160,7 +160,7 @@ Scanned scanControls(std::string_view s, char kind) {
     return r;
 }
 
-// Step 4: escapes of the preparation. The doubled-backslash marker becomes
+// The escapes of a scanned pattern resolved. The doubled-backslash marker becomes
 // one backslash, except at the start or after a leading ":" (a UNC name).
 std::string unescapePrepared(std::string_view s, char kind) {
     std::string_view starEscape = kind == '&' ? "\\&" : "\\*";
@@ -187,7 +187,7 @@ std::string unescapePrepared(std::string_view s, char kind) {
     return out;
 }
 
-// Step 7: ":$N", ":$P", "$N", "$P" with n[;m][$]. Returns the flag bit set.
+// Takes a leading ":$N", ":$P", "$N" or "$P" with n[;m][$]. Returns the flag bit set.
 int takePositionPrefix(std::string& pattern, int& value) {
     std::size_t at = startsAt(pattern, 0, ":$") ? 1 : 0;
     if (!startsAt(pattern, at, "$N") && !startsAt(pattern, at, "$P")) return 0;

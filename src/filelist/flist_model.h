@@ -12,8 +12,8 @@
 // The model is the pane's command target: its command map holds the list
 // commands with their update handlers. It reaches the frame through
 // g_frame (layout steps, toolbar, Esc poll), so the whole list works
-// headless. The members of the later list work (keys, mouse, macros,
-// comparison) are declared here and do nothing until their work fills them.
+// headless. The members of the later list work (the comparison and the
+// rotations) are declared here and do nothing until their work fills them.
 //
 // The model reaches the document by reference (the one g_doc of the
 // program) and the user only through the document's `ui` services.
@@ -235,8 +235,6 @@ public:
     void OnCompareLists() {}
     void OnRotationRight() {}
     void OnRotationLeft() {}
-    // Extracts the cursor archive next to itself through the document's
-    // codec members and shows the result.
 
     // --- Copying, moving and the file transfer (flist_model_copy*.cpp, flist_model_transfer*.cpp) ---
     // The marked entries of the active side into the other side's folder,

@@ -44,7 +44,8 @@ void FlistModel::OnSaveScreenText() {
         if (len == 0) continue;
         const std::string target = freeTarget(cur_dir + "\\" + m_doc.TextSaveName(name));
         // A target that cannot be written is passed over without a message.
-        platform::writeFileAtomic(target, std::string_view(m_doc.text_buf.data(), static_cast<std::size_t>(len)));
+        static_cast<void>(
+            platform::writeFileAtomic(target, std::string_view(m_doc.text_buf.data(), static_cast<std::size_t>(len))));
     }
     if (handled > 0) OnReload();
     if (m_doc.ui) m_doc.ui->setStatusText(0, "");

@@ -26,7 +26,7 @@ int readWholeFile(std::string_view systemPath, std::string& out);
 // them) stays and its last file gets the content; a file with other hard
 // links is written in place, so all its names show the new content (see
 // TempFile::commit).
-int writeFileAtomic(std::string_view systemPath, std::string_view data, unsigned mode = 0644);
+[[nodiscard]] int writeFileAtomic(std::string_view systemPath, std::string_view data, unsigned mode = 0644);
 
 class TempFile;
 
@@ -52,12 +52,12 @@ public:
     // missing, 123 for a name that is no host name).
     int error() const { return m_error; }
     // Appends all bytes; 0 or the Windows error code.
-    int write(std::string_view data);
+    [[nodiscard]] int write(std::string_view data);
     // Writes over bytes already written, from `offset` on.
-    int writeAt(std::uint64_t offset, std::string_view data);
+    [[nodiscard]] int writeAt(std::uint64_t offset, std::string_view data);
     // Gives the file the permission bits `mode`, flushes it to disk and
     // renames it over the target; 0 or the Windows error code.
-    int commit(unsigned mode = 0644);
+    [[nodiscard]] int commit(unsigned mode = 0644);
 
 private:
     std::string m_hostTarget;
@@ -110,7 +110,7 @@ private:
 // Host forms shared by the file services.
 
 // Writes all of `data` to a host descriptor; 0 or the Windows error code.
-int writeAll(int fd, std::string_view data);
+[[nodiscard]] int writeAll(int fd, std::string_view data);
 
 // The folder part of a host path: "." for a bare name, "/" for an entry
 // of the root.

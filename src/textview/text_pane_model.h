@@ -401,7 +401,7 @@ private:
     void CopyTableForPages();
     void ColourTablePage();
     void ToggleRowMark();
-    // Step D4, the media kinds: true when the update ends there.
+    // The update of the media kinds: true when the update ends there.
     bool HandleMediaUpdate();
     // text_pane_image.cpp
     void RedrawAsContent(int mode);

@@ -124,13 +124,4 @@ TEST_F(ImagePngGifTest, RunningMacroCropsDecodedPicturesByItsMargins) {
     }
 }
 
-TEST(PngChunkCrcTest, StoresTheStandardCrcBigEndianBehindTheRange) {
-    // IEND's CRC is AE 42 60 82 in every PNG file.
-    std::vector<unsigned char> buf = {'I', 'E', 'N', 'D', 0, 0, 0, 0};
-    ASSERT_TRUE(CPkdDoc::PngChunkCrc(0, 4, buf));
-    EXPECT_EQ(buf, (std::vector<unsigned char>{'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}));
-    EXPECT_FALSE(CPkdDoc::PngChunkCrc(0, 5, buf));
-    EXPECT_FALSE(CPkdDoc::PngChunkCrc(3, 2, buf));
-}
-
 }  // namespace

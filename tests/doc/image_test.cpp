@@ -7,6 +7,7 @@
 #include "codecs/image/bmp_test_support.h"
 #include "doc/doc_fixture.h"
 #include "doc/pkd_doc.h"
+#include "platform/file_ops.h"
 #include "platform/message_box.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -132,6 +134,22 @@ TEST_F(ImageTest, BmpSaveCodesReproduceThePixels) {
             EXPECT_EQ(0, std::memcmp(doc.img_info.bmiColors, back.picture.info.bmiColors, sizeof doc.img_info.bmiColors));
         }
     }
+}
+
+TEST_F(ImageTest, KeepDateLeavesATargetThatWasNotWrittenAlone) {
+    ASSERT_EQ(load("bits8_bu.bmp", "src.bmp"), 0);
+    std::filesystem::create_directory(files / "taken.bmp");  // a folder the save cannot replace
+    makeFile("old.png", "old");                             // PNG saves write nothing yet
+    doc.keep_date = 1;
+    doc.open_mtime = 1000000000;
+    for (const auto& [name, code] : {std::pair{"taken.bmp", 3}, std::pair{"old.png", 5}}) {
+        std::int64_t before = 0, after = 0;
+        ASSERT_EQ(platform::getModificationTime(dir + "\\" + name, before), 0);
+        doc.SaveImageAs(doc.img_bits, doc.img_info, dir + "\\" + name, code);
+        ASSERT_EQ(platform::getModificationTime(dir + "\\" + name, after), 0);
+        EXPECT_EQ(after, before) << name;
+    }
+    EXPECT_EQ(readBack("old.png"), "old");
 }
 
 TEST_F(ImageTest, CompressedBmpCodeWritesTheBmpAsTheArchivesEntry) {

@@ -26,7 +26,7 @@ struct WriterProcess : test::HoldingChild {
     explicit WriterProcess(const std::string& hostTarget)
         : test::HoldingChild([&hostTarget](const std::function<void()>& hold) {
               TempFile part(hostTarget);
-              writeAll(part.fd(), std::string(1 << 20, 'x'));
+              static_cast<void>(writeAll(part.fd(), std::string(1 << 20, 'x')));  // the file is what is held
               hold();
           }) {}
 };
@@ -123,8 +123,8 @@ TEST_F(FileTest, EveryWriteThroughATemporaryRemovesDeadWritersLeftovers) {
         {"writer in pieces",
          [](const std::string& folder) {
              AtomicFileWriter writer(sys(folder + "\\new.txt"));
-             writer.write("ne");
-             writer.write("w");
+             if (const int error = writer.write("ne")) return error;
+             if (const int error = writer.write("w")) return error;
              return writer.commit();
          }},
         {"copy onto an existing file",

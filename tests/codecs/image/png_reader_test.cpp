@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -133,6 +134,15 @@ TEST_F(PngReaderTest, EveryByteFlippedNeverBreaksTheReader) {
             }
         }
     }
+}
+
+TEST(PngChunkCrcTest, StoresTheStandardCrcBigEndianBehindTheRange) {
+    // IEND's CRC is AE 42 60 82 in every PNG file.
+    std::vector<unsigned char> buf = {'I', 'E', 'N', 'D', 0, 0, 0, 0};
+    ASSERT_TRUE(codecs::image::storePngChunkCrc(0, 4, buf));
+    EXPECT_EQ(buf, (std::vector<unsigned char>{'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}));
+    EXPECT_FALSE(codecs::image::storePngChunkCrc(0, 5, buf));
+    EXPECT_FALSE(codecs::image::storePngChunkCrc(3, 2, buf));
 }
 
 }  // namespace
