@@ -45,8 +45,8 @@ int typeByContent(platform::File& file, int type) {
     char head[10] = {};
     const std::size_t n = file.read(head, sizeof head);
     file.seek(0, SEEK_SET);
-    if (n >= 2 && head[0] == 'B' && head[1] == 'M') return doc::kKindBmp;
-    if (n >= 2 && head[0] == 'G' && head[1] == 'I') return doc::kKindGif;
+    if (n >= 2 && head[0] == 'B' && head[1] == 'M') return convert::kKindBmp;
+    if (n >= 2 && head[0] == 'G' && head[1] == 'I') return convert::kKindGif;
     return type;
 }
 
@@ -92,27 +92,27 @@ int CPkdDoc::LoadImageFile(std::string path, int cmyk) {
     if (!openWithRetry(file, path)) return -1;
     std::int64_t length = file.size();
     if (length > bmpfile) {
-        if (type != doc::kKindBmp) return -3;
+        if (type != convert::kKindBmp) return -3;
         length = bmpfile;
     }
     if (length <= 0) return -1;
     ReleaseImage();
     type = typeByContent(file, type);
-    if (type == doc::kKindWmf || type == doc::kKindEmf) {
+    if (type == convert::kKindWmf || type == convert::kKindEmf) {
         src_path = path;
         view_req = kMetafileRequest;
         return 0;
     }
-    const bool reader = type == doc::kKindPng || type == doc::kKindGif || type == doc::kKindBmz || type == doc::kKindJpeg;
-    if (!reader && type > doc::kKindBmp) return -1;  // the other readers join here as they are built
+    const bool reader = type == convert::kKindPng || type == convert::kKindGif || type == convert::kKindBmz || type == convert::kKindJpeg;
+    if (!reader && type > convert::kKindBmp) return -1;  // the other readers join here as they are built
     std::string bytes(static_cast<std::size_t>(length), '\0');
     bytes.resize(file.read(bytes.data(), bytes.size()));
     file.close();
     switch (type) {
-    case doc::kKindPng: return LoadPng(bytes);
-    case doc::kKindGif: return LoadGif(bytes);
-    case doc::kKindJpeg: return LoadJpeg(bytes) ? 0 : -1;
-    case doc::kKindBmz: return LoadBmz(bytes);
+    case convert::kKindPng: return LoadPng(bytes);
+    case convert::kKindGif: return LoadGif(bytes);
+    case convert::kKindJpeg: return LoadJpeg(bytes) ? 0 : -1;
+    case convert::kKindBmz: return LoadBmz(bytes);
     default: return LoadBmp(bytes);
     }
 }

@@ -37,25 +37,11 @@ bool listsAlone(const CPkdDoc& d) { return d.list_split == 2 || d.list_split == 
 
 }  // namespace
 
-std::string doc::fileTooLargeText(int limit) {
-    const std::string_view format = res::LoadStr(res::kStrFileTooLarge);
-    const int megabytes = limit / (1024 * 1024);
-    if (megabytes == 0) return std::string(format.substr(0, 24)) + "(>500KB)";
-    std::string text(format);
-    const std::size_t at = text.find("%d");
-    if (at != std::string::npos) text.replace(at, 2, std::to_string(megabytes));
-    return text;
-}
-
 int doc::appendText(platform::LargeBuffer& buf, int len, std::string_view text) {
     if (buf.empty()) return 0;
-    std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(std::max(len, 0)), buf.size() - 1);
-    const std::size_t room = buf.size() - 1 - at;
-    const std::size_t n = std::min(room, text.size());
-    std::copy_n(text.data(), n, buf.data() + at);
-    at += n;
-    buf[at] = 0;
-    return static_cast<int>(at);
+    codecs::text::TextSink out{buf.data(), buf.size(), std::min<std::size_t>(static_cast<std::size_t>(std::max(len, 0)), buf.size() - 1)};
+    convert::appendText(out, text);
+    return static_cast<int>(out.pos);
 }
 
 int CPkdDoc::OpenFileByType(std::string path, int mode) {
@@ -67,7 +53,7 @@ int CPkdDoc::OpenFileByType(std::string path, int mode) {
     img_refresh = 0;
     // A shown picture's size and type texts are its own: whatever is shown
     // next starts without them.
-    if (mode < 9 && doc::isImageKind(doc_kind) && ui) {
+    if (mode < 9 && convert::isImageKind(doc_kind) && ui) {
         ui->setStatusText(kMessagePane, "");
         ui->setStatusText(kFormatPane, "");
     }
@@ -111,7 +97,7 @@ int CPkdDoc::OpenFileByType(std::string path, int mode) {
         return 1;
     }
     ApplyKindSettings(call);
-    const bool shown = no_display == 0 && !listsAlone(*this) && (call.mode != 10 || doc_kind == doc::kKindArchive);
+    const bool shown = no_display == 0 && !listsAlone(*this) && (call.mode != 10 || doc_kind == convert::kKindArchive);
     if (shown || call.mode == 12) {
         path = PrepareMarkedFile(path, call);
         if (ReadRichTextDirect(path, call)) return 1;
@@ -144,9 +130,9 @@ void CPkdDoc::ReadTimeStamp(const std::string& path, bool downloaded, OpenCall& 
     open_mtime = platform::getModificationTime(path, modified) == 0 && modified > 0 ? modified : 0;
     std::uint64_t size = 0;
     const std::int64_t limit = std::max<std::int64_t>(std::int64_t{indata} - 200, kPdfSizeFloor);
-    if (FileTypeOfName(path) == doc::kKindPdf && platform::getFileSize(path, size) == 0 &&
+    if (FileTypeOfName(path) == convert::kKindPdf && platform::getFileSize(path, size) == 0 &&
         size > static_cast<std::uint64_t>(limit))
-        SetMessageText(call, doc::fileTooLargeText(indata));
+        SetMessageText(call, convert::fileTooLargeText(indata));
 }
 
 void CPkdDoc::ClassifyAndReadTag(const std::string& path, OpenCall& call) {
@@ -158,7 +144,7 @@ void CPkdDoc::ClassifyAndReadTag(const std::string& path, OpenCall& call) {
         const std::string key = platform::makeLower(path.substr(path.size() - 4));
         call.rtfWithPictures = key == "rtzx";
         call.compressedRtf = key == ".rtz" || call.rtfWithPictures;
-        if (call.rtfWithPictures) doc_kind = doc::kKindRichText;
+        if (call.rtfWithPictures) doc_kind = convert::kKindRichText;
     }
 }
 
@@ -176,7 +162,7 @@ void CPkdDoc::ShowOpenedFile(const std::string& path, const OpenCall& call) {
     if (call.mode != 1) {
         const int k = doc_kind;
         const bool named = k == 2 || k == 3 || k == 4 || k == 6 || k == 36 || k == 37 || (k >= 11 && k <= 28);
-        const bool hashRichText = k == doc::kKindRichText && text_len >= 2 && text_buf[0] == '#' && text_buf[1] == '#';
+        const bool hashRichText = k == convert::kKindRichText && text_len >= 2 && text_buf[0] == '#' && text_buf[1] == '#';
         open_name = pane_mode > 0 && named && !hashRichText ? path : std::string();
         RunOpenViewUpdate(call.mode);
     }
@@ -195,16 +181,16 @@ void CPkdDoc::SetMessageText(OpenCall& call, std::string_view text) {
 
 void CPkdDoc::AllocateConversionBuffer(OpenCall& call) {
     FreeConversionBuffer();
-    const bool imageShown = doc::isImageKind(doc_kind) && src_view == 0;
+    const bool imageShown = convert::isImageKind(doc_kind) && src_view == 0;
     const bool sourceKind = src_view == 1 || (src_view >= 2 && doc_kind > 4 && doc_kind != 6 && doc_kind != 42 &&
-                                              doc_kind != doc::kKindPdf);
+                                              doc_kind != convert::kKindPdf);
     std::int64_t size = std::int64_t{outdata} + kConversionSpare;
     if (sourceKind && outdata < indata) {
         size = std::int64_t{indata} + kConversionSourceSpare;
     } else if ((listsAlone(*this) && call.mode != 12) || no_display != 0 || imageShown) {
         size = kConversionSmall;
     }
-    if (doc_kind == doc::kKindRichText && rtf_view == 1 && src_view == 0 && no_display == 0 && call.mode < 9)
+    if (doc_kind == convert::kKindRichText && rtf_view == 1 && src_view == 0 && no_display == 0 && call.mode < 9)
         size = kConversionRichText;
     try {
         if (size <= 0 || size > INT32_MAX) throw std::bad_alloc();
@@ -230,7 +216,7 @@ void CPkdDoc::ApplyKindSettings(OpenCall& call) {
             wrap = 0;
         } else if (doc_kind == 6) {
             alt_font = 0;
-        } else if (doc_kind == doc::kKindArchive) {
+        } else if (doc_kind == convert::kKindArchive) {
             wrap = 0;
             alt_font = 0;
             doc_kind = 0;
@@ -238,7 +224,7 @@ void CPkdDoc::ApplyKindSettings(OpenCall& call) {
             doc_kind = 0;
         }
     }
-    if (src_view == 2 && (doc_kind == 9 || doc::isImageKind(doc_kind))) src_view = 0;
+    if (src_view == 2 && (doc_kind == 9 || convert::isImageKind(doc_kind))) src_view = 0;
     const int k = doc_kind;
     if (!call.message) call.ruled = vrule == 1 && (k == 2 || k == 3 || k == 6 || k == 36 || k > 90) ? 1 : 0;
     if (doc_state < 99) doc_state = 1;
@@ -255,7 +241,7 @@ void CPkdDoc::ApplyFontAndSizes(const OpenCall& call) {
         return;
     }
     txtsiz_file = tblsiz_file = -1;
-    if (doc_kind == 3 || doc_kind == doc::kKindCsv || doc_kind == 36 || (src_view == 1 && call.mode != 1)) {
+    if (doc_kind == 3 || doc_kind == convert::kKindCsv || doc_kind == 36 || (src_view == 1 && call.mode != 1)) {
         tbl_height = (tblsiz + 3) * 30;
         wrap = 0;
         alt_font = 0;

@@ -4,7 +4,7 @@
 // shift_down, which the window layer keeps current.
 #include "doc/pkd_doc.h"
 
-#include "doc/doc_kinds.h"
+#include "convert/file_kind.h"
 #include "res/command_ids.h"
 
 namespace {
@@ -96,7 +96,7 @@ void CPkdDoc::RegisterToggleCommands() {
     m_commands.add(res::kCmdLoadSettings, [this] { LoadSettings(); });
 }
 
-bool CPkdDoc::IsMediaShown() const { return doc::isMediaKind(doc_kind) && src_view == 0; }
+bool CPkdDoc::IsMediaShown() const { return convert::isMediaKind(doc_kind) && src_view == 0; }
 
 bool CPkdDoc::IsImageShown() const {
     bool image = (doc_kind >= 12 && doc_kind <= 28) || (doc_kind == 11 && jump_target >= 100000);
@@ -199,7 +199,7 @@ void CPkdDoc::Zoom(int step) {
     }
     if (doc_state <= 0) return;
     bool redisplay = false;
-    if (doc::isTableKind(doc_kind) || src_view != 0) {
+    if (convert::isTableFontKind(doc_kind) || src_view != 0) {
         redisplay = stepSizeIndex(tblsiz, tblsiz_file, tbl_height, step);
     } else if (IsImageShown()) {
         wrap = 0;
@@ -251,7 +251,7 @@ void CPkdDoc::ZoomImageOut() {
 void CPkdDoc::OnUpdateZoomIn(platform::CmdUI& cmd) {
     if (IsMediaShown()) {
         cmd.Enable(recording == 0);
-    } else if (doc::isTableKind(doc_kind) || src_view != 0) {
+    } else if (convert::isTableFontKind(doc_kind) || src_view != 0) {
         cmd.Enable(tblsiz < 11);
     } else if (IsImageShown()) {
         cmd.Enable(img_zoom < 8 || (img_zoom_fine >= 1 && img_zoom_fine <= 9));
@@ -263,7 +263,7 @@ void CPkdDoc::OnUpdateZoomIn(platform::CmdUI& cmd) {
 void CPkdDoc::OnUpdateZoomOut(platform::CmdUI& cmd) {
     if (IsMediaShown()) {
         cmd.Enable(recording == 0);
-    } else if (doc::isTableKind(doc_kind) || src_view != 0) {
+    } else if (convert::isTableFontKind(doc_kind) || src_view != 0) {
         cmd.Enable(tblsiz > 0);
     } else if (IsImageShown()) {
         cmd.Enable(!(img_zoom <= 1 && img_zoom_fine <= 6));
@@ -362,7 +362,7 @@ void CPkdDoc::ToggleImageOption() {
 }
 
 void CPkdDoc::ToggleMediaRepeat() {
-    bool media = doc::isMediaKind(doc_kind);
+    bool media = convert::isMediaKind(doc_kind);
     if (doc_state <= 0 && !media) return;
     toggleOne(wrap);
     if (!IsMediaShown()) return;

@@ -25,7 +25,7 @@
 // and opening one may wait or act.
 #include "filelist/flist_model.h"
 
-#include "doc/doc_kinds.h"
+#include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "platform/clock.h"
 #include "platform/folder_scan.h"
@@ -226,7 +226,7 @@ bool FlistModel::LoadConvertedFindText(const std::string& path) {
     m_find.buffer.assign(m_doc.text_buf.data(), static_cast<std::size_t>(len));
     m_find.buffer.append(2, '\0');
     m_find.text = std::string_view(m_find.buffer.data(), static_cast<std::size_t>(len));
-    m_find.options.pdfText = m_doc.doc_kind == doc::kKindPdf;
+    m_find.options.pdfText = m_doc.doc_kind == convert::kKindPdf;
     if (m_doc.GrowTextBuf(2)) {
         m_doc.text_buf[0] = ' ';
         m_doc.text_buf[1] = 0;

@@ -6,7 +6,7 @@
 // two buffers and frees them again; a picture too big for one display
 // bitmap is shown in bands.
 #include "codecs/image/bitmap_layout.h"
-#include "doc/doc_kinds.h"
+#include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "platform/message_box.h"
 #include "platform/ui_services.h"
@@ -178,7 +178,7 @@ void TextPaneModel::DrawImage(int mode) {
         if (made == 0) return;
     }
     image_status = {h.biWidth, h.biHeight, h.biBitCount, {s.img_zoom, s.img_zoom_fine}, s.img_rotate,
-                    view_kind == doc::kKindBmp && source + codecs::image::headerBytes(h) + codecs::image::kFileHeaderSize >= limits.fileBytes,
+                    view_kind == convert::kKindBmp && source + codecs::image::headerBytes(h) + codecs::image::kFileHeaderSize >= limits.fileBytes,
                     outcome.fileOver, outcome.outOver, compress_div};
     ShowImageStatus(pending && mode != 3 ? 1 : 0);
 
