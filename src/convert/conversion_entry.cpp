@@ -25,9 +25,6 @@ constexpr std::int64_t kCopySpare = 3000;
 constexpr std::int64_t kBinaryTestBytes = 1000;
 constexpr int kBinaryZeros = 5;
 
-// Plain kinds that a file's first bytes may show to be binary.
-bool takesBinaryTest(int kind) { return kind == kKindPlainReserved || kind == kKindProgram || isOtherTextKind(kind); }
-
 bool startsWith(std::string_view head, std::string_view magic) { return head.substr(0, magic.size()) == magic; }
 
 bool hasContainerSignature(std::string_view head) {

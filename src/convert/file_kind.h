@@ -61,5 +61,14 @@ constexpr bool isTablePageKind(int kind) { return kind == kKindCsv || kind == kK
 // unknown extensions, all shown as their own bytes.
 constexpr int kOtherTextKindsFirst = 91;
 constexpr bool isOtherTextKind(int kind) { return kind >= kOtherTextKindsFirst; }
+// Kinds whose text is the file's own bytes (archives aside, which are
+// listed).
+constexpr bool isPlainTextKind(int kind) {
+    return (kind >= kKindPlainReserved && kind <= kKindFormattedText) || isOtherTextKind(kind);
+}
+// Plain kinds that a file's first bytes may show to be binary.
+constexpr bool takesBinaryTest(int kind) {
+    return kind == kKindPlainReserved || kind == kKindProgram || isOtherTextKind(kind);
+}
 
 }  // namespace convert

@@ -37,9 +37,11 @@ struct PlainCopyRules {
 };
 
 bool zeroBecomesBlank(const PlainCopyRules& r, std::size_t i, std::size_t n) {
-    if (i + 1 >= n) return r.kind == 10;  // the last bytes stay zero, except for kind 10
+    using namespace convert;
+    if (i + 1 >= n) return r.kind == kKindFormattedText;  // the last bytes stay zero, except for formatted text
     if (r.srcView == 0) return true;
-    return r.srcView >= 2 && (r.kind <= 4 || r.kind == 6 || r.kind == 42 || r.kind == 11);
+    return r.srcView >= 2 &&
+           (r.kind <= kKindRichText || r.kind == kKindHtml || r.kind == kKindRichTextWord || r.kind == kKindPdf);
 }
 
 void copyPlain(std::string_view in, TextSink& out, const PlainCopyRules& rules) {

@@ -6,6 +6,7 @@
 // Problems with a file's content become the shown text (a message in
 // text_buf), never a box; later reading steps skip once a message stands.
 #include "doc/pkd_doc_open_call.h"
+#include "convert/file_kind.h"
 
 #include "platform/file_ops.h"
 #include "platform/share_folder.h"
@@ -137,7 +138,7 @@ void CPkdDoc::ReadTimeStamp(const std::string& path, bool downloaded, OpenCall& 
 
 void CPkdDoc::ClassifyAndReadTag(const std::string& path, OpenCall& call) {
     doc_kind = FileTypeOfName(path);
-    if (media_state == -2 && doc_kind == 9) media_state = -1;
+    if (media_state == -2 && doc_kind == convert::kKindText) media_state = -1;
     call.rememberedZoom = img_zoom + (img_zoom_fine != 0 ? 10 * img_zoom_fine : 0);
     ReadNameTag(path);
     if (path.size() > 4 && src_view != 1) {
@@ -161,7 +162,10 @@ void CPkdDoc::ShowOpenedFile(const std::string& path, const OpenCall& call) {
     ApplyFontAndSizes(call);
     if (call.mode != 1) {
         const int k = doc_kind;
-        const bool named = k == 2 || k == 3 || k == 4 || k == 6 || k == 36 || k == 37 || (k >= 11 && k <= 28);
+        using namespace convert;
+        const bool named = k == kKindWord || k == kKindExcel || k == kKindRichText || k == kKindHtml ||
+                           k == kKindXlsx ||
+                           k == kKindDocx || k == kKindPdf || isImageKind(k);
         const bool hashRichText = k == convert::kKindRichText && text_len >= 2 && text_buf[0] == '#' && text_buf[1] == '#';
         open_name = pane_mode > 0 && named && !hashRichText ? path : std::string();
         RunOpenViewUpdate(call.mode);
@@ -182,7 +186,9 @@ void CPkdDoc::SetMessageText(OpenCall& call, std::string_view text) {
 void CPkdDoc::AllocateConversionBuffer(OpenCall& call) {
     FreeConversionBuffer();
     const bool imageShown = convert::isImageKind(doc_kind) && src_view == 0;
-    const bool sourceKind = src_view == 1 || (src_view >= 2 && doc_kind > 4 && doc_kind != 6 && doc_kind != 42 &&
+    const bool sourceKind = src_view == 1 || (src_view >= 2 && doc_kind > convert::kKindRichText &&
+                                              doc_kind != convert::kKindHtml &&
+                                                          doc_kind != convert::kKindRichTextWord &&
                                               doc_kind != convert::kKindPdf);
     std::int64_t size = std::int64_t{outdata} + kConversionSpare;
     if (sourceKind && outdata < indata) {
@@ -211,22 +217,24 @@ void CPkdDoc::FreeConversionBuffer() {
 
 void CPkdDoc::ApplyKindSettings(OpenCall& call) {
     if (call.mode < 9) {
-        if (doc_kind == 3 || doc_kind == 36) {
+        if (doc_kind == convert::kKindExcel || doc_kind == convert::kKindXlsx) {
             alt_font = 0;
             wrap = 0;
-        } else if (doc_kind == 6) {
+        } else if (doc_kind == convert::kKindHtml) {
             alt_font = 0;
         } else if (doc_kind == convert::kKindArchive) {
             wrap = 0;
             alt_font = 0;
-            doc_kind = 0;
-        } else if (doc_kind == 8) {
-            doc_kind = 0;
+            doc_kind = convert::kKindNone;
+        } else if (doc_kind == convert::kKindProgram) {
+            doc_kind = convert::kKindNone;
         }
     }
-    if (src_view == 2 && (doc_kind == 9 || convert::isImageKind(doc_kind))) src_view = 0;
+    if (src_view == 2 && (doc_kind == convert::kKindText || convert::isImageKind(doc_kind))) src_view = 0;
     const int k = doc_kind;
-    if (!call.message) call.ruled = vrule == 1 && (k == 2 || k == 3 || k == 6 || k == 36 || k > 90) ? 1 : 0;
+    const bool ruledKind = k == convert::kKindWord || k == convert::kKindExcel || k == convert::kKindHtml ||
+                           k == convert::kKindXlsx || convert::isOtherTextKind(k);
+    if (!call.message) call.ruled = vrule == 1 && ruledKind ? 1 : 0;
     if (doc_state < 99) doc_state = 1;
 }
 
@@ -236,12 +244,12 @@ void CPkdDoc::ApplyFontAndSizes(const OpenCall& call) {
     if (!schedule && scroll_req > 1) scroll_req = 1;
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot >= 2 && name[dot - 2] == '#' && src_view == 0 &&
-        (doc_kind < 12 || doc_kind > 29)) {
+        (doc_kind < convert::kKindBmp || doc_kind > 29)) {
         SetFontSizeLetter(name[dot - 1]);
         return;
     }
     txtsiz_file = tblsiz_file = -1;
-    if (doc_kind == 3 || doc_kind == convert::kKindCsv || doc_kind == 36 || (src_view == 1 && call.mode != 1)) {
+    if (convert::isTableFontKind(doc_kind) || (src_view == 1 && call.mode != 1)) {
         tbl_height = (tblsiz + 3) * 30;
         wrap = 0;
         alt_font = 0;

@@ -7,6 +7,7 @@
 // buffer, the converted text by aux_buf's size; a file that cannot be
 // opened or read gives string 237, never what the buffer held before.
 #include "doc/pkd_doc_open_call.h"
+#include "convert/file_kind.h"
 
 #include "platform/file.h"
 #include "platform/file_find.h"
@@ -60,7 +61,7 @@ std::string CPkdDoc::PrepareMarkedFile(std::string path, OpenCall& call) {
         // The text pane closes the open medium first.
         update_mode = 1;
         view_cmd = 89;
-        doc_kind = 9;
+        doc_kind = convert::kKindText;
         UpdateAllViews();
         view_cmd = 0;
     } else if ((key == "rmcx" || key == "rmcz") && mark == '+') {
@@ -163,7 +164,7 @@ void CPkdDoc::ReadByKind(const std::string& path, OpenCall& call) {
 
 void CPkdDoc::AppendCapacityNote(const OpenCall& call) {
     if (call.message || text_len <= outdata - 2000) return;
-    if (doc_kind == convert::kKindCsv || doc_kind == 9 || doc_kind > 90) return;
+    if (doc_kind == convert::kKindCsv || doc_kind == convert::kKindText || convert::isOtherTextKind(doc_kind)) return;
     text_len = doc::appendText(aux_buf, text_len, "\r\n\r\n" + res::LoadString(res::kStrDisplayOver));
 }
 
