@@ -202,6 +202,6 @@ void TextPaneModel::OpenBracketReference(const std::string& word) {
         m_doc.OpenFileByType(m_doc.src_path, 0);
     }
     m_doc.src_path = last_path;
-    if (g_frame) g_frame->UpdateToolbarButtons(12, 0, 0);
+    if (g_frame) g_frame->UpdateToolbarButtons(convert::kKindBmp, 0, 0);
     m_control.SetModify(false);
 }

@@ -24,7 +24,11 @@ constexpr int kBannerSpacingTwips = 240;
 
 // Source-view kinds the pane shows as their text; the others go through
 // the page index.
-bool SourceShownAsText(int kind) { return kind <= 4 || kind == 6 || kind == 11 || (kind >= 34 && kind <= 38) || kind == 42; }
+bool SourceShownAsText(int kind) {
+    using namespace convert;
+    return kind <= kKindRichText || kind == kKindHtml || kind == kKindPdf || (kind >= kKindXml && kind <= kKindPptx) ||
+           kind == kKindRichTextWord;
+}
 
 std::string CanceledBanner() {
     const std::string rule(34, '-');

@@ -43,7 +43,7 @@ void TextPaneModel::KeepEditsForReload() {
 }
 
 int TextPaneModel::SyncControlToDocument(int kind, int mode) {
-    if (kind == 33 && view_sub_mode == 0) return ReadBackTablePage(mode);
+    if (kind == convert::kKindCsv && view_sub_mode == 0) return ReadBackTablePage(mode);
     const bool modified = m_control.GetModify();
     std::string file;
     if (paging == 1) {
@@ -68,7 +68,7 @@ int TextPaneModel::SyncControlToDocument(int kind, int mode) {
     if (lines > 0 && m_control.GetLine(lines - 1, 2).empty()) --lines;
     m_control.ShowWaitCursor(true);
     LockRedraw();
-    if (view_kind == convert::kKindFormattedText && view_sub_mode == 0 && kind == 10) WriteTxfMarkup();
+    if (view_kind == convert::kKindFormattedText && view_sub_mode == 0 && kind == convert::kKindFormattedText) WriteTxfMarkup();
     int result = 0;
     bool keepBreaks = false;
     if (mode == 1 && m_control.IsWrapToWindow() && m_doc.ui) {

@@ -41,7 +41,11 @@ constexpr int kPlainTextKind = 9;
 
 
 // Kinds whose content is saved under its own name.
-bool SavesUnderOwnName(int kind) { return kind == 9 || kind == 10 || kind == 33 || (kind >= 12 && kind <= 21); }
+bool SavesUnderOwnName(int kind) {
+    using namespace convert;
+    return kind == kKindText || kind == kKindFormattedText || kind == kKindCsv ||
+           (kind >= kKindBmp && kind <= kKindUserPictureLast);
+}
 
 }  // namespace
 
@@ -60,10 +64,10 @@ void TextPaneModel::AskToSave(const std::string& shownBefore) {
         return;
     }
     int kind = m_doc.FileTypeOfName(last_path);
-    if (kind == 98 && convert::isTablePageKind(view_kind)) {
+    if (kind == convert::kKindKeyMacro && convert::isTablePageKind(view_kind)) {
         last_path = CPkdDoc::SplitPath(last_path, 3) + "\\temp001.csv";
         shown_path = last_path;
-        kind = 33;
+        kind = convert::kKindCsv;
     }
     if (!SavesUnderOwnName(kind)) last_path = TextSaveName(last_path);
     AskToSaveText(last_path);

@@ -109,7 +109,7 @@ void TextPaneModel::ViewRequest(bool* ended) {
         req = 0;
         shown_path = m_doc.src_path;
         view_kind = convert::kKindWmf;
-        if (g_frame) g_frame->UpdateToolbarButtons(12, 0, 0);
+        if (g_frame) g_frame->UpdateToolbarButtons(convert::kKindBmp, 0, 0);
         m_control.SetModify(false);
         saved_modify = 0;
         if (!drawn) {
@@ -383,7 +383,7 @@ void TextPaneModel::ToggleRichTextView() {
         view_kind = convert::kKindRichText;
         shown_path = CPkdDoc::SplitPath(shown_path, 2) + ".rtf";
         m_doc.rtf_reload = 0;
-        if (g_frame) g_frame->UpdateToolbarButtons(4, 0, 0);
+        if (g_frame) g_frame->UpdateToolbarButtons(convert::kKindRichText, 0, 0);
         return;
     }
     if (table_layout == 3) {
@@ -402,5 +402,5 @@ void TextPaneModel::ToggleRichTextView() {
     view_kind = convert::kKindCsv;
     m_doc.doc_kind = convert::kKindCsv;
     m_doc.rtf_in_buf = table_layout == 3 ? 1 : 0;
-    if (g_frame) g_frame->UpdateToolbarButtons(33, 0, 0);
+    if (g_frame) g_frame->UpdateToolbarButtons(convert::kKindCsv, 0, 0);
 }
