@@ -216,7 +216,8 @@ void FlistModel::OnUpdate() {
         new_folder = 1;
         rebuild_count = 1;
     }
-    if (m_doc.doc_state == 0 && m_doc.macro_state == 0 && g_frame) g_frame->UpdateToolbarButtons(convert::kKindUnknown, 9, 1);
+    if (m_doc.doc_state == 0 && m_doc.macro_state == 0 && g_frame)
+        g_frame->UpdateToolbarButtons(convert::kKindUnknown, 9, 1);
     TakeSortSettings();
     std::string keepName;
     if (!ChooseShownPath(keepName)) return;

@@ -68,7 +68,8 @@ int TextPaneModel::SyncControlToDocument(int kind, int mode) {
     if (lines > 0 && m_control.GetLine(lines - 1, 2).empty()) --lines;
     m_control.ShowWaitCursor(true);
     LockRedraw();
-    if (view_kind == convert::kKindFormattedText && view_sub_mode == 0 && kind == convert::kKindFormattedText) WriteTxfMarkup();
+    if (view_kind == convert::kKindFormattedText && view_sub_mode == 0 && kind == convert::kKindFormattedText)
+        WriteTxfMarkup();
     int result = 0;
     bool keepBreaks = false;
     if (mode == 1 && m_control.IsWrapToWindow() && m_doc.ui) {
