@@ -29,6 +29,8 @@ enum FileKind : int {
     kKindBmz = 22,              // compressed bitmap
     kKindWmf = 27,
     kKindEmf = 28,
+    kKindPictureSpare1 = 29,    // no extension gives 29 or 30; some tests of a
+    kKindPictureSpare2 = 30,    // shown picture run to one of them
     kKindMail = 32,             // ".msg", ".oft"
     kKindCsv = 33,
     kKindXml = 34,

@@ -244,7 +244,7 @@ void CPkdDoc::ApplyFontAndSizes(const OpenCall& call) {
     if (!schedule && scroll_req > 1) scroll_req = 1;
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot >= 2 && name[dot - 2] == '#' && src_view == 0 &&
-        (doc_kind < convert::kKindBmp || doc_kind > 29)) {
+        (doc_kind < convert::kKindBmp || doc_kind > convert::kKindPictureSpare1)) {
         SetFontSizeLetter(name[dot - 1]);
         return;
     }
