@@ -40,7 +40,7 @@ constexpr int kFillerLineTwips = 300;  // 20 pixels at 96 dots an inch
 constexpr int kExactSpacing = 4;
 constexpr const char* kWideBlank = "\x81\x40";  // "　" in Shift-JIS
 
-bool IsImageKind(int kind) { return kind >= convert::kKindBmp && kind <= 30; }
+bool IsImageKind(int kind) { return kind >= convert::kKindBmp && kind <= convert::kKindPictureSpare2; }
 
 // The multiple of the rows that enlargement by the step writes.
 std::int64_t EnlargedRows(int step) {

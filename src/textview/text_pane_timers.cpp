@@ -100,7 +100,8 @@ bool TextPaneModel::OnTimer(int id) {
         dib_bitmap = false;
         if (timer_enabled != 2) m_control.KillTimer(id);
     }
-    if (timer_enabled > 0 || pick_mode == 4 || view_kind < convert::kKindBmp || view_kind > 29) {
+    const bool pictureBlock = view_kind >= convert::kKindBmp && view_kind <= convert::kKindPictureSpare1;
+    if (timer_enabled > 0 || pick_mode == 4 || !pictureBlock) {
         m_control.SetTimer(id, kPaneRearmMs);
         if (timer_enabled == 1) BlitImage(2);
         PaintOverlays(3);
