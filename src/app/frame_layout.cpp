@@ -1,5 +1,6 @@
 #include "app/frame_layout.h"
 
+#include "convert/file_kind.h"
 #include "res/command_ids.h"
 
 #include <algorithm>
@@ -64,10 +65,10 @@ RECT SideDisplayRect(int sideView, const RECT& desktop, bool richTextOnSide1) {
 int ToolbarGroup(int kind, int source, int focus, int toolbarAlt) {
     if (source > 0) return 6;
     if (focus == 2 || toolbarAlt == 1) return 3;
-    if (kind >= 51 && kind <= 59) return 1;
-    if (kind >= 12 && kind <= 28) return 2;
-    if (kind == 11 && focus == 0) return 4;
-    if (kind == 33 && focus == 0) return 5;
+    if (convert::isMediaKind(kind)) return 1;
+    if (convert::isImageKind(kind)) return 2;
+    if (kind == convert::kKindPdf && focus == 0) return 4;
+    if (kind == convert::kKindCsv && focus == 0) return 5;
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "app/main_frame.h"
+#include "convert/file_kind.h"
 
 #include "app/command_line.h"
 #include "app/main_frame_timer_host.h"
@@ -262,7 +263,7 @@ void CMainFrame::OnClose(QCloseEvent* event) {
         PlaceWindow({r.left, r.top, r.left + saved_width, r.bottom});
         narrowed = 0;
     }
-    if (m_doc.doc_kind >= 51 && m_doc.doc_kind <= 54) m_doc.text_slot = 9;
+    if (m_doc.doc_kind >= convert::kKindMidi && m_doc.doc_kind <= convert::kKindMpeg) m_doc.text_slot = 9;
     if (!m_doc.SaveModified()) {
         event->ignore();
         return;

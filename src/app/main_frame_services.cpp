@@ -2,6 +2,7 @@
 // toolbar button sets.
 #include "app/frame_layout.h"
 #include "app/main_frame.h"
+#include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "platform/message_box.h"
 #include "platform/ui/tool_bar.h"
@@ -20,7 +21,7 @@ int CMainFrame::CheckEscAbort() {
 int CMainFrame::PollNavKey() { return FrameWindow::PollNavKey(g_doc ? g_doc->ui : nullptr); }
 
 void CMainFrame::UpdateToolbarButtons(int kind, int source, int focus) {
-    if (focus == 3 && kind != 4) focus = 0;
+    if (focus == 3 && kind != convert::kKindRichText) focus = 0;
     const int key = kind + (source + 10 * focus) * 100;
     if (key == toolbar_key) return;
     toolbar_key = key;

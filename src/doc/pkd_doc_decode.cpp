@@ -21,7 +21,7 @@
 #include "codecs/text/text_sink.h"
 #include "codecs/text/utf16_decode.h"
 #include "codecs/text/utf8_decode.h"
-#include "doc/doc_kinds.h"
+#include "convert/file_kind.h"
 
 #include <algorithm>
 #include <string_view>
@@ -37,9 +37,11 @@ struct PlainCopyRules {
 };
 
 bool zeroBecomesBlank(const PlainCopyRules& r, std::size_t i, std::size_t n) {
-    if (i + 1 >= n) return r.kind == 10;  // the last bytes stay zero, except for kind 10
+    using namespace convert;
+    if (i + 1 >= n) return r.kind == kKindFormattedText;  // the last bytes stay zero, except for formatted text
     if (r.srcView == 0) return true;
-    return r.srcView >= 2 && (r.kind <= 4 || r.kind == 6 || r.kind == 42 || r.kind == 11);
+    return r.srcView >= 2 &&
+           (r.kind <= kKindRichText || r.kind == kKindHtml || r.kind == kKindRichTextWord || r.kind == kKindPdf);
 }
 
 void copyPlain(std::string_view in, TextSink& out, const PlainCopyRules& rules) {
@@ -47,7 +49,7 @@ void copyPlain(std::string_view in, TextSink& out, const PlainCopyRules& rules) 
     const std::size_t first = out.pos;
     for (std::size_t i = 0; i < n; ++i) {
         char c = in[i];
-        if (rules.kind == doc::kKindAudioSummary && (c == '\n' || c == 0) && i >= 3 && i + 1 < n) {
+        if (rules.kind == convert::kKindAudioSummary && (c == '\n' || c == 0) && i >= 3 && i + 1 < n) {
             // The summaries of compressed audio repeat a byte around a line
             // end; the pairs are blanked so the columns stay aligned.
             char a = in[i - 3], b = in[i - 2], cc = in[i - 1], next = in[i + 1];
@@ -130,7 +132,7 @@ int CPkdDoc::CopyConvertedText(int start) {
 
     const int form = text_form % 10;
     const bool utf16 = text_form >= 10;
-    const bool xmlSource = doc_kind == doc::kKindXml && src_view == 2;
+    const bool xmlSource = doc_kind == convert::kKindXml && src_view == 2;
     if (form == 1 || (form == 0 && xmlSource)) {
         codecs::text::decodeUtf8(in, out, xmlSource && vrule, mb_buf);
     } else if (form == 2) {

@@ -3,7 +3,7 @@
 // jump records and save names (size index, wrap and alternative font).
 #include "doc/pkd_doc.h"
 
-#include "doc/doc_kinds.h"
+#include "convert/file_kind.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ std::string CPkdDoc::LogFontToFontCode(BYTE charset, int pitchAndFamily) {
 
 char CPkdDoc::FontSizeLetter() const {
     int index;
-    if (doc::isTableKind(doc_kind)) index = tblsiz_file >= 1 ? tblsiz_file : tblsiz;
+    if (convert::isTableFontKind(doc_kind)) index = tblsiz_file >= 1 ? tblsiz_file : tblsiz;
     else index = txtsiz_file >= 1 ? txtsiz_file : txtsiz;
     if (wrap == 1) index += 12;
     return static_cast<char>((alt_font ? 'a' : 'A') + index);
@@ -72,7 +72,7 @@ void CPkdDoc::SetFontSizeLetter(char c) {
         wrap = 1;
         index -= 12;
     }
-    if (doc::isTableKind(doc_kind)) {
+    if (convert::isTableFontKind(doc_kind)) {
         tblsiz_file = index;
         tbl_height = (index + 3) * 30;
     } else {

@@ -9,6 +9,7 @@
 #include "doc/pkd_doc_open_call.h"
 
 #include "codecs/image/bitmap_layout.h"
+#include "convert/file_kind.h"
 #include "codecs/image/image_error.h"
 #include "codecs/image/picture_read.h"
 #include "platform/clock.h"
@@ -46,8 +47,8 @@ int typeByContent(platform::File& file, int type) {
     char head[10] = {};
     const std::size_t n = file.read(head, sizeof head);
     file.seek(0, SEEK_SET);
-    if (n >= 2 && head[0] == 'B' && head[1] == 'M') return doc::kKindBmp;
-    if (n >= 2 && head[0] == 'G' && head[1] == 'I') return doc::kKindGif;
+    if (n >= 2 && head[0] == 'B' && head[1] == 'M') return convert::kKindBmp;
+    if (n >= 2 && head[0] == 'G' && head[1] == 'I') return convert::kKindGif;
     return type;
 }
 
@@ -60,15 +61,15 @@ struct PictureReaderRow {
 
 // The readers by file kind; kinds up to the BMP's are read as BMP files.
 constexpr PictureReaderRow kPictureReaders[] = {
-    {doc::kKindBmp, codecs::image::readBmpPicture, false, false},
-    {doc::kKindJpeg, codecs::image::readJpegPicture, false, false},
-    {doc::kKindPng, codecs::image::readPngPicture, false, false},
-    {doc::kKindGif, codecs::image::readGifPicture, true, false},
-    {doc::kKindBmz, codecs::image::readBmzPicture, false, true},
+    {convert::kKindBmp, codecs::image::readBmpPicture, false, false},
+    {convert::kKindJpeg, codecs::image::readJpegPicture, false, false},
+    {convert::kKindPng, codecs::image::readPngPicture, false, false},
+    {convert::kKindGif, codecs::image::readGifPicture, true, false},
+    {convert::kKindBmz, codecs::image::readBmzPicture, false, true},
 };
 
 const PictureReaderRow* readerOf(int kind) {
-    if (kind <= doc::kKindBmp) return &kPictureReaders[0];
+    if (kind <= convert::kKindBmp) return &kPictureReaders[0];
     const auto row = std::find_if(std::begin(kPictureReaders), std::end(kPictureReaders),
                                   [kind](const PictureReaderRow& r) { return r.kind == kind; });
     return row == std::end(kPictureReaders) ? nullptr : row;
@@ -121,13 +122,13 @@ int CPkdDoc::LoadImageFile(std::string path, int cmyk) {
     if (!openWithRetry(file, path)) return -1;
     std::int64_t length = file.size();
     if (length > bmpfile) {
-        if (type != doc::kKindBmp) return -3;
+        if (type != convert::kKindBmp) return -3;
         length = bmpfile;
     }
     if (length <= 0) return -1;
     ReleaseImage();
     type = typeByContent(file, type);
-    if (type == doc::kKindWmf || type == doc::kKindEmf) {
+    if (type == convert::kKindWmf || type == convert::kKindEmf) {
         src_path = path;
         view_req = kMetafileRequest;
         return 0;
@@ -153,4 +154,4 @@ int CPkdDoc::LoadPicture(int kind, std::string_view bytes) {
     return 0;
 }
 
-int CPkdDoc::LoadJpeg(std::string_view bytes) { return LoadPicture(doc::kKindJpeg, bytes) == 0 ? 1 : 0; }
+int CPkdDoc::LoadJpeg(std::string_view bytes) { return LoadPicture(convert::kKindJpeg, bytes) == 0 ? 1 : 0; }

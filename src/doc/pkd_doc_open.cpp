@@ -6,6 +6,7 @@
 // Problems with a file's content become the shown text (a message in
 // text_buf), never a box; later reading steps skip once a message stands.
 #include "doc/pkd_doc_open_call.h"
+#include "convert/file_kind.h"
 
 #include "platform/file_ops.h"
 #include "platform/share_folder.h"
@@ -37,25 +38,11 @@ bool listsAlone(const CPkdDoc& d) { return d.list_split == 2 || d.list_split == 
 
 }  // namespace
 
-std::string doc::fileTooLargeText(int limit) {
-    const std::string_view format = res::LoadStr(res::kStrFileTooLarge);
-    const int megabytes = limit / (1024 * 1024);
-    if (megabytes == 0) return std::string(format.substr(0, 24)) + "(>500KB)";
-    std::string text(format);
-    const std::size_t at = text.find("%d");
-    if (at != std::string::npos) text.replace(at, 2, std::to_string(megabytes));
-    return text;
-}
-
 int doc::appendText(platform::LargeBuffer& buf, int len, std::string_view text) {
     if (buf.empty()) return 0;
-    std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(std::max(len, 0)), buf.size() - 1);
-    const std::size_t room = buf.size() - 1 - at;
-    const std::size_t n = std::min(room, text.size());
-    std::copy_n(text.data(), n, buf.data() + at);
-    at += n;
-    buf[at] = 0;
-    return static_cast<int>(at);
+    codecs::text::TextSink out{buf.data(), buf.size(), std::min<std::size_t>(static_cast<std::size_t>(std::max(len, 0)), buf.size() - 1)};
+    convert::appendText(out, text);
+    return static_cast<int>(out.pos);
 }
 
 int CPkdDoc::OpenFileByType(std::string path, int mode) {
@@ -67,7 +54,7 @@ int CPkdDoc::OpenFileByType(std::string path, int mode) {
     img_refresh = 0;
     // A shown picture's size and type texts are its own: whatever is shown
     // next starts without them.
-    if (mode < 9 && doc::isImageKind(doc_kind) && ui) {
+    if (mode < 9 && convert::isImageKind(doc_kind) && ui) {
         ui->setStatusText(kMessagePane, "");
         ui->setStatusText(kFormatPane, "");
     }
@@ -111,7 +98,7 @@ int CPkdDoc::OpenFileByType(std::string path, int mode) {
         return 1;
     }
     ApplyKindSettings(call);
-    const bool shown = no_display == 0 && !listsAlone(*this) && (call.mode != 10 || doc_kind == doc::kKindArchive);
+    const bool shown = no_display == 0 && !listsAlone(*this) && (call.mode != 10 || doc_kind == convert::kKindArchive);
     if (shown || call.mode == 12) {
         path = PrepareMarkedFile(path, call);
         if (ReadRichTextDirect(path, call)) return 1;
@@ -144,21 +131,21 @@ void CPkdDoc::ReadTimeStamp(const std::string& path, bool downloaded, OpenCall& 
     open_mtime = platform::getModificationTime(path, modified) == 0 && modified > 0 ? modified : 0;
     std::uint64_t size = 0;
     const std::int64_t limit = std::max<std::int64_t>(std::int64_t{indata} - 200, kPdfSizeFloor);
-    if (FileTypeOfName(path) == doc::kKindPdf && platform::getFileSize(path, size) == 0 &&
+    if (FileTypeOfName(path) == convert::kKindPdf && platform::getFileSize(path, size) == 0 &&
         size > static_cast<std::uint64_t>(limit))
-        SetMessageText(call, doc::fileTooLargeText(indata));
+        SetMessageText(call, convert::fileTooLargeText(indata));
 }
 
 void CPkdDoc::ClassifyAndReadTag(const std::string& path, OpenCall& call) {
     doc_kind = FileTypeOfName(path);
-    if (media_state == -2 && doc_kind == 9) media_state = -1;
+    if (media_state == -2 && doc_kind == convert::kKindText) media_state = -1;
     call.rememberedZoom = img_zoom + (img_zoom_fine != 0 ? 10 * img_zoom_fine : 0);
     ReadNameTag(path);
     if (path.size() > 4 && src_view != 1) {
         const std::string key = platform::makeLower(path.substr(path.size() - 4));
         call.rtfWithPictures = key == "rtzx";
         call.compressedRtf = key == ".rtz" || call.rtfWithPictures;
-        if (call.rtfWithPictures) doc_kind = doc::kKindRichText;
+        if (call.rtfWithPictures) doc_kind = convert::kKindRichText;
     }
 }
 
@@ -175,8 +162,11 @@ void CPkdDoc::ShowOpenedFile(const std::string& path, const OpenCall& call) {
     ApplyFontAndSizes(call);
     if (call.mode != 1) {
         const int k = doc_kind;
-        const bool named = k == 2 || k == 3 || k == 4 || k == 6 || k == 36 || k == 37 || (k >= 11 && k <= 28);
-        const bool hashRichText = k == doc::kKindRichText && text_len >= 2 && text_buf[0] == '#' && text_buf[1] == '#';
+        using namespace convert;
+        const bool named = k == kKindWord || k == kKindExcel || k == kKindRichText || k == kKindHtml ||
+                           k == kKindXlsx ||
+                           k == kKindDocx || k == kKindPdf || isImageKind(k);
+        const bool hashRichText = k == convert::kKindRichText && text_len >= 2 && text_buf[0] == '#' && text_buf[1] == '#';
         open_name = pane_mode > 0 && named && !hashRichText ? path : std::string();
         RunOpenViewUpdate(call.mode);
     }
@@ -195,16 +185,18 @@ void CPkdDoc::SetMessageText(OpenCall& call, std::string_view text) {
 
 void CPkdDoc::AllocateConversionBuffer(OpenCall& call) {
     FreeConversionBuffer();
-    const bool imageShown = doc::isImageKind(doc_kind) && src_view == 0;
-    const bool sourceKind = src_view == 1 || (src_view >= 2 && doc_kind > 4 && doc_kind != 6 && doc_kind != 42 &&
-                                              doc_kind != doc::kKindPdf);
+    const bool imageShown = convert::isImageKind(doc_kind) && src_view == 0;
+    const bool sourceKind = src_view == 1 || (src_view >= 2 && doc_kind > convert::kKindRichText &&
+                                              doc_kind != convert::kKindHtml &&
+                                                          doc_kind != convert::kKindRichTextWord &&
+                                              doc_kind != convert::kKindPdf);
     std::int64_t size = std::int64_t{outdata} + kConversionSpare;
     if (sourceKind && outdata < indata) {
         size = std::int64_t{indata} + kConversionSourceSpare;
     } else if ((listsAlone(*this) && call.mode != 12) || no_display != 0 || imageShown) {
         size = kConversionSmall;
     }
-    if (doc_kind == doc::kKindRichText && rtf_view == 1 && src_view == 0 && no_display == 0 && call.mode < 9)
+    if (doc_kind == convert::kKindRichText && rtf_view == 1 && src_view == 0 && no_display == 0 && call.mode < 9)
         size = kConversionRichText;
     try {
         if (size <= 0 || size > INT32_MAX) throw std::bad_alloc();
@@ -225,22 +217,24 @@ void CPkdDoc::FreeConversionBuffer() {
 
 void CPkdDoc::ApplyKindSettings(OpenCall& call) {
     if (call.mode < 9) {
-        if (doc_kind == 3 || doc_kind == 36) {
+        if (doc_kind == convert::kKindExcel || doc_kind == convert::kKindXlsx) {
             alt_font = 0;
             wrap = 0;
-        } else if (doc_kind == 6) {
+        } else if (doc_kind == convert::kKindHtml) {
             alt_font = 0;
-        } else if (doc_kind == doc::kKindArchive) {
+        } else if (doc_kind == convert::kKindArchive) {
             wrap = 0;
             alt_font = 0;
-            doc_kind = 0;
-        } else if (doc_kind == 8) {
-            doc_kind = 0;
+            doc_kind = convert::kKindNone;
+        } else if (doc_kind == convert::kKindProgram) {
+            doc_kind = convert::kKindNone;
         }
     }
-    if (src_view == 2 && (doc_kind == 9 || doc::isImageKind(doc_kind))) src_view = 0;
+    if (src_view == 2 && (doc_kind == convert::kKindText || convert::isImageKind(doc_kind))) src_view = 0;
     const int k = doc_kind;
-    if (!call.message) call.ruled = vrule == 1 && (k == 2 || k == 3 || k == 6 || k == 36 || k > 90) ? 1 : 0;
+    const bool ruledKind = k == convert::kKindWord || k == convert::kKindExcel || k == convert::kKindHtml ||
+                           k == convert::kKindXlsx || convert::isOtherTextKind(k);
+    if (!call.message) call.ruled = vrule == 1 && ruledKind ? 1 : 0;
     if (doc_state < 99) doc_state = 1;
 }
 
@@ -250,12 +244,12 @@ void CPkdDoc::ApplyFontAndSizes(const OpenCall& call) {
     if (!schedule && scroll_req > 1) scroll_req = 1;
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot >= 2 && name[dot - 2] == '#' && src_view == 0 &&
-        (doc_kind < 12 || doc_kind > 29)) {
+        (doc_kind < convert::kKindBmp || doc_kind > convert::kKindPictureSpare1)) {
         SetFontSizeLetter(name[dot - 1]);
         return;
     }
     txtsiz_file = tblsiz_file = -1;
-    if (doc_kind == 3 || doc_kind == doc::kKindCsv || doc_kind == 36 || (src_view == 1 && call.mode != 1)) {
+    if (convert::isTableFontKind(doc_kind) || (src_view == 1 && call.mode != 1)) {
         tbl_height = (tblsiz + 3) * 30;
         wrap = 0;
         alt_font = 0;

@@ -2,7 +2,8 @@
 // The state one call of CPkdDoc::OpenFileByType carries from step to step
 // (pkd_doc_open*.cpp only).
 
-#include "doc/doc_kinds.h"
+#include "convert/conversion.h"
+#include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 
 #include <string>
@@ -27,10 +28,6 @@ constexpr int kPdfDefaultIndata = 204800;
 constexpr int kPdfRaisedIndata = 512000;
 constexpr int kPdfDefaultTables = 9000;
 constexpr int kPdfRaisedTables = 19000;
-
-// The size-over message: "...(>%dMB)。" with the limit in megabytes, or its
-// first 24 bytes and "(>500KB)" for a limit below one megabyte.
-std::string fileTooLargeText(int limit);
 
 // Appends `text` to the `len` bytes of `buf` as far as it fits before the
 // last byte, which stays for the terminating zero; the new length.

@@ -7,6 +7,7 @@
 // buffer, the converted text by aux_buf's size; a file that cannot be
 // opened or read gives string 237, never what the buffer held before.
 #include "doc/pkd_doc_open_call.h"
+#include "convert/file_kind.h"
 
 #include "platform/file.h"
 #include "platform/file_find.h"
@@ -56,11 +57,11 @@ std::string CPkdDoc::PrepareMarkedFile(std::string path, OpenCall& call) {
     const char mark = extensionMark(name);
     if (mark == 0 && !call.compressedRtf) return path;
     const std::string key = path.size() > 4 ? platform::makeLower(path.substr(path.size() - 4)) : std::string();
-    if (doc::isMediaKind(doc_kind) && src_view == 0 && media_state > 0) {
+    if (convert::isMediaKind(doc_kind) && src_view == 0 && media_state > 0) {
         // The text pane closes the open medium first.
         update_mode = 1;
         view_cmd = 89;
-        doc_kind = 9;
+        doc_kind = convert::kKindText;
         UpdateAllViews();
         view_cmd = 0;
     } else if ((key == "rmcx" || key == "rmcz") && mark == '+') {
@@ -98,7 +99,7 @@ void CPkdDoc::UnpackRichTextWithPictures(const std::string& path) {
 }
 
 bool CPkdDoc::ReadRichTextDirect(const std::string& path, OpenCall& call) {
-    if (!(doc_kind == doc::kKindRichText && rtf_view == 1 && src_view == 0 && no_display == 0 && call.mode < 9))
+    if (!(doc_kind == convert::kKindRichText && rtf_view == 1 && src_view == 0 && no_display == 0 && call.mode < 9))
         return false;
     FreeConversionBuffer();
     platform::File file(path, platform::File::Mode::Read);
@@ -133,7 +134,7 @@ bool CPkdDoc::ReadRichTextDirect(const std::string& path, OpenCall& call) {
 }
 
 void CPkdDoc::ReadByKind(const std::string& path, OpenCall& call) {
-    if (doc::isImageKind(doc_kind) && src_view == 0) {
+    if (convert::isImageKind(doc_kind) && src_view == 0) {
         if (!aux_buf.empty()) aux_buf[0] = 0;
         if (call.mode < 9) LoadImageFile(path, 0);
         return;
@@ -145,7 +146,7 @@ void CPkdDoc::ReadByKind(const std::string& path, OpenCall& call) {
     }
     // The input limit is raised for a PDF only from its default, and given
     // back only when it was raised here: a limit the user chose stays.
-    const bool raised = doc_kind == doc::kKindPdf && indata == doc::kPdfDefaultIndata;
+    const bool raised = doc_kind == convert::kKindPdf && indata == doc::kPdfDefaultIndata;
     if (raised) {
         indata = doc::kPdfRaisedIndata;
         n_tbl = doc::kPdfRaisedTables;
@@ -158,12 +159,12 @@ void CPkdDoc::ReadByKind(const std::string& path, OpenCall& call) {
     const int room = aux_buf.empty() ? 0 : static_cast<int>(aux_buf.size()) - 1;
     text_len = std::clamp(length, 0, room);
     if (!aux_buf.empty()) aux_buf[static_cast<std::size_t>(text_len)] = 0;
-    if (doc_kind == doc::kKindPdf && src_view == 2 && table_mode > 0 && shift_down == 1) ConvertPdfHexStrings();
+    if (doc_kind == convert::kKindPdf && src_view == 2 && table_mode > 0 && shift_down == 1) ConvertPdfHexStrings();
 }
 
 void CPkdDoc::AppendCapacityNote(const OpenCall& call) {
     if (call.message || text_len <= outdata - 2000) return;
-    if (doc_kind == doc::kKindCsv || doc_kind == 9 || doc_kind > 90) return;
+    if (doc_kind == convert::kKindCsv || doc_kind == convert::kKindText || convert::isOtherTextKind(doc_kind)) return;
     text_len = doc::appendText(aux_buf, text_len, "\r\n\r\n" + res::LoadString(res::kStrDisplayOver));
 }
 
@@ -184,14 +185,14 @@ void CPkdDoc::AppendCollectTail(const std::string& path, const OpenCall& call) {
 }
 
 void CPkdDoc::CopyIntoTextBuffer(const std::string& path, OpenCall& call) {
-    const bool xmlSource = doc_kind == doc::kKindXml && src_view == 2;
+    const bool xmlSource = doc_kind == convert::kKindXml && src_view == 2;
     const std::int64_t need = (xmlSource ? std::int64_t{text_len} * 3 : std::int64_t{text_len}) + kTextSpare;
     if (need > INT32_MAX || !GrowTextBuf(static_cast<int>(need))) {
         SetMessageText(call, res::LoadString(res::kStrMemory) + " 025");
         return;
     }
     if (call.message || text_len <= 0) return;
-    if (doc_kind == doc::kKindCsv && src_view == 0 && call.mode <= 8) {
+    if (doc_kind == convert::kKindCsv && src_view == 0 && call.mode <= 8) {
         // The text pane builds the table from aux_buf, kept until the next call.
         call.keepConversion = true;
         return;

@@ -5,6 +5,7 @@
 // system cannot look through other programs' windows here, so a program
 // started under it is left where the window system puts it.
 #include "doc/pkd_doc.h"
+#include "convert/file_kind.h"
 
 #include "doc/program_text.h"
 #include "platform/file_find.h"
@@ -31,11 +32,13 @@ constexpr const char* kAssociationExtensions[10] = {"", ".ppt", ".doc", ".xls", 
 // program class (pictures one class; the PDF, MIDI and media classes use
 // their table entries); 0 for a file of no class.
 int PlacedProgramEntry(int kind) {
-    if (kind >= 12 && kind <= 28) return 7;
-    if ((kind >= 1 && kind <= 4) || kind == 6 || kind == 7) return kind;
-    if (kind == 11) return 5;
-    if (kind == 51) return 8;
-    if (kind >= 52 && kind <= 54) return 9;
+    using namespace convert;
+    if (isImageKind(kind)) return 7;
+    if ((kind >= kKindPowerPoint && kind <= kKindRichText) || kind == kKindHtml || kind == kKindPlainReserved)
+        return kind;
+    if (kind == kKindPdf) return 5;
+    if (kind == kKindMidi) return 8;
+    if (kind >= kKindWave && kind <= kKindMpeg) return 9;
     return 0;
 }
 
@@ -67,14 +70,15 @@ int CPkdDoc::RunProgram(std::string file, std::string parameters, std::string fo
 }
 
 int CPkdDoc::ProgramEntryOfKind(int kind) {
-    if (kind >= 1 && kind <= 7) return kind;
-    if (kind == 11) return 5;
-    if (kind >= 12 && kind <= 28) return 7;
-    if (kind == 36) return 3;
-    if (kind == 37) return 2;
-    if (kind == 38) return 1;
-    if (kind == 51) return 8;
-    if (kind >= 52 && kind <= 56) return 9;
+    using namespace convert;
+    if (kind >= kKindPowerPoint && kind <= kKindPlainReserved) return kind;
+    if (kind == kKindPdf) return 5;
+    if (isImageKind(kind)) return 7;
+    if (kind == kKindXlsx) return 3;
+    if (kind == kKindDocx) return 2;
+    if (kind == kKindPptx) return 1;
+    if (kind == kKindMidi) return 8;
+    if (kind >= kKindWave && kind <= kKindAudioSummary) return 9;
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // name and the readable copy of a marked file. Every command acts on the
 // active list's current file and does nothing while there is none.
 #include "doc/pkd_doc.h"
+#include "convert/file_kind.h"
 
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
@@ -30,7 +31,6 @@ constexpr std::string_view kShownMark = "@Enc";
 // The screen-text name replaces an extension that starts this close to the end.
 constexpr std::size_t kReplacedExtension = 8;
 
-bool isPictureKind(int kind) { return kind >= 12 && kind <= 28; }
 
 bool endsWith(const std::string& s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -119,31 +119,32 @@ void CPkdDoc::OnFileOpen() {
 void CPkdDoc::OnSaveAs() {
     const std::string path = ActivePath();
     if (path.empty()) return;
-    if (isPictureKind(doc_kind)) {
-        if (doc_kind == 13) view_req = endsWith(lower(path), "jpeg") ? 8 : 7;
-        else view_req = doc_kind == 14 ? 5 : doc_kind == 22 ? 4 : 3;
+    if (convert::isImageKind(doc_kind)) {
+        if (doc_kind == convert::kKindJpeg) view_req = endsWith(lower(path), "jpeg") ? 8 : 7;
+        else view_req = doc_kind == convert::kKindPng ? 5 : doc_kind == convert::kKindBmz ? 4 : 3;
         UpdateAllViews();
         return;
     }
     if (!save_dialogs) return;
     std::string name = path;
     std::string filter = kTextFilter;
-    if (doc_kind == 4) {
+    if (doc_kind == convert::kKindRichText) {
         name = SplitPath(path, 6) + ".rtf";
         filter = kRichTextFilter;
-    } else if (doc_kind == 33) {
+    } else if (doc_kind == convert::kKindCsv) {
         name = SplitPath(path, 6) + ".csv";
-    } else if (doc_kind != 9) {
+    } else if (doc_kind != convert::kKindText) {
         name = SplitPath(path, 6) + ".txt";
     }
     const bool chosen = FtpDriveOfPath(path) != 0 ? save_dialogs->AskLine(res::LoadString(res::kStrNewFileName), name)
                                                   : save_dialogs->AskSaveFileName(name, filter);
     if (!chosen || name.empty()) return;
     const int kind = FileTypeOfName(name);
-    if (!isOneOf(kind, {4, 6, 9, 10, 33, 99}) &&
+    if (!isOneOf(kind, {convert::kKindRichText, convert::kKindHtml, convert::kKindText, convert::kKindFormattedText,
+                         convert::kKindCsv, convert::kKindUnknown}) &&
         AskText(res::LoadString(res::kStrSaveAsText), platform::MB_OKCANCEL) == platform::IDCANCEL)
         return;
-    if (kind == 10 || kind == 4) {
+    if (kind == convert::kKindFormattedText || kind == convert::kKindRichText) {
         src_path = name;
         last_update_arg = kind;
         update_mode = 1;
@@ -164,16 +165,17 @@ void CPkdDoc::OnSaveScreenText() {
 }
 
 void CPkdDoc::OnUpdateSaveScreenText(platform::CmdUI& cmd) {
-    cmd.Enable((src_view == 0 && (doc_kind < 5 || doc_kind == 9 || doc_kind == 99)) ||
-               (isOneOf(doc_kind, {6, 10, 11}) && src_view != 1));
+    using namespace convert;
+    cmd.Enable((src_view == 0 && (doc_kind < kKindArchive || doc_kind == kKindText || doc_kind == kKindUnknown)) ||
+               (isOneOf(doc_kind, {kKindHtml, kKindFormattedText, kKindPdf}) && src_view != 1));
 }
 
 void CPkdDoc::OnSaveOverwrite() {
     const std::string path = ActivePath();
     if (path.empty()) return;
-    if (isPictureKind(doc_kind) && src_view == 0) {
+    if (convert::isImageKind(doc_kind) && src_view == 0) {
         SaveAndReopen(path, 1);
-    } else if ((doc_kind == 4 || doc_kind == 10) && src_view == 0) {
+    } else if ((doc_kind == convert::kKindRichText || doc_kind == convert::kKindFormattedText) && src_view == 0) {
         if (path.back() == 'z' || path.back() == 'Z') PackRichTextArchive();
         else SaveAndReopen(path, 1);
     } else {
@@ -182,8 +184,10 @@ void CPkdDoc::OnSaveOverwrite() {
 }
 
 void CPkdDoc::OnUpdateSaveOverwrite(platform::CmdUI& cmd) {
-    cmd.Enable((isOneOf(doc_kind, {4, 9, 10, 12, 98, 33}) && src_view == 0) ||
-               (isOneOf(doc_kind, {4, 6, 10}) && src_view == 2));
+    using namespace convert;
+    cmd.Enable((isOneOf(doc_kind, {kKindRichText, kKindText, kKindFormattedText, kKindBmp,
+                                kKindKeyMacro, kKindCsv}) && src_view == 0) ||
+               (isOneOf(doc_kind, {kKindRichText, kKindHtml, kKindFormattedText}) && src_view == 2));
 }
 
 std::string CPkdDoc::SourceCopyName(const std::string& path) {

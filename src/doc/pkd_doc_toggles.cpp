@@ -4,7 +4,7 @@
 // shift_down, which the window layer keeps current.
 #include "doc/pkd_doc.h"
 
-#include "doc/doc_kinds.h"
+#include "convert/file_kind.h"
 #include "res/command_ids.h"
 
 namespace {
@@ -23,10 +23,12 @@ int nextTextForm(int form, int n) {
     return n;
 }
 
-// Kinds that src_view 2 shows as source: all but 1 to 4, 6, 7, 11 and 42.
+// Kinds that src_view 2 shows as source: all but the Office kinds, rich
+// text (also a rich-text name holding Word), HTML, kind 7 and PDF.
 bool showsAsSource(int kind) {
-    return kind == 0 || kind == 5 || (kind >= 8 && kind <= 10) || (kind >= 12 && kind <= 41) ||
-           kind > 42;
+    using namespace convert;
+    return kind == kKindNone || kind == kKindArchive || (kind >= kKindProgram && kind <= kKindFormattedText) ||
+           (kind >= kKindBmp && kind < kKindRichTextWord) || kind > kKindRichTextWord;
 }
 
 // The size index of text or tables, one step up or down: a per-file size
@@ -96,10 +98,10 @@ void CPkdDoc::RegisterToggleCommands() {
     m_commands.add(res::kCmdLoadSettings, [this] { LoadSettings(); });
 }
 
-bool CPkdDoc::IsMediaShown() const { return doc::isMediaKind(doc_kind) && src_view == 0; }
+bool CPkdDoc::IsMediaShown() const { return convert::isMediaKind(doc_kind) && src_view == 0; }
 
 bool CPkdDoc::IsImageShown() const {
-    bool image = (doc_kind >= 12 && doc_kind <= 28) || (doc_kind == 11 && jump_target >= 100000);
+    bool image = convert::isImageKind(doc_kind) || (doc_kind == convert::kKindPdf && jump_target >= 100000);
     return image && src_view == 0;
 }
 
@@ -137,7 +139,7 @@ void CPkdDoc::OnUpdateCipherFileNames(platform::CmdUI& cmd) { cmd.SetCheck(name_
 
 void CPkdDoc::OnAutoColumnWidth() { col_width = col_width == 0 ? 1 : 0; }
 void CPkdDoc::OnUpdateAutoColumnWidth(platform::CmdUI& cmd) {
-    cmd.Enable(doc_kind == 3 || doc_kind == 36);
+    cmd.Enable(doc_kind == convert::kKindExcel || doc_kind == convert::kKindXlsx);
     cmd.SetCheck(col_width == 1);
 }
 
@@ -173,7 +175,7 @@ void CPkdDoc::OnWrap() {
         ReloadDocument();
         return;
     }
-    if (doc_state > 0 && (doc_kind == 3 || doc_kind == 36) && shift_down) {
+    if (doc_state > 0 && (doc_kind == convert::kKindExcel || doc_kind == convert::kKindXlsx) && shift_down) {
         xls_colmode = (xls_colmode >= 0 && xls_colmode < 5) ? xls_colmode + 1 : 0;
         doc_state = 99;
         if (services) services->OpenFileByType(ActivePath(), 0);
@@ -199,7 +201,7 @@ void CPkdDoc::Zoom(int step) {
     }
     if (doc_state <= 0) return;
     bool redisplay = false;
-    if (doc::isTableKind(doc_kind) || src_view != 0) {
+    if (convert::isTableFontKind(doc_kind) || src_view != 0) {
         redisplay = stepSizeIndex(tblsiz, tblsiz_file, tbl_height, step);
     } else if (IsImageShown()) {
         wrap = 0;
@@ -251,7 +253,7 @@ void CPkdDoc::ZoomImageOut() {
 void CPkdDoc::OnUpdateZoomIn(platform::CmdUI& cmd) {
     if (IsMediaShown()) {
         cmd.Enable(recording == 0);
-    } else if (doc::isTableKind(doc_kind) || src_view != 0) {
+    } else if (convert::isTableFontKind(doc_kind) || src_view != 0) {
         cmd.Enable(tblsiz < 11);
     } else if (IsImageShown()) {
         cmd.Enable(img_zoom < 8 || (img_zoom_fine >= 1 && img_zoom_fine <= 9));
@@ -263,7 +265,7 @@ void CPkdDoc::OnUpdateZoomIn(platform::CmdUI& cmd) {
 void CPkdDoc::OnUpdateZoomOut(platform::CmdUI& cmd) {
     if (IsMediaShown()) {
         cmd.Enable(recording == 0);
-    } else if (doc::isTableKind(doc_kind) || src_view != 0) {
+    } else if (convert::isTableFontKind(doc_kind) || src_view != 0) {
         cmd.Enable(tblsiz > 0);
     } else if (IsImageShown()) {
         cmd.Enable(!(img_zoom <= 1 && img_zoom_fine <= 6));
@@ -299,7 +301,7 @@ void CPkdDoc::StepImageRotation() {
 }
 
 void CPkdDoc::OnViewRichText() {
-    if (doc_kind == 33) {
+    if (doc_kind == convert::kKindCsv) {
         flip(table_rtf);
         table_mode = table_rtf ? 3 : 1;
         OnVerticalRules();
@@ -308,7 +310,7 @@ void CPkdDoc::OnViewRichText() {
     flip(rtf_view);
 }
 void CPkdDoc::OnUpdateViewRichText(platform::CmdUI& cmd) {
-    cmd.SetCheck(doc_kind == 33 ? table_rtf == 1 : rtf_view == 1);
+    cmd.SetCheck(doc_kind == convert::kKindCsv ? table_rtf == 1 : rtf_view == 1);
 }
 
 // --- Vertical rules ---
@@ -320,7 +322,7 @@ void CPkdDoc::OnVerticalRules() {
         return;
     }
     bool sourceLike = src_view == 1 || (src_view == 2 && showsAsSource(doc_kind));
-    if (doc_kind >= 12 && doc_kind <= 30 && src_view == 0) {
+    if (doc_kind >= convert::kKindBmp && doc_kind <= convert::kKindPictureSpare2 && src_view == 0) {
         flip(img_state.rule);
         ReloadDocument();
         return;
@@ -328,7 +330,7 @@ void CPkdDoc::OnVerticalRules() {
     if (col_width > 2 && !sourceLike) {
         if (col_width == 4) col_width = 1;
         else if (col_width < 10) col_width = 0;
-    } else if (doc_kind == 11 && !sourceLike) {
+    } else if (doc_kind == convert::kKindPdf && !sourceLike) {
         if (table_mode == 0) table_mode = shift_down ? 9 : 8;
         else table_mode = table_mode == 3 ? 2 : 0;
     } else {
@@ -341,12 +343,13 @@ void CPkdDoc::OnUpdateVerticalRules(platform::CmdUI& cmd) {
     if (IsMediaShown()) return;
     if (src_view == 1) {
         cmd.SetCheck(vrule);
-    } else if (doc_kind == 11) {
+    } else if (doc_kind == convert::kKindPdf) {
         cmd.SetCheck(table_mode > 0);
     } else if (src_view == 2) {
-        bool plain = doc_kind < 2 || doc_kind == 5 || doc_kind == 10 || doc_kind == 42;
+        bool plain = doc_kind < convert::kKindWord || doc_kind == convert::kKindArchive ||
+                     doc_kind == convert::kKindFormattedText || doc_kind == convert::kKindRichTextWord;
         cmd.SetCheck(plain ? 0 : vrule);
-    } else if (doc_kind >= 12 && doc_kind <= 30) {
+    } else if (doc_kind >= convert::kKindBmp && doc_kind <= convert::kKindPictureSpare2) {
         cmd.SetCheck(img_state.rule);
     } else {
         cmd.SetCheck(vrule);
@@ -362,7 +365,7 @@ void CPkdDoc::ToggleImageOption() {
 }
 
 void CPkdDoc::ToggleMediaRepeat() {
-    bool media = doc::isMediaKind(doc_kind);
+    bool media = convert::isMediaKind(doc_kind);
     if (doc_state <= 0 && !media) return;
     toggleOne(wrap);
     if (!IsMediaShown()) return;

@@ -7,6 +7,7 @@
 // and FTP addresses go to the browser without a question; anything else
 // the desktop would open (a program, a file) is confirmed first.
 #include "doc/pkd_doc.h"
+#include "convert/file_kind.h"
 
 #include "platform/frame_window.h"
 #include "platform/message_box.h"
@@ -156,6 +157,6 @@ void CPkdDoc::OpenFileAddress(std::string address) {
         scroll_req = keptScroll;
         update_mode = 7;
         UpdateAllViews();
-        if (doc_kind < 12 || doc_kind > 28) break;
+        if (!convert::isImageKind(doc_kind)) break;
     }
 }

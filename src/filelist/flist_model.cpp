@@ -1,4 +1,5 @@
 #include "filelist/flist_model.h"
+#include "convert/file_kind.h"
 
 #include "doc/pkd_doc.h"
 #include "platform/file.h"
@@ -231,6 +232,6 @@ void FlistModel::OnInitialUpdate() {
     }
     m_doc.redraw_cnt = 2;
     ClearSelection(1);
-    if (!(m_doc.update_mode == 15 && m_doc.doc_kind == 98)) m_doc.update_mode = 7;
+    if (!(m_doc.update_mode == 15 && m_doc.doc_kind == convert::kKindKeyMacro)) m_doc.update_mode = 7;
     OnUpdate();
 }

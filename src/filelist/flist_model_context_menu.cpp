@@ -2,6 +2,7 @@
 // marks of the current settings, and the select-all command.
 #include "filelist/flist_model.h"
 
+#include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "res/command_ids.h"
 #include "res/string_ids.h"
@@ -15,7 +16,7 @@ std::vector<filelist::MenuRow> FlistModel::ContextMenuItems() const {
     const std::string ext = GetNameSlot(name_slots_3, row);
     const bool folder = ext.empty();
     const int kind = m_doc.FileTypeOfName("." + ext);
-    const bool picture = !folder && kind >= 12 && kind <= 28;
+    const bool picture = !folder && convert::isImageKind(kind);
     const int order = folder_sort_mode % 10;
     const bool atBottom = folder_sort_mode / 100 % 10 == 1;
 

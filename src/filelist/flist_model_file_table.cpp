@@ -6,6 +6,7 @@
 // totals walk, which Esc stops: that line is then the last). Sizes are
 // 64-bit throughout, so a file or a total above 4 GB keeps its value.
 #include "filelist/flist_model.h"
+#include "convert/file_kind.h"
 
 #include "doc/pkd_doc.h"
 #include "platform/encoding.h"
@@ -126,7 +127,7 @@ void FlistModel::OnFileListTable() {
     m_doc.text_len = static_cast<int>(table.size());
     m_doc.ActivePath() = cur_dir + "\\filelist.txt";
     m_doc.doc_state = 1;
-    m_doc.doc_kind = 9;
+    m_doc.doc_kind = convert::kKindText;
     m_doc.wrap = 0;
     m_doc.vrule = 1;
     m_doc.update_mode = 1;

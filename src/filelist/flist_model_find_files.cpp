@@ -25,7 +25,7 @@
 // and opening one may wait or act.
 #include "filelist/flist_model.h"
 
-#include "doc/doc_kinds.h"
+#include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "platform/clock.h"
 #include "platform/folder_scan.h"
@@ -63,8 +63,6 @@ constexpr long kBinaryZeros = 5;
 // shows before a hit's end.
 constexpr std::size_t kFindLookBehind = filelist::kExcerptBefore + 2;
 
-bool isPlainTextKind(int kind) { return (kind >= 7 && kind <= 10) || kind > 90; }
-bool takesBinaryTest(int kind) { return kind == 7 || kind == 8 || kind > 90; }
 
 // A name marked after its dot ("a.+txt") or with "++" before it.
 bool hasMark(std::string_view name) {
@@ -195,7 +193,7 @@ int FlistModel::SearchPlainFindText(int fd, std::uint64_t size, int kind, FindTa
         if (!ReadFindWindow(fd, want, got)) return 0;
         left -= got;
         bool atEnd = left == 0 || got < want;
-        if (kept == 0 && takesBinaryTest(kind) && got >= kBinaryLimit && m_doc.src_view == 0) {
+        if (kept == 0 && convert::takesBinaryTest(kind) && got >= kBinaryLimit && m_doc.src_view == 0) {
             const std::string_view head(buffer.data(), kBinaryTestBytes);
             const bool container = head.starts_with("\xD0\xCF\x11") || head.starts_with("%PDF-") ||
                                    head.starts_with("PK\x03\x04");
@@ -216,7 +214,7 @@ int FlistModel::SearchPlainFindText(int fd, std::uint64_t size, int kind, FindTa
 }
 
 bool FlistModel::ReadsPlainFindText(std::string_view name, int kind, bool onFtp) const {
-    return isPlainTextKind(kind) && m_doc.text_form == 0 && !hasMark(name) && !onFtp;
+    return convert::isPlainTextKind(kind) && m_doc.text_form == 0 && !hasMark(name) && !onFtp;
 }
 
 bool FlistModel::LoadConvertedFindText(const std::string& path) {
@@ -226,7 +224,7 @@ bool FlistModel::LoadConvertedFindText(const std::string& path) {
     m_find.buffer.assign(m_doc.text_buf.data(), static_cast<std::size_t>(len));
     m_find.buffer.append(2, '\0');
     m_find.text = std::string_view(m_find.buffer.data(), static_cast<std::size_t>(len));
-    m_find.options.pdfText = m_doc.doc_kind == doc::kKindPdf;
+    m_find.options.pdfText = m_doc.doc_kind == convert::kKindPdf;
     if (m_doc.GrowTextBuf(2)) {
         m_doc.text_buf[0] = ' ';
         m_doc.text_buf[1] = 0;

@@ -8,6 +8,7 @@
 // the run and delete commands ignore its other keys (Return and Right lead
 // to the run command through the double-click action).
 #include "filelist/flist_model.h"
+#include "convert/file_kind.h"
 
 #include "doc/pkd_doc.h"
 #include "platform/frame_window.h"
@@ -62,7 +63,7 @@ void FlistModel::OnRun() {
         RunKeyMacroStep();
         return;
     } else if (m_doc.auto_flag == 1) {
-        StartMacroTimer(1, m_doc.doc_kind == 11 ? 5000 : 1000);
+        StartMacroTimer(1, m_doc.doc_kind == convert::kKindPdf ? 5000 : 1000);
         cur_file = path;
         m_doc.auto_flag = 0;
     }

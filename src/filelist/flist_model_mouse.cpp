@@ -4,6 +4,7 @@
 // double click opens an entry (the folder action here, archives and
 // programs by their kinds).
 #include "filelist/flist_model.h"
+#include "convert/file_kind.h"
 
 #include "doc/pkd_doc.h"
 #include "platform/sjis.h"
@@ -64,7 +65,7 @@ void FlistModel::OnLButtonDown(unsigned nFlags, POINT point) {
     const int h = std::max(row_height, 1);
     if (!(nFlags & kShiftOrCtrl)) {
         ClearSelection(0);
-        if (m_doc.doc_kind >= 12 && m_doc.doc_kind <= 28 && m_doc.ui) m_doc.ui->setStatusText(0, "");
+        if (convert::isImageKind(m_doc.doc_kind) && m_doc.ui) m_doc.ui->setStatusText(0, "");
     }
     // A point above the window is no click on the list.
     if (point.y < 0) return;

@@ -2,6 +2,7 @@
 // current folder and going to a given folder, the parent, the drive list
 // or back up the network levels.
 #include "filelist/flist_model.h"
+#include "convert/file_kind.h"
 
 #include "doc/pkd_doc.h"
 #include "platform/sjis.h"
@@ -121,6 +122,6 @@ void FlistModel::EmptyText(bool quiet) {
     if (!m_doc.text_buf.empty()) m_doc.text_buf[0] = 0;
     m_doc.text_len = 0;
     m_doc.update_mode = 1;
-    if (m_doc.doc_kind == 33) m_doc.doc_kind = 9;
+    if (m_doc.doc_kind == convert::kKindCsv) m_doc.doc_kind = convert::kKindText;
     if (!quiet) m_doc.UpdateAllViews();
 }

@@ -2,6 +2,7 @@
 // file-open dispatcher, the drive-list entries of the double-click action
 // and the extraction of an archive next to itself.
 #include "filelist/flist_model.h"
+#include "convert/file_kind.h"
 
 #include "doc/pkd_doc.h"
 #include "platform/frame_window.h"
@@ -45,7 +46,7 @@ void FlistModel::OpenEntryInViewer(int index, int mode, int no_redraw) {
         m_doc.open_name.clear();
         title = drive_list_shown ? cur_dir : name;
         EmptyText(true);
-        m_doc.doc_kind = 9;
+        m_doc.doc_kind = convert::kKindText;
         m_doc.doc_state = 1;
         if (mode != 2) m_doc.UpdateAllViews();
     } else {
@@ -61,7 +62,7 @@ void FlistModel::OpenEntryInViewer(int index, int mode, int no_redraw) {
             if (!cur_dir.empty()) title = cur_file;
             m_doc.open_name.clear();
             EmptyText(true);
-            m_doc.doc_kind = 9;
+            m_doc.doc_kind = convert::kKindText;
             if (mode != 2) m_doc.UpdateAllViews();
         } else {
             m_doc.show_opt = 0;

@@ -4,6 +4,7 @@
 
 #include "codecs/archive/zip_directory.h"
 #include "codecs/archive/zip_time.h"
+#include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "filelist/entry_texts.h"
 #include "filelist/flist_model.h"
@@ -215,7 +216,8 @@ void FlistModel::OnUpdate() {
         new_folder = 1;
         rebuild_count = 1;
     }
-    if (m_doc.doc_state == 0 && m_doc.macro_state == 0 && g_frame) g_frame->UpdateToolbarButtons(99, 9, 1);
+    if (m_doc.doc_state == 0 && m_doc.macro_state == 0 && g_frame)
+        g_frame->UpdateToolbarButtons(convert::kKindUnknown, 9, 1);
     TakeSortSettings();
     std::string keepName;
     if (!ChooseShownPath(keepName)) return;

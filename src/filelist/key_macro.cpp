@@ -1,5 +1,6 @@
 #include "filelist/key_macro.h"
 
+#include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "platform/clock.h"
 #include "platform/frame_window.h"
@@ -38,11 +39,12 @@ std::string restOf(const std::string& l, std::size_t from) {
 
 // The class a file type belongs to for "JT".
 int typeClass(int kind) {
-    if (kind == 4 || kind == 9 || kind == 10) return 1;
-    if (kind < 4 || (kind >= 31 && kind <= 39)) return 2;
-    if (kind >= 12 && kind <= 29) return 3;
-    if (kind >= 51 && kind <= 59) return 4;
-    if (kind == 11) return 7;
+    using namespace convert;
+    if (kind == kKindRichText || kind == kKindText || kind == kKindFormattedText) return 1;
+    if (kind < kKindRichText || (kind >= 31 && kind <= 39)) return 2;
+    if (kind >= kKindBmp && kind <= kKindPictureSpare1) return 3;
+    if (convert::isMediaKind(kind)) return 4;
+    if (kind == kKindPdf) return 7;
     return kind;
 }
 

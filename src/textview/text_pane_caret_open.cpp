@@ -3,6 +3,7 @@
 // caret's line and read against the base of relative links; what it names
 // is followed in text_pane_caret_follow.cpp.
 #include "doc/pkd_doc.h"
+#include "convert/file_kind.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
 #include "platform/frame_window.h"
@@ -17,7 +18,9 @@ namespace {
 
 namespace caret = textview::caret;
 
-bool IsOfficeMediaKind(int kind) { return kind == 36 || kind == 37 || kind == 38; }
+bool IsOfficeMediaKind(int kind) {
+    return kind == convert::kKindXlsx || kind == convert::kKindDocx || kind == convert::kKindPptx;
+}
 
 // The extension a picture's first bytes call for; empty when none matches.
 std::string SignatureExtension(const std::string& head) {
@@ -158,9 +161,9 @@ void TextPaneModel::OpenBracketReference(const std::string& word) {
         return;
     }
     std::string path = last_path;
-    if (view_kind == 36) path = m_doc.prog_dir + "\\TMP\\XLSX\\xl\\media\\" + word;
-    else if (view_kind == 37) path = m_doc.prog_dir + "\\TMP\\XLSX\\word\\media\\" + word;
-    else if (view_kind == 38) path = m_doc.prog_dir + "\\TMP\\XLSX\\ppt\\media\\" + word;
+    if (view_kind == convert::kKindXlsx) path = m_doc.prog_dir + "\\TMP\\XLSX\\xl\\media\\" + word;
+    else if (view_kind == convert::kKindDocx) path = m_doc.prog_dir + "\\TMP\\XLSX\\word\\media\\" + word;
+    else if (view_kind == convert::kKindPptx) path = m_doc.prog_dir + "\\TMP\\XLSX\\ppt\\media\\" + word;
     m_control.SetSel(sel_start - 1, sel_end + 1);
     m_control.HideSelection(false);
     m_doc.img_o_flag = 0;
@@ -193,12 +196,12 @@ void TextPaneModel::OpenBracketReference(const std::string& word) {
                          : timer_base == 1 ? "[3]  "
                                            : "[4]  ";
     m_control.SetMainCaption(prefix + path);
-    if (view_kind == 32 && m_doc.jump_target > 100000) {
+    if (view_kind == convert::kKindMail && m_doc.jump_target > 100000) {
         m_doc.jump_target = 0;
         m_doc.wrap = 0;
         m_doc.OpenFileByType(m_doc.src_path, 0);
     }
     m_doc.src_path = last_path;
-    if (g_frame) g_frame->UpdateToolbarButtons(12, 0, 0);
+    if (g_frame) g_frame->UpdateToolbarButtons(convert::kKindBmp, 0, 0);
     m_control.SetModify(false);
 }

@@ -3,6 +3,7 @@
 // whole-text conversions of TABs and blanks after a load; the full-width
 // blank marks.
 #include "doc/pkd_doc.h"
+#include "convert/file_kind.h"
 #include "textview/text_pane_model.h"
 
 #include <algorithm>
@@ -37,11 +38,12 @@ textview::TabStops TextPaneModel::TabStopsOfLine(int line, bool rich) const {
 }
 
 int TextPaneModel::ColumnWidth(long samplePos, bool measuring) const {
-    if (view_kind == 4) {
+    if (view_kind == convert::kKindRichText) {
         const int height = m_control.CharHeightAt(samplePos);
         return measuring ? textview::RichColumnWidth(height) : height / 2;
     }
-    const bool tableSize = view_kind == 3 || view_kind == 33 || view_kind == 36 || view_sub_mode > 0;
+    const bool tableSize = view_kind == convert::kKindExcel || view_kind == convert::kKindCsv ||
+                           view_kind == convert::kKindXlsx || view_sub_mode > 0;
     return textview::ColumnWidthOfSize(tableSize ? tbl_size : txt_size);
 }
 
@@ -52,7 +54,7 @@ int TextPaneModel::ColumnOfChar(long pos, int lineDelta) {
     if (pos == start || start < 0) return 0;
     textview::ColumnWalkOptions options;
     options.width = ColumnWidth(pos, true);
-    options.stops = TabStopsOfLine(line, view_kind == 4);
+    options.stops = TabStopsOfLine(line, view_kind == convert::kKindRichText);
     options.tabsAsChars = tabsAsChars;
     options.gridStyle = table_layout == 3;
     const textview::ColumnOfCharResult r =
@@ -63,8 +65,8 @@ int TextPaneModel::ColumnOfChar(long pos, int lineDelta) {
 
 int TextPaneModel::CharOfColumn(int line, int col, int mode) const {
     if (line < 0) line = static_cast<int>(m_control.LineFromChar(-1));
-    textview::TabStops stops = TabStopsOfLine(line, view_kind == 4);
-    if (view_kind == 4) stops.defaultTabs = true;
+    textview::TabStops stops = TabStopsOfLine(line, view_kind == convert::kKindRichText);
+    if (view_kind == convert::kKindRichText) stops.defaultTabs = true;
     const int width = ColumnWidth(std::max(0, m_control.LineIndex(line)), true);
     return textview::CharOfColumn(m_control.GetLine(line, textview::kLineReadMax), col, mode, width, stops);
 }

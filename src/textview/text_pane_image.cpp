@@ -6,7 +6,7 @@
 // two buffers and frees them again; a picture too big for one display
 // bitmap is shown in bands.
 #include "codecs/image/bitmap_layout.h"
-#include "doc/doc_kinds.h"
+#include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "platform/message_box.h"
 #include "platform/ui_services.h"
@@ -40,7 +40,7 @@ constexpr int kFillerLineTwips = 300;  // 20 pixels at 96 dots an inch
 constexpr int kExactSpacing = 4;
 constexpr const char* kWideBlank = "\x81\x40";  // "　" in Shift-JIS
 
-bool IsImageKind(int kind) { return kind >= 12 && kind <= 30; }
+bool IsImageKind(int kind) { return kind >= convert::kKindBmp && kind <= convert::kKindPictureSpare2; }
 
 // The multiple of the rows that enlargement by the step writes.
 std::int64_t EnlargedRows(int step) {
@@ -178,7 +178,7 @@ void TextPaneModel::DrawImage(int mode) {
         if (made == 0) return;
     }
     image_status = {h.biWidth, h.biHeight, h.biBitCount, {s.img_zoom, s.img_zoom_fine}, s.img_rotate,
-                    view_kind == doc::kKindBmp && source + codecs::image::headerBytes(h) + codecs::image::kFileHeaderSize >= limits.fileBytes,
+                    view_kind == convert::kKindBmp && source + codecs::image::headerBytes(h) + codecs::image::kFileHeaderSize >= limits.fileBytes,
                     outcome.fileOver, outcome.outOver, compress_div};
     ShowImageStatus(pending && mode != 3 ? 1 : 0);
 

@@ -3,6 +3,7 @@
 // over from the document, and plain or converted text with the pane's
 // font, tab stops and line spacing.
 #include "doc/pkd_doc.h"
+#include "convert/file_kind.h"
 #include "textview/rtf_parts.h"
 #include "textview/text_pane_model.h"
 
@@ -12,6 +13,11 @@
 #include <cstring>
 
 namespace {
+
+// MIDI, wave and compressed audio: the wrap switch means repeat play there.
+bool isPlayedAudio(int kind) {
+    return kind == convert::kKindMidi || kind == convert::kKindWave || kind == convert::kKindAudioSummary;
+}
 
 constexpr int kUndoLimit = 500;
 constexpr int kLongTextDelayMs = 500;
@@ -51,7 +57,7 @@ void TextPaneModel::LoadRichText() {
     std::string_view text(m_doc.text_buf.data(),
                           static_cast<std::size_t>(std::clamp(m_doc.text_len, 0, static_cast<int>(m_doc.text_buf.size()))));
     m_control.SetWindowText("");
-    if (view_kind != 51 && view_kind != 52 && view_kind != 56) m_control.SetWrapToWindow(view_wrap != 0);
+    if (!isPlayedAudio(view_kind)) m_control.SetWrapToWindow(view_wrap != 0);
     m_control.SetRedraw(false);
     const bool fromArchive = EndsWithNoCase(shown_path, "rtzx");
     const int end = textview::FirstPartEnd(text, m_doc.strm_mode == 9999, fromArchive);
@@ -156,7 +162,7 @@ void TextPaneModel::LoadText(bool restoreCaret) {
     m_control.SetUndoLimit(kUndoLimit);
     m_control.SetRedraw(false);
     if (m_doc.doc_state != 0 && m_doc.list_img_state != 2) {
-        const bool richFormatted = view_kind == 4 && view_sub_mode == 0 && rtf_view;
+        const bool richFormatted = view_kind == convert::kKindRichText && view_sub_mode == 0 && rtf_view;
         if (!richFormatted) m_control.SetWindowText("");
         m_control.SetWrapToWindow(false);
         if (!(richFormatted && !m_doc.no_display && m_doc.list_split != 2 && m_doc.list_split != 12)) {
@@ -164,11 +170,11 @@ void TextPaneModel::LoadText(bool restoreCaret) {
             ApplyParagraphFormat();
         }
         ShowDocumentText();
-        if ((view_kind == 33 || view_kind == 35) && view_sub_mode == 0) ColourTablePage();
-        if (view_kind == 10 || view_sub_mode == 1) m_control.SetTextFont(char_format);
-        if (view_kind == 10 && view_sub_mode == 0 && !m_doc.head_only) ApplyTxfMarkup();
-        const bool picture = view_kind >= 12 && view_kind <= 28 && view_sub_mode == 0;
-        if (view_wrap && !picture && view_kind != 51 && view_kind != 52 && view_kind != 56) m_control.SetWrapToWindow(true);
+        if (convert::isTablePageKind(view_kind) && view_sub_mode == 0) ColourTablePage();
+        if (view_kind == convert::kKindFormattedText || view_sub_mode == 1) m_control.SetTextFont(char_format);
+        if (view_kind == convert::kKindFormattedText && view_sub_mode == 0 && !m_doc.head_only) ApplyTxfMarkup();
+        const bool picture = convert::isImageKind(view_kind) && view_sub_mode == 0;
+        if (view_wrap && !picture && !isPlayedAudio(view_kind)) m_control.SetWrapToWindow(true);
         if (!JumpToRequestedLine() && restoreCaret) m_control.SetSel(sel_start, sel_start);
         if (m_doc.tab_to_space) ExpandTabsInSelection();
         else if (m_doc.space_to_tab) CompressSpacesInSelection();
@@ -183,7 +189,7 @@ void TextPaneModel::LoadText(bool restoreCaret) {
 }
 
 void TextPaneModel::ApplyTextFont() {
-    const bool tableSize = view_kind == 3 || view_kind == 33 || view_kind == 36 || view_sub_mode > 0;
+    const bool tableSize = convert::isTableFontKind(view_kind) || view_sub_mode > 0;
     const int index = tableSize ? tbl_size : txt_size;
     text_height = (index + 3) * 30;
     textview::TextFont font;
@@ -193,14 +199,14 @@ void TextPaneModel::ApplyTextFont() {
     ApplyFaceRule(m_doc, alt_font == 1 ? m_doc.profnt : m_doc.tblfnt, font);
     m_control.SetTextFont(font);
     char_format = font;
-    if (!((view_kind == 33 || view_kind == 35) && view_sub_mode == 0)) ShowFontStatus();
+    if (!(convert::isTablePageKind(view_kind) && view_sub_mode == 0)) ShowFontStatus();
 }
 
 void TextPaneModel::ApplyParagraphFormat() {
     const int pixelHeight = text_height / 15;
     textview::ParagraphFormat format;
     const int n = m_doc.n_tab;
-    if (view_kind == 33 && view_sub_mode == 0) {
+    if (view_kind == convert::kKindCsv && view_sub_mode == 0) {
         // Stops at the measured columns from the first shown one on.
         const int last = textview::table::kMaxColumns - 1;
         const int first = std::clamp(std::min(col_first & 0xFFFF, col_limit), 0, last);
@@ -210,7 +216,7 @@ void TextPaneModel::ApplyParagraphFormat() {
             const long long chars = col_offset[static_cast<std::size_t>(std::min(first + i, last))] - col_offset[static_cast<std::size_t>(first)];
             format.tabs[static_cast<std::size_t>(i)] = static_cast<int>(std::min<long long>(chars * perChar, INT32_MAX));
         }
-    } else if (view_kind == 98 && view_sub_mode == 0) {
+    } else if (view_kind == convert::kKindKeyMacro && view_sub_mode == 0) {
         const int step = n >= 100 ? n * 4 : n * pixelHeight * 32 + 90;
         format.tabs.resize(32);
         for (int i = 0; i < 32; ++i) format.tabs[static_cast<std::size_t>(i)] = i == 1 ? (step / 2 + 200) / 2 : i * step / 2;

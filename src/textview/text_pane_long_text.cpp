@@ -2,6 +2,7 @@
 // and a long rich text part by part from its end towards its start, with
 // a progress caption and a stop on Esc, Up or Down.
 #include "doc/pkd_doc.h"
+#include "convert/file_kind.h"
 #include "platform/frame_window.h"
 #include "platform/message_box.h"
 #include "platform/vk_codes.h"
@@ -23,7 +24,11 @@ constexpr int kBannerSpacingTwips = 240;
 
 // Source-view kinds the pane shows as their text; the others go through
 // the page index.
-bool SourceShownAsText(int kind) { return kind <= 4 || kind == 6 || kind == 11 || (kind >= 34 && kind <= 38) || kind == 42; }
+bool SourceShownAsText(int kind) {
+    using namespace convert;
+    return kind <= kKindRichText || kind == kKindHtml || kind == kKindPdf || (kind >= kKindXml && kind <= kKindPptx) ||
+           kind == kKindRichTextWord;
+}
 
 std::string CanceledBanner() {
     const std::string rule(34, '-');
@@ -81,7 +86,8 @@ void TextPaneModel::ShowDocumentText() {
         m_control.RelayoutWholeText();
         m_control.SetSel(0, 0);
     }
-    if (view_sub_mode == 2 && view_kind == 6 && view_vrule == 1 && m_doc.text_len > 0) ColourHtmlSource();
+    if (view_sub_mode == 2 && view_kind == convert::kKindHtml && view_vrule == 1 && m_doc.text_len > 0)
+        ColourHtmlSource();
 }
 
 void TextPaneModel::ColourHtmlSource() {
@@ -114,7 +120,7 @@ void TextPaneModel::InsertLongText() {
     const std::string_view text(m_doc.text_buf.data(), static_cast<std::size_t>(total));
     const std::string_view header = textview::RtfHeader(text);
     const int headerEnd = static_cast<int>(header.size());
-    const bool keepEnd = table_layout == 3 && view_kind == 33;
+    const bool keepEnd = table_layout == 3 && view_kind == convert::kKindCsv;
     textview::PartFormat format;
     bool haveFormat = false;
     bool stopped = false;

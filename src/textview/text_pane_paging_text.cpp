@@ -3,6 +3,7 @@
 // the file's lines once for the first step back from page 1) and the
 // page into the document's text buffer and the control.
 #include "doc/pkd_doc.h"
+#include "convert/file_kind.h"
 #include "platform/file.h"
 #include "platform/frame_window.h"
 #include "textview/text_pane_model.h"
@@ -106,7 +107,8 @@ int TextPaneModel::ReadFilePage(int mode) {
         read.resize(cut.keep);
         next = cut.reaches_end ? length : start + static_cast<std::int64_t>(cut.keep);
     }
-    const std::string shown = textview::paging::PageDisplayText(read, false, view_kind == 9 || view_kind == 10, view_vrule != 0);
+    const bool plain = view_kind == convert::kKindText || view_kind == convert::kKindFormattedText;
+    const std::string shown = textview::paging::PageDisplayText(read, false, plain, view_vrule != 0);
     if (shown.size() >= static_cast<std::size_t>(INT32_MAX) - 1 || !m_doc.GrowTextBuf(static_cast<int>(shown.size()) + 1)) return -1;
     std::memcpy(m_doc.text_buf.data(), shown.data(), shown.size());
     m_doc.text_buf[shown.size()] = 0;

@@ -4,6 +4,7 @@
 // (or LF alone with save_lf), a visual line break is dropped unless the
 // user chose to keep the wrapping.
 #include "doc/pkd_doc.h"
+#include "convert/file_kind.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
 #include "res/string_ids.h"
@@ -42,7 +43,7 @@ void TextPaneModel::KeepEditsForReload() {
 }
 
 int TextPaneModel::SyncControlToDocument(int kind, int mode) {
-    if (kind == 33 && view_sub_mode == 0) return ReadBackTablePage(mode);
+    if (kind == convert::kKindCsv && view_sub_mode == 0) return ReadBackTablePage(mode);
     const bool modified = m_control.GetModify();
     std::string file;
     if (paging == 1) {
@@ -67,7 +68,8 @@ int TextPaneModel::SyncControlToDocument(int kind, int mode) {
     if (lines > 0 && m_control.GetLine(lines - 1, 2).empty()) --lines;
     m_control.ShowWaitCursor(true);
     LockRedraw();
-    if (view_kind == 10 && view_sub_mode == 0 && kind == 10) WriteTxfMarkup();
+    if (view_kind == convert::kKindFormattedText && view_sub_mode == 0 && kind == convert::kKindFormattedText)
+        WriteTxfMarkup();
     int result = 0;
     bool keepBreaks = false;
     if (mode == 1 && m_control.IsWrapToWindow() && m_doc.ui) {
@@ -101,7 +103,8 @@ int TextPaneModel::ReadBackLines(int lines, bool keepBreaks, int& len) {
             if (m_doc.ui) m_doc.ui->messageBox(res::LoadStr(res::kStrLineTooLong), "", platform::MB_OK);
             return -1;
         }
-        if (i == 0 && view_kind == 4 && view_sub_mode == 2 && (line == "*" || line == "*\r")) continue;
+        if (i == 0 && view_kind == convert::kKindRichText && view_sub_mode == 2 && (line == "*" || line == "*\r"))
+            continue;
         if (!line.empty() && line.back() == '\r') {
             line.back() = save_lf == 1 ? '\n' : '\r';
             if (save_lf != 1) line += '\n';

@@ -1,6 +1,7 @@
 // The save question before edited content is replaced: the name offered,
 // the text and rich-text questions, and what Yes, No and Cancel do.
 #include "doc/pkd_doc.h"
+#include "convert/file_kind.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
 #include "platform/message_box.h"
@@ -38,10 +39,13 @@ std::string LowerTail(const std::string& s, std::size_t n) {
 constexpr int kRichTextKind = 4;
 constexpr int kPlainTextKind = 9;
 
-bool IsPictureKind(int kind) { return kind >= 12 && kind <= 28; }
 
 // Kinds whose content is saved under its own name.
-bool SavesUnderOwnName(int kind) { return kind == 9 || kind == 10 || kind == 33 || (kind >= 12 && kind <= 21); }
+bool SavesUnderOwnName(int kind) {
+    using namespace convert;
+    return kind == kKindText || kind == kKindFormattedText || kind == kKindCsv ||
+           (kind >= kKindBmp && kind <= kKindUserPictureLast);
+}
 
 }  // namespace
 
@@ -60,17 +64,17 @@ void TextPaneModel::AskToSave(const std::string& shownBefore) {
         return;
     }
     int kind = m_doc.FileTypeOfName(last_path);
-    if (kind == 98 && (view_kind == 33 || view_kind == 35)) {
+    if (kind == convert::kKindKeyMacro && convert::isTablePageKind(view_kind)) {
         last_path = CPkdDoc::SplitPath(last_path, 3) + "\\temp001.csv";
         shown_path = last_path;
-        kind = 33;
+        kind = convert::kKindCsv;
     }
     if (!SavesUnderOwnName(kind)) last_path = TextSaveName(last_path);
     AskToSaveText(last_path);
 }
 
 void TextPaneModel::AskToSaveText(const std::string& name) {
-    const bool table = view_kind == 33 || view_kind == 35;
+    const bool table = convert::isTablePageKind(view_kind);
     // A running key macro gets No without a box.
     int answer = platform::IDNO;
     if (m_doc.macro_state == 1) SettleSaveAnswer(answer);
@@ -86,7 +90,8 @@ void TextPaneModel::AskToSaveText(const std::string& name) {
 bool TextPaneModel::SaveEditedText(const std::string& name, bool table) {
     // Pictures, the hexadecimal view and a table shown in part need their
     // own writers, which do not exist yet.
-    if (IsPictureKind(view_kind) || view_sub_mode == 1 || (table && !TableWhollyShown())) return SayCannotSaveYet();
+    if (convert::isImageKind(view_kind) || view_sub_mode == 1 || (table && !TableWhollyShown()))
+        return SayCannotSaveYet();
     // A wholly shown table reads back as plain lines; the ".csv" save
     // turns their TABs into commas.
     const int kind = table ? kPlainTextKind : m_doc.FileTypeOfName(name);

@@ -2,6 +2,7 @@
 // (blue and underlined) or unmarks a marked one; a shown page colours its
 // header row and the marked rows that lie on it.
 #include "doc/pkd_doc.h"
+#include "convert/file_kind.h"
 #include "textview/text_pane_model.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ constexpr COLORREF kMarkColour = 0xF01010;  // RGB(16, 16, 240)
 }  // namespace
 
 bool TextPaneModel::OnLButtonDblClk() {
-    if (view_kind == 33 && view_sub_mode == 0) ToggleRowMark();
+    if (view_kind == convert::kKindCsv && view_sub_mode == 0) ToggleRowMark();
     else OpenCaretWord();
     return true;
 }

@@ -2,6 +2,7 @@
 // (or line and column) after keys and clicks, the first field of the
 // record and the caption of its column, and the table's shown range.
 #include "doc/pkd_doc.h"
+#include "convert/file_kind.h"
 #include "textview/text_pane_model.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ int TextPaneModel::CaretFieldPosition() {
 }
 
 int TextPaneModel::UpdatePositionPane(int) {
-    const bool table = view_kind == 33 && view_sub_mode == 0;
+    const bool table = view_kind == convert::kKindCsv && view_sub_mode == 0;
     int column = 0;
     if (table) {
         CaretFieldPosition();
@@ -71,7 +72,8 @@ int TextPaneModel::UpdatePositionPane(int) {
         cur_line = static_cast<int>(m_control.LineFromChar(sel_end)) + 1;
         column = ColumnOfChar(sel_end, 0);
     }
-    const bool formatted = (view_kind == 4 && rtf_view) || view_kind == 9 || view_kind == 10 || view_kind > 90 ||
+    const bool formatted = (view_kind == convert::kKindRichText && rtf_view) || view_kind == convert::kKindText ||
+                           view_kind == convert::kKindFormattedText || convert::isOtherTextKind(view_kind) ||
                            sel_start != sel_end || table_layout == textview::table::kGridStyle;
     if (view_sub_mode == 0 && formatted) ShowFontStatus();
     std::string text;
@@ -110,7 +112,7 @@ int TextPaneModel::UpdatePositionPane(int) {
 
 void TextPaneModel::AfterDefaultLButtonDown() {
     UpdatePositionPane(0);
-    if (view_kind == 33 && view_sub_mode == 0) ShowTableStatus();
+    if (view_kind == convert::kKindCsv && view_sub_mode == 0) ShowTableStatus();
 }
 
 void TextPaneModel::AfterDefaultKeyDown() { UpdatePositionPane(0); }

@@ -3,6 +3,7 @@
 // timers of the picture, media and printing work, and the pane's own
 // repeating timer that window events restart.
 #include "doc/pkd_doc.h"
+#include "convert/file_kind.h"
 #include "platform/frame_window.h"
 #include "platform/vk_codes.h"
 #include "textview/rtf_parts.h"
@@ -99,7 +100,8 @@ bool TextPaneModel::OnTimer(int id) {
         dib_bitmap = false;
         if (timer_enabled != 2) m_control.KillTimer(id);
     }
-    if (timer_enabled > 0 || pick_mode == 4 || view_kind < 12 || view_kind > 29) {
+    const bool pictureBlock = view_kind >= convert::kKindBmp && view_kind <= convert::kKindPictureSpare1;
+    if (timer_enabled > 0 || pick_mode == 4 || !pictureBlock) {
         m_control.SetTimer(id, kPaneRearmMs);
         if (timer_enabled == 1) BlitImage(2);
         PaintOverlays(3);
@@ -126,7 +128,7 @@ void TextPaneModel::OnSize() {
 
 void TextPaneModel::OnScroll(bool vertical, int code, int pos) {
     // Presentations page by the scroll bar's page clicks.
-    if (vertical && view_kind == 1 && view_sub_mode == 0 && (code == 2 || code == 3)) {
+    if (vertical && view_kind == convert::kKindPowerPoint && view_sub_mode == 0 && (code == 2 || code == 3)) {
         OnKeyDown(code == 2 ? platform::VK_PRIOR : platform::VK_NEXT, 1, 0);
         return;
     }

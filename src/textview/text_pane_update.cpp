@@ -2,6 +2,7 @@
 // common steps, the save question when edited content is to be replaced,
 // and the loading of new content.
 #include "doc/pkd_doc.h"
+#include "convert/file_kind.h"
 #include "platform/frame_window.h"
 #include "platform/framework_ids.h"
 #include "res/command_ids.h"
@@ -16,9 +17,7 @@ namespace {
 
 constexpr int kTextSlot = 4;
 
-bool IsPictureKind(int kind) { return kind >= 12 && kind <= 28; }
 
-bool IsTable(int kind) { return kind == 33 || kind == 35; }
 
 // The last four characters of a path, empty for four or fewer.
 std::string LastFour(const std::string& path) { return path.size() > 4 ? path.substr(path.size() - 4) : std::string(); }
@@ -109,8 +108,8 @@ void TextPaneModel::ViewRequest(bool* ended) {
         const bool drawn = RenderMetafile(m_doc.src_path, req);
         req = 0;
         shown_path = m_doc.src_path;
-        view_kind = 27;
-        if (g_frame) g_frame->UpdateToolbarButtons(12, 0, 0);
+        view_kind = convert::kKindWmf;
+        if (g_frame) g_frame->UpdateToolbarButtons(convert::kKindBmp, 0, 0);
         m_control.SetModify(false);
         saved_modify = 0;
         if (!drawn) {
@@ -145,9 +144,9 @@ void TextPaneModel::EmptyControl() {
 
 bool TextPaneModel::CommonSteps(bool* restoreCaret) {
     m_control.KillTimer(kTimerLongText);
-    if (view_kind == 0) {
+    if (view_kind == convert::kKindNone) {
         view_kind = m_doc.doc_kind;
-        if (view_kind == 33) view_vrule = 1;
+        if (view_kind == convert::kKindCsv) view_vrule = 1;
     }
     const std::string end = PathEnd();
     if (image_state == 60 && end != "rtzx" && end != ".rtf") image_state = 0;
@@ -189,8 +188,9 @@ void TextPaneModel::AdjustTextLimit() {
 }
 
 bool TextPaneModel::ShowsByPages() const {
-    const bool plainKind = view_kind == 9 || view_kind > 90;
-    const bool sourceLong = view_sub_mode == 2 && ((view_kind == 4 && view_vrule == 0) || view_kind == 6);
+    const bool plainKind = view_kind == convert::kKindText || convert::isOtherTextKind(view_kind);
+    const bool sourceLong = view_sub_mode == 2 && ((view_kind == convert::kKindRichText && view_vrule == 0) ||
+                            view_kind == convert::kKindHtml);
     if (!plainKind && !sourceLong) return false;
     if (m_doc.text_len > text_limit - 10) return true;
     // A plain text the document read only up to its read limit: its first
@@ -202,7 +202,7 @@ bool TextPaneModel::ShowsByPages() const {
 void TextPaneModel::CopyTableText() {
     shown_path = m_doc.src_path;
     view_kind = m_doc.FileTypeOfName(shown_path);
-    if (view_kind == 33) view_vrule = 1;
+    if (view_kind == convert::kKindCsv) view_vrule = 1;
     // The text and the zero byte after it, up to the first zero byte (which
     // the count includes); a line end just before it is dropped.
     const int len = std::clamp(m_doc.text_len, 0, static_cast<int>(m_doc.text_buf.size()));
@@ -240,10 +240,11 @@ void TextPaneModel::LoadNewContent(bool restoreCaret) {
     if (m_doc.doc_state > 0 && m_doc.doc_state < 99 && (m_doc.update_mode & 1) && m_doc.save_query != 1) {
         CopyDisplaySettings();
         read_size_max = m_doc.read_size;
-        if (IsTable(view_kind)) read_size_max = std::max(read_size_max, m_doc.text_len);
+        if (convert::isTablePageKind(view_kind)) read_size_max = std::max(read_size_max, m_doc.text_len);
         text_copy_len = read_size_max;
         read_aux_copy = m_doc.read_aux;
-        if (view_kind == 4 && m_doc.read_size > 2000000) text_limit = view_sub_mode == 1 ? 550000 : 400000;
+        if (view_kind == convert::kKindRichText && m_doc.read_size > 2000000)
+            text_limit = view_sub_mode == 1 ? 550000 : 400000;
         page_step = std::max(1000, (text_limit / 262144) * 1000);
         page_start = page_end = page_next = last_page_start = 0;
         paging = ShowsByPages() ? 1 : 0;
@@ -253,17 +254,17 @@ void TextPaneModel::LoadNewContent(bool restoreCaret) {
         mark_count = 0;
         line_base = rec_end = 0;
         if (!macro_view) EmptyControl();
-        if (IsTable(view_kind) && view_sub_mode == 0) copy_stale = 1;
+        if (convert::isTablePageKind(view_kind) && view_sub_mode == 0) copy_stale = 1;
         if (pick_mode == 2) pick_mode = 1;
     }
     if (HandleMediaUpdate()) return;
     reload_pending = 0;
     if (m_doc.save_query == 1 || !(m_doc.update_mode & 1) ||
-        (m_doc.img_refresh == 2 && IsPictureKind(view_kind)))
+        (m_doc.img_refresh == 2 && convert::isImageKind(view_kind)))
         return;
     last_path = LoadPath();
     if (m_doc.doc_state == 1) shown_path = last_path;
-    if (IsTable(view_kind) && view_sub_mode == 0) {
+    if (convert::isTablePageKind(view_kind) && view_sub_mode == 0) {
         BuildTablePage();
     } else {
         text_copy.assign(1000, 0);
@@ -274,7 +275,7 @@ void TextPaneModel::LoadNewContent(bool restoreCaret) {
         m_doc.update_mode = 33;
         return;
     }
-    if (view_kind != 10 && macro_view == 0) {
+    if (view_kind != convert::kKindFormattedText && macro_view == 0) {
         if (m_doc.settings_loaded == 0) m_control.SetBackgroundColor(0xCFCFCF);
         else ApplyBackgroundPreset();
     }
@@ -292,12 +293,12 @@ void TextPaneModel::LoadNewContent(bool restoreCaret) {
         dib_bits.assign(1000, 0);
         dib_bits_cap = 0;
     }
-    if (m_doc.img_refresh == 1 && IsPictureKind(view_kind) && view_sub_mode == 0) {
+    if (m_doc.img_refresh == 1 && convert::isImageKind(view_kind) && view_sub_mode == 0) {
         TakeOverPicture();
         return;
     }
     // No picture came, and the loader left no message of its own.
-    if (IsPictureKind(view_kind) && view_sub_mode == 0 && m_doc.text_len <= 0) {
+    if (convert::isImageKind(view_kind) && view_sub_mode == 0 && m_doc.text_len <= 0) {
         ShowPictureNotShownYet();
         return;
     }
@@ -321,14 +322,14 @@ bool TextPaneModel::HandleMediaUpdate() {
         if (!macro && load != media_device && m_doc.doc_state != 99) MediaCommand(8, 0);
         else MediaCommand(9, 0);
     }
-    if (!macro && view_kind == 9 && view_sub_mode == 0 && m_doc.media_state == -2) {
+    if (!macro && view_kind == convert::kKindText && view_sub_mode == 0 && m_doc.media_state == -2) {
         play_state = -2;
         cmd = 0;
     }
-    const bool media = view_kind >= 51 && view_kind <= 59;
+    const bool media = convert::isMediaKind(view_kind);
     if (view_sub_mode != 0 || !((media && !macro) || (macro && cmd > 0))) return false;
     bool autoPlayed = false;
-    if (play_state < 1 && cmd == 0 && m_doc.doc_kind != 9 && m_doc.auto_view == 1) {
+    if (play_state < 1 && cmd == 0 && m_doc.doc_kind != convert::kKindText && m_doc.auto_view == 1) {
         cmd = 4;
         autoPlayed = true;
     }
@@ -349,8 +350,8 @@ bool TextPaneModel::HandleMediaUpdate() {
         cmd = 0;
         if (m_doc.doc_state == 1) shown_path = load;
         MediaCommand(op, 1);
-        if (view_kind == 55 && (autoPlayed || (op == 4 && play_state == 1))) MediaCommand(101, 0);
-        if (view_kind > 52 && view_kind != 56) return true;
+        if (view_kind == convert::kKindMp4 && (autoPlayed || (op == 4 && play_state == 1))) MediaCommand(101, 0);
+        if (view_kind > convert::kKindWave && view_kind != convert::kKindAudioSummary) return true;
         if (play_state == 1 && !autoPlayed) return true;
         m_doc.media_path = load;
         return false;
@@ -377,18 +378,18 @@ int TextPaneModel::StreamInDocText(int mode) {
 }
 
 void TextPaneModel::ToggleRichTextView() {
-    const bool table = (view_kind == 33 && table_layout != 3) || table_layout == 3;
+    const bool table = (view_kind == convert::kKindCsv && table_layout != 3) || table_layout == 3;
     if (!table) {
-        view_kind = 4;
+        view_kind = convert::kKindRichText;
         shown_path = CPkdDoc::SplitPath(shown_path, 2) + ".rtf";
         m_doc.rtf_reload = 0;
-        if (g_frame) g_frame->UpdateToolbarButtons(4, 0, 0);
+        if (g_frame) g_frame->UpdateToolbarButtons(convert::kKindRichText, 0, 0);
         return;
     }
     if (table_layout == 3) {
         table_layout = 0;
         view_vrule = 1;
-        view_kind = 33;
+        view_kind = convert::kKindCsv;
     } else {
         table_layout = 3;
     }
@@ -398,8 +399,8 @@ void TextPaneModel::ToggleRichTextView() {
     OnUpdate();
     m_doc.table_mode = table_layout;
     m_doc.doc_state = 0;
-    view_kind = 33;
-    m_doc.doc_kind = 33;
+    view_kind = convert::kKindCsv;
+    m_doc.doc_kind = convert::kKindCsv;
     m_doc.rtf_in_buf = table_layout == 3 ? 1 : 0;
-    if (g_frame) g_frame->UpdateToolbarButtons(33, 0, 0);
+    if (g_frame) g_frame->UpdateToolbarButtons(convert::kKindCsv, 0, 0);
 }

@@ -1,5 +1,5 @@
 // A comma-separated file's bytes as the table view reads them.
-#include "doc/csv_cells.h"
+#include "convert/csv_cells.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace {
 
 std::string Marked(std::string text) {
-    doc::markCsvCells(text.data(), text.size());
+    convert::markCsvCells(text.data(), text.size());
     return text;
 }
 

@@ -1,6 +1,6 @@
-#include "doc/csv_cells.h"
+#include "convert/csv_cells.h"
 
-namespace doc {
+namespace convert {
 
 namespace {
 
@@ -46,4 +46,4 @@ void markCsvCells(char* text, std::size_t size) {
     }
 }
 
-}  // namespace doc
+}  // namespace convert

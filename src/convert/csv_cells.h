@@ -8,8 +8,8 @@
 
 #include <cstddef>
 
-namespace doc {
+namespace convert {
 
 void markCsvCells(char* text, std::size_t size);
 
-}  // namespace doc
+}  // namespace convert

@@ -1,0 +1,62 @@
+#pragma once
+// The state one conversion shares between its steps and its converters:
+// the document's limits and switches it reads, the input bytes with their
+// read cursor, the read limit, the Esc poll and the output, a bounded
+// Shift-JIS sink over the caller's conversion buffer. The document fills
+// one from its members, hands it to convertFile and copies the results
+// back; a converter takes it as its one parameter, so it builds and runs
+// without the document. Later converters add their working tables here.
+
+#include "codecs/text/text_sink.h"
+#include "convert/file_kind.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace convert {
+
+// The document's settings and view switches that a conversion reads.
+struct ConversionSettings {
+    int indata = 0;          // input limit in bytes
+    int outdata = 0;         // output limit in bytes
+    bool head_only = false;  // load only the head of a file
+    bool no_display = false; // files chosen in the lists are not shown
+    int list_split = 0;      // pane layout; 2 and 12 show the lists alone
+    int src_view = 0;        // 0 by kind, 1 hexadecimal, 2 and above text source
+    int text_format = 0;     // the forced encoding; 0 automatic
+};
+
+struct Conversion {
+    ConversionSettings settings;
+    int kind = kKindNone;      // the name's code, refined by the content
+    int doc_kind = kKindNone;  // the document's copy, re-typed where the content says so
+    int htmlOpt = 0;           // the table-rule option handed to the table writers
+
+    std::string in_buf;        // the file's bytes read for the converters
+    int read_pos = 0;          // the read cursor into in_buf
+    int read_size = 0;         // the file's length, cut to the read limit
+    int read_aux = 0;          // the file's full length
+    int read_stop = 0;         // the stop flag of the long loops
+    std::int64_t readLimit = 0; // the file bytes that are converted
+    bool data_cut = false;     // the file is longer than the read limit
+    bool binary = false;       // the head showed a binary file: only its head is copied
+    int text_cut = 0;          // the text does not hold the whole file
+
+    codecs::text::TextSink out{nullptr, 0, 0};  // the conversion buffer from out_pos on
+    // The Esc poll of long loops: true when the user chose to stop.
+    std::function<bool()> escPressed = [] { return false; };
+
+    int out_pos() const { return static_cast<int>(out.pos); }
+};
+
+// Appends `text` at the sink's position as far as it fits and keeps the
+// zero after it; the bytes that did not fit are dropped.
+void appendText(codecs::text::TextSink& out, std::string_view text);
+
+// The size-over message: "...(>%dMB)。" with the limit in megabytes, or its
+// first 24 bytes and "(>500KB)" for a limit below one megabyte.
+std::string fileTooLargeText(int limit);
+
+}  // namespace convert
