@@ -469,6 +469,15 @@ private:
     // Makes the list that is not the active side the active pane (the
     // frame's pane switch).
     void SwitchPane();
+    // The key table (flist_model_key_table.cpp): runs the key's menu command
+    // or its own handler; a key not in the table does nothing.
+    void RunTableKey(unsigned nChar);
+    // Runs a command as the router does with this list active: this list's
+    // command map first, then the document's; nothing while its update
+    // handler disables it.
+    void RunKeyCommand(int id);
+    // Puts the cursor on `row` and ends the key move there.
+    void MoveCursorByKey(unsigned key, int row);
     // The end of a key move: selection, range, opening, scrolling.
     void CursorTail(unsigned key, int oldCursor);
     void RemoveFromClickOrder(int index);

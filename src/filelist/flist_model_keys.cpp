@@ -1,6 +1,7 @@
-// The list's keyboard: the media keys of a medium this list opened, the
-// cursor keys with their selection and the click order, and the letter and
-// function keys of the list's commands. Keys are virtual-key codes.
+// The list's keyboard: the media keys of a medium this list opened and the
+// keys of a running key macro come first, then the key table
+// (flist_model_key_table.cpp); the end of a cursor move with its selection
+// and click order. Keys are virtual-key codes.
 #include "filelist/flist_model.h"
 
 #include "doc/pkd_doc.h"
@@ -82,11 +83,7 @@ void FlistModel::OnKeyDown(unsigned nChar, unsigned, unsigned) {
         m_doc.media_state = 1;
         return;
     }
-    // Step 3: the common start.
-    int page = row_height > 0 ? client_height / row_height - 1 : 0;
-    if (page < 3) page = 5;
-    const int oldCursor = cursor_index;
-    // Step 4: the keys of a running key macro.
+    // Step 3: the keys of a running key macro.
     if (macro_line > 0) {
         if (nChar == VK_SPACE) {
             StopKeyMacro();
@@ -115,121 +112,8 @@ void FlistModel::OnKeyDown(unsigned nChar, unsigned, unsigned) {
             return;
         }
     }
-    // Step 5: the key table.
-    switch (nChar) {
-    case VK_DOWN:
-        if (cursor_index > entry_count - 2) return;
-        ++cursor_index;
-        line_step = 1;
-        break;
-    case VK_UP:
-        if (cursor_index == 0) return;
-        --cursor_index;
-        line_step = 1;
-        break;
-    case VK_NEXT:
-        if (cursor_index > entry_count - 2) return;
-        cursor_index = std::min(cursor_index + page, entry_count - 1);
-        break;
-    case VK_PRIOR:
-        if (cursor_index == 0) return;
-        cursor_index = std::max(cursor_index - page, 0);
-        break;
-    case VK_HOME: cursor_index = 0; break;
-    case VK_END: cursor_index = entry_count - 2; break;
-    case 'H': m_doc.auto_view = m_doc.auto_view ? 0 : 1; break;
-    case VK_ESCAPE:
-    case VK_LEFT:
-    case VK_BACK: GoToParentFolder(); return;
-    case VK_RIGHT: OnListForward(); return;
-    case VK_RETURN: OnLButtonDblClk(0, POINT{0, 0}); return;
-    case VK_SHIFT: m_doc.shift_down = 1; return;
-    case VK_CONTROL:
-        m_doc.ctrl_down = 1;
-        ctrl_held = 1;
-        return;
-    case VK_DELETE: OnDelete(); return;
-    case VK_SPACE: OnLButtonDown(0, POINT{0, 0}); return;
-    case VK_F1: m_doc.OnKeyHelp(); return;
-    case VK_F4:
-        if (g_frame) g_frame->ActivateTextPane(0);
-        return;
-    case VK_F5: OnEditCopy(); return;
-    case VK_F8: SwitchPane(); return;
-    case VK_F9:
-        if (macro_line > 0 && macro_line < 200) macro_line = 200;
-        else RunKeyMacroStep();
-        return;
-    case VK_F11: {
-        int& split = m_doc.list_split;
-        if ((split >= 4 && split <= 8) || split == 2) split = 0;
-        else if (split > 13) split = 10;
-        if (g_frame) g_frame->OnListDisplay();
-        return;
-    }
-    case VK_F12: OnTextLayout(); return;
-    case 'A': OnSelectAllEntries(); return;
-    case 'B':
-        if (m_doc.doc_kind >= 12 && m_doc.doc_kind <= 28 && m_doc.src_view == 0) m_doc.OnVerticalRules();
-        return;
-    case 'C': OnCopyFiles(); return;
-    case 'D': OnSortByDate(); return;
-    case 'E': OnSortByExtension(); return;
-    case 'F': OnEditFind(); return;
-    case 'G': m_doc.OpenWithAppAndExit(); return;
-    case 'J': OnSyncLists(); return;
-    case 'K':
-        m_doc.pane_switch = 2;
-        SwitchPane();
-        return;
-    case 'L': OnDriveList(); return;
-    case 'M': OnNewFolder(); return;
-    case 'N': OnSortByName(); return;
-    case 'O':
-        if (m_doc.doc_kind >= 12 && m_doc.doc_kind <= 28 && m_doc.src_view == 0) m_doc.ToggleImageOption();
-        else m_doc.OnWrap();
-        return;
-    case 'P': m_doc.OnFontToggle(); return;
-    case 'Q':
-        if (g_frame) g_frame->OnListDisplay();
-        return;
-    case 'R': OnRename(); return;
-    case 'S': OnSortBySize(); return;
-    case 'T': OnMoveFiles(); return;
-    case 'U': OnReload(); return;
-    case 'V': OnTotalSize(); return;
-    case 'W':
-        if (ctrl_held) LoadMacroTokens();
-        else OnTextLayout();
-        return;
-    case 'X': OnRun(); return;
-    case 'Y':
-        if (g_frame) g_frame->OnSideDisplay();
-        return;
-    case 'Z':
-        if (g_frame) g_frame->OnNewWindow();
-        return;
-    case VK_OEM_COMMA: m_doc.OnZoomOut(); return;
-    case VK_OEM_PERIOD: m_doc.OnZoomIn(); return;
-    case VK_OEM_2:
-        if (m_doc.shift_down) m_doc.OnKeyHelp();
-        else ScrollTextPane(5);
-        return;
-    case VK_OEM_1: ScrollTextPane(6); return;
-    case VK_OEM_6: ScrollTextPane(7); return;
-    case VK_OEM_4: ScrollTextPane(8); return;
-    case '0': DoJump(20); return;
-    case VK_OEM_3:
-    case VK_OEM_PLUS: DoJump(25); return;
-    case VK_OEM_MINUS:
-        if (m_doc.shift_down) SetAssociation(0);
-        else m_doc.OnEditSchedule();
-        return;
-    default:
-        if (nChar >= '1' && nChar <= '9') DoJump(11 + static_cast<int>(nChar - '1'));
-        return;
-    }
-    CursorTail(nChar, oldCursor);
+    // Step 4: the key table.
+    RunTableKey(nChar);
 }
 
 void FlistModel::OnKeyUp(unsigned nChar, unsigned, unsigned) {

@@ -1,6 +1,7 @@
 // Keys through the window layer in the real program: a Ctrl whose release
-// went to another window no longer holds in the list, and Alt with a
-// letter opens the menu bar's popup instead of reaching the list.
+// went to another window no longer holds in the list, Alt with a letter
+// opens the menu bar's popup instead of reaching the list, and a letter of
+// a menu command does nothing while that command's menu item is disabled.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
 #include "app/program_fixture.h"
@@ -135,6 +136,24 @@ TEST_F(KeysInTheProgram, AltWithALetterOpensTheMenuBarsPopupAndNeverTheListsComm
     QApplication::sendEvent(list(), &altH);
     EXPECT_EQ(app.document()->auto_view, autoView) << "Alt+H is no plain H";
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(KeysInTheProgram, TheSortKeysDoNothingInTheDriveListWhereTheirMenuItemsAreDisabled) {
+    list()->setFocus();
+    ASSERT_TRUE(list()->hasFocus());
+    const int before = model().sort_mode;
+    QTest::keyClick(list(), Qt::Key_D);
+    const int sortMode = model().sort_mode;
+    ASSERT_NE(sortMode, before) << "in a folder D sorts by date";
+
+    QTest::keyClick(list(), Qt::Key_L);
+    ASSERT_NE(model().drive_list_shown, 0);
+    for (const Qt::Key key : {Qt::Key_D, Qt::Key_E, Qt::Key_N, Qt::Key_S}) {
+        SCOPED_TRACE(testing::Message() << "Qt key " << static_cast<int>(key));
+        QTest::keyClick(list(), key);
+        EXPECT_EQ(model().sort_mode, sortMode);
+    }
+    EXPECT_NE(model().drive_list_shown, 0);
 }
 
 }  // namespace
