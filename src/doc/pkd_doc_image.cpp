@@ -9,9 +9,9 @@
 #include "doc/pkd_doc_open_call.h"
 
 #include "codecs/image/bitmap_layout.h"
-#include "convert/file_kind.h"
 #include "codecs/image/image_error.h"
 #include "codecs/image/picture_read.h"
+#include "convert/file_kind.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
