@@ -12,6 +12,7 @@
 #include "doc/pkd_doc_open_call.h"
 
 #include "doc/csv_cells.h"
+#include "doc/list_layout.h"
 
 #include "platform/file.h"
 #include "platform/sjis.h"
@@ -95,7 +96,7 @@ int CPkdDoc::ConvertFileToText(std::string path, int, int) {
     if (!binary && limit > outdata && limit > 100000000) limit = outdata;
     text_cut = length > limit + 900000 || length > outdata ? 1 : 0;
 
-    std::int64_t count = list_split == 2 || list_split == 12 || no_display ? std::min(limit, kPreviewBytes) : limit;
+    std::int64_t count = doc::showsListsOnly(list_split) || no_display ? std::min(limit, kPreviewBytes) : limit;
     count = std::min({count, std::int64_t{outdata} + kCopySpare, static_cast<std::int64_t>(aux_buf.size()) - 1});
     if (file.seek(0, SEEK_SET) != 0) count = 0;
     const std::size_t got = count > 0 ? file.read(aux_buf.data(), static_cast<std::size_t>(count)) : 0;

@@ -5,6 +5,8 @@
 // limits (bmpfile, the crop margins of a running macro) come from here.
 #include "doc/pkd_doc.h"
 #include "doc/pkd_doc_open_call.h"
+#include "doc/view_request.h"
+#include "platform/status_pane.h"
 
 #include "codecs/image/bitmap_layout.h"
 #include "codecs/image/bmp_reader.h"
@@ -26,10 +28,7 @@ namespace {
 
 constexpr int kOpenAttempts = 10;
 constexpr std::chrono::milliseconds kOpenRetryWait{100};
-constexpr int kMetafileRequest = 33;
 constexpr std::int64_t kBmzBufferSpare = 1000;
-// The status pane of picture, table and media texts.
-constexpr int kPictureStatusPane = 1;
 
 // Opens for reading, trying again while another program holds the file.
 bool openWithRetry(platform::File& file, const std::string& path) {
@@ -54,7 +53,7 @@ void showStatus(CPkdDoc& doc, const char* format) {
     if (doc.macro_state != 0 || !doc.ui) return;
     char text[32];
     std::snprintf(text, sizeof text, format, doc.img_info.bmiHeader.biBitCount);
-    doc.ui->setStatusText(kPictureStatusPane, text);
+    doc.ui->setStatusText(platform::kPaneRuler, text);
 }
 
 }  // namespace
@@ -100,7 +99,7 @@ int CPkdDoc::LoadImageFile(std::string path, int cmyk) {
     type = typeByContent(file, type);
     if (type == doc::kKindWmf || type == doc::kKindEmf) {
         src_path = path;
-        view_req = kMetafileRequest;
+        view_req = doc::kViewReqLoadedMetafile;
         return 0;
     }
     const bool reader = type == doc::kKindPng || type == doc::kKindGif || type == doc::kKindBmz || type == doc::kKindJpeg;

@@ -4,18 +4,12 @@
 #include "codecs/image/jpeg_reader.h"
 #include "doc/pkd_doc.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
 #include <string>
-
-namespace {
-
-// The status pane of picture, table and media texts.
-constexpr int kPictureStatusPane = 1;
-
-}  // namespace
 
 int CPkdDoc::LoadJpeg(std::string_view bytes) {
     codecs::image::JpegLoad load = codecs::image::readJpeg(bytes, bmpdata);
@@ -28,7 +22,7 @@ int CPkdDoc::LoadJpeg(std::string_view bytes) {
     if (macro_state == 0 && ui) {
         std::string text = "Jpeg " + std::to_string(load.components) + " color";
         if (jpeg_cmyk > 0) text += " cmy";
-        ui->setStatusText(kPictureStatusPane, text);
+        ui->setStatusText(platform::kPaneRuler, text);
     }
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "codecs/image/png_chunk.h"
 #include "codecs/image/png_reader.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -18,14 +19,11 @@
 
 namespace {
 
-// The status pane of picture, table and media texts.
-constexpr int kPictureStatusPane = 1;
-
 void showPictureStatus(CPkdDoc& doc, const char* format, int value) {
     if (!doc.ui) return;
     char text[32];
     std::snprintf(text, sizeof text, format, value);
-    doc.ui->setStatusText(kPictureStatusPane, text);
+    doc.ui->setStatusText(platform::kPaneRuler, text);
 }
 
 // False after a failed load (a memory shortage is told in a box), or when

@@ -5,6 +5,8 @@
 // active list's current file and does nothing while there is none.
 #include "doc/pkd_doc.h"
 
+#include "doc/list_layout.h"
+#include "doc/update_mode.h"
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
@@ -146,7 +148,7 @@ void CPkdDoc::OnSaveAs() {
     if (kind == 10 || kind == 4) {
         src_path = name;
         last_update_arg = kind;
-        update_mode = 1;
+        update_mode = doc::kUpdateText;
         UpdateAllViews();
         return;
     }
@@ -154,7 +156,7 @@ void CPkdDoc::OnSaveAs() {
 }
 
 void CPkdDoc::OnUpdateSaveAs(platform::CmdUI& cmd) {
-    cmd.Enable(no_display == 0 && list_split != 2 && list_split != 12 && src_view != 1);
+    cmd.Enable(no_display == 0 && !doc::showsListsOnly(list_split) && src_view != 1);
 }
 
 void CPkdDoc::OnSaveScreenText() {
@@ -208,7 +210,7 @@ void CPkdDoc::OnSaveSourceAs() {
     OpenMarkedFile(path);
     if (cipherModeOfMark(chosen) != 0) CopySourceInMarkedForm(src_path, chosen);
     else CopySource(src_path, chosen);
-    update_mode = 6;
+    update_mode = doc::kUpdateListRebuild;
     UpdateAllViews();
 }
 
