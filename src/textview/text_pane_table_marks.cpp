@@ -2,6 +2,7 @@
 // (blue and underlined) or unmarks a marked one; a shown page colours its
 // header row and the marked rows that lie on it.
 #include "doc/pkd_doc.h"
+#include "platform/status_pane.h"
 #include "textview/text_pane_model.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ void TextPaneModel::ToggleRowMark() {
         } else {
             const auto free = std::find(row_marks.begin(), row_marks.end(), 0);
             if (free == row_marks.end()) {
-                if (m_doc.ui) m_doc.ui->setStatusText(0, " Over check line max");
+                if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, " Over check line max");
             } else {
                 *free = key;
                 mark_count = std::max(mark_count, static_cast<int>(free - row_marks.begin()) + 1);
