@@ -5,6 +5,7 @@
 #include "filelist/flist_model.h"
 
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "platform/frame_window.h"
 #include "res/command_ids.h"
 #include "res/string_table.h"
@@ -41,7 +42,7 @@ void FlistModel::OnSingleClick() { m_doc.sclic = m_doc.sclic ? 0 : 1; }
 void FlistModel::OnUtf8Names() { m_doc.list_utf8 = m_doc.list_utf8 ? 0 : 1; }
 
 void FlistModel::RefreshWithMode6() {
-    m_doc.update_mode = 6;
+    m_doc.update_mode = doc::kUpdateListRebuild;
     RefreshList();
 }
 

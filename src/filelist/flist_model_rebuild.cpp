@@ -4,7 +4,10 @@
 
 #include "codecs/archive/zip_directory.h"
 #include "codecs/archive/zip_time.h"
+#include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
+#include "doc/view_command.h"
 #include "filelist/entry_texts.h"
 #include "filelist/flist_model.h"
 #include "platform/frame_window.h"
@@ -12,6 +15,7 @@
 #include "platform/host_path.h"
 #include "platform/share_folder.h"
 #include "platform/sjis.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -56,12 +60,12 @@ bool FlistModel::ServeRequests() {
     if (drive_list_shown && m_doc.list_img_state == 0 && m_doc.list_sync == 0) return false;
     if ((startsWithNw(cur_dir) || startsWithNw(cur_file)) && !IsFocused() && entry_count > 0) return false;
     IdentifyPaneSide(0);
-    if (m_doc.update_mode <= 1) return false;
+    if (!doc::reachesLists(m_doc.update_mode)) return false;
     if (m_doc.cmp_state == 1 && side != m_doc.cmp_side) {
         m_doc.cmp_state = 0;
         sort_mode = 5;
         ClearSelection(0);
-        m_doc.update_mode = 6;
+        m_doc.update_mode = doc::kUpdateListRebuild;
         OnUpdate();
         const int n = std::clamp(entry_count, 2, 9000);
         m_doc.cmp_state = n;
@@ -73,17 +77,18 @@ bool FlistModel::ServeRequests() {
         }
         return false;
     }
-    if (m_doc.macro_state == 1 && m_doc.view_cmd > 0) {
+    if (m_doc.macro_state == 1 && m_doc.view_cmd > doc::kViewCmdNone) {
         const int cmd = m_doc.view_cmd;
         const bool paused = macro_line >= 1001 && macro_line <= 1199;
-        if ((cmd == 3 || cmd == 53 || cmd == 54) && macro_line < 200) {
+        const bool playOrPause = cmd == doc::kMediaPlayPause || cmd == doc::kMediaPause || cmd == doc::kMediaResume;
+        if (playOrPause && macro_line < 200) {
             macro_line += 1000;
             m_doc.media_state = 2;
-        } else if ((cmd == 3 || cmd == 53 || cmd == 54 || cmd == 52) && paused) {
+        } else if ((playOrPause || cmd == doc::kMediaPlayNamed) && paused) {
             macro_line -= 1000;
             RunKeyMacroStep();
             m_doc.media_state = 1;
-        } else if (cmd == 51) {
+        } else if (cmd == doc::kMediaStop) {
             macro_line = 200;
             m_doc.macro_state = 0;
             std::fill(m_doc.macro_vals, m_doc.macro_vals + 4, 0);
@@ -215,7 +220,7 @@ void FlistModel::OnUpdate() {
         new_folder = 1;
         rebuild_count = 1;
     }
-    if (m_doc.doc_state == 0 && m_doc.macro_state == 0 && g_frame) g_frame->UpdateToolbarButtons(99, 9, 1);
+    if (m_doc.doc_state == doc::kDocNothingShown && m_doc.macro_state == 0 && g_frame) g_frame->UpdateToolbarButtons(99, 9, 1);
     TakeSortSettings();
     std::string keepName;
     if (!ChooseShownPath(keepName)) return;
@@ -290,7 +295,7 @@ void FlistModel::PlaceCursorAndTitle(const std::string& keepName, const filelist
     std::string title = cur_dir.size() > prev_dir.size() ? cur_dir : prev_dir;
     const std::size_t slash = platform::findLastChar(title, '\\');
     if (slash != platform::npos && platform::findChar(title, '.', slash) == platform::npos) title = m_doc.ActivePath();
-    if (IsFocused() && rebuild_count >= 2 && m_doc.update_mode != 15) SetFrameTitle(title);
+    if (IsFocused() && rebuild_count >= 2 && m_doc.update_mode != doc::kUpdateRunFromList) SetFrameTitle(title);
     title_text = title;
 
     entry_size[entry_count] = filelist::summarySizeField(bytes);
@@ -304,9 +309,9 @@ void FlistModel::PlaceCursorAndTitle(const std::string& keepName, const filelist
     StoreNameSlot(name_slots_2, entry_count, "");
 
     if (m_doc.macro_state == 0 && m_doc.ui) {
-        if (m_doc.cmp_state > 1) m_doc.ui->setStatusText(0, res::LoadStr(res::kStrCompareLegend));
-        else if (!m_sourceNotice.empty()) m_doc.ui->setStatusText(0, m_sourceNotice);
-        else m_doc.ui->setStatusText(0, std::string(countText) + " files");
+        if (m_doc.cmp_state > 1) m_doc.ui->setStatusText(platform::kPaneMessage, res::LoadStr(res::kStrCompareLegend));
+        else if (!m_sourceNotice.empty()) m_doc.ui->setStatusText(platform::kPaneMessage, m_sourceNotice);
+        else m_doc.ui->setStatusText(platform::kPaneMessage, std::string(countText) + " files");
     }
     new_folder = 0;
     nav_flag = 0;

@@ -1,6 +1,10 @@
 #include "filelist/key_macro.h"
 
+#include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
+#include "doc/view_command.h"
+#include "doc/view_request.h"
 #include "platform/clock.h"
 #include "platform/frame_window.h"
 #include "platform/sjis.h"
@@ -300,7 +304,7 @@ KeyMacro::Result KeyMacro::Execute(const Line& l) {
         m_doc.play_pos = m_host.MacroCursor() - 1;
         m_doc.play_len = m_host.MacroEntryCount() - 2;
         if (l.n > 0) m_doc.play_unit = l.n;
-        m_doc.view_cmd = 55;
+        m_doc.view_cmd = doc::kMediaTimerRestart;
         UpdateViews();
     } else if (w == "DP" || w == "DL") {
         ShowEntry(w == "DL");
@@ -308,11 +312,11 @@ KeyMacro::Result KeyMacro::Execute(const Line& l) {
         const std::string path = l.text.substr(2);
         m_host.OpenMacroFile(path);
         m_doc.media_path = m_doc.media_arg = path;
-        m_doc.view_cmd = 52;
+        m_doc.view_cmd = doc::kMediaPlayNamed;
         UpdateViews();
     } else if (w == "ST") {
-        m_doc.doc_state = 99;
-        m_doc.view_cmd = 51;
+        m_doc.doc_state = doc::kDocReopening;
+        m_doc.view_cmd = doc::kMediaStop;
         UpdateViews();
     } else if (w == "AS") {
         m_doc.play_unit = l.n;
@@ -407,11 +411,11 @@ void KeyMacro::MoveCursor(const Line& l) {
     cursor = std::clamp(cursor, 0, std::max(count - 1, 0));
     if (n <= 10 || (m_doc.media_state < 0 && m_line <= 1000)) return;
     m_doc.play_pos = cursor;
-    m_doc.view_cmd = cursor < before ? 21 : 22;
-    m_doc.doc_state = 99;
+    m_doc.view_cmd = cursor < before ? doc::kMediaSeekBack : doc::kMediaSeekForward;
+    m_doc.doc_state = doc::kDocReopening;
     m_doc.media_state = m_line > 1000 ? 2 : 1;
     UpdateViews();
-    m_doc.doc_state = 0;
+    m_doc.doc_state = doc::kDocNothingShown;
     m_doc.media_state = 1;
 }
 
@@ -421,7 +425,7 @@ void KeyMacro::ShowEntry(bool scroll) {
     const std::string name = m_host.MacroEntryAt(cursor).name;
     const std::size_t dot = platform::findLastChar(name, '.');
     if (dot != platform::npos && dot >= 1 && name[dot - 1] == '#' && hash_seen == 0) hash_seen = 1;
-    else m_doc.view_req = 35;
+    else m_doc.view_req = doc::kViewReqMacroDisplay;
     if (m_doc.play_pos > cursor + 10 || m_doc.play_pos < cursor - 10) cursor = m_doc.play_pos;
     m_host.ShowMacroEntry(scroll);
 }
@@ -473,7 +477,7 @@ void KeyMacro::StartRhythmWait(std::int64_t t) {
 }
 
 void KeyMacro::UpdateViews() {
-    m_doc.update_mode = 1;
+    m_doc.update_mode = doc::kUpdateText;
     m_doc.UpdateAllViews();
 }
 
