@@ -27,4 +27,17 @@ constexpr int kLayoutVerticalOffset = 10;
 constexpr bool isVerticalLayout(int layout) { return layout >= kLayoutVertical; }
 constexpr bool showsListsOnly(int layout) { return layout == kLayoutListsOnly || layout == kLayoutVerticalListsOnly; }
 
+// With Shift the layout key leaves the main cycle for the one-list
+// layouts; without it, it leaves them for the main cycle again.
+constexpr int enterOneListLayouts(int layout) {
+    if (layout >= kLayoutList2WithText && layout <= kLayoutTextOnly) return kLayoutOneListStart;
+    if (layout >= kLayoutVerticalList2WithText && layout <= kLayoutVerticalTextOnly) return kLayoutVerticalOneListStart;
+    return layout;
+}
+constexpr int leaveOneListLayouts(int layout) {
+    if (layout >= kLayoutOneListStart && layout <= kLayoutList1WithText) return kLayoutList2WithText;
+    if (layout > kLayoutVerticalTextOnly) return kLayoutVerticalList2WithText;
+    return layout;
+}
+
 }  // namespace doc

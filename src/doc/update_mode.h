@@ -23,6 +23,10 @@ enum UpdateMode : int {
 
 constexpr bool loadsText(int mode) { return (mode & kUpdateText) != 0; }
 constexpr bool reachesLists(int mode) { return mode > kUpdateText; }
+// Bit 1: the focused list shows the active path afresh.
+constexpr bool refreshesFocusedList(int mode) { return (mode & 2) != 0; }
+// Bit 2: the other list re-reads its folder even when it holds entries.
+constexpr bool rereadsOtherList(int mode) { return (mode & kUpdateOtherList) != 0; }
 constexpr bool carriesTableText(int mode) { return mode > kUpdateTableTextAbove; }
 
 }  // namespace doc

@@ -105,9 +105,12 @@ std::vector<std::string> FlistModel::DragOutPaths() const {
 void FlistModel::OnLButtonUp(unsigned, POINT) {
     col_drag = 0;
     const int split = m_doc.list_split;
-    const int value = split < 9 ? client_height : split <= 10 ? client_width + 11 : client_width + 25;
+    const int value = !doc::isVerticalLayout(split)                    ? client_height
+                      : split <= doc::kLayoutVerticalList2WithText ? client_width + 11
+                                                                   : client_width + 25;
+    const bool verticalWithText = doc::isVerticalLayout(split) && split < doc::kLayoutVerticalListsOnly;
     if (value > 10 && m_doc.settings_loaded > 1 &&
-        (split < 2 || (m_doc.side_view == 0 && split > 8 && split < 12)))
+        (split < doc::kLayoutListsOnly || (m_doc.side_view == 0 && verticalWithText)))
         m_doc.f_list_height = value;
 }
 

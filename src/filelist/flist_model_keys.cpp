@@ -166,8 +166,7 @@ void FlistModel::OnKeyDown(unsigned nChar, unsigned, unsigned) {
         return;
     case VK_F11: {
         int& split = m_doc.list_split;
-        if ((split >= 4 && split <= 8) || split == 2) split = 0;
-        else if (split > 13) split = 10;
+        split = split == doc::kLayoutListsOnly ? doc::kLayoutList2WithText : doc::leaveOneListLayouts(split);
         if (g_frame) g_frame->OnListDisplay();
         return;
     }

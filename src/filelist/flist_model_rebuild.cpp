@@ -109,7 +109,7 @@ bool FlistModel::ChooseShownPath(std::string& keepName) {
     const bool focused = IsFocused();
     bool fromPath = false;
     if (focused && rebuild_count > 1) {
-        if (!(m_doc.update_mode & 2) || m_doc.list_sync > 0) return false;
+        if (!doc::refreshesFocusedList(m_doc.update_mode) || m_doc.list_sync > 0) return false;
         cur_file = m_doc.ActivePath();
         fromPath = true;
     } else if (rebuild_count <= 1) {
@@ -129,7 +129,7 @@ bool FlistModel::ChooseShownPath(std::string& keepName) {
         ClearSelection(1);
         cursor_index = 0;
     } else {
-        if (!(m_doc.update_mode & 4) && entry_count > 0) return false;
+        if (!doc::rereadsOtherList(m_doc.update_mode) && entry_count > 0) return false;
         if (cursor_index >= 0 && cursor_index < list_capacity) {
             keepName = GetNameSlot(name_slots_1, cursor_index);
             entry_marked[cursor_index] = 0;

@@ -1,3 +1,4 @@
+#include "doc/list_layout.h"
 #include "filelist/key_macro.h"
 
 #include "doc/doc_state.h"
@@ -435,9 +436,10 @@ void KeyMacro::Layout(int n) {
     // The toolbar and status-bar switches of 5 to 7 belong to the frame's
     // bar commands; the list layout takes them as 2.
     if (n >= 5 && n <= 7) n = 2;
-    static constexpr int kSplit[] = {0, 1, 2, 4, 8};
+    static constexpr int kSplit[] = {doc::kLayoutList2WithText, doc::kLayoutListsWithText, doc::kLayoutListsOnly,
+                                     doc::kLayoutOneListStart, doc::kLayoutList1WithText};
     int& split = m_doc.list_split;
-    split = (split <= 8 ? 0 : 10) + (n >= 0 && n <= 4 ? kSplit[n] : 0);
+    split = (doc::isVerticalLayout(split) ? doc::kLayoutVerticalOffset : 0) + (n >= 0 && n <= 4 ? kSplit[n] : 0);
     if (g_frame) g_frame->OnListDisplay();
 }
 

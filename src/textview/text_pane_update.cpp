@@ -44,14 +44,7 @@ TextPaneModel::TextPaneModel(CPkdDoc& doc, textview::TextControl& control) : m_d
 
 void TextPaneModel::OnListDisplay() {
     int& split = m_doc.list_split;
-    if (m_doc.shift_down) {
-        if (split >= doc::kLayoutList2WithText && split <= doc::kLayoutTextOnly) split = doc::kLayoutOneListStart;
-        else if (split >= doc::kLayoutVerticalList2WithText && split <= doc::kLayoutVerticalTextOnly)
-            split = doc::kLayoutVerticalOneListStart;
-    } else {
-        if (split >= doc::kLayoutOneListStart && split <= doc::kLayoutList1WithText) split = doc::kLayoutList2WithText;
-        else if (split > doc::kLayoutVerticalTextOnly) split = doc::kLayoutVerticalList2WithText;
-    }
+    split = m_doc.shift_down ? doc::enterOneListLayouts(split) : doc::leaveOneListLayouts(split);
     if (g_frame) g_frame->OnListDisplay();
 }
 
