@@ -1,6 +1,7 @@
 #include "app/frame_layout.h"
 
 #include "convert/file_kind.h"
+#include "doc/list_layout.h"
 #include "res/command_ids.h"
 
 #include <algorithm>
@@ -23,19 +24,21 @@ std::optional<LayoutStep> NextLayout(int state, int w, int h, int s) {
     const int half = w / 2 - 5;
     const int textCol = w - (s + 2);
     switch (state) {
-    case 0:
-    case 3: return clamped({1, {s, H - s}, {half, w - half}});
-    case 1: return clamped({2, {H, 0}, {half, w - half}});
-    case 2: return clamped({3, {0, H}, {w, 0}});
-    case 4: return clamped({8, {s, H - s}, {w, 0}});
-    case 8: return clamped({0, {s, H - s}, {0, w}});
-    case 9:
-    case 10:
-    case 13: return clamped({11, {textCol, s + 12}, {H / 2, H - H / 2}});
-    case 11: return clamped({12, {0, w + 10}, {H / 2, H - H / 2}});
-    case 12: return clamped({13, {w, 10}, {H, 0}});
-    case 14: return clamped({18, {textCol, s + 12}, {H, 0}});
-    case 18: return clamped({10, {textCol, s + 12}, {0, H}});
+    case doc::kLayoutList2WithText:
+    case doc::kLayoutTextOnly: return clamped({doc::kLayoutListsWithText, {s, H - s}, {half, w - half}});
+    case doc::kLayoutListsWithText: return clamped({doc::kLayoutListsOnly, {H, 0}, {half, w - half}});
+    case doc::kLayoutListsOnly: return clamped({doc::kLayoutTextOnly, {0, H}, {w, 0}});
+    case doc::kLayoutOneListStart: return clamped({doc::kLayoutList1WithText, {s, H - s}, {w, 0}});
+    case doc::kLayoutList1WithText: return clamped({doc::kLayoutList2WithText, {s, H - s}, {0, w}});
+    case doc::kLayoutVertical:
+    case doc::kLayoutVerticalList2WithText:
+    case doc::kLayoutVerticalTextOnly:
+        return clamped({doc::kLayoutVerticalListsWithText, {textCol, s + 12}, {H / 2, H - H / 2}});
+    case doc::kLayoutVerticalListsWithText: return clamped({doc::kLayoutVerticalListsOnly, {0, w + 10}, {H / 2, H - H / 2}});
+    case doc::kLayoutVerticalListsOnly: return clamped({doc::kLayoutVerticalTextOnly, {w, 10}, {H, 0}});
+    case doc::kLayoutVerticalOneListStart: return clamped({doc::kLayoutVerticalList1WithText, {textCol, s + 12}, {H, 0}});
+    case doc::kLayoutVerticalList1WithText:
+        return clamped({doc::kLayoutVerticalList2WithText, {textCol, s + 12}, {0, H}});
     default: return std::nullopt;
     }
 }

@@ -3,8 +3,10 @@
 
 #include "app/command_line.h"
 #include "app/main_frame_timer_host.h"
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
+#include "platform/status_pane.h"
 #include "platform/ui/accelerators.h"
 #include "platform/ui/command_router.h"
 #include "platform/ui/menu_bar.h"
@@ -101,7 +103,7 @@ void CMainFrame::OnCreateClient() {
         split->setStretchFactor(1, 1);
     }
     setCentralWidget(outer_split);
-    m_doc.list_split = m_vertical ? 13 : 1;
+    m_doc.list_split = m_vertical ? doc::kLayoutVerticalTextOnly : doc::kLayoutListsWithText;
     if (tail == "$R") m_doc.cmd_line.clear();
 
     OnListDisplay();
@@ -162,7 +164,7 @@ void CMainFrame::CreateToolBar() {
 
 void CMainFrame::RegisterCommands() {
     m_commands.add(res::kCmdListDisplay, [this] { OnListDisplay(); },
-                   [this](platform::CmdUI& ui) { ui.SetCheck(m_doc.list_split != 1 && m_doc.list_split != 11); });
+                   [this](platform::CmdUI& ui) { ui.SetCheck(m_doc.list_split != doc::kLayoutListsWithText && m_doc.list_split != doc::kLayoutVerticalListsWithText); });
     m_commands.add(res::kCmdSideDisplay, [this] { OnSideDisplay(); },
                    [this](platform::CmdUI& ui) { ui.SetCheck(m_doc.side_view != 0); });
     m_commands.add(res::kCmdSwitchPane, [this] { OnSwitchPane(); });
@@ -182,7 +184,7 @@ void CMainFrame::RegisterCommands() {
 
 void CMainFrame::ShowPrompt(int id) {
     const std::string_view text = res::LoadStr(id);
-    status_bar->SetPaneText(kPaneMessage, text.substr(0, text.find('\n')));
+    status_bar->SetPaneText(platform::kPaneMessage, text.substr(0, text.find('\n')));
 }
 
 std::array<platform::ui::View*, 3> CMainFrame::Panes() const { return {m_list1, m_list2, m_text}; }

@@ -125,10 +125,6 @@ public:
     platform::ui::StatusBar* status_bar = nullptr;
     const platform::ui::CommandRouter& router() const { return *m_router; }
 
-    // Status-bar pane indices.
-    enum StatusPane { kPaneMessage = 0, kPaneRuler = 1, kPaneClock = 2, kPaneCaps = 3, kPaneNum = 4,
-                      kPaneLine = 5, kPaneOvr = 6 };
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -2,6 +2,7 @@
 // side display, and which pane is active.
 #include "app/frame_layout.h"
 #include "app/main_frame.h"
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
 #include "textview/ui/pkd_view.h"
@@ -50,7 +51,7 @@ void CMainFrame::OnListDisplay() {
 void CMainFrame::OnSideDisplay() {
     const QRect g = screen() ? screen()->virtualGeometry() : QRect(0, 0, 1024, 768);
     const RECT desktop{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
-    const bool horizontal = m_doc.list_split < 9;
+    const bool horizontal = !doc::isVerticalLayout(m_doc.list_split);
     const bool richText = m_doc.active_side == 1 && m_doc.cur_path_1.size() > 4 &&
                           (endsWith(m_doc.cur_path_1, ".rtf") || endsWith(m_doc.cur_path_1, ".rtz"));
     switch (m_doc.side_view) {
@@ -59,8 +60,8 @@ void CMainFrame::OnSideDisplay() {
         if (m_doc.side_view == 0) m_doc.norm_rect = GetWindowRect();
         PlaceWindow(app::SideDisplayRect(0, desktop, false));
         m_doc.side_view = m_doc.side_view == 0 ? 1 : 2;
-        if (horizontal) m_doc.list_split = m_doc.active_side == 1 ? 3 : 8;
-        else m_doc.list_split = 10;
+        if (horizontal) m_doc.list_split = m_doc.active_side == 1 ? doc::kLayoutTextOnly : doc::kLayoutList1WithText;
+        else m_doc.list_split = doc::kLayoutVerticalList2WithText;
         m_doc.redraw_cnt = 2;
         OnListDisplay();
         break;
@@ -77,9 +78,9 @@ void CMainFrame::OnSideDisplay() {
         if (norm.top < 0) norm.top = 20;
         PlaceWindow(norm);
         int& split = m_doc.list_split;
-        if (split == 2) split = 1;
-        else if (split == 12) split = 11;
-        else split = horizontal ? 0 : 10;
+        if (split == doc::kLayoutListsOnly) split = doc::kLayoutListsWithText;
+        else if (split == doc::kLayoutVerticalListsOnly) split = doc::kLayoutVerticalListsWithText;
+        else split = horizontal ? doc::kLayoutList2WithText : doc::kLayoutVerticalList2WithText;
         m_doc.redraw_cnt = 2;
         OnListDisplay();
         break;

@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 #include "doc/pkd_doc.h"
 #include "doc/schedule_timer.h"
+#include "platform/status_pane.h"
 #include "platform/ui/status_bar.h"
 #include "platform/ui/tool_bar.h"
 #include "res/string_ids.h"
@@ -20,9 +21,9 @@ void CMainFrame::CreateStatusBar() {
     setStatusBar(status_bar);
     // The ruler pane starts empty; the lock-key panes too, as the host's
     // lock state is not known here.
-    for (int pane : {kPaneRuler, kPaneCaps, kPaneNum}) status_bar->SetPaneText(pane, "");
+    for (int pane : {platform::kPaneRuler, platform::kPaneCaps, platform::kPaneNum}) status_bar->SetPaneText(pane, "");
 }
 
 void CMainFrame::UpdateClockPane() {
-    status_bar->SetPaneText(kPaneClock, doc::ScheduleTimer::ClockText(clock_shift, m_clock->now()));
+    status_bar->SetPaneText(platform::kPaneClock, doc::ScheduleTimer::ClockText(clock_shift, m_clock->now()));
 }

@@ -3,6 +3,9 @@
 // steps, and the exit-time normalisation and save of the layout values.
 #include "doc/pkd_doc.h"
 
+#include "doc/doc_state.h"
+#include "doc/list_layout.h"
+#include "doc/update_mode.h"
 #include "platform/frame_window.h"
 #include "platform/large_buffer.h"
 #include "platform/message_box.h"
@@ -87,8 +90,8 @@ void CPkdDoc::ClaimInstanceSlot(const std::string& blockName) {
 bool CPkdDoc::WhileOnlyCopy(const std::function<void()>& work) const { return m_runningCopies->whileAlone(work); }
 
 void CPkdDoc::NormaliseLayoutForExit() {
-    if (list_split > 8) list_split -= 10;
-    if (list_split < 0) list_split = 0;
+    if (doc::isVerticalLayout(list_split)) list_split -= doc::kLayoutVerticalOffset;
+    if (list_split < doc::kLayoutList2WithText) list_split = doc::kLayoutList2WithText;
     if (side_view != 0) {
         win_left = norm_rect.left - 5 * inst_no;
         win_top = norm_rect.top - 20 * (inst_no & 3);
@@ -107,7 +110,7 @@ void CPkdDoc::NormaliseLayoutForExit() {
 }
 
 BOOL CPkdDoc::OnNewDocument() {
-    if (doc_state > 0) {
+    if (doc_state > doc::kDocNothingShown) {
         ActivePath().clear();
         if (!text_buf.empty()) text_buf[0] = 0;
         text_len = 0;
@@ -117,7 +120,7 @@ BOOL CPkdDoc::OnNewDocument() {
 
 BOOL CPkdDoc::SaveModified() {
     save_query = 1;
-    update_mode = 1;
+    update_mode = doc::kUpdateText;
     UpdateAllViews();
     if (save_query == 0) return FALSE;
     save_query = 0;
@@ -129,7 +132,7 @@ BOOL CPkdDoc::SaveModified() {
 }
 
 void CPkdDoc::RequestRedisplay() {
-    update_mode = 6;
+    update_mode = doc::kUpdateListRebuild;
     UpdateAllViews();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/file_ops.h"
 #include "platform/frame_window.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -72,11 +73,11 @@ int CPkdDoc::CreateArchive(int kind, const std::vector<std::string>& inputs, con
         return std::exchange(zip_entry_attr, 0u);
     };
     hooks.beforeFile = [this](const codecs::archive::ZipEntryInfo& entry) {
-        if (ui) ui->setStatusText(0, res::LoadStringWith(res::kStrZipCompressing, entry.name));
+        if (ui) ui->setStatusText(platform::kPaneMessage, res::LoadStringWith(res::kStrZipCompressing, entry.name));
         return !(g_frame && g_frame->CheckEscAbort() != 0);
     };
     const codecs::archive::ZipWriteResult result = codecs::archive::writeZipArchive(archive, entries, hooks);
-    if (ui) ui->setStatusText(0, "");
+    if (ui) ui->setStatusText(platform::kPaneMessage, "");
     if (result.stopped) return -1;
     if (result.error.empty()) return 0;
     if (ui) {

@@ -6,6 +6,7 @@
 
 #include "platform/error_codes.h"
 #include "platform/file_ops.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -31,7 +32,7 @@ int CPkdDoc::BackupBeforeRemoval(const std::string& path) {
     if (path.compare(0, folder.size() + 1, folder + "\\") == 0) return platform::kOk;
     if (m_backupLeft >= 0) {
         if (size > static_cast<std::uint64_t>(m_backupLeft)) {
-            if (!m_backupCapNoted && ui) ui->setStatusText(0, res::LoadStr(res::kStrBackupCapReached));
+            if (!m_backupCapNoted && ui) ui->setStatusText(platform::kPaneMessage, res::LoadStr(res::kStrBackupCapReached));
             m_backupCapNoted = true;
             return platform::kOk;
         }

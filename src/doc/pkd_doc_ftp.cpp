@@ -15,6 +15,7 @@
 #include "platform/internet.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -99,10 +100,10 @@ int CPkdDoc::ConnectFtp(std::string path) {
 
 int CPkdDoc::OpenInternetConnection(std::string host, std::string user, std::string password, int kind,
                                     int passive) {
-    if (ui) ui->setStatusText(0, res::LoadStr(res::kStrInitialising));
+    if (ui) ui->setStatusText(platform::kPaneMessage, res::LoadStr(res::kStrInitialising));
     try {
         inet_session = std::make_shared<platform::InternetSession>();
-        if (ui) ui->setStatusText(0, res::LoadStr(res::kStrConnecting));
+        if (ui) ui->setStatusText(platform::kPaneMessage, res::LoadStr(res::kStrConnecting));
         if (kind == 2) {
             ftp_conn = std::make_shared<platform::FtpConnection>(
                 ftpLogin(std::move(host), std::move(user), std::move(password), passive != 0));
@@ -113,7 +114,7 @@ int CPkdDoc::OpenInternetConnection(std::string host, std::string user, std::str
         return 0;
     } catch (const platform::InternetError& e) {
         if (ui) {
-            ui->setStatusText(0, res::LoadStr(res::kStrCannotConnect));
+            ui->setStatusText(platform::kPaneMessage, res::LoadStr(res::kStrCannotConnect));
             ui->messageBox(e.what(), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         }
         // An HTTP connection that failed leaves an FTP one of a slot as it was.
@@ -165,13 +166,13 @@ std::string CPkdDoc::DownloadFtpFile(std::string path) {
     platform::createFolder(prog_dir + "\\TMP");
     const std::string local = prog_dir + "\\TMP\\Pelkad_" + name;
     platform::deleteFile(local);
-    if (ui) ui->setStatusText(0, res::LoadStr(res::kStrFtpFetching));
+    if (ui) ui->setStatusText(platform::kPaneMessage, res::LoadStr(res::kStrFtpFetching));
     if (ConnectFtp(path) != 0) return "";
     const std::string remote = EnterFtpFolder(path, 2);
     std::int64_t received = 0;
     const platform::TransferProgress progress = [&](std::int64_t bytes) {
         received = bytes;
-        if (ui) ui->setStatusText(0, ReceivedText(bytes));
+        if (ui) ui->setStatusText(platform::kPaneMessage, ReceivedText(bytes));
         return !(g_frame && g_frame->CheckEscAbort() != 0);
     };
     try {
@@ -181,7 +182,7 @@ std::string CPkdDoc::DownloadFtpFile(std::string path) {
             ui->messageBox(e.what(), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         received = 0;
     }
-    if (ui) ui->setStatusText(0, path);
+    if (ui) ui->setStatusText(platform::kPaneMessage, path);
     if (received == 0) {
         platform::deleteFile(local);
         return "";

@@ -7,6 +7,8 @@
 // status text and the message of a failure.
 #include "doc/pkd_doc.h"
 #include "doc/pkd_doc_open_call.h"
+#include "doc/view_request.h"
+#include "platform/status_pane.h"
 
 #include "codecs/image/bitmap_layout.h"
 #include "codecs/image/image_error.h"
@@ -29,9 +31,6 @@ namespace {
 
 constexpr int kOpenAttempts = 10;
 constexpr std::chrono::milliseconds kOpenRetryWait{100};
-constexpr int kMetafileRequest = 33;
-// The status pane of picture, table and media texts.
-constexpr int kPictureStatusPane = 1;
 
 // Opens for reading, trying again while another program holds the file.
 bool openWithRetry(platform::File& file, const std::string& path) {
@@ -130,7 +129,7 @@ int CPkdDoc::LoadImageFile(std::string path, int cmyk) {
     type = typeByContent(file, type);
     if (type == convert::kKindWmf || type == convert::kKindEmf) {
         src_path = path;
-        view_req = kMetafileRequest;
+        view_req = doc::kViewReqLoadedMetafile;
         return 0;
     }
     if (!readerOf(type)) return -1;
@@ -150,7 +149,7 @@ int CPkdDoc::LoadPicture(int kind, std::string_view bytes) {
     }
     if (read.components == 1) jpeg_cmyk = 0;
     TakeImage(std::move(read.picture));
-    if ((macro_state == 0 || row->statusInMacro) && ui) ui->setStatusText(kPictureStatusPane, read.status);
+    if ((macro_state == 0 || row->statusInMacro) && ui) ui->setStatusText(platform::kPaneRuler, read.status);
     return 0;
 }
 

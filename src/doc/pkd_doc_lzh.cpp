@@ -18,6 +18,7 @@
 #include "platform/host_path.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -73,12 +74,12 @@ int CPkdDoc::RunLzhCommand(const std::string& archive, const std::string& target
     options.namesUtf8 = list_utf8 != 0;
     options.existingFile = existingFile;
     options.progress = [this](const std::string& name, std::uint64_t) {
-        if (ui) ui->setStatusText(0, name);
+        if (ui) ui->setStatusText(platform::kPaneMessage, name);
         return !(g_frame && g_frame->CheckEscAbort());
     };
     const codecs::archive::LzhExtraction x =
         codecs::archive::extractLzhFile(archive, withoutTrailingSeparator(target), options);
-    if (ui) ui->setStatusText(0, "");
+    if (ui) ui->setStatusText(platform::kPaneMessage, "");
     if (x.error == codecs::archive::kErrOpen) return -1;
     copyCut(x.lastFolderName, mb_buf, sizeof mb_buf);
     if (!x.lastFolder.empty()) platform::setCurrentDirectory(x.lastFolder);

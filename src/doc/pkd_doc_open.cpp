@@ -8,9 +8,13 @@
 #include "doc/pkd_doc_open_call.h"
 #include "convert/file_kind.h"
 
+#include "doc/doc_state.h"
+#include "doc/list_layout.h"
+#include "doc/update_mode.h"
 #include "platform/file_ops.h"
 #include "platform/share_folder.h"
 #include "platform/sjis.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -28,13 +32,7 @@ constexpr std::int64_t kConversionSpare = 9000;
 constexpr std::int64_t kConversionSourceSpare = 3000;
 constexpr std::int64_t kConversionSmall = 3000;
 constexpr std::int64_t kConversionRichText = 1000;
-// The message pane and the format pane (pane 104) of the status bar.
-constexpr int kMessagePane = 0;
-constexpr int kFormatPane = 1;
-// The status pane of the cursor line and position (pane 103).
-constexpr int kStatusLinePane = 5;
-
-bool listsAlone(const CPkdDoc& d) { return d.list_split == 2 || d.list_split == 12; }
+bool listsAlone(const CPkdDoc& d) { return doc::showsListsOnly(d.list_split); }
 
 }  // namespace
 
@@ -55,14 +53,14 @@ int CPkdDoc::OpenFileByType(std::string path, int mode) {
     // A shown picture's size and type texts are its own: whatever is shown
     // next starts without them.
     if (mode < 9 && convert::isImageKind(doc_kind) && ui) {
-        ui->setStatusText(kMessagePane, "");
-        ui->setStatusText(kFormatPane, "");
+        ui->setStatusText(platform::kPaneMessage, "");
+        ui->setStatusText(platform::kPaneRuler, "");
     }
     OpenCall call;
     call.mode = mode;
 
     path = SwitchCipheredName(path, 0);
-    if (mode < 9 && doc_state != 99) {
+    if (mode < 9 && doc_state != doc::kDocReopening) {
         if (active_side == 0) active_side = 1;
         ActivePath() = path;
     }
@@ -72,7 +70,7 @@ int CPkdDoc::OpenFileByType(std::string path, int mode) {
         path = DownloadFtpFile(path);
         if (path.empty()) {
             CloseInternet();
-            update_mode = 3;
+            update_mode = doc::kUpdateTextAndLists;
             UpdateAllViews();
             open_busy = 0;
             return 0;
@@ -153,7 +151,7 @@ void CPkdDoc::ClassifyAndReadTag(const std::string& path, OpenCall& call) {
 // update (modes other than 1) and the shown path and zoom given back.
 void CPkdDoc::ShowOpenedFile(const std::string& path, const OpenCall& call) {
     if (no_display != 0 || listsAlone(*this)) {
-        update_mode = 7;
+        update_mode = doc::kUpdateAfterLoad;
         open_busy = 0;
         list_img_state = 0;
         img_zoom = call.rememberedZoom % 10;
@@ -170,8 +168,8 @@ void CPkdDoc::ShowOpenedFile(const std::string& path, const OpenCall& call) {
         open_name = pane_mode > 0 && named && !hashRichText ? path : std::string();
         RunOpenViewUpdate(call.mode);
     }
-    if (ui) ui->setStatusText(kStatusLinePane, "     1/  1");
-    if (doc_state != 99) ActivePath() = call.shown;
+    if (ui) ui->setStatusText(platform::kPaneLine, "     1/  1");
+    if (doc_state != doc::kDocReopening) ActivePath() = call.shown;
     img_zoom = call.rememberedZoom % 10;
     img_zoom_fine = call.rememberedZoom / 10;
     open_busy = 0;
@@ -235,7 +233,7 @@ void CPkdDoc::ApplyKindSettings(OpenCall& call) {
     const bool ruledKind = k == convert::kKindWord || k == convert::kKindExcel || k == convert::kKindHtml ||
                            k == convert::kKindXlsx || convert::isOtherTextKind(k);
     if (!call.message) call.ruled = vrule == 1 && ruledKind ? 1 : 0;
-    if (doc_state < 99) doc_state = 1;
+    if (doc_state < doc::kDocReopening) doc_state = doc::kDocFileShown;
 }
 
 void CPkdDoc::ApplyFontAndSizes(const OpenCall& call) {

@@ -5,6 +5,8 @@
 // pseudo-drive are told apart; the first open creates the hint file.
 #include "doc/pkd_doc.h"
 
+#include "doc/doc_state.h"
+#include "doc/update_mode.h"
 #include "platform/frame_window.h"
 #include "platform/error_codes.h"
 #include "platform/file.h"
@@ -60,7 +62,7 @@ BOOL CPkdDoc::OnOpenDocument(const std::string& pathName) {
 
     const bool address = line.size() >= 7 && line.starts_with("http://");
     if (address) {
-        doc_state = 1;
+        doc_state = doc::kDocFileShown;
         AddToHistory(line);
         if (services) services->OpenAddress(line);
     }
@@ -103,7 +105,7 @@ BOOL CPkdDoc::OnOpenDocument(const std::string& pathName) {
     } else if (settings_loaded == 0) {
         EnsureSettingsLoaded(1);
     }
-    update_mode = 1;
+    update_mode = doc::kUpdateText;
     return TRUE;
 }
 

@@ -9,6 +9,8 @@
 #include "doc/pkd_doc_open_call.h"
 #include "convert/file_kind.h"
 
+#include "doc/update_mode.h"
+#include "doc/view_command.h"
 #include "platform/file.h"
 #include "platform/file_find.h"
 #include "platform/file_ops.h"
@@ -59,11 +61,11 @@ std::string CPkdDoc::PrepareMarkedFile(std::string path, OpenCall& call) {
     const std::string key = path.size() > 4 ? platform::makeLower(path.substr(path.size() - 4)) : std::string();
     if (convert::isMediaKind(doc_kind) && src_view == 0 && media_state > 0) {
         // The text pane closes the open medium first.
-        update_mode = 1;
-        view_cmd = 89;
+        update_mode = doc::kUpdateText;
+        view_cmd = doc::kMediaClose;
         doc_kind = convert::kKindText;
         UpdateAllViews();
-        view_cmd = 0;
+        view_cmd = doc::kViewCmdNone;
     } else if ((key == "rmcx" || key == "rmcz") && mark == '+') {
         path.clear();
     } else if (call.rtfWithPictures) {

@@ -10,7 +10,10 @@
 // made, not the plain local target.
 #include "doc/pkd_doc.h"
 
+#include "doc/doc_state.h"
+#include "doc/list_layout.h"
 #include "platform/internet.h"
+#include "platform/status_pane.h"
 
 #include "platform/file_find.h"
 #include "platform/file_ops.h"
@@ -195,9 +198,9 @@ int CPkdDoc::SaveRichTextKind(std::string& local, int& kind, int mode) {
 }
 
 int CPkdDoc::UploadSavedFile(const std::string& path, const std::string& local) {
-    if (ui) ui->setStatusText(0, res::LoadStr(res::kStrTransferring));
+    if (ui) ui->setStatusText(platform::kPaneMessage, res::LoadStr(res::kStrTransferring));
     const bool uploaded = PutFileOnFtpDrive(path, local);
-    if (ui) ui->setStatusText(0, "");
+    if (ui) ui->setStatusText(platform::kPaneMessage, "");
     if (uploaded) return 0;
     AskText(std::string(res::LoadStr(res::kStrFtpUploadRefused)), platform::MB_OK);
     return 1;
@@ -240,7 +243,7 @@ int CPkdDoc::SaveRichText(std::string path, int mode) {
     std::string target = path;
     if (mode == 4) target = prog_dir + "\\TMP\\TMP_" + SplitPath(path, 2) + ".rtf";
     else if (mode == 5) target = prog_dir + "\\TMP\\" + SplitPath(path, 2) + ".rtf";
-    const bool paneHidden = no_display == 1 || list_split == 2 || list_split == 12;
+    const bool paneHidden = no_display == 1 || doc::showsListsOnly(list_split);
     if (!paneHidden && CopyOverTarget(prog_dir + kRtfWorkFile, target) != 0) return -1;
     src_view = (mode == 0 || mode == 5) ? 3 : 0;
     open_busy = 0;
@@ -275,7 +278,7 @@ int CPkdDoc::CopyOverTarget(const std::string& source, const std::string& target
 }
 
 int CPkdDoc::SaveAndReopen(std::string path, int mode) {
-    if (doc_state == 0) return 0;
+    if (doc_state == doc::kDocNothingShown) return 0;
     if (SaveDocumentFile(path, mode) == 1) return 0;
     ActivePath() = path;
     if (g_frame) g_frame->ActivateListPane(0, active_side == 2 ? 1 : 0);

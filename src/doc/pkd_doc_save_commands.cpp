@@ -6,6 +6,8 @@
 #include "doc/pkd_doc.h"
 #include "convert/file_kind.h"
 
+#include "doc/list_layout.h"
+#include "doc/update_mode.h"
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
@@ -147,7 +149,7 @@ void CPkdDoc::OnSaveAs() {
     if (kind == convert::kKindFormattedText || kind == convert::kKindRichText) {
         src_path = name;
         last_update_arg = kind;
-        update_mode = 1;
+        update_mode = doc::kUpdateText;
         UpdateAllViews();
         return;
     }
@@ -155,7 +157,7 @@ void CPkdDoc::OnSaveAs() {
 }
 
 void CPkdDoc::OnUpdateSaveAs(platform::CmdUI& cmd) {
-    cmd.Enable(no_display == 0 && list_split != 2 && list_split != 12 && src_view != 1);
+    cmd.Enable(no_display == 0 && !doc::showsListsOnly(list_split) && src_view != 1);
 }
 
 void CPkdDoc::OnSaveScreenText() {
@@ -212,7 +214,7 @@ void CPkdDoc::OnSaveSourceAs() {
     OpenMarkedFile(path);
     if (cipherModeOfMark(chosen) != 0) CopySourceInMarkedForm(src_path, chosen);
     else CopySource(src_path, chosen);
-    update_mode = 6;
+    update_mode = doc::kUpdateListRebuild;
     UpdateAllViews();
 }
 

@@ -4,6 +4,7 @@
 // in a second copy of the program.
 #include "doc/pkd_doc.h"
 
+#include "doc/list_layout.h"
 #include "platform/frame_window.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
@@ -130,7 +131,7 @@ namespace {
 
 // The lists fill the window (layouts 2 and 12): step back to show the box.
 void leaveListsOnly(CPkdDoc& d) {
-    if (d.list_split != 2 && d.list_split != 12) return;
+    if (!doc::showsListsOnly(d.list_split)) return;
     d.list_split -= 2;
     if (g_frame) g_frame->OnListDisplay();
 }

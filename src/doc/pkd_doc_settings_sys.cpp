@@ -11,6 +11,7 @@
 // and the exit-time save leaves it alone.
 #include "doc/pkd_doc.h"
 
+#include "doc/list_layout.h"
 #include "doc/settings_text.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
@@ -215,7 +216,7 @@ void CPkdDoc::UnpackLayoutValues() {
     switch (start_mode) {
     case 1: side_view = 2; start_mode = 0; break;
     case 2: list_split += 10; break;
-    case 3: list_split = 13; break;
+    case 3: list_split = doc::kLayoutVerticalTextOnly; break;
     case 4:
     case 5: side_view = start_mode; start_mode = 0; break;
     default: break;
@@ -233,7 +234,7 @@ void CPkdDoc::EnsureSettingsLoaded(int how) {
     if (settings_loaded != 0) return;
     LoadSettings();
     if (how != 2) settings_loaded = 9;
-    if (how == 1 && list_split < 9) list_split = 3;
+    if (how == 1 && !doc::isVerticalLayout(list_split)) list_split = doc::kLayoutTextOnly;
 }
 
 std::string CPkdDoc::SysSettingsText() {

@@ -7,6 +7,7 @@
 #include "platform/host_path.h"
 #include "platform/share_folder.h"
 #include "platform/sjis.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -19,7 +20,7 @@ std::string CPkdDoc::CopyShareFile(const std::string& unc) {
     if (!target || platform::copyShareFile(unc, target.path) != 0) {
         std::string message = res::LoadString(res::kStrCannotOpen);
         while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-        if (ui) ui->setStatusText(0, message);
+        if (ui) ui->setStatusText(platform::kPaneMessage, message);
         return "";
     }
     return local;

@@ -5,6 +5,9 @@
 #include "doc/pkd_doc.h"
 
 #include "convert/file_kind.h"
+#include "doc/doc_state.h"
+#include "doc/update_mode.h"
+#include "doc/view_command.h"
 #include "res/command_ids.h"
 
 namespace {
@@ -175,15 +178,15 @@ void CPkdDoc::OnWrap() {
         ReloadDocument();
         return;
     }
-    if (doc_state > 0 && (doc_kind == convert::kKindExcel || doc_kind == convert::kKindXlsx) && shift_down) {
+    if (doc_state > doc::kDocNothingShown && (doc_kind == convert::kKindExcel || doc_kind == convert::kKindXlsx) && shift_down) {
         xls_colmode = (xls_colmode >= 0 && xls_colmode < 5) ? xls_colmode + 1 : 0;
-        doc_state = 99;
+        doc_state = doc::kDocReopening;
         if (services) services->OpenFileByType(ActivePath(), 0);
         return;
     }
     toggleOne(wrap);
     if (IsMediaShown()) return;  // read as the repeat switch
-    update_mode = 1;
+    update_mode = doc::kUpdateText;
     UpdateAllViews();
 }
 void CPkdDoc::OnUpdateWrap(platform::CmdUI& cmd) { cmd.SetCheck(wrap > 0); }
@@ -195,11 +198,11 @@ void CPkdDoc::OnZoomOut() { Zoom(-1); }
 
 void CPkdDoc::Zoom(int step) {
     if (IsMediaShown()) {
-        view_cmd = step > 0 ? 6 : 5;
+        view_cmd = step > 0 ? doc::kMediaZoomIn : doc::kMediaZoomOut;
         UpdateAllViews();
         return;
     }
-    if (doc_state <= 0) return;
+    if (doc_state <= doc::kDocNothingShown) return;
     bool redisplay = false;
     if (convert::isTableFontKind(doc_kind) || src_view != 0) {
         redisplay = stepSizeIndex(tblsiz, tblsiz_file, tbl_height, step);
@@ -212,7 +215,7 @@ void CPkdDoc::Zoom(int step) {
         redisplay = stepSizeIndex(txtsiz, txtsiz_file, txt_height, step);
     }
     if (!redisplay) return;
-    update_mode = 1;
+    update_mode = doc::kUpdateText;
     UpdateAllViews();
 }
 
@@ -278,13 +281,13 @@ void CPkdDoc::OnUpdateZoomOut(platform::CmdUI& cmd) {
 
 void CPkdDoc::OnFontToggle() {
     if (IsMediaShown()) {
-        view_cmd = 4;
+        view_cmd = doc::kMediaPlayStop;
         UpdateAllViews();
     } else if (IsImageShown()) {
         StepImageRotation();
     } else {
         toggleOne(alt_font);
-        update_mode = 1;
+        update_mode = doc::kUpdateText;
         UpdateAllViews();
     }
 }
@@ -317,7 +320,7 @@ void CPkdDoc::OnUpdateViewRichText(platform::CmdUI& cmd) {
 
 void CPkdDoc::OnVerticalRules() {
     if (IsMediaShown()) {
-        view_cmd = 9;
+        view_cmd = doc::kMediaMarkPoint;
         UpdateAllViews();
         return;
     }
@@ -366,9 +369,9 @@ void CPkdDoc::ToggleImageOption() {
 
 void CPkdDoc::ToggleMediaRepeat() {
     bool media = convert::isMediaKind(doc_kind);
-    if (doc_state <= 0 && !media) return;
+    if (doc_state <= doc::kDocNothingShown && !media) return;
     toggleOne(wrap);
     if (!IsMediaShown()) return;
-    view_cmd = 10;
+    view_cmd = doc::kMediaRepeat;
     UpdateAllViews();
 }

@@ -9,6 +9,8 @@
 #include "doc/pkd_doc.h"
 #include "convert/file_kind.h"
 
+#include "doc/doc_state.h"
+#include "doc/update_mode.h"
 #include "platform/frame_window.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
@@ -88,7 +90,7 @@ int CPkdDoc::IsAddressText(std::string text) {
 }
 
 void CPkdDoc::OpenAddress(std::string address) {
-    if (doc_state == 0) doc_state = 1;
+    if (doc_state == doc::kDocNothingShown) doc_state = doc::kDocFileShown;
     if (address.empty()) return;
     if (address[0] == '%') {
         if (address.size() < 2) return;
@@ -155,7 +157,7 @@ void CPkdDoc::OpenFileAddress(std::string address) {
         const int keptScroll = scroll_req;
         OpenFileByType(address, 0);
         scroll_req = keptScroll;
-        update_mode = 7;
+        update_mode = doc::kUpdateAfterLoad;
         UpdateAllViews();
         if (!convert::isImageKind(doc_kind)) break;
     }

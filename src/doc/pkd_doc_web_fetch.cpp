@@ -22,6 +22,7 @@
 #include "platform/frame_window.h"
 #include "platform/internet.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -100,12 +101,12 @@ void CPkdDoc::FetchWebPage(std::string host, std::string object, int kind, std::
     EnsureSettingsLoaded(1);
     if (ftp_connected) CloseInternet();
     if (OpenInternetConnection(host, user, password, kind, 1) != 0) {
-        if (ui) ui->setStatusText(0, res::LoadStr(res::kStrNoData));
+        if (ui) ui->setStatusText(platform::kPaneMessage, res::LoadStr(res::kStrNoData));
         return;
     }
     platform::createFolder(prog_dir + "\\TMP");
     const std::string target = prog_dir + "\\TMP\\Pelkadtmp.htm";
-    if (ui) ui->setStatusText(0, formatted(res::kStrWaitingForReply, host, object));
+    if (ui) ui->setStatusText(platform::kPaneMessage, formatted(res::kStrWaitingForReply, host, object));
     std::int64_t size = 0;
     bool partial = false;
     const bool fetched =
@@ -113,13 +114,13 @@ void CPkdDoc::FetchWebPage(std::string host, std::string object, int kind, std::
     CloseInternet();
     if (!fetched) return;
     if (size == 0) {
-        if (ui) ui->setStatusText(0, res::LoadStr(res::kStrNoData));
+        if (ui) ui->setStatusText(platform::kPaneMessage, res::LoadStr(res::kStrNoData));
         return;
     }
     if (ui) {
         std::string status = host + "    file = " + object;
         if (partial) status += res::LoadStr(res::kStrPartialView);
-        ui->setStatusText(0, status);
+        ui->setStatusText(platform::kPaneMessage, status);
     }
     const bool download =
         (kind == 2 && !object.empty()) || (size >= kSmallDownload && endsInDownloadExtension(object));
@@ -131,7 +132,7 @@ bool CPkdDoc::FetchFromFtp(const std::string& object, const std::string& target,
     try {
         if (!object.empty()) {
             ftp_conn->GetFile(object, target, false, [&](std::int64_t received) {
-                if (ui) ui->setStatusText(0, ReceivedText(received));
+                if (ui) ui->setStatusText(platform::kPaneMessage, ReceivedText(received));
                 return !(g_frame && g_frame->CheckEscAbort() != 0);
             });
             size = kFtpDownloadSize;
@@ -148,7 +149,7 @@ bool CPkdDoc::FetchFromFtp(const std::string& object, const std::string& target,
     } catch (const platform::InternetError& e) {
         if (e.error() == platform::kErrorOperationAborted) return false;
         if (ui) {
-            ui->setStatusText(0, res::LoadStr(res::kStrReadIncomplete));
+            ui->setStatusText(platform::kPaneMessage, res::LoadStr(res::kStrReadIncomplete));
             ui->messageBox(e.what(), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         }
         return false;
@@ -164,7 +165,7 @@ bool CPkdDoc::FetchFromHttp(const std::string& object, const std::string& target
     const platform::TransferProgress progress = [&](std::int64_t received) {
         if (ui && received / 1024 != shownKb) {
             shownKb = received / 1024;
-            ui->setStatusText(0, ReceivedText(received));
+            ui->setStatusText(platform::kPaneMessage, ReceivedText(received));
         }
         if (pass.overdue(received, steady_ms())) {
             timeOver = true;
@@ -175,20 +176,20 @@ bool CPkdDoc::FetchFromHttp(const std::string& object, const std::string& target
     try {
         page = http_conn->Get(object, kPageLimit, progress);
     } catch (const platform::InternetError& e) {
-        if (timeOver && ui) ui->setStatusText(0, res::LoadStr(res::kStrTimeOver));
+        if (timeOver && ui) ui->setStatusText(platform::kPaneMessage, res::LoadStr(res::kStrTimeOver));
         if (e.error() == platform::kErrorOperationAborted) return false;
         if (ui) {
             const bool broke = e.error() == platform::kErrorReadFault;
-            ui->setStatusText(0, res::LoadStr(broke ? res::kStrReadIncomplete : res::kStrNoReply));
+            ui->setStatusText(platform::kPaneMessage, res::LoadStr(broke ? res::kStrReadIncomplete : res::kStrNoReply));
             ui->messageBox(e.what(), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         }
         return false;
     }
     if (isRefusedStatus(page.status)) {
-        if (ui) ui->setStatusText(0, res::LoadStr(res::kStrPageUnavailable));
+        if (ui) ui->setStatusText(platform::kPaneMessage, res::LoadStr(res::kStrPageUnavailable));
         return false;
     }
-    if (ui) ui->setStatusText(0, ReceivedText(static_cast<std::int64_t>(page.body.size())));
+    if (ui) ui->setStatusText(platform::kPaneMessage, ReceivedText(static_cast<std::int64_t>(page.body.size())));
     if (platform::writeFileAtomic(target, page.body) != platform::kOk) return false;
     size = static_cast<std::int64_t>(page.body.size());
     partial = page.truncated || size > kPartialAbove;

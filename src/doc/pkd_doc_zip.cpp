@@ -12,6 +12,7 @@
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -73,7 +74,7 @@ int CPkdDoc::ExtractZip(int mode, const std::string& archive, const std::string&
         }
         if (error.empty()) return result;
         unzip_mem_max = 0;
-        if (ui && error != codecs::archive::kErrOpen) ui->setStatusText(0, error);
+        if (ui && error != codecs::archive::kErrOpen) ui->setStatusText(platform::kPaneMessage, error);
         return -1;
     } catch (const std::bad_alloc&) {
         if (ui) ui->messageBox(res::LoadString(res::kStrMemory) + " 030", "", platform::MB_OK);

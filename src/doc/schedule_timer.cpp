@@ -1,10 +1,13 @@
 #include "doc/schedule_timer.h"
 
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
 #include "platform/frame_window.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -55,7 +58,7 @@ void ScheduleTimer::OnTimer(int id) {
     if (id != 1 && id != 2) return;
     if (id == 2) {
         m_host.StopTimer2();
-        m_doc.update_mode = 0;
+        m_doc.update_mode = doc::kUpdateNone;
         if (m_doc.services) m_doc.services->OpenFileByType(m_doc.cur_path_1, 0);
         m_doc.scroll_req = 0;
     }
@@ -63,7 +66,7 @@ void ScheduleTimer::OnTimer(int id) {
     if (counter != 0 && counter != m_frame.sched_counter) {
         m_doc.scroll_req = 0;
         m_frame.sched_counter = counter;
-        m_host.SetStatusText(kPaneMessage, "");
+        m_host.SetStatusText(platform::kPaneMessage, "");
     }
     const platform::SYSTEMTIME now = m_clock.now();
     if (m_doc.scroll_req == 0 && !m_doc.sys_val[0].empty()) {
@@ -79,9 +82,9 @@ void ScheduleTimer::OnTimer(int id) {
         std::snprintf(line, sizeof line, "%d/%02d  %s", now.wMonth, now.wDay, WeekdayCell(now.wDayOfWeek).c_str());
         text = line;
     }
-    if (m_host.StatusText(kPaneMessage).empty()) m_host.SetStatusText(kPaneMessage, text);
+    if (m_host.StatusText(platform::kPaneMessage).empty()) m_host.SetStatusText(platform::kPaneMessage, text);
     HandleMinutes(now, text);
-    m_host.SetStatusText(kPaneClock, ClockText(m_frame.clock_shift, m_clock.now()));
+    m_host.SetStatusText(platform::kPaneClock, ClockText(m_frame.clock_shift, m_clock.now()));
 }
 
 void ScheduleTimer::ReadSchedule(int id, const platform::SYSTEMTIME& now) {
@@ -93,7 +96,7 @@ void ScheduleTimer::ReadSchedule(int id, const platform::SYSTEMTIME& now) {
     bool downloaded = id == 2;
     if (m_doc.FtpDriveOfPath(path) != 0) {
         downloaded = true;
-        if (m_doc.list_split != 2 && m_doc.list_split != 12 && !m_doc.no_display) {
+        if (!doc::showsListsOnly(m_doc.list_split) && !m_doc.no_display) {
             const std::string local = m_host.FetchFtpFile(path);
             if (!local.empty()) path = local;
         }
@@ -179,7 +182,7 @@ void ScheduleTimer::Run(const ScheduleAction& action, bool reminder) {
     }
     case Kind::Background:
         m_doc.bk_color = action.number;
-        m_doc.update_mode = 1;
+        m_doc.update_mode = doc::kUpdateText;
         m_doc.UpdateAllViews();
         return;
     case Kind::ClockShift:

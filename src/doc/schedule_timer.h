@@ -51,8 +51,6 @@ public:
 
 class ScheduleTimer {
 public:
-    static constexpr int kPaneMessage = 0;
-    static constexpr int kPaneClock = 2;
     static constexpr int kFastPeriod = 1000;   // until the schedule was read
     static constexpr int kSlowPeriod = 10000;  // from then on
 

@@ -1,7 +1,9 @@
 #include "filelist/flist_model.h"
 #include "convert/file_kind.h"
 
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
 #include "platform/frame_window.h"
@@ -150,8 +152,8 @@ void FlistModel::OnSize(unsigned, int cx, int cy) {
     client_width = cx;
     client_height = cy;
     if (m_doc.text_slot <= 0) return;
-    if (cy > 10 && m_doc.list_split == 3) m_doc.list_split = 1;
-    else if (cy < 5 && m_doc.list_split == 1) m_doc.list_split = 3;
+    if (cy > 10 && m_doc.list_split == doc::kLayoutTextOnly) m_doc.list_split = doc::kLayoutListsWithText;
+    else if (cy < 5 && m_doc.list_split == doc::kLayoutListsWithText) m_doc.list_split = doc::kLayoutTextOnly;
 }
 
 RECT FlistModel::SavedFrameRect() const {
@@ -206,21 +208,21 @@ void FlistModel::OnInitialUpdate() {
             const std::size_t slash = platform::findLastChar(arg, '\\');
             if (slash != platform::npos && slash >= 2) cur_dir = arg.substr(0, slash);
             if (m_doc.start_mode == 2) {
-                if (m_doc.list_split == 13) m_doc.list_split = 11;
+                if (m_doc.list_split == doc::kLayoutVerticalTextOnly) m_doc.list_split = doc::kLayoutVerticalListsWithText;
             } else if (m_doc.start_mode != 3) {
-                m_doc.list_split = m_doc.list_split >= 9 ? 13 : 3;
+                m_doc.list_split = doc::isVerticalLayout(m_doc.list_split) ? doc::kLayoutVerticalTextOnly : doc::kLayoutTextOnly;
                 m_doc.no_autosave = 1;
             }
-        } else if (m_doc.list_split == 3) {
-            m_doc.list_split = 1;
-        } else if (m_doc.list_split == 13) {
-            m_doc.list_split = 11;
+        } else if (m_doc.list_split == doc::kLayoutTextOnly) {
+            m_doc.list_split = doc::kLayoutListsWithText;
+        } else if (m_doc.list_split == doc::kLayoutVerticalTextOnly) {
+            m_doc.list_split = doc::kLayoutVerticalListsWithText;
         }
         if (firstLoad) m_doc.EnsureHintFile(0);
         if (g_frame) g_frame->PlaceWindow(SavedFrameRect());
         m_doc.list_split -= 1;
-        if (m_doc.list_split < 0) m_doc.list_split = 3;
-        else if (m_doc.list_split == 9) m_doc.list_split = 13;
+        if (m_doc.list_split < doc::kLayoutList2WithText) m_doc.list_split = doc::kLayoutTextOnly;
+        else if (m_doc.list_split == doc::kLayoutVertical) m_doc.list_split = doc::kLayoutVerticalTextOnly;
         if (g_frame) g_frame->OnListDisplay();
     }
     SetScrollRange(500);
@@ -232,6 +234,6 @@ void FlistModel::OnInitialUpdate() {
     }
     m_doc.redraw_cnt = 2;
     ClearSelection(1);
-    if (!(m_doc.update_mode == 15 && m_doc.doc_kind == convert::kKindKeyMacro)) m_doc.update_mode = 7;
+    if (!(m_doc.update_mode == doc::kUpdateRunFromList && m_doc.doc_kind == convert::kKindKeyMacro)) m_doc.update_mode = doc::kUpdateAfterLoad;
     OnUpdate();
 }

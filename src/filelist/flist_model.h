@@ -708,7 +708,7 @@ private:
     bool TakeFindHit(FindTarget& target, const filelist::FindHit& hit, filelist::HitPlace& place,
                      std::size_t& counted);
     void FlushFindResults(bool all);
-    // " hit : %d " in status pane 104.
+    // " hit : %d " in the ruler pane.
     void ShowFindHitCount();
     void RunFindOverSelection();
     filelist::DocFtpAccess m_docFtp;

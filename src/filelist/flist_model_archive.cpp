@@ -15,7 +15,9 @@
 #include "codecs/archive/zip_directory.h"
 #include "codecs/archive/zip_error.h"
 #include "codecs/archive/zip_extract.h"
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "filelist/flist_model.h"
 #include "platform/error_codes.h"
 #include "platform/file_find.h"
@@ -24,6 +26,7 @@
 #include "platform/host_path.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -75,7 +78,7 @@ void FlistModel::ArchiveAction(bool markedArchive) {
         if (m_doc.ui) m_doc.ui->messageBox(res::LoadStr(res::kStrNoExtractOnFtp), "", platform::MB_OK);
         return;
     }
-    if (m_doc.list_split == 2 || m_doc.list_split == 12) {
+    if (doc::showsListsOnly(m_doc.list_split)) {
         m_doc.list_split += 1;
         if (g_frame) g_frame->OnListDisplay();
         OpenEntryInViewer(cursor_index, 0, 0);
@@ -90,7 +93,7 @@ void FlistModel::ArchiveAction(bool markedArchive) {
     ShowWaitCursor(false);
     if (!shown) return;
     m_doc.ActivePath() = *shown;
-    m_doc.update_mode = 7;
+    m_doc.update_mode = doc::kUpdateAfterLoad;
     ClearSelection(0);
     cursor_index = 0;
     m_doc.UpdateAllViews();
@@ -154,7 +157,7 @@ std::optional<std::string> FlistModel::ExtractZipArchive(const std::string& sour
     if (made.error == std::string(za::kErrOutput))
         AskText(WriteFailureText(*file, made.outputError), "", platform::MB_OK);
     else if (m_doc.ui)
-        m_doc.ui->setStatusText(0, made.error);
+        m_doc.ui->setStatusText(platform::kPaneMessage, made.error);
     return std::nullopt;
 }
 

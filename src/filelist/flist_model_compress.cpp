@@ -7,6 +7,7 @@
 // folder of the work folder and packed from there; without it the
 // document refuses them with its message.
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "filelist/flist_model.h"
 #include "platform/dynamic_library.h"
 #include "platform/file_ops.h"
@@ -74,7 +75,7 @@ void FlistModel::CompressSelected(int kind) {
 
 void FlistModel::ShowArchive(const std::string& archive) {
     m_doc.OpenFileByType(archive, 2);
-    m_doc.update_mode = 7;
+    m_doc.update_mode = doc::kUpdateAfterLoad;
     OnUpdate();
 }
 
@@ -115,7 +116,7 @@ void FlistModel::CompressWithLzhLibrary(const std::string& path, int count) {
     if (!nothing && result != -1) {
         if (m_doc.keep_date) platform::setModificationTime(archive, m_doc.open_mtime);
         m_doc.ActivePath() = archive;
-        m_doc.update_mode = 7;
+        m_doc.update_mode = doc::kUpdateAfterLoad;
         OnUpdate();
     }
     if (count > 1) {

@@ -5,11 +5,13 @@
 // (flist_model_copy_tree.cpp). A folder is never copied or moved into
 // itself. After a move the rows show result lines instead of being re-read.
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "filelist/flist_model.h"
 #include "platform/error_codes.h"
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/command_ids.h"
 #include "res/string_ids.h"
@@ -93,7 +95,7 @@ void FlistModel::OnCopyFiles() {
     }
     if (count > 0 && m_doc.copy_newer == 1 && update_skipped > 0 && m_doc.ui)
         m_doc.ui->messageBox(countQuestion(res::kStrUpdateCopySkipped, update_skipped, ""), "", platform::MB_OK);
-    if (m_doc.ui) m_doc.ui->setStatusText(0, "");
+    if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, "");
     if (!quiet_copy) RefreshList();
 }
 
@@ -152,7 +154,7 @@ void FlistModel::OnMoveFiles() {
         if (transfer_state == 1) break;
     }
     DrawListRows(1);
-    m_doc.update_mode = 4;
+    m_doc.update_mode = doc::kUpdateOtherList;
     m_doc.UpdateAllViews();
 }
 
@@ -192,7 +194,7 @@ void FlistModel::MoveMarkedEntry(int row, int count) {
 void FlistModel::OnBackupFolder() {
     (m_doc.active_side == 1 ? m_doc.cur_path_1 : m_doc.cur_path_2) = m_doc.prog_dir + "\\TMP\\BACKUP\\";
     DrawListRows(list_active);
-    m_doc.update_mode = 6;
+    m_doc.update_mode = doc::kUpdateListRebuild;
     OnUpdate();
     if (!drive_list_shown) OpenEntryInViewer(cursor_index, 0, 0);
 }

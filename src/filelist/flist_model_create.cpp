@@ -5,6 +5,7 @@
 #include "filelist/flist_model.h"
 
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "platform/error_codes.h"
 #include "platform/file_ops.h"
 #include "platform/message_box.h"
@@ -43,7 +44,7 @@ void FlistModel::OnNewFile() {
     }
     if (err != 0 && !exists(err)) return;
     m_doc.ActivePath() = path;
-    m_doc.update_mode = 7;
+    m_doc.update_mode = doc::kUpdateAfterLoad;
     new_folder = 1;
     OnUpdate();
     if (m_doc.services) m_doc.services->OpenFileByType(path, 0);
@@ -63,7 +64,7 @@ void FlistModel::OnNewFolder() {
         if (exists(err)) m_doc.ui->messageBox(res::LoadStringWith(res::kStrNameExists, typed), caption, MB_OK);
         else m_doc.ui->messageBox(res::LoadStr(res::kStrNewFolderFailed), caption, MB_OK);
     }
-    m_doc.update_mode = 7;
+    m_doc.update_mode = doc::kUpdateAfterLoad;
     new_folder = 1;
     m_doc.ActivePath() = typed;
     OnUpdate();

@@ -4,6 +4,7 @@
 // and files dropped in from them.
 #include "filelist/flist_model.h"
 
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
 #include "platform/file_ops.h"
 #include "platform/sjis.h"
@@ -61,7 +62,7 @@ void FlistModel::OnMouseMove(unsigned nFlags, POINT point) {
         default: break;
         }
         int units = (client_width - col_date_x) >> 3;
-        if (units > 0 && m_doc.list_split != 3 && m_doc.list_split != 13) {
+        if (units > 0 && m_doc.list_split != doc::kLayoutTextOnly && m_doc.list_split != doc::kLayoutVerticalTextOnly) {
             units = std::min(units, 99);
             const int lower = m_doc.f_list_d % 100;
             m_doc.f_list_d = side == 1 ? m_doc.f_list_d / 100 * 100 + units : units * 100 + lower;
@@ -104,9 +105,12 @@ std::vector<std::string> FlistModel::DragOutPaths() const {
 void FlistModel::OnLButtonUp(unsigned, POINT) {
     col_drag = 0;
     const int split = m_doc.list_split;
-    const int value = split < 9 ? client_height : split <= 10 ? client_width + 11 : client_width + 25;
+    const int value = !doc::isVerticalLayout(split)                    ? client_height
+                      : split <= doc::kLayoutVerticalList2WithText ? client_width + 11
+                                                                   : client_width + 25;
+    const bool verticalWithText = doc::isVerticalLayout(split) && split < doc::kLayoutVerticalListsOnly;
     if (value > 10 && m_doc.settings_loaded > 1 &&
-        (split < 2 || (m_doc.side_view == 0 && split > 8 && split < 12)))
+        (split < doc::kLayoutListsOnly || (m_doc.side_view == 0 && verticalWithText)))
         m_doc.f_list_height = value;
 }
 

@@ -8,9 +8,12 @@
 #include "filelist/flist_model.h"
 #include "convert/file_kind.h"
 
+#include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "platform/encoding.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -106,7 +109,7 @@ void FlistModel::OnFileListTable() {
                 stopped = walk == -2;
                 if (walk == 0) size = static_cast<std::uint64_t>(m_doc.walk_bytes);
                 count = m_doc.walk_files;
-                if (m_doc.ui) m_doc.ui->setStatusText(0, "Push any keys to stop : " + folder);
+                if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, "Push any keys to stop : " + folder);
             } else if (entry_size[row] >= 0) {
                 size = static_cast<std::uint64_t>(entry_size[row]);
                 count = 1;
@@ -120,16 +123,16 @@ void FlistModel::OnFileListTable() {
         table += format(" Total\t%6lld\t", totalFiles) + tableSizeText(totalBytes) + "\t\t";
         if (table.size() + kRoomLeft > cap) table += format("\r\n Memory Over  %d lines Total\r\n", entry_count);
     }
-    if (m_doc.ui) m_doc.ui->setStatusText(0, "");
+    if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, "");
     table.resize(std::min(table.size(), cap - 1));
     std::memcpy(m_doc.text_buf.data(), table.data(), table.size());
     m_doc.text_buf[table.size()] = 0;
     m_doc.text_len = static_cast<int>(table.size());
     m_doc.ActivePath() = cur_dir + "\\filelist.txt";
-    m_doc.doc_state = 1;
+    m_doc.doc_state = doc::kDocFileShown;
     m_doc.doc_kind = convert::kKindText;
     m_doc.wrap = 0;
     m_doc.vrule = 1;
-    m_doc.update_mode = 1;
+    m_doc.update_mode = doc::kUpdateText;
     m_doc.UpdateAllViews();
 }

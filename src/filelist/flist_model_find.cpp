@@ -11,6 +11,7 @@
 
 #include "doc/pkd_doc.h"
 #include "platform/file.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-// Status pane 104, the second pane.
-constexpr int kHitCountPane = 1;
 // The results text is written out once it holds more than this.
 constexpr std::size_t kResultsFlushSize = 31000;
 constexpr int kResultsFileSpare = 100;
@@ -85,7 +84,7 @@ void FlistModel::RunFindOverSelection() {
         result = entry_size[static_cast<std::size_t>(row)] == -2 ? SearchFolderTree(path) : SearchInFiles(path, 0);
     }
     ShowWaitCursor(false);
-    if (m_doc.ui) m_doc.ui->setStatusText(0, "");
+    if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, "");
     if (result != -2) {
         const std::string shownPath = m_doc.ActivePath();
         FlushFindResults(true);
@@ -112,5 +111,5 @@ void FlistModel::ShowFindHitCount() {
     if (!m_doc.ui) return;
     char hits[32];
     std::snprintf(hits, sizeof hits, " hit : %d ", find_hits);
-    m_doc.ui->setStatusText(kHitCountPane, hits);
+    m_doc.ui->setStatusText(platform::kPaneRuler, hits);
 }

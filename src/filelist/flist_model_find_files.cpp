@@ -27,11 +27,13 @@
 
 #include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "platform/clock.h"
 #include "platform/folder_scan.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -124,7 +126,7 @@ bool FlistModel::FindStopped(FindTarget& target) {
     const std::int64_t now = platform::steadyMilliseconds();
     if (now - m_find.lastPoll >= kPollMs) {
         m_find.lastPoll = now;
-        if (m_doc.ui) m_doc.ui->setStatusText(0, target.path());
+        if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, target.path());
         ShowFindHitCount();
         if (copy_aborted == 0 && CheckEscAbort()) copy_aborted = 1;
     }
@@ -349,7 +351,7 @@ bool FlistModel::TakeFindHit(FindTarget& target, const filelist::FindHit& hit, f
                                      res::LoadString(res::kStrContinueSearch);
         if (m_doc.ui && m_doc.ui->messageBox(question, res::LoadStr(res::kStrSearchInFilesItem),
                                              platform::MB_YESNO) == platform::IDNO) {
-            m_doc.update_mode = 2;
+            m_doc.update_mode = doc::kUpdateListsOnly;
             m_doc.UpdateAllViews();
             return false;
         }

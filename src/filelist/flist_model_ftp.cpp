@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -56,7 +57,7 @@ FlistModel::SourceResult FlistModel::ReadFtpFolder(filelist::EntryCollection& co
     }
     on_ftp = 1;
     ShowWaitCursor(true);
-    if (m_doc.ui) m_doc.ui->setStatusText(0, res::LoadStr(res::kStrFetchingInfo));
+    if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, res::LoadStr(res::kStrFetchingInfo));
     const bool localTimes = slot.size() > 3 && (slot[3] - '0') % 2 != 0;
     // The byte bound follows the list's whole row limit, the row bound the rows left.
     platform::FtpListLimits limits = platform::rowBoundListLimits(
@@ -71,7 +72,7 @@ FlistModel::SourceResult FlistModel::ReadFtpFolder(filelist::EntryCollection& co
         coll.reset();
         SetFrameTitle(res::LoadString(res::kStrCannotOpenFolder));
     }
-    if (m_doc.ui) m_doc.ui->setStatusText(0, "");
+    if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, "");
     ShowWaitCursor(false);
     return SourceResult::read;
 }

@@ -13,6 +13,7 @@
 // itself a link is left as it is. Nothing here changes the process's
 // working folder.
 
+#include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
 #include "filelist/flist_model.h"
 #include "platform/file_find.h"
@@ -134,7 +135,7 @@ void FlistModel::RemoveSystemTempFiles() {
             if (name != "BACKUP") removeEntry(*tmp, name);
             continue;
         }
-        if (m_doc.doc_state == 99 && name == reopened) continue;
+        if (m_doc.doc_state == doc::kDocReopening && name == reopened) continue;
         if (startsWith(name, "Pelkad") || startsWith(name, "TMP_") || startsWith(name, "temp.") ||
             startsWith(name, "pdftmp.") || seen > kTempNamesAllowed)
             removeEntry(*tmp, name);

@@ -4,6 +4,7 @@
 #include "filelist/flist_model.h"
 
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "platform/message_box.h"
 #include "platform/ui_services.h"
 #include "res/command_ids.h"
@@ -87,13 +88,13 @@ void FlistModel::DoJump(int n) {
     m_doc.ActivePath() = cur_file;
     ClearSelection(1);
     cursor_index = 0;
-    m_doc.update_mode = 3;
+    m_doc.update_mode = doc::kUpdateTextAndLists;
     new_folder = 0;
     drive_list_shown = 0;
     if (cur_file != cur_dir) {
         if (m_doc.services) m_doc.services->OpenFileByType(cur_file, 0);
         CPkdDoc::ChangeDirectory(cur_file);
     }
-    m_doc.update_mode = 3;
+    m_doc.update_mode = doc::kUpdateTextAndLists;
     m_doc.UpdateAllViews();
 }

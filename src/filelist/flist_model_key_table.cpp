@@ -4,6 +4,8 @@
 // command map, so it does nothing while the command's menu item is disabled.
 #include "filelist/flist_model.h"
 
+#include "convert/file_kind.h"
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
 #include "platform/frame_window.h"
 #include "platform/vk_codes.h"
@@ -91,15 +93,14 @@ void FlistModel::RunTableKey(unsigned nChar) {
         {VK_F11, 0,
          [](FlistModel& m, unsigned) {
              int& split = m.m_doc.list_split;
-             if ((split >= 4 && split <= 8) || split == 2) split = 0;
-             else if (split > 13) split = 10;
+             split = split == doc::kLayoutListsOnly ? doc::kLayoutList2WithText : doc::leaveOneListLayouts(split);
              if (g_frame) g_frame->OnListDisplay();
          }},
         {VK_F12, res::kCmdTextLayout, nullptr},
         {'A', res::kCmdSelectAllEntries, nullptr},
         {'B', 0,
          [](FlistModel& m, unsigned) {
-             if (m.m_doc.doc_kind >= 12 && m.m_doc.doc_kind <= 28 && m.m_doc.src_view == 0)
+             if (convert::isImageKind(m.m_doc.doc_kind) && m.m_doc.src_view == 0)
                  m.RunKeyCommand(res::kCmdVerticalRules);
          }},
         {'C', res::kCmdCopyFiles, nullptr},
@@ -118,7 +119,7 @@ void FlistModel::RunTableKey(unsigned nChar) {
         {'N', res::kCmdSortByName, nullptr},
         {'O', 0,
          [](FlistModel& m, unsigned) {
-             if (m.m_doc.doc_kind >= 12 && m.m_doc.doc_kind <= 28 && m.m_doc.src_view == 0) m.m_doc.ToggleImageOption();
+             if (convert::isImageKind(m.m_doc.doc_kind) && m.m_doc.src_view == 0) m.m_doc.ToggleImageOption();
              else m.RunKeyCommand(res::kCmdWrap);
          }},
         {'P', res::kCmdFontToggle, nullptr},

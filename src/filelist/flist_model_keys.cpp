@@ -4,7 +4,11 @@
 // and click order. Keys are virtual-key codes.
 #include "filelist/flist_model.h"
 
+#include "doc/doc_state.h"
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
+#include "doc/view_command.h"
 #include "platform/frame_window.h"
 #include "platform/vk_codes.h"
 
@@ -20,19 +24,19 @@ constexpr int kClickSlots = 99;
 // records; 0 when the key has none.
 int mediaCode(unsigned key, bool recording, bool ctrl) {
     if (recording) {
-        if (key == VK_SPACE || key == 'R') return 31;
-        return key == 'B' ? 32 : 0;
+        if (key == VK_SPACE || key == 'R') return doc::kMediaRecordToggle;
+        return key == 'B' ? doc::kMediaRecordWave : doc::kViewCmdNone;
     }
     switch (key) {
-    case 'I': return 9;
-    case VK_SPACE: return 4;
+    case 'I': return doc::kMediaMarkPoint;
+    case VK_SPACE: return doc::kMediaPlayStop;
     case 'B':
-    case VK_SHIFT: return 3;
-    case VK_OEM_COMMA: return 41;
-    case VK_OEM_PERIOD: return 42;
-    case VK_LEFT: return ctrl ? 7 : 1;
-    case VK_RIGHT: return ctrl ? 8 : 2;
-    default: return 0;
+    case VK_SHIFT: return doc::kMediaPlayPause;
+    case VK_OEM_COMMA: return doc::kMediaVolumeDown;
+    case VK_OEM_PERIOD: return doc::kMediaVolumeUp;
+    case VK_LEFT: return ctrl ? doc::kMediaJumpBack : doc::kMediaStepBack;
+    case VK_RIGHT: return ctrl ? doc::kMediaJumpForward : doc::kMediaStepForward;
+    default: return doc::kViewCmdNone;
     }
 }
 
@@ -54,9 +58,9 @@ void FlistModel::OnKeyDown(unsigned nChar, unsigned, unsigned) {
             return;
         }
         const int code = mediaCode(nChar, recording, ctrl_held != 0);
-        if (code != 0 && macro_line <= 0) {
+        if (code != doc::kViewCmdNone && macro_line <= 0) {
             m_doc.view_cmd = code;
-            m_doc.update_mode = 1;
+            m_doc.update_mode = doc::kUpdateText;
             m_doc.UpdateAllViews();
             return;
         }
@@ -74,12 +78,12 @@ void FlistModel::OnKeyDown(unsigned nChar, unsigned, unsigned) {
             cursor_index = m_doc.play_pos;
             OpenEntryInViewer(cursor_index, 0, 0);
         }
-        m_doc.view_cmd = left ? 21 : 22;
-        m_doc.doc_state = 99;
-        m_doc.update_mode = 1;
+        m_doc.view_cmd = left ? doc::kMediaSeekBack : doc::kMediaSeekForward;
+        m_doc.doc_state = doc::kDocReopening;
+        m_doc.update_mode = doc::kUpdateText;
         m_doc.media_state = macro_line > 1000 ? 2 : 1;
         m_doc.UpdateAllViews();
-        m_doc.doc_state = 0;
+        m_doc.doc_state = doc::kDocNothingShown;
         m_doc.media_state = 1;
         return;
     }
@@ -90,12 +94,12 @@ void FlistModel::OnKeyDown(unsigned nChar, unsigned, unsigned) {
             return;
         }
         if (nChar == VK_SHIFT && (m_doc.media_state >= 0 || (macro_line > 1000 && macro_line < 1200))) {
-            m_doc.view_cmd = macro_line < 200 ? 53 : 54;
+            m_doc.view_cmd = macro_line < 200 ? doc::kMediaPause : doc::kMediaResume;
             m_doc.media_state = macro_line < 200 ? 2 : 1;
-            m_doc.doc_state = 99;
-            m_doc.update_mode = 1;
+            m_doc.doc_state = doc::kDocReopening;
+            m_doc.update_mode = doc::kUpdateText;
             m_doc.UpdateAllViews();
-            m_doc.doc_state = 0;
+            m_doc.doc_state = doc::kDocNothingShown;
             if (macro_line < 200) {
                 macro_line += 1000;
                 OpenEntryInViewer(cursor_index, 0, 0);
@@ -169,7 +173,7 @@ void FlistModel::CursorTail(unsigned key, int oldCursor) {
     if (cursor_index == entry_count - 1) cursor_index = entry_count - 2;
     if (entry_count >= 1) entry_marked[static_cast<std::size_t>(entry_count - 1)] = 0;
     if (!ctrl_held) {
-        const bool listOnly = m_doc.list_split == 2 || m_doc.list_split == 12;
+        const bool listOnly = doc::showsListsOnly(m_doc.list_split);
         OpenEntryInViewer(cursor_index, listOnly ? 2 : m_doc.shift_down, 1);
     }
     ScrollToCursor();
@@ -201,16 +205,17 @@ void FlistModel::ScrollTextPane(int code) {
 
 void FlistModel::StopKeyMacro() {
     if (m_doc.media_state >= 0 && macro_line == 200) {
-        m_doc.view_cmd = 51;
-        m_doc.update_mode = 1;
+        m_doc.view_cmd = doc::kMediaStop;
+        m_doc.update_mode = doc::kUpdateText;
     }
     macro_line = 200;
     m_doc.media_state = -1;
     m_doc.macro_state = 0;
     std::fill(m_doc.macro_vals, m_doc.macro_vals + 4, 0);
-    m_doc.list_split = m_doc.list_split <= 9 ? 0 : 10;
+    m_doc.list_split =
+        m_doc.list_split <= doc::kLayoutVertical ? doc::kLayoutList2WithText : doc::kLayoutVerticalList2WithText;
     if (g_frame) g_frame->OnListDisplay();
-    m_doc.update_mode = 6;
+    m_doc.update_mode = doc::kUpdateListRebuild;
     OnUpdate();
     if (g_frame) g_frame->ActivateListPane(0, m_doc.active_side == 2 ? 1 : 0);
     OpenEntryInViewer(cursor_index, 0, 0);

@@ -4,7 +4,9 @@
 // an archive opened in a list-only layout.
 #include "filelist/flist_model.h"
 
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "platform/frame_window.h"
 #include "res/command_ids.h"
 #include "res/string_table.h"
@@ -41,7 +43,7 @@ void FlistModel::OnSingleClick() { m_doc.sclic = m_doc.sclic ? 0 : 1; }
 void FlistModel::OnUtf8Names() { m_doc.list_utf8 = m_doc.list_utf8 ? 0 : 1; }
 
 void FlistModel::RefreshWithMode6() {
-    m_doc.update_mode = 6;
+    m_doc.update_mode = doc::kUpdateListRebuild;
     RefreshList();
 }
 
@@ -78,13 +80,11 @@ void FlistModel::EditFilter(int which) {
 void FlistModel::AdjustLayoutAfterOpen() {
     int& split = m_doc.list_split;
     if (m_doc.shift_down) {
-        if (split >= 0 && split <= 3) split = 4;
-        else if (split >= 10 && split <= 13) split = 14;
+        split = doc::enterOneListLayouts(split);
     } else {
-        if (split == 2) split = 3;
-        if (split == 12) split = 13;
-        if (split >= 4 && split <= 8) split = 0;
-        else if (split > 13) split = 10;
+        if (split == doc::kLayoutListsOnly) split = doc::kLayoutTextOnly;
+        if (split == doc::kLayoutVerticalListsOnly) split = doc::kLayoutVerticalTextOnly;
+        split = doc::leaveOneListLayouts(split);
     }
     if (g_frame) g_frame->OnListDisplay();
 }

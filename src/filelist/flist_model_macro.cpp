@@ -11,6 +11,7 @@
 #include "convert/file_kind.h"
 
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "platform/frame_window.h"
 #include "platform/message_box.h"
 #include "platform/ui_services.h"
@@ -55,7 +56,7 @@ void FlistModel::OnRun() {
         // The file-open dispatcher left the local copy in the work folder.
         path = m_doc.prog_dir + "\\TMP\\Pelkad_" + CPkdDoc::SplitPath(path, 1);
     } else if (endsWith(path, ".rmc") || endsWith(path, "rmcx") || endsWith(path, "rmcz")) {
-        m_doc.update_mode = 15;
+        m_doc.update_mode = doc::kUpdateRunFromList;
         m_doc.UpdateAllViews();
         return;
     } else if (endsWith(path, ".mcr")) {
@@ -105,7 +106,7 @@ void FlistModel::OnTimer(int id) {
     case 10:
         StopMacroTimer(10);
         if (g_frame) g_frame->ActivateListPane(0, 0);
-        m_doc.update_mode = 6;
+        m_doc.update_mode = doc::kUpdateListRebuild;
         m_doc.UpdateAllViews();
         return;
     default: return;
@@ -134,7 +135,7 @@ void FlistModel::SortForMacro(int code) {
     sort_mode = code;
     (side == 2 ? m_doc.sort_2 : m_doc.sort_1) = code;
     ClearSelection(1);
-    m_doc.update_mode = 6;
+    m_doc.update_mode = doc::kUpdateListRebuild;
     OnUpdate();
 }
 

@@ -6,8 +6,12 @@
 #include "filelist/flist_model.h"
 #include "convert/file_kind.h"
 
+#include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
+#include "doc/view_command.h"
 #include "platform/sjis.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "platform/win_types.h"
 
@@ -65,7 +69,7 @@ void FlistModel::OnLButtonDown(unsigned nFlags, POINT point) {
     const int h = std::max(row_height, 1);
     if (!(nFlags & kShiftOrCtrl)) {
         ClearSelection(0);
-        if (convert::isImageKind(m_doc.doc_kind) && m_doc.ui) m_doc.ui->setStatusText(0, "");
+        if (convert::isImageKind(m_doc.doc_kind) && m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, "");
     }
     // A point above the window is no click on the list.
     if (point.y < 0) return;
@@ -100,7 +104,7 @@ void FlistModel::OnLButtonDown(unsigned nFlags, POINT point) {
 }
 
 void FlistModel::PathBarClick(int x) {
-    m_doc.view_cmd = 0;
+    m_doc.view_cmd = doc::kViewCmdNone;
     if (!m_doc.shift_down) subfolder_view = 0;
     const int k = SegmentAt(x);
     if (k == 0) {
@@ -131,7 +135,7 @@ void FlistModel::PathBarClick(int x) {
         net_level = 1;
     }
     m_doc.ActivePath() = cur_dir;
-    m_doc.update_mode = 3;
+    m_doc.update_mode = doc::kUpdateTextAndLists;
     OnUpdate();
 }
 
@@ -177,7 +181,7 @@ void FlistModel::TitleRowClick(int x) {
     (side == 1 ? m_doc.sort_1 : m_doc.sort_2) = sort_mode + 10;
     SaveFolderOrder();
     if (col_drag > 0) return;
-    m_doc.update_mode = 7;
+    m_doc.update_mode = doc::kUpdateAfterLoad;
     new_folder = 1;
     OnUpdate();
 }
@@ -229,7 +233,7 @@ void FlistModel::OpenTail(int row) {
         if (m_doc.table_mode == 3) m_doc.table_mode = m_doc.reset_vmode = 0;
     }
     OpenEntryInViewer(row, 0, 0);
-    m_doc.doc_state = 1;
+    m_doc.doc_state = doc::kDocFileShown;
     DrawListFrame(1);
 }
 
@@ -302,7 +306,7 @@ void FlistModel::FolderAction(int r, int x) {
         if (drive_list_shown) m_doc.ActivePath().clear();
     }
     if (drive_list_shown && !DriveListAction(r, name)) return;
-    m_doc.update_mode = 3;
+    m_doc.update_mode = doc::kUpdateTextAndLists;
     drive_list_shown = 0;
     new_folder = 1;
     OnUpdate();

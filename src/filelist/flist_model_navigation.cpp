@@ -5,6 +5,8 @@
 #include "convert/file_kind.h"
 
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
+#include "doc/view_command.h"
 #include "platform/sjis.h"
 
 #include <algorithm>
@@ -28,11 +30,11 @@ int FlistModel::CountBackslashes(const std::string& s) {
 void FlistModel::GoToParentFolder() {
     (m_doc.active_side == 1 ? m_doc.cur_path_1 : m_doc.cur_path_2) = cur_dir;
     if (!m_doc.shift_down) subfolder_view = 0;
-    m_doc.view_cmd = 51;
+    m_doc.view_cmd = doc::kMediaStop;
     m_doc.rtf_in_buf = 0;
     EnterFolder(cur_dir, 0);
     ScrollToCursor();
-    m_doc.view_cmd = 0;
+    m_doc.view_cmd = doc::kViewCmdNone;
 }
 
 void FlistModel::EnterFolder(std::string path, int mode) {
@@ -111,7 +113,7 @@ void FlistModel::EnterFolder(std::string path, int mode) {
     if (rebuild) {
         nav_flag = 1;
         new_folder = 1;
-        m_doc.update_mode = 3;
+        m_doc.update_mode = doc::kUpdateTextAndLists;
         OnUpdate();
     }
     EmptyText(false);
@@ -121,7 +123,7 @@ void FlistModel::EnterFolder(std::string path, int mode) {
 void FlistModel::EmptyText(bool quiet) {
     if (!m_doc.text_buf.empty()) m_doc.text_buf[0] = 0;
     m_doc.text_len = 0;
-    m_doc.update_mode = 1;
+    m_doc.update_mode = doc::kUpdateText;
     if (m_doc.doc_kind == convert::kKindCsv) m_doc.doc_kind = convert::kKindText;
     if (!quiet) m_doc.UpdateAllViews();
 }

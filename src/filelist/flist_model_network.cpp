@@ -3,6 +3,7 @@
 // the network slots and of the login dialog, and the shares mounted by the
 // host's mount table or by the desktop.
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "filelist/flist_model.h"
 #include "platform/error_codes.h"
 #include "platform/file.h"
@@ -67,7 +68,7 @@ void FlistModel::OnNetwork() {
         }
     }
     ShowWaitCursor(false);
-    m_doc.update_mode = 3;
+    m_doc.update_mode = doc::kUpdateTextAndLists;
     cur_dir = "NW:";
     ClearSelection(0);
     drive_list_shown = 0;

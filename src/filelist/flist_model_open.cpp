@@ -4,9 +4,12 @@
 #include "filelist/flist_model.h"
 #include "convert/file_kind.h"
 
+#include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "platform/frame_window.h"
 #include "platform/host_path.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "platform/user_folders.h"
 #include "res/string_ids.h"
@@ -47,7 +50,7 @@ void FlistModel::OpenEntryInViewer(int index, int mode, int no_redraw) {
         title = drive_list_shown ? cur_dir : name;
         EmptyText(true);
         m_doc.doc_kind = convert::kKindText;
-        m_doc.doc_state = 1;
+        m_doc.doc_state = doc::kDocFileShown;
         if (mode != 2) m_doc.UpdateAllViews();
     } else {
         cur_file = EntryPath(index);
@@ -73,7 +76,7 @@ void FlistModel::OpenEntryInViewer(int index, int mode, int no_redraw) {
             int openMode = 0;
             if (entry_extra[row] == 0) {
                 openMode = 13;
-                if (m_timeErrorPath != cur_file && m_doc.ui) m_doc.ui->setStatusText(0, kTimeErrorText);
+                if (m_timeErrorPath != cur_file && m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, kTimeErrorText);
                 m_timeErrorPath = cur_file;
             }
             m_doc.strm_mode = 0;
@@ -88,7 +91,7 @@ void FlistModel::OpenEntryInViewer(int index, int mode, int no_redraw) {
     if (m_doc.ui) {
         char status[40];
         std::snprintf(status, sizeof status, "%2d/%3d  list", index, entry_count - 2);
-        m_doc.ui->setStatusText(5, status);
+        m_doc.ui->setStatusText(platform::kPaneLine, status);
     }
     if (!no_redraw) DrawListRows(1);
 }
@@ -136,7 +139,7 @@ bool FlistModel::DriveListAction(int r, std::string name) {
         m_doc.ActivePath() = path;
         ClearSelection(0);
         cursor_index = 0;
-        m_doc.update_mode = 3;
+        m_doc.update_mode = doc::kUpdateTextAndLists;
         new_folder = 0;
         drive_list_shown = 0;
         if (path != cur_dir) {
@@ -144,7 +147,7 @@ bool FlistModel::DriveListAction(int r, std::string name) {
             CPkdDoc::ChangeDirectory(path);
         }
         cur_dir = path;
-        m_doc.update_mode = 3;
+        m_doc.update_mode = doc::kUpdateTextAndLists;
         m_doc.UpdateAllViews();
         return true;
     }

@@ -3,6 +3,7 @@
 // pane's arrays; the sort settings, the headings and the sort commands.
 
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "filelist/entry_order.h"
 #include "filelist/flist_model.h"
 #include "platform/sjis.h"
@@ -219,14 +220,14 @@ void FlistModel::OnSortByExtension() {
 
 void FlistModel::Resort(int endCompare) {
     ClearSelection(endCompare);
-    m_doc.update_mode = 3;
+    m_doc.update_mode = doc::kUpdateTextAndLists;
     OnUpdate();
 }
 
 void FlistModel::RefreshAfterDriveChange() {
     net_browse = 0;
     m_doc.ActivePath() = "";
-    m_doc.update_mode = 3;
+    m_doc.update_mode = doc::kUpdateTextAndLists;
     drive_list_shown = 0;
     ClearSelection(1);
     OnUpdate();

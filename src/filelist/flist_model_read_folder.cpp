@@ -8,6 +8,7 @@
 #include "platform/file_find.h"
 #include "platform/host_path.h"
 #include "platform/sjis.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -92,7 +93,7 @@ int FlistModel::ReadLocalFolder(filelist::EntryCollection& coll, int subfolder_f
             if (progress_flag == 1 && ++progress_count % kProgressStep == 0 && m_doc.macro_state == 0) {
                 char text[300];
                 std::snprintf(text, sizeof text, "%8d  (Push ESC to Stop)  %s", progress_count, rel_path.c_str());
-                if (m_doc.ui) m_doc.ui->setStatusText(0, text);
+                if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, text);
                 if (CheckEscAbort()) {
                     result = -1;
                     break;

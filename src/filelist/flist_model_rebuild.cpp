@@ -5,7 +5,10 @@
 #include "codecs/archive/zip_directory.h"
 #include "codecs/archive/zip_time.h"
 #include "convert/file_kind.h"
+#include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
+#include "doc/view_command.h"
 #include "filelist/entry_texts.h"
 #include "filelist/flist_model.h"
 #include "platform/frame_window.h"
@@ -13,6 +16,7 @@
 #include "platform/host_path.h"
 #include "platform/share_folder.h"
 #include "platform/sjis.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -57,12 +61,12 @@ bool FlistModel::ServeRequests() {
     if (drive_list_shown && m_doc.list_img_state == 0 && m_doc.list_sync == 0) return false;
     if ((startsWithNw(cur_dir) || startsWithNw(cur_file)) && !IsFocused() && entry_count > 0) return false;
     IdentifyPaneSide(0);
-    if (m_doc.update_mode <= 1) return false;
+    if (!doc::reachesLists(m_doc.update_mode)) return false;
     if (m_doc.cmp_state == 1 && side != m_doc.cmp_side) {
         m_doc.cmp_state = 0;
         sort_mode = 5;
         ClearSelection(0);
-        m_doc.update_mode = 6;
+        m_doc.update_mode = doc::kUpdateListRebuild;
         OnUpdate();
         const int n = std::clamp(entry_count, 2, 9000);
         m_doc.cmp_state = n;
@@ -74,17 +78,18 @@ bool FlistModel::ServeRequests() {
         }
         return false;
     }
-    if (m_doc.macro_state == 1 && m_doc.view_cmd > 0) {
+    if (m_doc.macro_state == 1 && m_doc.view_cmd > doc::kViewCmdNone) {
         const int cmd = m_doc.view_cmd;
         const bool paused = macro_line >= 1001 && macro_line <= 1199;
-        if ((cmd == 3 || cmd == 53 || cmd == 54) && macro_line < 200) {
+        const bool playOrPause = cmd == doc::kMediaPlayPause || cmd == doc::kMediaPause || cmd == doc::kMediaResume;
+        if (playOrPause && macro_line < 200) {
             macro_line += 1000;
             m_doc.media_state = 2;
-        } else if ((cmd == 3 || cmd == 53 || cmd == 54 || cmd == 52) && paused) {
+        } else if ((playOrPause || cmd == doc::kMediaPlayNamed) && paused) {
             macro_line -= 1000;
             RunKeyMacroStep();
             m_doc.media_state = 1;
-        } else if (cmd == 51) {
+        } else if (cmd == doc::kMediaStop) {
             macro_line = 200;
             m_doc.macro_state = 0;
             std::fill(m_doc.macro_vals, m_doc.macro_vals + 4, 0);
@@ -105,7 +110,7 @@ bool FlistModel::ChooseShownPath(std::string& keepName) {
     const bool focused = IsFocused();
     bool fromPath = false;
     if (focused && rebuild_count > 1) {
-        if (!(m_doc.update_mode & 2) || m_doc.list_sync > 0) return false;
+        if (!doc::refreshesFocusedList(m_doc.update_mode) || m_doc.list_sync > 0) return false;
         cur_file = m_doc.ActivePath();
         fromPath = true;
     } else if (rebuild_count <= 1) {
@@ -125,7 +130,7 @@ bool FlistModel::ChooseShownPath(std::string& keepName) {
         ClearSelection(1);
         cursor_index = 0;
     } else {
-        if (!(m_doc.update_mode & 4) && entry_count > 0) return false;
+        if (!doc::rereadsOtherList(m_doc.update_mode) && entry_count > 0) return false;
         if (cursor_index >= 0 && cursor_index < list_capacity) {
             keepName = GetNameSlot(name_slots_1, cursor_index);
             entry_marked[cursor_index] = 0;
@@ -216,7 +221,7 @@ void FlistModel::OnUpdate() {
         new_folder = 1;
         rebuild_count = 1;
     }
-    if (m_doc.doc_state == 0 && m_doc.macro_state == 0 && g_frame)
+    if (m_doc.doc_state == doc::kDocNothingShown && m_doc.macro_state == 0 && g_frame)
         g_frame->UpdateToolbarButtons(convert::kKindUnknown, 9, 1);
     TakeSortSettings();
     std::string keepName;
@@ -292,7 +297,7 @@ void FlistModel::PlaceCursorAndTitle(const std::string& keepName, const filelist
     std::string title = cur_dir.size() > prev_dir.size() ? cur_dir : prev_dir;
     const std::size_t slash = platform::findLastChar(title, '\\');
     if (slash != platform::npos && platform::findChar(title, '.', slash) == platform::npos) title = m_doc.ActivePath();
-    if (IsFocused() && rebuild_count >= 2 && m_doc.update_mode != 15) SetFrameTitle(title);
+    if (IsFocused() && rebuild_count >= 2 && m_doc.update_mode != doc::kUpdateRunFromList) SetFrameTitle(title);
     title_text = title;
 
     entry_size[entry_count] = filelist::summarySizeField(bytes);
@@ -306,9 +311,9 @@ void FlistModel::PlaceCursorAndTitle(const std::string& keepName, const filelist
     StoreNameSlot(name_slots_2, entry_count, "");
 
     if (m_doc.macro_state == 0 && m_doc.ui) {
-        if (m_doc.cmp_state > 1) m_doc.ui->setStatusText(0, res::LoadStr(res::kStrCompareLegend));
-        else if (!m_sourceNotice.empty()) m_doc.ui->setStatusText(0, m_sourceNotice);
-        else m_doc.ui->setStatusText(0, std::string(countText) + " files");
+        if (m_doc.cmp_state > 1) m_doc.ui->setStatusText(platform::kPaneMessage, res::LoadStr(res::kStrCompareLegend));
+        else if (!m_sourceNotice.empty()) m_doc.ui->setStatusText(platform::kPaneMessage, m_sourceNotice);
+        else m_doc.ui->setStatusText(platform::kPaneMessage, std::string(countText) + " files");
     }
     new_folder = 0;
     nav_flag = 0;

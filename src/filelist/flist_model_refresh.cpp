@@ -2,7 +2,9 @@
 // synchronisation, the total size of the marked entries and the start
 // folders.
 
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "filelist/flist_model.h"
 #include "platform/frame_window.h"
 #include "platform/message_box.h"
@@ -49,11 +51,13 @@ void FlistModel::OnReload() {
         OnSyncLists();
         return;
     }
-    m_doc.list_split = m_doc.list_split == 2 ? 1 : m_doc.list_split >= 9 ? 10 : 0;
+    m_doc.list_split = m_doc.list_split == doc::kLayoutListsOnly        ? doc::kLayoutListsWithText
+                       : doc::isVerticalLayout(m_doc.list_split) ? doc::kLayoutVerticalList2WithText
+                                                                 : doc::kLayoutList2WithText;
     if (g_frame) g_frame->OnListDisplay();
     m_doc.f_list_d = 9999;
     m_doc.redraw_cnt = 2;
-    m_doc.update_mode = 7;
+    m_doc.update_mode = doc::kUpdateAfterLoad;
     RefreshList();
 }
 

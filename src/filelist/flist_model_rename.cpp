@@ -16,6 +16,7 @@
 #include "codecs/cipher/cipher_codec.h"
 #include "doc/pkd_doc.h"
 #include "doc/text_search.h"
+#include "doc/update_mode.h"
 #include "platform/clock.h"
 #include "platform/file_find.h"
 #include "platform/file_ops.h"
@@ -305,7 +306,7 @@ void FlistModel::RebuildAfterRename() {
     const BOOL autoView = m_doc.auto_view;
     m_doc.auto_view = 0;
     if (subfolder_view == 1) m_doc.ActivePath() = cur_dir;
-    m_doc.update_mode = 6;
+    m_doc.update_mode = doc::kUpdateListRebuild;
     OnUpdate();
     m_doc.auto_view = autoView;
 }

@@ -9,6 +9,7 @@
 #include "doc/pkd_doc.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ void FlistModel::OnSaveScreenText() {
         if (entry_marked[r] != 1 || entry_size[r] == -2) continue;
         const std::string name = m_doc.SwitchCipheredName(GetNameSlot(name_slots_1, row), 0);
         if (name.empty() || name == "..") continue;
-        if (m_doc.ui) m_doc.ui->setStatusText(0, name);
+        if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, name);
         ++handled;
         if (m_doc.services) m_doc.services->OpenFileByType(cur_dir + "\\" + name, kScreenTextMode);
         const int len = std::clamp(m_doc.text_len, 0, static_cast<int>(m_doc.text_buf.size()));
@@ -48,5 +49,5 @@ void FlistModel::OnSaveScreenText() {
             platform::writeFileAtomic(target, std::string_view(m_doc.text_buf.data(), static_cast<std::size_t>(len))));
     }
     if (handled > 0) OnReload();
-    if (m_doc.ui) m_doc.ui->setStatusText(0, "");
+    if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, "");
 }

@@ -3,7 +3,9 @@
 // move, the scroll-bar codes and the mouse wheel.
 #include "filelist/flist_model.h"
 
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "platform/frame_window.h"
 #include "platform/vk_codes.h"
 
@@ -119,7 +121,7 @@ BOOL FlistModel::OnMouseWheel(unsigned, short zDelta, POINT point) {
     const bool topBand = point.y < r.top + 50;
     const int notch = zDelta >= 0 ? -1 : 1;
     int step = 0;
-    if (m_doc.list_split < 10) {
+    if (m_doc.list_split < doc::kLayoutVerticalList2WithText) {
         if (below) {
             if (g_frame) g_frame->ActivateTextPane(0);
             return TRUE;
@@ -132,7 +134,7 @@ BOOL FlistModel::OnMouseWheel(unsigned, short zDelta, POINT point) {
         } else if (point.x > r.left && point.x < r.left + 40) {
             // The left strip scrolls the other list by one row as well.
             m_doc.wheel_req = side + (zDelta >= 0 ? 60 : 40);
-            m_doc.update_mode = 6;
+            m_doc.update_mode = doc::kUpdateListRebuild;
             m_doc.UpdateAllViews();
             m_doc.wheel_req = 0;
             step = notch;

@@ -13,6 +13,7 @@
 #include "platform/internet.h"
 #include "platform/message_box.h"
 #include "platform/share_folder.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -70,7 +71,7 @@ int FlistModel::CopyOneFile(std::string source, std::string target, int failIfEx
     }
     source = m_doc.SwitchCipheredName(source, 0);
     target = m_doc.SwitchCipheredName(target, 0);
-    if (m_doc.ui) m_doc.ui->setStatusText(0, transferText(source, target));
+    if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, transferText(source, target));
     if (OnFtpPath(source) || OnFtpPath(target)) return FtpTransfer(source, target, failIfExists);
     const std::string shown = FileNameOfPath(source);
     const platform::CopyProgress progress = [this, &shown](std::uint64_t copied, std::uint64_t total) {
@@ -78,7 +79,7 @@ int FlistModel::CopyOneFile(std::string source, std::string target, int failIfEx
         std::snprintf(text, sizeof text, " %llu KB / %llu KB  (Push ESC to Stop)   %s",
                       static_cast<unsigned long long>(copied >> 10), static_cast<unsigned long long>(total >> 10),
                       shown.c_str());
-        if (m_doc.ui) m_doc.ui->setStatusText(0, text);
+        if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, text);
         if (!StopRequested()) return true;
         copy_aborted = 1;
         return false;
@@ -93,7 +94,7 @@ int FlistModel::CopyOneFile(std::string source, std::string target, int failIfEx
     if (last_error == platform::kErrorRequestAborted) return 1;
     if (last_error != platform::kOk && failIfExists == 0) last_error = copy(false);
     if (last_error == platform::kErrorRequestAborted) return 1;
-    if (last_error == platform::kOk && m_doc.ui) m_doc.ui->setStatusText(0, "");
+    if (last_error == platform::kOk && m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, "");
     return last_error == platform::kOk ? 1 : 0;
 }
 
@@ -124,7 +125,7 @@ int FlistModel::FtpTransfer(const std::string& source, const std::string& target
         last_error = e.error() != 0 ? e.error() : platform::kErrorNotReady;
         return 0;
     }
-    if (m_doc.ui) m_doc.ui->setStatusText(0, "");
+    if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, "");
     return 1;
 }
 

@@ -1,7 +1,12 @@
+#include "doc/list_layout.h"
 #include "filelist/key_macro.h"
 
 #include "convert/file_kind.h"
+#include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
+#include "doc/view_command.h"
+#include "doc/view_request.h"
 #include "platform/clock.h"
 #include "platform/frame_window.h"
 #include "platform/sjis.h"
@@ -302,7 +307,7 @@ KeyMacro::Result KeyMacro::Execute(const Line& l) {
         m_doc.play_pos = m_host.MacroCursor() - 1;
         m_doc.play_len = m_host.MacroEntryCount() - 2;
         if (l.n > 0) m_doc.play_unit = l.n;
-        m_doc.view_cmd = 55;
+        m_doc.view_cmd = doc::kMediaTimerRestart;
         UpdateViews();
     } else if (w == "DP" || w == "DL") {
         ShowEntry(w == "DL");
@@ -310,11 +315,11 @@ KeyMacro::Result KeyMacro::Execute(const Line& l) {
         const std::string path = l.text.substr(2);
         m_host.OpenMacroFile(path);
         m_doc.media_path = m_doc.media_arg = path;
-        m_doc.view_cmd = 52;
+        m_doc.view_cmd = doc::kMediaPlayNamed;
         UpdateViews();
     } else if (w == "ST") {
-        m_doc.doc_state = 99;
-        m_doc.view_cmd = 51;
+        m_doc.doc_state = doc::kDocReopening;
+        m_doc.view_cmd = doc::kMediaStop;
         UpdateViews();
     } else if (w == "AS") {
         m_doc.play_unit = l.n;
@@ -409,11 +414,11 @@ void KeyMacro::MoveCursor(const Line& l) {
     cursor = std::clamp(cursor, 0, std::max(count - 1, 0));
     if (n <= 10 || (m_doc.media_state < 0 && m_line <= 1000)) return;
     m_doc.play_pos = cursor;
-    m_doc.view_cmd = cursor < before ? 21 : 22;
-    m_doc.doc_state = 99;
+    m_doc.view_cmd = cursor < before ? doc::kMediaSeekBack : doc::kMediaSeekForward;
+    m_doc.doc_state = doc::kDocReopening;
     m_doc.media_state = m_line > 1000 ? 2 : 1;
     UpdateViews();
-    m_doc.doc_state = 0;
+    m_doc.doc_state = doc::kDocNothingShown;
     m_doc.media_state = 1;
 }
 
@@ -423,7 +428,7 @@ void KeyMacro::ShowEntry(bool scroll) {
     const std::string name = m_host.MacroEntryAt(cursor).name;
     const std::size_t dot = platform::findLastChar(name, '.');
     if (dot != platform::npos && dot >= 1 && name[dot - 1] == '#' && hash_seen == 0) hash_seen = 1;
-    else m_doc.view_req = 35;
+    else m_doc.view_req = doc::kViewReqMacroDisplay;
     if (m_doc.play_pos > cursor + 10 || m_doc.play_pos < cursor - 10) cursor = m_doc.play_pos;
     m_host.ShowMacroEntry(scroll);
 }
@@ -433,9 +438,10 @@ void KeyMacro::Layout(int n) {
     // The toolbar and status-bar switches of 5 to 7 belong to the frame's
     // bar commands; the list layout takes them as 2.
     if (n >= 5 && n <= 7) n = 2;
-    static constexpr int kSplit[] = {0, 1, 2, 4, 8};
+    static constexpr int kSplit[] = {doc::kLayoutList2WithText, doc::kLayoutListsWithText, doc::kLayoutListsOnly,
+                                     doc::kLayoutOneListStart, doc::kLayoutList1WithText};
     int& split = m_doc.list_split;
-    split = (split <= 8 ? 0 : 10) + (n >= 0 && n <= 4 ? kSplit[n] : 0);
+    split = (doc::isVerticalLayout(split) ? doc::kLayoutVerticalOffset : 0) + (n >= 0 && n <= 4 ? kSplit[n] : 0);
     if (g_frame) g_frame->OnListDisplay();
 }
 
@@ -475,7 +481,7 @@ void KeyMacro::StartRhythmWait(std::int64_t t) {
 }
 
 void KeyMacro::UpdateViews() {
-    m_doc.update_mode = 1;
+    m_doc.update_mode = doc::kUpdateText;
     m_doc.UpdateAllViews();
 }
 

@@ -7,8 +7,10 @@
 // bitmap is shown in bands.
 #include "codecs/image/bitmap_layout.h"
 #include "convert/file_kind.h"
+#include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -23,7 +25,6 @@
 
 namespace {
 
-constexpr int kStatusPane = 0;
 constexpr std::int64_t kOutputSpare = 100000;
 constexpr std::int64_t kWorkSpare = 910000;
 constexpr int kFirstDrawTimerMs = 10;
@@ -78,9 +79,9 @@ void TextPaneModel::RedrawAsContent(int mode) {
         for (std::size_t i = 0; i < std::size(fields); ++i) std::swap(*fields[i], values[i]);
     };
     swapAll();
-    d.doc_state = 99;
+    d.doc_state = doc::kDocReopening;
     if (mode == 0 || mode == 5) d.OpenFileByType(shown_path, 0);
-    d.doc_state = 1;
+    d.doc_state = doc::kDocFileShown;
     swapAll();
     const std::string tail = shown_path.size() >= 10 ? shown_path.substr(shown_path.size() - 10) : std::string();
     if (tail.rfind("pdftmp.", 0) == 0 && zoom_step < 6) d.img_zoom = zoom_step;
@@ -198,7 +199,7 @@ void TextPaneModel::DrawImage(int mode) {
 
 void TextPaneModel::ShowImageStatus(int zoomFirst) {
     if (macro_view || m_doc.macro_state != 0 || !m_doc.ui) return;
-    m_doc.ui->setStatusText(kStatusPane, textview::ImageStatusText(image_status, zoomFirst != 0));
+    m_doc.ui->setStatusText(platform::kPaneMessage, textview::ImageStatusText(image_status, zoomFirst != 0));
 }
 
 void TextPaneModel::WriteImageFiller(const BITMAPINFOHEADER& h, bool first) {
@@ -252,7 +253,7 @@ bool TextPaneModel::ShowImageBand(std::span<const unsigned char> bits, const Bit
         char lines[64];
         std::snprintf(lines, sizeof lines, "(%d - %d)lines of ", top + 1, bottom);
         if (!macro_view && m_doc.macro_state == 0 && m_doc.ui)
-            m_doc.ui->setStatusText(kStatusPane, lines + textview::ImageStatusText(image_status, false) +
+            m_doc.ui->setStatusText(platform::kPaneMessage, lines + textview::ImageStatusText(image_status, false) +
                                                      "  (Push Ctrl+PageUp/Dn to move)");
         return true;
     }

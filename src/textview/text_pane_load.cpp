@@ -2,8 +2,11 @@
 // buffer (a first part at once, the rest 500 ms later), a picture taken
 // over from the document, and plain or converted text with the pane's
 // font, tab stops and line spacing.
+#include "doc/doc_state.h"
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
 #include "convert/file_kind.h"
+#include "platform/status_pane.h"
 #include "textview/rtf_parts.h"
 #include "textview/text_pane_model.h"
 
@@ -98,7 +101,7 @@ void TextPaneModel::FinishRichText() {
 }
 
 void TextPaneModel::ShowLineCount() {
-    if (m_doc.ui) m_doc.ui->setStatusText(5, std::to_string(m_control.GetLineCount()) + " line");
+    if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneLine, std::to_string(m_control.GetLineCount()) + " line");
 }
 
 void TextPaneModel::FirstLineOverlayTest() {
@@ -161,11 +164,11 @@ void TextPaneModel::LoadText(bool restoreCaret) {
     rich_text_in_control = false;
     m_control.SetUndoLimit(kUndoLimit);
     m_control.SetRedraw(false);
-    if (m_doc.doc_state != 0 && m_doc.list_img_state != 2) {
+    if (m_doc.doc_state != doc::kDocNothingShown && m_doc.list_img_state != 2) {
         const bool richFormatted = view_kind == convert::kKindRichText && view_sub_mode == 0 && rtf_view;
         if (!richFormatted) m_control.SetWindowText("");
         m_control.SetWrapToWindow(false);
-        if (!(richFormatted && !m_doc.no_display && m_doc.list_split != 2 && m_doc.list_split != 12)) {
+        if (!(richFormatted && !m_doc.no_display && !doc::showsListsOnly(m_doc.list_split))) {
             ApplyTextFont();
             ApplyParagraphFormat();
         }

@@ -126,7 +126,7 @@ public:
     // that keeps the scroll position; on other content (and in mode 5) the
     // pane's path is opened again instead.
     void DrawImage(int mode);
-    // The size, zoom and rotation text in status pane 0; zoomFirst puts
+    // The size, zoom and rotation text in the message pane; zoomFirst puts
     // the zoom first.
     void ShowImageStatus(int zoomFirst);
     // Repaints the display bitmap the pane holds (how 1 and 2).
@@ -150,7 +150,7 @@ public:
     // Measures the columns of the copy up to `end`: col_count, rec_last,
     // col_offset; returns the copy's length after its final line end.
     int ComputeColumnWidths(int end);
-    // The table range status in pane 104.
+    // The table range status in the ruler pane.
     void ShowTableStatus();
     // The record and column (or line and column) in the position pane;
     // returns the shown number.

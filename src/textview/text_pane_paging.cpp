@@ -1,8 +1,11 @@
 // The Next and Previous page commands of the text pane: a table steps by
 // its page of records, a text larger than the pane loads at once is read
 // page by page from the shown file, other views scroll the control.
+#include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "res/command_ids.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -12,7 +15,6 @@
 
 namespace {
 
-constexpr int kMessagePane = 0;
 constexpr int kGridStyle = 3;
 constexpr int kTableKind = 33;
 
@@ -51,7 +53,7 @@ void TextPaneModel::PageCommand(int dir) {
         m_control.LineScroll(dir == 1 ? lines : -lines, 0);
     }
     UpdatePositionPane(0);
-    if (m_doc.ui) m_doc.ui->setStatusText(kMessagePane, "");
+    if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, "");
     if (table_layout == kGridStyle) ShowTableStatus();
 }
 
@@ -86,7 +88,7 @@ void TextPaneModel::LoadTablePage(int dir) {
     const bool modified = m_control.GetModify();
     if (modified) SyncControlToDocument(kTableKind, 2);
     m_control.SetModify(false);
-    m_doc.update_mode = 1;
+    m_doc.update_mode = doc::kUpdateText;
     if (m_doc.ctrl_down) {
         // The record at the top of the window opens the page.
         long selStart = 0, selEnd = 0;
@@ -110,7 +112,7 @@ void TextPaneModel::LoadTablePage(int dir) {
         }
     }
     const int keptState = m_doc.doc_state;
-    m_doc.doc_state = 99;
+    m_doc.doc_state = doc::kDocReopening;
     OnUpdate();
     m_doc.doc_state = keptState;
     slot_dirty = keptDirty | (modified && m_doc.text_slot >= 0 && m_doc.text_slot < 31 ? 1 << m_doc.text_slot : 0);

@@ -6,6 +6,7 @@
 #include "convert/file_kind.h"
 #include "platform/file.h"
 #include "platform/frame_window.h"
+#include "platform/status_pane.h"
 #include "textview/text_pane_model.h"
 #include "textview/text_paging.h"
 
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kStatusPane = 1;
-constexpr int kMessagePane = 0;
 constexpr std::int64_t kReadSpare = 3000;
 constexpr int kMinLimit = 1000;
 // A step to the next page this close to the end wraps to the first.
@@ -117,7 +116,7 @@ int TextPaneModel::ReadFilePage(int mode) {
     page_next = static_cast<long>(next);
     page_end = static_cast<long>(start + static_cast<std::int64_t>(read.size()));
     line_base = base;
-    if (m_doc.ui) m_doc.ui->setStatusText(kStatusPane, textview::paging::PageStatusText(line_base, page_step, start));
+    if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneRuler, textview::paging::PageStatusText(line_base, page_step, start));
     if (mode > 0) LockRedraw();
     m_control.SetWindowText("");
     m_control.SetWindowText(shown);
@@ -138,10 +137,10 @@ int TextPaneModel::CountPagedLines(platform::File& file, std::int64_t length) {
     std::string buf;
     for (std::int64_t at = 0; at < length; at += chunk) {
         if (g_frame && g_frame->CheckEscAbort()) {
-            if (m_doc.ui) m_doc.ui->setStatusText(kMessagePane, "");
+            if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, "");
             return -1;
         }
-        if (m_doc.ui) m_doc.ui->setStatusText(kMessagePane, std::to_string(at * 100 / length) + " %");
+        if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, std::to_string(at * 100 / length) + " %");
         const std::int64_t got = ReadAt(file, at, buf, std::min(chunk, length - at));
         if (got <= 0) break;
         for (std::size_t i = 0; i < buf.size(); ++i) {

@@ -89,7 +89,7 @@ Page BuildPage(std::string_view copy, const PageRequest& request);
 // "%4i/%2i (AB)" up to column 676, "%4i/%3i" beyond.
 std::string PositionText(int record, int column);
 
-// The table range status of pane 104 (the fields as the pane keeps them).
+// The table range status of the ruler pane (the fields as the pane keeps them).
 struct TableStatus {
     int rec_last = 0;
     int rec_top = 0;
@@ -109,7 +109,7 @@ struct TableStatus {
 };
 std::string TableStatusText(const TableStatus& status);
 
-// The first field of a line as pane 0 shows it: at most 40 bytes, ending
+// The first field of a line as the message pane shows it: at most 40 bytes, ending
 // at "^" or a control byte, a sheet title's "XL" name prefix removed.
 std::string FieldCaption(std::string_view line, int field);
 

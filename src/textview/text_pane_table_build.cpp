@@ -3,6 +3,7 @@
 // document's text buffer, which the text load then shows with tab stops
 // at the columns.
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "platform/message_box.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -128,7 +129,7 @@ bool TextPaneModel::TableWhollyShown() const {
 void TextPaneModel::BuildTablePage() {
     // Above update mode 16 the pane has just copied the table from the
     // text buffer: that copy stands, the conversion buffer holds none.
-    if (m_doc.update_mode > 16) copy_stale = 0;
+    if (doc::carriesTableText(m_doc.update_mode)) copy_stale = 0;
     else if (copy_stale == 1 || text_copy_cap == 0) CopyTableForPages();
     // The copy ends at its first zero byte, whatever length was recorded.
     const std::size_t recorded = static_cast<std::size_t>(std::clamp(text_copy_len, 0, static_cast<int>(text_copy.size())));

@@ -3,6 +3,7 @@
 // header row and the marked rows that lie on it.
 #include "doc/pkd_doc.h"
 #include "convert/file_kind.h"
+#include "platform/status_pane.h"
 #include "textview/text_pane_model.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ void TextPaneModel::ToggleRowMark() {
         } else {
             const auto free = std::find(row_marks.begin(), row_marks.end(), 0);
             if (free == row_marks.end()) {
-                if (m_doc.ui) m_doc.ui->setStatusText(0, " Over check line max");
+                if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, " Over check line max");
             } else {
                 *free = key;
                 mark_count = std::max(mark_count, static_cast<int>(free - row_marks.begin()) + 1);

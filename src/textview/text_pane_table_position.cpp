@@ -1,5 +1,5 @@
 // The status texts of the table view: the record and column of the
-// position pane, the shown range of pane 104 and the captions of pane 0.
+// position pane, the shown range in the ruler pane and the captions in the message pane.
 #include "textview/column_geometry.h"
 #include "textview/text_pane_table.h"
 

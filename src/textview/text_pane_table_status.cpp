@@ -3,19 +3,12 @@
 // record and the caption of its column, and the table's shown range.
 #include "doc/pkd_doc.h"
 #include "convert/file_kind.h"
+#include "platform/status_pane.h"
 #include "textview/text_pane_model.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-constexpr int kMessagePane = 0;
-constexpr int kStatusPane = 1;
-constexpr int kPositionPane = 5;
-
-}  // namespace
 
 void TextPaneModel::ShowTableStatus() {
     textview::table::TableStatus s;
@@ -43,7 +36,7 @@ void TextPaneModel::ShowTableStatus() {
     }
     const bool narrow = view_vrule == 1 && col_last - s.col_first > m_doc.screen_lines;
     col_first = narrow ? s.col_first : s.col_first | textview::table::kAllColumnsFit;
-    if (m_doc.ui) m_doc.ui->setStatusText(kStatusPane, textview::table::TableStatusText(s));
+    if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneRuler, textview::table::TableStatusText(s));
 }
 
 int TextPaneModel::CaretFieldPosition() {
@@ -97,7 +90,7 @@ int TextPaneModel::UpdatePositionPane(int) {
         const std::size_t next = textview::table::NextLineStart(copy, at);
         const std::string_view first = copy.substr(0, textview::table::NextLineStart(copy, 0));
         if (m_doc.ui && !macro_view)
-            m_doc.ui->setStatusText(kMessagePane, textview::table::FieldCaption(copy.substr(at, next - at), 0) + "  /  " +
+            m_doc.ui->setStatusText(platform::kPaneMessage, textview::table::FieldCaption(copy.substr(at, next - at), 0) + "  /  " +
                                                       textview::table::FieldCaption(first, c - 1));
     } else {
         char buf[48];
@@ -106,7 +99,7 @@ int TextPaneModel::UpdatePositionPane(int) {
         text = buf;
         shown = line_base >= 0 ? cur_line + line_base : cur_line;
     }
-    if (m_doc.ui && !macro_view) m_doc.ui->setStatusText(kPositionPane, text);
+    if (m_doc.ui && !macro_view) m_doc.ui->setStatusText(platform::kPaneLine, text);
     return shown;
 }
 

@@ -4,7 +4,9 @@
 // repeating timer that window events restart.
 #include "doc/pkd_doc.h"
 #include "convert/file_kind.h"
+#include "doc/update_mode.h"
 #include "platform/frame_window.h"
+#include "platform/status_pane.h"
 #include "platform/vk_codes.h"
 #include "textview/rtf_parts.h"
 #include "textview/text_pane_model.h"
@@ -25,7 +27,7 @@ bool TextPaneModel::OnTimer(int id) {
     case kTimerRecording:
         if (m_doc.recording != 2) ++rec_seconds;
         if (m_doc.ui)
-            m_doc.ui->setStatusText(0, " Recording     " + std::to_string(rec_seconds / 60) + " min " +
+            m_doc.ui->setStatusText(platform::kPaneMessage, " Recording     " + std::to_string(rec_seconds / 60) + " min " +
                                            std::to_string(rec_seconds % 60) + " sec");
         return true;
     case kTimerLongText: {
@@ -53,7 +55,7 @@ bool TextPaneModel::OnTimer(int id) {
     }
     case kTimerKeyHandOver:
         m_control.KillTimer(kTimerKeyHandOver);
-        m_doc.update_mode = 6;
+        m_doc.update_mode = doc::kUpdateListRebuild;
         m_doc.UpdateAllViews();
         m_doc.hit_mark = 0;
         return true;

@@ -1,10 +1,16 @@
 // The text pane's update dispatch: the view request first, then the
 // common steps, the save question when edited content is to be replaced,
 // and the loading of new content.
+#include "doc/doc_state.h"
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
 #include "convert/file_kind.h"
+#include "doc/update_mode.h"
+#include "doc/view_command.h"
+#include "doc/view_request.h"
 #include "platform/frame_window.h"
 #include "platform/framework_ids.h"
+#include "platform/status_pane.h"
 #include "res/command_ids.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -37,13 +43,7 @@ TextPaneModel::TextPaneModel(CPkdDoc& doc, textview::TextControl& control) : m_d
 
 void TextPaneModel::OnListDisplay() {
     int& split = m_doc.list_split;
-    if (m_doc.shift_down) {
-        if (split >= 0 && split <= 3) split = 4;
-        else if (split >= 10 && split <= 13) split = 14;
-    } else {
-        if (split >= 4 && split <= 8) split = 0;
-        else if (split > 13) split = 10;
-    }
+    split = m_doc.shift_down ? doc::enterOneListLayouts(split) : doc::leaveOneListLayouts(split);
     if (g_frame) g_frame->OnListDisplay();
 }
 
@@ -73,10 +73,10 @@ void TextPaneModel::OnUpdate() {
     if (!CommonSteps(&restoreCaret)) return;
     if (!restoreCaret) {
         const int mode = m_doc.update_mode;
-        if (mode == 11 || mode == 13 || mode == 15) {
-            m_doc.update_mode = 0;
-            if (mode == 11) NextPage();
-            else if (mode == 13) PreviousPage();
+        if (mode == doc::kUpdateNextPage || mode == doc::kUpdatePreviousPage || mode == doc::kUpdateRunFromList) {
+            m_doc.update_mode = doc::kUpdateNone;
+            if (mode == doc::kUpdateNextPage) NextPage();
+            else if (mode == doc::kUpdatePreviousPage) PreviousPage();
             else CPkdDoc::ChangeDirectory(CPkdDoc::SplitPath(display_path, 3));
             return;
         }
@@ -91,22 +91,22 @@ void TextPaneModel::OnUpdate() {
 
 void TextPaneModel::ViewRequest(bool* ended) {
     int& req = m_doc.view_req;
-    if (req >= 51 && req <= 64) {
-        ShownImageOperation(req - 50, 4);
-        req = 0;
+    if (req >= doc::kViewReqSaveShownFirst && req <= doc::kViewReqSaveShownLast) {
+        ShownImageOperation(req - doc::kViewReqSaveShownBase, 4);
+        req = doc::kViewReqNone;
         *ended = true;
-    } else if (req >= 3 && req <= 19) {
+    } else if (req >= doc::kViewReqSaveFormFirst && req <= doc::kViewReqSaveByNameLast) {
         const int op = req;
-        req = 99;
-        if (op <= 10) ShownImageOperation(op, 0);
+        req = doc::kViewReqBusy;
+        if (op <= doc::kViewReqSaveFormLast) ShownImageOperation(op, 0);
         else ShownImageOperation(1, 2);
-        req = 0;
+        req = doc::kViewReqNone;
         *ended = true;
-    } else if (req == 32 || req == 33) {
+    } else if (req == doc::kViewReqMetafile || req == doc::kViewReqLoadedMetafile) {
         if (timer_enabled > 0 && !m_control.GetModify()) ReleasePictureBitmap(true);
         EmptyControl();
         const bool drawn = RenderMetafile(m_doc.src_path, req);
-        req = 0;
+        req = doc::kViewReqNone;
         shown_path = m_doc.src_path;
         view_kind = convert::kKindWmf;
         if (g_frame) g_frame->UpdateToolbarButtons(convert::kKindBmp, 0, 0);
@@ -119,13 +119,13 @@ void TextPaneModel::ViewRequest(bool* ended) {
         }
         reload_pending = 1;
         m_doc.img_refresh = 1;
-    } else if (req == 35) {
-        req = 0;
+    } else if (req == doc::kViewReqMacroDisplay) {
+        req = doc::kViewReqNone;
         const std::string& path = last_side == 2 ? m_doc.cur_path_2 : m_doc.cur_path_1;
         macro_view = path.find('%') != std::string::npos ? 2 : 1;
-    } else if (req == 45) {
+    } else if (req == doc::kViewReqRichTextToggle) {
         // The switch runs the update itself where it reloads a table.
-        req = 0;
+        req = doc::kViewReqNone;
         ToggleRichTextView();
         *ended = true;
     }
@@ -155,7 +155,7 @@ bool TextPaneModel::CommonSteps(bool* restoreCaret) {
         if (m_doc.prn_job < 100) m_doc.prn_job = 0;
         return false;
     }
-    const bool newContent = (m_doc.update_mode & 1) != 0;
+    const bool newContent = doc::loadsText(m_doc.update_mode);
     if (timer_enabled > 0 && newContent && !m_control.GetModify()) ReleasePictureBitmap(false);
     if (timer_enabled == -1) {
         timer_enabled = 1;
@@ -234,10 +234,11 @@ void TextPaneModel::CopyDisplaySettings() {
 }
 
 void TextPaneModel::LoadNewContent(bool restoreCaret) {
-    if (m_doc.update_mode > 16) CopyTableText();
+    if (doc::carriesTableText(m_doc.update_mode)) CopyTableText();
     // The closing question (save_query) carries bit 0 too, but it is no new
     // content: the shown text stays, whatever the answer.
-    if (m_doc.doc_state > 0 && m_doc.doc_state < 99 && (m_doc.update_mode & 1) && m_doc.save_query != 1) {
+    if (doc::showsFile(m_doc.doc_state) && m_doc.doc_state < doc::kDocReopening && doc::loadsText(m_doc.update_mode) &&
+        m_doc.save_query != 1) {
         CopyDisplaySettings();
         read_size_max = m_doc.read_size;
         if (convert::isTablePageKind(view_kind)) read_size_max = std::max(read_size_max, m_doc.text_len);
@@ -248,7 +249,7 @@ void TextPaneModel::LoadNewContent(bool restoreCaret) {
         page_step = std::max(1000, (text_limit / 262144) * 1000);
         page_start = page_end = page_next = last_page_start = 0;
         paging = ShowsByPages() ? 1 : 0;
-        if (paging == 1 && m_doc.ui) m_doc.ui->setStatusText(0, res::LoadStr(res::kStrPagedNote));
+        if (paging == 1 && m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, res::LoadStr(res::kStrPagedNote));
         row_marks.assign(1000, 0);
         row_marks_on = 0;
         mark_count = 0;
@@ -259,11 +260,11 @@ void TextPaneModel::LoadNewContent(bool restoreCaret) {
     }
     if (HandleMediaUpdate()) return;
     reload_pending = 0;
-    if (m_doc.save_query == 1 || !(m_doc.update_mode & 1) ||
+    if (m_doc.save_query == 1 || !doc::loadsText(m_doc.update_mode) ||
         (m_doc.img_refresh == 2 && convert::isImageKind(view_kind)))
         return;
     last_path = LoadPath();
-    if (m_doc.doc_state == 1) shown_path = last_path;
+    if (m_doc.doc_state == doc::kDocFileShown) shown_path = last_path;
     if (convert::isTablePageKind(view_kind) && view_sub_mode == 0) {
         BuildTablePage();
     } else {
@@ -271,8 +272,8 @@ void TextPaneModel::LoadNewContent(bool restoreCaret) {
         text_copy_cap = 0;
         if (paging != 1) text_copy_len = 0;
     }
-    if (m_doc.update_mode == 65) {
-        m_doc.update_mode = 33;
+    if (m_doc.update_mode == doc::kUpdateTableCopyOnly) {
+        m_doc.update_mode = doc::kUpdateTableCopied;
         return;
     }
     if (view_kind != convert::kKindFormattedText && macro_view == 0) {
@@ -280,7 +281,7 @@ void TextPaneModel::LoadNewContent(bool restoreCaret) {
         else ApplyBackgroundPreset();
     }
     if (m_doc.rtf_in_buf == 1) {
-        if (m_doc.no_display || m_doc.list_split == 2 || m_doc.list_split == 12) {
+        if (m_doc.no_display || doc::showsListsOnly(m_doc.list_split)) {
             if (!m_doc.text_buf.empty()) m_doc.text_buf[0] = 0;
             return;
         }
@@ -308,56 +309,56 @@ void TextPaneModel::LoadNewContent(bool restoreCaret) {
 bool TextPaneModel::HandleMediaUpdate() {
     const bool macro = m_doc.macro_state == 1;
     int& cmd = m_doc.view_cmd;
-    if (cmd == 55 && macro) {
-        cmd = 0;
+    if (cmd == doc::kMediaTimerRestart && macro) {
+        cmd = doc::kViewCmdNone;
         m_control.SetTimer(kTimerMediaPosition, 1000);
         return true;
     }
     if (play_state == -2) {
-        if (!macro && m_doc.ui) m_doc.ui->setStatusText(0, PathEnd());
+        if (!macro && m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, PathEnd());
         play_state = -1;
     }
     const std::string load = LoadPath();
     if (play_state >= 0 && play_state <= 9) {
-        if (!macro && load != media_device && m_doc.doc_state != 99) MediaCommand(8, 0);
+        if (!macro && load != media_device && m_doc.doc_state != doc::kDocReopening) MediaCommand(8, 0);
         else MediaCommand(9, 0);
     }
     if (!macro && view_kind == convert::kKindText && view_sub_mode == 0 && m_doc.media_state == -2) {
         play_state = -2;
-        cmd = 0;
+        cmd = doc::kViewCmdNone;
     }
     const bool media = convert::isMediaKind(view_kind);
-    if (view_sub_mode != 0 || !((media && !macro) || (macro && cmd > 0))) return false;
+    if (view_sub_mode != 0 || !((media && !macro) || (macro && cmd > doc::kViewCmdNone))) return false;
     bool autoPlayed = false;
-    if (play_state < 1 && cmd == 0 && m_doc.doc_kind != convert::kKindText && m_doc.auto_view == 1) {
-        cmd = 4;
+    if (play_state < 1 && cmd == doc::kViewCmdNone && m_doc.doc_kind != convert::kKindText && m_doc.auto_view == 1) {
+        cmd = doc::kMediaPlayStop;
         autoPlayed = true;
     }
-    if (cmd <= 0) {
+    if (cmd <= doc::kViewCmdNone) {
         if (!macro && m_doc.ui)
-            m_doc.ui->setStatusText(0, m_doc.english ? std::string_view("  [STOP]     PLAY      PAUSE") : res::LoadStr(res::kStrMediaStopped));
+            m_doc.ui->setStatusText(platform::kPaneMessage, m_doc.english ? std::string_view("  [STOP]     PLAY      PAUSE") : res::LoadStr(res::kStrMediaStopped));
         play_state = -2;
         m_doc.media_path = load;
         return false;
     }
     switch (cmd) {
-    case 31: ToggleRecording(); break;
-    case 32: RecordWave(2); break;
-    case 55: m_control.SetTimer(kTimerMediaPosition, 1000); break;
-    case 56: m_control.KillTimer(kTimerMediaPosition); break;
+    case doc::kMediaRecordToggle: ToggleRecording(); break;
+    case doc::kMediaRecordWave: RecordWave(2); break;
+    case doc::kMediaTimerRestart: m_control.SetTimer(kTimerMediaPosition, 1000); break;
+    case doc::kMediaTimerStop: m_control.KillTimer(kTimerMediaPosition); break;
     default: {
         const int op = cmd;
-        cmd = 0;
-        if (m_doc.doc_state == 1) shown_path = load;
+        cmd = doc::kViewCmdNone;
+        if (m_doc.doc_state == doc::kDocFileShown) shown_path = load;
         MediaCommand(op, 1);
-        if (view_kind == convert::kKindMp4 && (autoPlayed || (op == 4 && play_state == 1))) MediaCommand(101, 0);
+        if (view_kind == convert::kKindMp4 && (autoPlayed || (op == doc::kMediaPlayStop && play_state == 1))) MediaCommand(101, 0);
         if (view_kind > convert::kKindWave && view_kind != convert::kKindAudioSummary) return true;
         if (play_state == 1 && !autoPlayed) return true;
         m_doc.media_path = load;
         return false;
     }
     }
-    cmd = 0;
+    cmd = doc::kViewCmdNone;
     return true;
 }
 
@@ -394,11 +395,11 @@ void TextPaneModel::ToggleRichTextView() {
         table_layout = 3;
     }
     m_doc.rtf_reload = 0;
-    m_doc.doc_state = 99;
-    m_doc.update_mode = 1;
+    m_doc.doc_state = doc::kDocReopening;
+    m_doc.update_mode = doc::kUpdateText;
     OnUpdate();
     m_doc.table_mode = table_layout;
-    m_doc.doc_state = 0;
+    m_doc.doc_state = doc::kDocNothingShown;
     view_kind = convert::kKindCsv;
     m_doc.doc_kind = convert::kKindCsv;
     m_doc.rtf_in_buf = table_layout == 3 ? 1 : 0;

@@ -9,6 +9,7 @@
 #include "filelist/ui/flist_view.h"
 #include "platform/drive_table.h"
 #include "platform/encoding.h"
+#include "platform/status_pane.h"
 #include "platform/ui/command_router.h"
 #include "platform/ui/modal_driver.h"
 #include "platform/ui/rich_edit_ctrl.h"
@@ -63,7 +64,7 @@ TEST_F(FindInFrame, CtrlFSearchesTheMarkedEntriesAndShowsTheResults) {
     EXPECT_EQ(model.find_hits, 1);
     const std::string pane = frame.TextPane()->control().GetWindowText();
     EXPECT_NE(pane.find("C:\\tree\\a.txt::1&-1"), std::string::npos) << "the results show in the text pane";
-    EXPECT_EQ(frame.status_bar->GetPaneText(1), " hit : 1 ");
+    EXPECT_EQ(frame.status_bar->GetPaneText(platform::kPaneRuler), " hit : 1 ");
     app.ExitInstance();
 }
 

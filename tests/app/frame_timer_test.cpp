@@ -3,12 +3,14 @@
 // clock, and the new-window, relaunch and run-and-exit commands start
 // programs through the document's starter.
 #include "app/frame_fixture.h"
+#include "doc/list_layout.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/clock.h"
 #include "platform/drive_table.h"
 #include "platform/internet.h"
 #include "platform/host_path.h"
 #include "platform/process.h"
+#include "platform/status_pane.h"
 #include "platform/ui/command_router.h"
 #include "platform/ui/status_bar.h"
 #include "res/command_ids.h"
@@ -29,8 +31,8 @@ TEST_F(FrameFixture, TickShowsTodaysLineAndTheReminderBox) {
     doc->scroll_req = 0;
     frame->StartFrameTimer(1);
     EXPECT_EQ(frame->TodayText(), "  5/07 10:30 dentist");
-    EXPECT_EQ(frame->status_bar->GetPaneText(CMainFrame::kPaneMessage), "  5/07 10:30 dentist");
-    EXPECT_EQ(frame->status_bar->GetPaneText(CMainFrame::kPaneClock), "10:24");
+    EXPECT_EQ(frame->status_bar->GetPaneText(platform::kPaneMessage), "  5/07 10:30 dentist");
+    EXPECT_EQ(frame->status_bar->GetPaneText(platform::kPaneClock), "10:24");
     EXPECT_TRUE(frame->IsTimerRunning(1));
 
     clock.setTimeOfDay(10, 25, 3);
@@ -52,7 +54,7 @@ TEST_F(FrameFixture, ScheduleFromAnFtpDriveIsFetchedAndAsksBeforeItStartsAProgra
     doc->sys_val[kSysFtp1] = "X:~0srv~/127.0.0.1:" + std::to_string(server.port()) + ";BASE=/;USER=" +
                              server.options().user + ";PWRD=" + server.options().password;
     doc->sys_val[0] = "X:\\Pelkad.sch";
-    doc->list_split = 1;  // lists and text: the schedule is fetched
+    doc->list_split = doc::kLayoutListsWithText;  // lists and text: the schedule is fetched
     platform::RecordingProcessStarter starter;
     doc->process_starter = &starter;
     platform::FakeClock clock({2026, 5, 4, 7, 11, 55});
@@ -80,7 +82,7 @@ TEST_F(FrameFixture, TheScheduleReReadLeavesTheConnectionOfAListOnTheFtpFolder) 
     ASSERT_NE(listConnection, nullptr);
 
     doc->sys_val[0] = "W:\\Pelkad.sch";
-    doc->list_split = 1;
+    doc->list_split = doc::kLayoutListsWithText;
     platform::FakeClock clock({2026, 5, 4, 7, 11, 0});
     frame->SetClock(clock);
     doc->scroll_req = 0;  // the hourly re-read

@@ -11,6 +11,7 @@
 #include "codecs/image/jpeg_oracle.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
+#include "platform/status_pane.h"
 #include "platform/ui/command_router.h"
 #include "platform/ui/rich_edit_ctrl.h"
 #include "platform/ui/status_bar.h"
@@ -85,7 +86,7 @@ protected:
     }
     std::string Folder() const { return "pictures" + std::to_string(m_folders); }
     static QImage Painted(CMainFrame& frame) { return frame.TextPane()->control().viewport()->grab().toImage(); }
-    static std::string Status() { return g_status_bar->GetPaneText(0); }
+    static std::string Status() { return g_status_bar->GetPaneText(platform::kPaneMessage); }
 
 private:
     int m_folders = 0;

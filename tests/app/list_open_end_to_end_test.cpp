@@ -12,6 +12,7 @@
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/encoding.h"
+#include "platform/status_pane.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/command_router.h"
 #include "platform/ui/qt_text.h"
@@ -290,7 +291,7 @@ TEST_F(ListEndToEnd, APicturesStatusTextsGoWhenTheNextFileIsShown) {
         ASSERT_EQ(pictureTexts[1], "Ping 24 bit");
         ASSERT_NE(pictureTexts[0].find("17"), std::string::npos) << pictureTexts[0];
         cursorTo(frame, next.name);
-        for (int p : {0, 1}) EXPECT_NE(frame.status_bar->GetPaneText(p), pictureTexts[static_cast<std::size_t>(p)]) << "pane " << p;
+        for (int p : {platform::kPaneMessage, platform::kPaneRuler}) EXPECT_NE(frame.status_bar->GetPaneText(p), pictureTexts[static_cast<std::size_t>(p)]) << "pane " << p;
     }
     app.ExitInstance();
 }

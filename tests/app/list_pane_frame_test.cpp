@@ -2,6 +2,7 @@
 // a resize reach the list models, and every list command goes through the
 // router to the active list with its update handler.
 #include "app/frame_fixture.h"
+#include "doc/list_layout.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/command_router.h"
@@ -40,13 +41,13 @@ TEST_F(FrameFixture, ActivationAndClicksMakeAListTheActiveAndFocusedOne) {
 TEST_F(FrameFixture, AListSqueezedToNothingLeavesTheListLayoutAndComesBack) {
     Start();
     doc->text_slot = 1;
-    doc->list_split = 1;
+    doc->list_split = doc::kLayoutListsWithText;
     frame->outer_split->setSizes({2, 700});
     ASSERT_TRUE(test::waitUntil([this] { return frame->ListPane(1)->height() < 5; }));
-    EXPECT_EQ(doc->list_split, 3);
+    EXPECT_EQ(doc->list_split, doc::kLayoutTextOnly);
     frame->outer_split->setSizes({300, 400});
     ASSERT_TRUE(test::waitUntil([this] { return frame->ListPane(1)->height() > 10; }));
-    EXPECT_EQ(doc->list_split, 1);
+    EXPECT_EQ(doc->list_split, doc::kLayoutListsWithText);
 }
 
 TEST_F(FrameFixture, EveryListCommandReachesTheActiveListAsItsUpdateHandlerSays) {

@@ -2,8 +2,10 @@
 // both layouts, the toolbar shows the button sets, the Esc poll asks before
 // it stops a loop, and commands reach the active pane before the document.
 #include "app/frame_fixture.h"
+#include "doc/list_layout.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/encoding.h"
+#include "platform/status_pane.h"
 #include "platform/ui/command_router.h"
 #include "platform/ui/menu_bar.h"
 #include "platform/ui/status_bar.h"
@@ -24,25 +26,25 @@ namespace {
 TEST_F(FrameFixture, NormalLayoutStepsThroughListsTextAndBoth) {
     Start();
     EXPECT_FALSE(frame->IsVerticalLayout());
-    EXPECT_EQ(doc->list_split, 2) << "the first step of the normal layout gives state 2";
+    EXPECT_EQ(doc->list_split, doc::kLayoutListsOnly) << "the first step of the normal layout gives state 2";
     EXPECT_EQ(doc->list2_pane_id, kPaneFirstId + 1);
 
     // The window was built at 770 by 700 and grew since; the sizes below
     // come from steps taken at its shown size.
     frame->router().route(32827);  // ﾘｽﾄ表示: the menu command of the cycle
-    EXPECT_EQ(doc->list_split, 3);
+    EXPECT_EQ(doc->list_split, doc::kLayoutTextOnly);
     EXPECT_EQ(frame->inner_split->height(), 0) << "state 3 shows the text only";
     EXPECT_GT(frame->TextPane()->height(), 300);
 
     frame->router().route(32827);
-    EXPECT_EQ(doc->list_split, 1);
+    EXPECT_EQ(doc->list_split, doc::kLayoutListsWithText);
     EXPECT_EQ(frame->inner_split->height(), 128) << "both lists take the list height above the text";
     EXPECT_GT(frame->TextPane()->height(), 300);
     EXPECT_GT(frame->ListPane(2)->width(), 400);
     EXPECT_NEAR(frame->ListPane(1)->width(), 1000 / 2 - 5, 3);
 
     frame->router().route(32827);
-    EXPECT_EQ(doc->list_split, 2);
+    EXPECT_EQ(doc->list_split, doc::kLayoutListsOnly);
     EXPECT_EQ(frame->TextPane()->height(), 0) << "state 2 shows the lists only";
     EXPECT_GT(frame->ListPane(1)->height(), 300);
 }
@@ -50,15 +52,15 @@ TEST_F(FrameFixture, NormalLayoutStepsThroughListsTextAndBoth) {
 TEST_F(FrameFixture, VerticalStartPutsTheTextLeftOfTheStackedLists) {
     Start("\"C:\\x.txt$$\"");  // quoted: unquoted once before the suffix is read
     ASSERT_TRUE(frame->IsVerticalLayout());
-    EXPECT_EQ(doc->list_split, 11);
+    EXPECT_EQ(doc->list_split, doc::kLayoutVerticalListsWithText);
     EXPECT_EQ(doc->list2_pane_id, kPaneFirstId + 16);
     frame->OnListDisplay();  // 12: lists only
     EXPECT_EQ(frame->TextPane()->width(), 0);
     frame->OnListDisplay();  // 13: text only
     EXPECT_EQ(frame->inner_split->width(), 0);
-    EXPECT_EQ(doc->list_split, 13);
+    EXPECT_EQ(doc->list_split, doc::kLayoutVerticalTextOnly);
     frame->OnListDisplay();  // 11 again, at this window's width
-    EXPECT_EQ(doc->list_split, 11);
+    EXPECT_EQ(doc->list_split, doc::kLayoutVerticalListsWithText);
     const QPoint list1 = frame->ListPane(1)->mapTo(frame.get(), QPoint(0, 0));
     const QPoint list2 = frame->ListPane(2)->mapTo(frame.get(), QPoint(0, 0));
     const QPoint text = frame->TextPane()->mapTo(frame.get(), QPoint(0, 0));
@@ -138,18 +140,18 @@ TEST_F(FrameFixture, EscPollAsksAndSetsTheAbortFlagOnlyOnYes) {
 
 TEST_F(FrameFixture, MenuCommandReachesTheActivePaneBeforeTheDocument) {
     Start();
-    doc->list_split = 1;
+    doc->list_split = doc::kLayoutListsWithText;
     doc->shift_down = 1;  // the text pane's own step: 0 to 3 become 4 with Shift
     frame->ActivateTextPane(0);
     QAction* listDisplay = platform::ui::findCommand(*frame->menuBar(), 32827);
     ASSERT_NE(listDisplay, nullptr);
     listDisplay->trigger();
-    EXPECT_EQ(doc->list_split, 8) << "the text pane adjusts to 4 before the frame steps to 8";
+    EXPECT_EQ(doc->list_split, doc::kLayoutList1WithText) << "the text pane adjusts to 4 before the frame steps to 8";
 
     doc->shift_down = 0;
     frame->ActivateListPane(0, 0);  // a list has no map entry: the frame's step runs
     listDisplay->trigger();
-    EXPECT_EQ(doc->list_split, 0);
+    EXPECT_EQ(doc->list_split, doc::kLayoutList2WithText);
 
     // A document command: the active pane does not take it, the document does.
     QAction* keepDate = platform::ui::findCommand(*frame->menuBar(), 32951);
@@ -169,17 +171,17 @@ TEST_F(FrameFixture, JumpInTheTextPaneGivesTheFocusBackToTheList) {
 TEST_F(FrameFixture, StatusBarHasSevenPanesAndTheClock) {
     Start();
     ASSERT_EQ(frame->status_bar->PaneCount(), 7);
-    EXPECT_EQ(frame->status_bar->GetPaneText(CMainFrame::kPaneRuler), "") << "the ruler pane starts empty";
-    EXPECT_EQ(frame->status_bar->GetPaneText(CMainFrame::kPaneLine), " line & posi");
-    EXPECT_EQ(frame->status_bar->GetPaneText(CMainFrame::kPaneOvr), "\x91\x7D\x93\xFC");  // 挿入
+    EXPECT_EQ(frame->status_bar->GetPaneText(platform::kPaneRuler), "") << "the ruler pane starts empty";
+    EXPECT_EQ(frame->status_bar->GetPaneText(platform::kPaneLine), " line & posi");
+    EXPECT_EQ(frame->status_bar->GetPaneText(platform::kPaneOvr), "\x91\x7D\x93\xFC");  // 挿入
     frame->UpdateClockPane();
-    const std::string clock = frame->status_bar->GetPaneText(CMainFrame::kPaneClock);
+    const std::string clock = frame->status_bar->GetPaneText(platform::kPaneClock);
     ASSERT_GE(clock.size(), 4u);
     EXPECT_EQ(clock[clock.size() - 3], ':');
     EXPECT_NE(clock[0], '0') << "hours have no leading zero";
     frame->clock_shift = 1;
     frame->UpdateClockPane();
-    EXPECT_EQ(frame->status_bar->GetPaneText(CMainFrame::kPaneClock), "shift");
+    EXPECT_EQ(frame->status_bar->GetPaneText(platform::kPaneClock), "shift");
 }
 
 TEST_F(FrameFixture, PromptShowsWhileThePointerRestsOnAMenuItemOrButton) {
@@ -187,21 +189,21 @@ TEST_F(FrameFixture, PromptShowsWhileThePointerRestsOnAMenuItemOrButton) {
     QMenu* windowMenu = frame->menuBar()->actions().back()->menu();
     ASSERT_NE(windowMenu, nullptr);
     emit windowMenu->hovered(platform::ui::findCommand(*frame->menuBar(), 32865));
-    EXPECT_EQ(frame->status_bar->GetPaneText(CMainFrame::kPaneMessage), platform::utf8ToSjis("ファイルリスト縦配置"));
+    EXPECT_EQ(frame->status_bar->GetPaneText(platform::kPaneMessage), platform::utf8ToSjis("ファイルリスト縦配置"));
     emit windowMenu->aboutToHide();
-    EXPECT_EQ(frame->status_bar->GetPaneText(CMainFrame::kPaneMessage), "") << "the menu closed";
+    EXPECT_EQ(frame->status_bar->GetPaneText(platform::kPaneMessage), "") << "the menu closed";
 
     QAction* button = nullptr;
     for (QAction* a : frame->tool_bar->actions())
         if (platform::ui::commandIdOf(*a) == 32860) button = a;
     ASSERT_NE(button, nullptr);
     button->hover();
-    EXPECT_EQ(frame->status_bar->GetPaneText(CMainFrame::kPaneMessage),
+    EXPECT_EQ(frame->status_bar->GetPaneText(platform::kPaneMessage),
               platform::utf8ToSjis("サイド表示 【左半分→右半分→元のサイズ】"))
         << "the prompt, without the tooltip after the line feed";
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(frame->tool_bar, &leave);
-    EXPECT_EQ(frame->status_bar->GetPaneText(CMainFrame::kPaneMessage), "");
+    EXPECT_EQ(frame->status_bar->GetPaneText(platform::kPaneMessage), "");
     EXPECT_EQ(frame->tool_bar->allowedAreas(), Qt::AllToolBarAreas);
     EXPECT_TRUE(frame->tool_bar->isMovable()) << "the toolbar docks on any side";
 }
@@ -226,18 +228,18 @@ TEST_F(FrameFixture, MinimisedFrameCutsItsTitleAndKeepsTheWindowValues) {
 
 TEST_F(FrameFixture, SideDisplayLeftHalfThenBackRestoresTheLayout) {
     Start();
-    doc->list_split = 2;
+    doc->list_split = doc::kLayoutListsOnly;
     frame->OnSideDisplay();  // 0: left half, both lists with the text
     EXPECT_EQ(doc->side_view, 1);
-    EXPECT_EQ(doc->list_split, 1);
+    EXPECT_EQ(doc->list_split, doc::kLayoutListsWithText);
     EXPECT_EQ(doc->redraw_cnt, 2);
     frame->OnSideDisplay();  // 1: right half, layout unchanged
     EXPECT_EQ(doc->side_view, 2);
-    EXPECT_EQ(doc->list_split, 1);
-    doc->list_split = 2;
+    EXPECT_EQ(doc->list_split, doc::kLayoutListsWithText);
+    doc->list_split = doc::kLayoutListsOnly;
     frame->OnSideDisplay();  // back: lists-only stays lists-only
     EXPECT_EQ(doc->side_view, 0);
-    EXPECT_EQ(doc->list_split, 2);
+    EXPECT_EQ(doc->list_split, doc::kLayoutListsOnly);
 }
 
 TEST_F(FrameFixture, RelaunchStartsTheOtherLayoutAndCloses) {

@@ -10,6 +10,7 @@
 #include "filelist/ui/flist_view.h"
 #include "platform/encoding.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/command_router.h"
 #include "platform/ui/modal_driver.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int kRangePane = 1;
 constexpr int kDocumentMemoryField = 1074;
 
 // The text as the control holds it: each CR LF is one CR.
@@ -174,7 +174,7 @@ TEST_F(PagingFrame, ALargeTextPagesForwardToItsEndAndBackFromItsStart) {
     ExpectShownPage("page 1");
     // 3,000 lines of 300 bytes fit the 1 MB page, 4,000 do not.
     EXPECT_EQ(pane().page_step, 3000);
-    EXPECT_EQ(statusText(kRangePane), "page 1 : 00001line- ( 0M000K-)");
+    EXPECT_EQ(statusText(platform::kPaneRuler), "page 1 : 00001line- ( 0M000K-)");
 
     std::vector<long> starts{0};
     while (pane().page_next < static_cast<long>(big.size())) {
@@ -186,10 +186,10 @@ TEST_F(PagingFrame, ALargeTextPagesForwardToItsEndAndBackFromItsStart) {
         ASSERT_LT(starts.size(), 10u);
     }
     ASSERT_EQ(starts.size(), 3u);
-    EXPECT_EQ(statusText(kRangePane), "page 3 : 06001line- ( 1M733K-)");
+    EXPECT_EQ(statusText(platform::kPaneRuler), "page 3 : 06001line- ( 1M733K-)");
     route(res::kCmdPageDown);
     EXPECT_EQ(pane().page_start, 0) << "Next on the last page wraps to the first";
-    EXPECT_EQ(statusText(kRangePane), "page 1 : 00001line- ( 0M000K-)");
+    EXPECT_EQ(statusText(platform::kPaneRuler), "page 1 : 00001line- ( 0M000K-)");
 
     // Previous from page 1 goes to the last page, then back page by page.
     for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
@@ -197,7 +197,7 @@ TEST_F(PagingFrame, ALargeTextPagesForwardToItsEndAndBackFromItsStart) {
         ASSERT_EQ(pane().page_start, *it);
         ExpectShownPage("backward");
     }
-    EXPECT_EQ(statusText(kRangePane), "page 1 : 00001line- ( 0M000K-)");
+    EXPECT_EQ(statusText(platform::kPaneRuler), "page 1 : 00001line- ( 0M000K-)");
 }
 
 TEST_F(PagingFrame, ATableStepsThroughItsRecordsAPageAtATime) {

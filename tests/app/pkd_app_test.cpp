@@ -3,6 +3,7 @@
 // list, which survives the program's end in the program folder.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
 #include "support/temp_dir.h"
@@ -49,13 +50,13 @@ TEST_F(AppTest, ListPanesStartFromTheArgumentUnlessTheFrameEmptiedIt) {
         CPkdApp app({"\"C:\\a.txt\""}, "");
         ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.frame()->ListPane(1)->model().cur_dir, "C:") << "the list starts at the argument's folder";
-        EXPECT_EQ(app.document()->list_split, 3) << "a file argument starts with the text alone";
+        EXPECT_EQ(app.document()->list_split, doc::kLayoutTextOnly) << "a file argument starts with the text alone";
         app.ExitInstance();
     }
     CPkdApp relaunch({"C:\\a.txt$R"}, "");
     ASSERT_TRUE(relaunch.InitInstance());
     EXPECT_EQ(relaunch.frame()->ListPane(1)->model().start_argument, "") << "\"$R\": no pane sees an argument";
-    EXPECT_NE(relaunch.document()->list_split, 3) << "no argument: the lists show";
+    EXPECT_NE(relaunch.document()->list_split, doc::kLayoutTextOnly) << "no argument: the lists show";
     relaunch.ExitInstance();
 }
 

@@ -7,6 +7,7 @@
 #include "app/program_fixture.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/encoding.h"
+#include "platform/status_pane.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/rich_edit_ctrl.h"
 #include "platform/ui/status_bar.h"
@@ -23,10 +24,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-constexpr int kMessagePane = 0;
-constexpr int kRangePane = 1;
-constexpr int kPositionPane = 5;
 
 class TableFrame : public test::ProgramFixture {
 protected:
@@ -76,7 +73,7 @@ TEST_F(TableFrame, CellsShowAtTheMeasuredColumnsWithTheRangeInTheStatusBar) {
     const int x0 = control().PosFromChar(start).x;
     EXPECT_NEAR(control().PosFromChar(start + 6).x - x0, 8 * 7, 1) << "the second column";
     EXPECT_NEAR(control().PosFromChar(start + 9).x - x0, 13 * 7, 1) << "the third column";
-    EXPECT_EQ(statusText(kRangePane), "1-3  / 1-3 \t\tpt 10.5");
+    EXPECT_EQ(statusText(platform::kPaneRuler), "1-3  / 1-3 \t\tpt 10.5");
     // The header row is red.
     control().SetSel(1, 2);
     CHARFORMAT cf;
@@ -104,8 +101,8 @@ TEST_F(TableFrame, KeysAndClicksShowTheRecordAndColumn) {
     };
     for (const Step& step : steps) {
         step.act();
-        EXPECT_EQ(statusText(kPositionPane), step.position) << step.name;
-        EXPECT_EQ(statusText(kMessagePane), step.message) << step.name;
+        EXPECT_EQ(statusText(platform::kPaneLine), step.position) << step.name;
+        EXPECT_EQ(statusText(platform::kPaneMessage), step.message) << step.name;
     }
 }
 
@@ -138,7 +135,7 @@ TEST_F(TableFrame, ALongTableShowsItsFirstPageLinesRecords) {
     EXPECT_EQ(control().GetLineCount(), 1001);
     EXPECT_EQ(control().GetLineText(999, 100), "999\r");
     EXPECT_EQ(control().GetLineText(1000, 100), "");
-    EXPECT_EQ(statusText(kRangePane), "1-1000 (1002) / 1-1 \t\tpt 10.5");
+    EXPECT_EQ(statusText(platform::kPaneRuler), "1-1000 (1002) / 1-1 \t\tpt 10.5");
 }
 
 TEST_F(TableFrame, InATextThePositionPaneShowsLineAndColumn) {
@@ -148,12 +145,12 @@ TEST_F(TableFrame, InATextThePositionPaneShowsLineAndColumn) {
     ASSERT_TRUE(test::waitUntil([&] { return control().hasFocus(); }));
     control().SetSel(0, 0);
     QTest::keyClick(&control(), Qt::Key_End);
-    EXPECT_EQ(statusText(kPositionPane), "     1/  5");
+    EXPECT_EQ(statusText(platform::kPaneLine), "     1/  5");
     // A TAB reaches the next stop: 8 columns at the default n_tab.
     QTest::keyClick(&control(), Qt::Key_Down);
     QTest::keyClick(&control(), Qt::Key_Home);
     QTest::keyClick(&control(), Qt::Key_Right);
-    EXPECT_EQ(statusText(kPositionPane), "     2/  8");
+    EXPECT_EQ(statusText(platform::kPaneLine), "     2/  8");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // holds shows in the frame's pane through the view update, and the pane's
 // slot is set by its initial update.
 #include "app/frame_fixture.h"
+#include "doc/doc_state.h"
+#include "doc/update_mode.h"
 #include "platform/ui/rich_edit_ctrl.h"
 #include "textview/ui/pkd_view.h"
 
@@ -24,8 +26,8 @@ TEST_F(TextPaneFrameTest, TheDocumentsTextShowsInTheFramesTextPane) {
     std::memcpy(doc->text_buf.data(), text.data(), text.size() + 1);
     doc->text_len = static_cast<int>(text.size());
     doc->doc_kind = 9;
-    doc->doc_state = 1;
-    doc->update_mode = 1;
+    doc->doc_state = doc::kDocFileShown;
+    doc->update_mode = doc::kUpdateText;
     doc->UpdateAllViews();
     EXPECT_EQ(pane->control().GetWindowText(), "first line\r\tsecond");
     EXPECT_EQ(pane->control().GetLineCount(), 2);

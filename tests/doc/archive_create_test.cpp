@@ -5,6 +5,7 @@
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 #include "platform/vk_codes.h"
@@ -122,8 +123,8 @@ TEST_F(ArchiveCreateTest, EscBeforeAFileStopsWithoutAnArchive) {
     ui.answerNext(platform::IDYES);
     EXPECT_EQ(doc.CreateArchive(1, {"", "a.txt", "b.txt"}, "", 0), -1);
     EXPECT_FALSE(test::hostFileExists(files / "a.txt##.zip"));
-    ASSERT_FALSE(ui.statusTexts(0).empty());
-    EXPECT_EQ(ui.statusTexts(0).back(), "") << "the progress text is cleared";
+    ASSERT_FALSE(ui.statusTexts(platform::kPaneMessage).empty());
+    EXPECT_EQ(ui.statusTexts(platform::kPaneMessage).back(), "") << "the progress text is cleared";
 }
 
 TEST_F(ArchiveCreateTest, FileEntriesCarryTheirAttributeByteAndFoldersNone) {

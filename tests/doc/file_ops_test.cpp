@@ -5,6 +5,7 @@
 #include "doc_fixture.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "platform/vk_codes.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -167,7 +168,7 @@ TEST_F(FileOpsTest, TreeDeleteBacksUpOnlyUpToItsAllowance) {
     doc->DeleteEntry(sys("big"), 1, 1, 1, 0, 0, kLimit);
     EXPECT_FALSE(exists("big"));
     EXPECT_EQ(test::filesIn(prog / "TMP/BACKUP").size(), static_cast<std::size_t>(CPkdDoc::kTreeBackupBytes >> 20));
-    const auto& status = ui.statusTexts(0);
+    const auto& status = ui.statusTexts(platform::kPaneMessage);
     EXPECT_EQ(std::count(status.begin(), status.end(), res::LoadString(res::kStrBackupCapReached)), 1);
 }
 

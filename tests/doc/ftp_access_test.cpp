@@ -2,10 +2,12 @@
 // fields, connecting by slot, the server paths and current folders of
 // EnterFtpFolder, and downloads into the work folder.
 #include "doc/doc_fixture.h"
+#include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
 #include "platform/drive_table.h"
 #include "platform/internet.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "platform/vk_codes.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -110,13 +112,13 @@ TEST_F(FtpAccessTest, NoSlotNoHostOrNoServerGiveMinusOne) {
     EXPECT_EQ(doc.ConnectFtp("Q:\\a"), -1);
     EXPECT_EQ(doc.ConnectFtp("X:\\a"), -1);
     EXPECT_EQ(doc.ConnectFtp("Y:\\a"), -1);
-    EXPECT_TRUE(hookUi.statusTexts(0).empty()) << "no network call for a slot without host";
+    EXPECT_TRUE(hookUi.statusTexts(platform::kPaneMessage).empty()) << "no network call for a slot without host";
 
     doc.sys_val[kSysFtp1 + 2] = "Z:~0srv~/127.0.0.1:1;BASE=/;USER=u;PWRD=p";
     hookUi.answerNext(platform::IDOK);
     EXPECT_EQ(doc.ConnectFtp("Z:\\a"), -1);
     ASSERT_EQ(hookUi.boxes().size(), 1u);
-    EXPECT_EQ(hookUi.statusTexts(0).back(), res::LoadString(res::kStrCannotConnect));
+    EXPECT_EQ(hookUi.statusTexts(platform::kPaneMessage).back(), res::LoadString(res::kStrCannotConnect));
     EXPECT_EQ(doc.ftp_connected, 0);
     EXPECT_FALSE(doc.inet_session);
 }
@@ -186,10 +188,10 @@ TEST_F(FtpAccessTest, DownloadsArriveWholeAndAnEmptyFileGivesNothing) {
             << name;
         EXPECT_EQ(doc.open_mtime, 0);
     }
-    EXPECT_EQ(hookUi.statusTexts(0).back(), "X:\\big.bin");
+    EXPECT_EQ(hookUi.statusTexts(platform::kPaneMessage).back(), "X:\\big.bin");
     char last[128];
     std::snprintf(last, sizeof last, res::LoadString(res::kStrReadingKb).c_str(), 10000000 / 1024);
-    const std::vector<std::string>& shown = hookUi.statusTexts(0);
+    const std::vector<std::string>& shown = hookUi.statusTexts(platform::kPaneMessage);
     EXPECT_NE(std::find(shown.begin(), shown.end(), last), shown.end()) << "the progress reached the whole size";
 }
 
@@ -257,7 +259,7 @@ TEST_F(FtpAccessTest, ASaveToAnFtpPseudoDriveUploadsTheText) {
     doc.sys_val[kSysFtp1] = slotFor('X', '2', server);
     ASSERT_EQ(doc.ConnectFtp("X:"), 0);
     ::mkdir((prog / "TMP").c_str(), 0700);  // the work folder, as the program makes it at start
-    doc.doc_state = 1;
+    doc.doc_state = doc::kDocFileShown;
     doc.active_side = 1;
     const std::string text = "uploaded\r\n";
     ASSERT_TRUE(doc.GrowTextBuf(static_cast<int>(text.size()) + 1));

@@ -5,6 +5,7 @@
 #include "codecs/image/jpeg_reader.h"
 #include "doc/doc_fixture.h"
 #include "doc/pkd_doc.h"
+#include "platform/status_pane.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST_F(ImageJpegTest, APhotographBecomesTheDocumentImageWithItsStatus) {
                                                                      : std::vector<std::string>{});
         doc.img_refresh = 0;
         doc.macro_state = c.macroState;
-        const std::size_t statusCount = ui.statusTexts(1).size();
+        const std::size_t statusCount = ui.statusTexts(platform::kPaneRuler).size();
         ASSERT_EQ(doc.LoadImageFile(makeFile(c.name, bytes), c.cmykFlag), 0);
         EXPECT_EQ(doc.img_refresh, 1);
         EXPECT_EQ(doc.img_bits_owner, 1);
@@ -62,10 +63,10 @@ TEST_F(ImageJpegTest, APhotographBecomesTheDocumentImageWithItsStatus) {
         EXPECT_EQ(h.biBitCount, 24);
         EXPECT_EQ(h.biXPelsPerMeter, 3780);
         if (c.status) {
-            ASSERT_EQ(ui.statusTexts(1).size(), statusCount + 1);
-            EXPECT_EQ(ui.statusTexts(1).back(), c.status);
+            ASSERT_EQ(ui.statusTexts(platform::kPaneRuler).size(), statusCount + 1);
+            EXPECT_EQ(ui.statusTexts(platform::kPaneRuler).back(), c.status);
         } else {
-            EXPECT_EQ(ui.statusTexts(1).size(), statusCount);
+            EXPECT_EQ(ui.statusTexts(platform::kPaneRuler).size(), statusCount);
         }
         // The document holds the decoded rows as the codec gave them.
         const codecs::image::JpegLoad direct = codecs::image::readJpeg(bytes, doc.bmpdata);

@@ -4,6 +4,7 @@
 #include "codecs/image/picture_test_support.h"
 #include "doc/doc_fixture.h"
 #include "doc/pkd_doc.h"
+#include "platform/status_pane.h"
 #include "support/picture_oracle.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +44,8 @@ TEST_F(ImagePngGifTest, OpenedPngShowsAsTheDocumentPicture) {
     EXPECT_EQ(doc.img_hdr_size, 40);
     EXPECT_EQ(doc.img_bits_size, 9 * 64);
     EXPECT_EQ(shownRgb(), png.rgb);
-    ASSERT_FALSE(ui.statusTexts(1).empty());
-    EXPECT_EQ(ui.statusTexts(1).back(), "Ping 24 bit");
+    ASSERT_FALSE(ui.statusTexts(platform::kPaneRuler).empty());
+    EXPECT_EQ(ui.statusTexts(platform::kPaneRuler).back(), "Ping 24 bit");
 }
 
 TEST_F(ImagePngGifTest, ContentDecidesTheReaderAndGifStatusShowsDuringAMacro) {
@@ -64,16 +65,16 @@ TEST_F(ImagePngGifTest, ContentDecidesTheReaderAndGifStatusShowsDuringAMacro) {
         SCOPED_TRACE(c.name);
         test::OraclePicture made;
         const std::string path = picture(c.kind, c.options, c.name, &made);
-        const std::size_t before = ui.statusTexts(1).size();
+        const std::size_t before = ui.statusTexts(platform::kPaneRuler).size();
         doc.macro_state = c.macro;
         doc.img_refresh = 0;
         ASSERT_EQ(doc.LoadImageFile(path, 0), 0);
         EXPECT_EQ(shownRgb(), made.rgb);
         if (c.status) {
-            ASSERT_EQ(ui.statusTexts(1).size(), before + 1);
-            EXPECT_EQ(ui.statusTexts(1).back(), c.status);
+            ASSERT_EQ(ui.statusTexts(platform::kPaneRuler).size(), before + 1);
+            EXPECT_EQ(ui.statusTexts(platform::kPaneRuler).back(), c.status);
         } else {
-            EXPECT_EQ(ui.statusTexts(1).size(), before);
+            EXPECT_EQ(ui.statusTexts(platform::kPaneRuler).size(), before);
         }
     }
 }

@@ -8,7 +8,9 @@
 #include "doc/doc_fixture.h"
 #include "doc/pkd_doc.h"
 #include "platform/file_ops.h"
+#include "doc/view_request.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +47,8 @@ TEST_F(ImageTest, LoadTakesThePictureOverWithItsSizesAndStatus) {
     EXPECT_EQ(doc.img_bits_size, 5 * 8);
     EXPECT_EQ(doc.img_alloc_size, static_cast<int>(doc.img_bits.size()));
     EXPECT_GE(doc.img_bits.size(), 40u + 10000u);
-    ASSERT_FALSE(ui.statusTexts(1).empty());
-    EXPECT_EQ(ui.statusTexts(1).back(), "Bitmap 4 bit");
+    ASSERT_FALSE(ui.statusTexts(platform::kPaneRuler).empty());
+    EXPECT_EQ(ui.statusTexts(platform::kPaneRuler).back(), "Bitmap 4 bit");
 }
 
 TEST_F(ImageTest, ContentDecidesOverTheExtension) {
@@ -100,7 +102,7 @@ TEST_F(ImageTest, MetafileIsRecordedForTheTextPaneAfterThePictureIsReleased) {
     doc.img_refresh = 0;
     const std::string emf = makeFile("drawing.emf", std::string(100, '\1'));
     EXPECT_EQ(doc.LoadImageFile(emf, 0), 0);
-    EXPECT_EQ(doc.view_req, 33);
+    EXPECT_EQ(doc.view_req, doc::kViewReqLoadedMetafile);
     EXPECT_EQ(doc.src_path, emf);
     EXPECT_EQ(doc.img_refresh, 0);
     EXPECT_EQ(doc.img_bits_owner, 0);
@@ -118,7 +120,7 @@ TEST_F(ImageTest, RunningMacroCropsByItsMargins) {
     EXPECT_EQ(doc.img_src_w, 152);
     EXPECT_EQ(doc.img_src_h, 52);
     EXPECT_EQ(doc.img_bits[0], 144);
-    EXPECT_TRUE(ui.statusTexts(1).empty());  // a running macro shows no status
+    EXPECT_TRUE(ui.statusTexts(platform::kPaneRuler).empty());  // a running macro shows no status
 }
 
 TEST_F(ImageTest, BmpSaveCodesReproduceThePixels) {
@@ -169,7 +171,7 @@ TEST_F(ImageTest, CompressedBmpLoadsAndSavesRoundTrip) {
     ASSERT_EQ(doc.LoadImageFile(dir + "\\saved.bmz", 0), 0);
     EXPECT_EQ(doc.img_src_w, 13);
     EXPECT_TRUE(test::sameRows(doc.img_bits, rows, doc.img_info.bmiHeader.biSizeImage));
-    EXPECT_EQ(ui.statusTexts(1).back(), "Bitmap(zip) 4 bit");
+    EXPECT_EQ(ui.statusTexts(platform::kPaneRuler).back(), "Bitmap(zip) 4 bit");
 }
 
 TEST_F(ImageTest, CompressedBmpBeyondTheDataLimitOrUnreadableFails) {

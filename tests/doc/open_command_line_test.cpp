@@ -2,7 +2,9 @@
 // name from the program folder, addresses, schedule and key-macro start
 // files, an FTP start file arming the frame's timer 2, and the hint file.
 #include "doc/doc_fixture.h"
+#include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "platform/host_path.h"
 #include "support/frame_probe.h"
 
@@ -99,7 +101,7 @@ TEST_F(CommandLineOpenTest, ArgumentTable) {
         EXPECT_EQ(text(doc), c.text);
         EXPECT_EQ(doc.list_img_state, c.listImages);
         EXPECT_EQ(doc.settings_loaded, 9) << "the settings are read in every case";
-        EXPECT_EQ(doc.update_mode, 1);
+        EXPECT_EQ(doc.update_mode, doc::kUpdateText);
         EXPECT_EQ(frame.ftpStartTimers, 0);
     }
 }
@@ -122,7 +124,7 @@ TEST_F(CommandLineOpenTest, AnAddressIsAddedToTheHistoryAndOpenedInsteadOfAFile)
     EXPECT_EQ(doc.web_hist[0], "http://example.invalid/page.htm");
     EXPECT_EQ(doc.web_hist_pos, 1);
     EXPECT_EQ(doc.cur_path_1, "");
-    EXPECT_EQ(doc.doc_state, 1);
+    EXPECT_EQ(doc.doc_state, doc::kDocFileShown);
 }
 
 TEST_F(CommandLineOpenTest, AScheduleFileRunsTheTimerStepAndSetsItsStartMode) {

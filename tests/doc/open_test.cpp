@@ -3,10 +3,13 @@
 // text of the collecting and screen-text modes, the PDF input limit and
 // hex strings, and what the panes are told.
 #include "doc/doc_fixture.h"
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "platform/encoding.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
@@ -121,7 +124,7 @@ TEST_F(OpenTest, RichTextIsReadToTheLimitAndMarkedCut) {
         EXPECT_EQ(doc.text_buf[static_cast<std::size_t>(c.length)], 0);
         EXPECT_EQ(text().substr(0, 7), "{\\rtf1 ");
         ASSERT_EQ(view.seen.size(), 1u);
-        EXPECT_EQ(view.seen[0].update_mode, 1);
+        EXPECT_EQ(view.seen[0].update_mode, doc::kUpdateText);
         EXPECT_EQ(view.seen[0].rtf_in_buf, 1);
         EXPECT_TRUE(doc.aux_buf.empty()) << "rich text needs no conversion buffer";
     }
@@ -243,16 +246,16 @@ TEST_F(OpenTest, TextFormsDecodeTheFile) {
 TEST_F(OpenTest, WhatThePanesAreTold) {
     const std::string file = makeFile("a.txt", "a");
     struct Case { int mode, listImages, listSplit; std::vector<int> modesSeen; int after; } cases[] = {
-        {0, 0, 3, {1}, 1},
-        {2, 0, 3, {7}, 1},
-        {0, 1, 3, {7}, 0},
-        {1, 0, 3, {}, 0},     // loaded only: the caller updates the views
-        {0, 0, 2, {}, 7},     // the lists alone: no text to show
+        {0, 0, doc::kLayoutTextOnly, {doc::kUpdateText}, doc::kUpdateText},
+        {2, 0, doc::kLayoutTextOnly, {doc::kUpdateAfterLoad}, doc::kUpdateText},
+        {0, 1, doc::kLayoutTextOnly, {doc::kUpdateAfterLoad}, doc::kUpdateNone},
+        {1, 0, doc::kLayoutTextOnly, {}, doc::kUpdateNone},  // loaded only: the caller updates the views
+        {0, 0, doc::kLayoutListsOnly, {}, doc::kUpdateAfterLoad},  // the lists alone: no text to show
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode * 100 + c.listImages * 10 + c.listSplit);
         view.seen.clear();
-        doc.update_mode = 0;
+        doc.update_mode = doc::kUpdateNone;
         doc.list_img_state = c.listImages;
         doc.list_split = c.listSplit;
         ASSERT_EQ(doc.OpenFileByType(file, c.mode), 1);
@@ -283,9 +286,9 @@ TEST_F(OpenTest, AnFtpFileThatCannotBeFetchedClosesTheConnectionAndReturnsZero) 
     EXPECT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(doc.ftp_connected, 0);
     ASSERT_EQ(view.seen.size(), 1u);
-    EXPECT_EQ(view.seen[0].update_mode, 3) << "the lists redisplay";
+    EXPECT_EQ(view.seen[0].update_mode, doc::kUpdateTextAndLists) << "the lists redisplay";
     EXPECT_EQ(text(), "shown") << "the text stays";
-    EXPECT_EQ(ui.statusTexts(0).back(), res::LoadString(res::kStrCannotConnect));
+    EXPECT_EQ(ui.statusTexts(platform::kPaneMessage).back(), res::LoadString(res::kStrCannotConnect));
     EXPECT_EQ(doc.open_busy, 0);
 }
 

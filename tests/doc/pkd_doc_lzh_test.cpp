@@ -8,6 +8,7 @@
 #include "platform/encoding.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "platform/vk_codes.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -110,7 +111,7 @@ TEST_F(DocLzhTest, EscStopsBetweenMembersAndShowsTheirNames) {
     EXPECT_EQ(doc.RunLzhCommand(archive, dir + "\\out\\", 0), 0);
     EXPECT_TRUE(std::filesystem::exists(files / "out/a.txt"));
     EXPECT_FALSE(std::filesystem::exists(files / "out/b.txt"));
-    EXPECT_EQ(ui.statusTexts(0), (std::vector<std::string>{"a.txt", "b.txt", ""}));
+    EXPECT_EQ(ui.statusTexts(platform::kPaneMessage), (std::vector<std::string>{"a.txt", "b.txt", ""}));
     EXPECT_EQ(platform::currentDirectory(), dir + "\\out");
 }
 

@@ -1,3 +1,4 @@
+#include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
 #include "doc_fixture.h"
 
@@ -150,7 +151,7 @@ TEST_F(DocCoreTest, NewDocumentEmptiesOnlyAShownFile) {
     doc.cur_path_2 = "C:\\b.txt";
     EXPECT_EQ(doc.OnNewDocument(), TRUE);
     EXPECT_EQ(doc.text_len, 3);  // nothing shown: nothing emptied
-    doc.doc_state = 1;
+    doc.doc_state = doc::kDocFileShown;
     EXPECT_EQ(doc.OnNewDocument(), TRUE);
     EXPECT_EQ(doc.text_len, 0);
     EXPECT_EQ(doc.text_buf[0], 0);

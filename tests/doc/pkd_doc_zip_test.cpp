@@ -3,6 +3,7 @@
 #include "doc/doc_fixture.h"
 #include "doc/pkd_doc.h"
 #include "platform/host_path.h"
+#include "platform/status_pane.h"
 #include "support/deflate_oracle.h"
 #include "support/zip_oracle.h"
 
@@ -39,11 +40,11 @@ TEST_F(DocZipTest, ArchiveFileExtractsIntoTheTargetWhichBecomesCurrent) {
 
 TEST_F(DocZipTest, MissingOrDamagedArchiveFails) {
     EXPECT_EQ(doc.ExtractZip(0, dir + "\\none.zip", dir + "\\out", 0, 0, nullptr), -1);
-    EXPECT_TRUE(ui.statusTexts(0).empty());  // the callers report a missing archive
+    EXPECT_TRUE(ui.statusTexts(platform::kPaneMessage).empty());  // the callers report a missing archive
     test::writeHostFile(files / "bad.zip", "PK\x05\x06 not really");
     EXPECT_EQ(doc.ExtractZip(0, dir + "\\bad.zip", dir + "\\out", 0, 0, nullptr), -1);
-    ASSERT_FALSE(ui.statusTexts(0).empty());
-    EXPECT_EQ(ui.statusTexts(0).back().size(), 3u);  // the codec's code
+    ASSERT_FALSE(ui.statusTexts(platform::kPaneMessage).empty());
+    EXPECT_EQ(ui.statusTexts(platform::kPaneMessage).back().size(), 3u);  // the codec's code
 }
 
 // A directory that claims more than its entry's compressed data can hold
@@ -55,8 +56,8 @@ TEST_F(DocZipTest, ClaimBeyondTheCompressedSizeIsRefusedWithItsCode) {
     for (int i = 0; i < 4; ++i) archive[central + 24 + i] = '\x7F';
     test::writeHostFile(files / "a.zip", archive);
     EXPECT_EQ(doc.ExtractZip(0, dir + "\\a.zip", dir + "\\out", 0, 0, nullptr), -1);
-    ASSERT_FALSE(ui.statusTexts(0).empty());
-    EXPECT_EQ(ui.statusTexts(0).back(), codecs::archive::kErrSize);
+    ASSERT_FALSE(ui.statusTexts(platform::kPaneMessage).empty());
+    EXPECT_EQ(ui.statusTexts(platform::kPaneMessage).back(), codecs::archive::kErrSize);
     EXPECT_TRUE(std::filesystem::is_empty(files / "out"));
 }
 

@@ -3,6 +3,8 @@
 // and marked form, and the readable copy of a marked file.
 #include "doc/pkd_doc.h"
 
+#include "doc/update_mode.h"
+#include "doc/view_request.h"
 #include "save_fixture.h"
 #include "platform/message_box.h"
 #include "res/command_ids.h"
@@ -164,7 +166,7 @@ TEST_F(SaveCommandsTest, SaveAsOfAPictureHandsTheFormatToTheTextPane) {
     for (const Case& c : cases) {
         doc.doc_kind = c.kind;
         doc.cur_path_1 = dir + "\\" + c.path;
-        doc.view_req = 0;
+        doc.view_req = doc::kViewReqNone;
         run(res::kCmdSaveAs);
         EXPECT_EQ(doc.view_req, c.request) << c.path;
     }
@@ -247,7 +249,7 @@ TEST_F(SaveCommandsTest, TheSourceCopyCopiesTheFileAndAsksOnceAboutAnExistingTar
     ui.answerNext(IDOK);
     run(res::kCmdSaveSourceAs);
     EXPECT_EQ(test::readHostFile(files / "notes_A.txt"), "changed");
-    EXPECT_EQ(doc.update_mode, 6);
+    EXPECT_EQ(doc.update_mode, doc::kUpdateListRebuild);
 }
 
 class MarkedFileTest : public SaveCommandsTest {

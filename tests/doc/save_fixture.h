@@ -2,6 +2,7 @@
 // A document showing a file of the active first list, with its text
 // buffer set by the test, for the save tests.
 
+#include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
 #include "doc_fixture.h"
 #include "platform/host_path.h"
@@ -15,7 +16,7 @@ class SaveFixture : public DocFilesFixture {
 protected:
     void SetUp() override {
         DocFilesFixture::SetUp();
-        doc.doc_state = 1;
+        doc.doc_state = doc::kDocFileShown;
         doc.active_side = 1;
     }
 

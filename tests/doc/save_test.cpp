@@ -5,6 +5,8 @@
 // counter and the settings reload.
 #include "doc/pkd_doc.h"
 
+#include "doc/doc_state.h"
+#include "doc/view_request.h"
 #include "save_fixture.h"
 #include "platform/clock.h"
 #include "platform/file_ops.h"
@@ -233,7 +235,7 @@ TEST_F(SaveTest, AnXmlTargetIsWrittenAsText) {
     setText("<a>\x06</a>");
     EXPECT_EQ(doc.SaveDocumentFile(dir + "\\d.xml", 0), 0);
     EXPECT_EQ(test::readHostFile(files / "d.xml"), "<a>,</a>");
-    EXPECT_EQ(doc.view_req, 0) << "no picture hand-over";
+    EXPECT_EQ(doc.view_req, doc::kViewReqNone) << "no picture hand-over";
 }
 
 TEST_F(SaveTest, ABigShrinkIsAskedWithTheSizesAndNoStopsTheSave) {
@@ -371,7 +373,7 @@ TEST_F(FullDiskSaveTest, AWriteThatDoesNotFitLeavesTheOldFileWholeAndFails) {
 TEST_F(SaveTest, SavingTheScheduleRaisesTheSharedCounterUpTo255) {
     CPkdDoc counted{&ui, "pkdsave" + std::to_string(::getpid())};
     counted.backup_clock = &clock;
-    counted.doc_state = 1;
+    counted.doc_state = doc::kDocFileShown;
     counted.active_side = 1;
     const std::string schedule = makeFile("Pelkad.sch", "old");
     counted.sys_val[0] = schedule;

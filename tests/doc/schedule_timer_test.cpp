@@ -6,11 +6,13 @@
 #include "doc/schedule_timer.h"
 
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "doc_fixture.h"
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
 #include "platform/shared_block.h"
+#include "platform/status_pane.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 #include "support/frame_probe.h"
@@ -96,8 +98,8 @@ TEST_F(ScheduleTimerTest, MissingScheduleBecomesACalendarThatIsReadNextTime) {
     EXPECT_EQ(test::readHostFile(progFile("Pelkad.sch")), golden);
     EXPECT_EQ(host.periods, std::vector<int>{10000}) << "from the first reading on, every ten seconds";
     EXPECT_TRUE(timer.today_text.empty());
-    EXPECT_EQ(host.panes[0], "12/31  " + doc::WeekdayCell(4));
-    EXPECT_EQ(host.panes[2], "10:00");
+    EXPECT_EQ(host.panes[platform::kPaneMessage], "12/31  " + doc::WeekdayCell(4));
+    EXPECT_EQ(host.panes[platform::kPaneClock], "10:00");
 
     doc.scroll_req = 0;
     timer.OnTimer(1);
@@ -152,7 +154,7 @@ TEST_F(ScheduleTimerTest, TwelveHourFormAfterNoonAndCommandsOfTheLine) {
     doc.scroll_req = 0;
     TickAt(10, 5);
     EXPECT_EQ(doc.bk_color, 4);
-    EXPECT_EQ(doc.update_mode, 1);
+    EXPECT_EQ(doc.update_mode, doc::kUpdateText);
 }
 
 TEST_F(ScheduleTimerTest, ClockShiftGoesOutOnceAndComesBack) {
@@ -164,7 +166,7 @@ TEST_F(ScheduleTimerTest, ClockShiftGoesOutOnceAndComesBack) {
     }
     TickAt(10, 0);
     EXPECT_EQ(frame.clock_shift, 1);
-    EXPECT_EQ(host.panes[2], "shift");
+    EXPECT_EQ(host.panes[platform::kPaneClock], "shift");
     TickAt(13, 0);  // the second "TM0:" while shifted does nothing
     ASSERT_EQ(clock.set_calls.size(), 1u);
     EXPECT_EQ(clock.set_calls[0].wHour, 12);
@@ -172,7 +174,7 @@ TEST_F(ScheduleTimerTest, ClockShiftGoesOutOnceAndComesBack) {
     EXPECT_EQ(frame.clock_shift, 0);
     EXPECT_EQ(clock.time.wHour, 10);
     EXPECT_EQ(clock.time.wMinute, 31);
-    EXPECT_EQ(host.panes[2], "10:31");
+    EXPECT_EQ(host.panes[platform::kPaneClock], "10:31");
     TickAt(11, 0);  // re-armed
     EXPECT_EQ(clock.set_calls.size(), 3u);
     EXPECT_EQ(frame.clock_shift, 1);

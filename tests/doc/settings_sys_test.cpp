@@ -1,5 +1,6 @@
 // The system settings file "Pelkad.sys", the timed entries file
 // "Pelkad.tmr" and the settings loader's first-use guard.
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
 #include "doc_fixture.h"
 
@@ -29,7 +30,7 @@ TEST_F(SysSettingsTest, MissingFileGetsDefaultsOwnerOnlyAndTheAssociationImport)
     EXPECT_EQ(doc.posi[1], 401);
     EXPECT_EQ(doc.rtf_view, 1);
     EXPECT_EQ(doc.text_browser, 0);
-    EXPECT_EQ(doc.list_split, 1);
+    EXPECT_EQ(doc.list_split, doc::kLayoutListsWithText);
     EXPECT_EQ(doc.win_width, 770);
     EXPECT_EQ(doc.sys_val[26], "X:/");
     EXPECT_EQ(doc.sys_val[43], "U:/");

@@ -1,6 +1,9 @@
 // The option toggles, driven through the document's command map by id as
 // the menus send them.
+#include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
+#include "doc/view_command.h"
 #include "res/command_ids.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +45,7 @@ protected:
     }
     void show(int kind) {
         doc.doc_kind = kind;
-        doc.doc_state = 1;
+        doc.doc_state = doc::kDocFileShown;
     }
 };
 
@@ -135,7 +138,7 @@ TEST_F(TogglesTest, TextZoomStopsAtTheEndsWithoutRedisplay) {
     run(res::kCmdZoomOut);
     EXPECT_EQ(doc.txtsiz, 10);
     EXPECT_EQ(doc.txt_height, 390);
-    EXPECT_EQ(doc.update_mode, 1);
+    EXPECT_EQ(doc.update_mode, doc::kUpdateText);
     EXPECT_EQ(view.updates, 1);
     // A table's own size replaces the common one first.
     show(3);
@@ -145,7 +148,7 @@ TEST_F(TogglesTest, TextZoomStopsAtTheEndsWithoutRedisplay) {
     EXPECT_EQ(doc.tblsiz, 6);
     EXPECT_EQ(doc.tblsiz_file, -1);
     // Nothing shown: nothing happens.
-    doc.doc_state = 0;
+    doc.doc_state = doc::kDocNothingShown;
     run(res::kCmdZoomIn);
     EXPECT_EQ(doc.tblsiz, 6);
 }
@@ -191,7 +194,7 @@ TEST_F(TogglesTest, WrapByKindOfWhatIsShown) {
     for (int expected : {1, 2, 3, 4, 5, 0}) {
         run(res::kCmdWrap);
         EXPECT_EQ(doc.xls_colmode, expected);
-        EXPECT_EQ(doc.doc_state, 99);
+        EXPECT_EQ(doc.doc_state, doc::kDocReopening);
     }
     EXPECT_EQ(services.opened.back(), (std::pair<std::string, int>{"C:\\shown.file", 0}));
 
@@ -200,7 +203,7 @@ TEST_F(TogglesTest, WrapByKindOfWhatIsShown) {
     doc.wrap = 2;
     run(res::kCmdWrap);
     EXPECT_EQ(doc.wrap, 1);
-    EXPECT_EQ(doc.update_mode, 1);
+    EXPECT_EQ(doc.update_mode, doc::kUpdateText);
     EXPECT_EQ(view.updates, 1);
 
     show(53);  // a medium: only the repeat switch
@@ -228,7 +231,7 @@ TEST_F(TogglesTest, FontToggleRotatesImagesAndSwitchesFontsElsewhere) {
     EXPECT_EQ(view.updates, 1);
     show(55);
     run(res::kCmdFontToggle);
-    EXPECT_EQ(doc.view_cmd, 4);
+    EXPECT_EQ(doc.view_cmd, doc::kMediaPlayStop);
 }
 
 TEST_F(TogglesTest, RichTextOnCommaTableRedisplaysThroughTheVerticalRules) {
@@ -287,7 +290,7 @@ TEST_F(TogglesTest, ListKeysForImagesAndMedia) {
     show(56);
     doc.ToggleMediaRepeat();
     EXPECT_EQ(doc.wrap, 1);
-    EXPECT_EQ(doc.view_cmd, 10);
+    EXPECT_EQ(doc.view_cmd, doc::kMediaRepeat);
     EXPECT_EQ(view.updates, 1);
     doc.ToggleImageOption();  // not an image: nothing
     EXPECT_EQ(doc.img_o_flag, 1);

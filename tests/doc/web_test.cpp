@@ -4,9 +4,11 @@
 // pages, refused statuses and downloads offered for saving.
 #include "doc/doc_fixture.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/status_pane.h"
 #include "platform/vk_codes.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -101,7 +103,7 @@ TEST_F(WebTest, ListAddressOpensInTheFirstListFileAddressInTheOtherOne) {
     EXPECT_EQ(doc.cur_path_2, b);
     EXPECT_EQ(doc.active_side, 2);
     EXPECT_EQ(frame.activated, (std::vector<int>{0, 1}));
-    EXPECT_EQ(doc.update_mode, 7);
+    EXPECT_EQ(doc.update_mode, doc::kUpdateAfterLoad);
 }
 
 TEST_F(WebTest, ExternalBrowserTakesWebAddressesAndOtherTargetsAfterAQuestion) {
@@ -139,7 +141,7 @@ TEST_F(WebTest, PageIsFetchedIntoTheWorkFileAndShownAsItsHistoryPage) {
     EXPECT_EQ(doc.cur_path_2, work("Pelkad105.htm"));
     EXPECT_EQ(doc.active_side, 2);
     EXPECT_EQ(frame.activated, std::vector<int>{1});
-    EXPECT_EQ(ui.statusTexts(0).back(), "127.0.0.1:" + std::to_string(server.port()) + "    file = page.html");
+    EXPECT_EQ(ui.statusTexts(platform::kPaneMessage).back(), "127.0.0.1:" + std::to_string(server.port()) + "    file = page.html");
 
     doc.web_hist_pos = 0;
     doc.OpenAddress(address(server, "/missing.html"));  // a 404 page is a page
@@ -148,7 +150,7 @@ TEST_F(WebTest, PageIsFetchedIntoTheWorkFileAndShownAsItsHistoryPage) {
 
     doc.cur_path_2 = "kept";
     doc.OpenAddress(address(server, "/dir"));  // answered by a 301 to "/dir/"
-    EXPECT_EQ(ui.statusTexts(0).back(), res::LoadString(res::kStrPageUnavailable));
+    EXPECT_EQ(ui.statusTexts(platform::kPaneMessage).back(), res::LoadString(res::kStrPageUnavailable));
     EXPECT_EQ(doc.cur_path_2, "kept");
 }
 
@@ -159,7 +161,7 @@ TEST_F(WebTest, PageThatBreaksOffOrIsStoppedShowsNothing) {
     ui.answerNext(platform::IDOK);  // libcurl's message
     doc.OpenAddress(address(server, "/broken.html"));
     EXPECT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.statusTexts(0).back(), res::LoadString(res::kStrReadIncomplete));
+    EXPECT_EQ(ui.statusTexts(platform::kPaneMessage).back(), res::LoadString(res::kStrReadIncomplete));
     EXPECT_EQ(doc.cur_path_2, "kept");
     EXPECT_FALSE(test::hostFileExists(workHost("Pelkadtmp.htm"))) << "no page that looks complete";
 
@@ -178,7 +180,7 @@ TEST_F(WebTest, PassThatTakesAMinuteEndsTheFetchWithNothingShown) {
     doc.steady_ms = [&ms] { return ms += 60001; };  // each look at the clock: a minute later
     doc.cur_path_2 = "kept";
     doc.OpenAddress(address(server, "/page.html"));
-    EXPECT_EQ(ui.statusTexts(0).back(), res::LoadString(res::kStrTimeOver));
+    EXPECT_EQ(ui.statusTexts(platform::kPaneMessage).back(), res::LoadString(res::kStrTimeOver));
     EXPECT_EQ(doc.cur_path_2, "kept");
     EXPECT_FALSE(test::hostFileExists(workHost("Pelkadtmp.htm")));
 }
@@ -190,7 +192,7 @@ TEST_F(WebTest, HttpsAddressKeepsItsSchemeAndIsNeverFetchedInTheClear) {
     ui.answerNext(platform::IDOK);  // the TLS failure's box
     doc.OpenAddress("https://127.0.0.1:" + std::to_string(server.port()) + "/page.html");
     EXPECT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.statusTexts(0).back(), res::LoadString(res::kStrNoReply));
+    EXPECT_EQ(ui.statusTexts(platform::kPaneMessage).back(), res::LoadString(res::kStrNoReply));
     EXPECT_EQ(doc.cur_path_2, "kept");
 }
 

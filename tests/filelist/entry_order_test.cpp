@@ -1,3 +1,4 @@
+#include "doc/update_mode.h"
 #include "filelist/entry_order.h"
 #include "filelist/entry_texts.h"
 #include "flist_fixture.h"
@@ -31,7 +32,7 @@ protected:
     }
     std::vector<std::string> sorted(int mode) {
         pane1->sort_mode = mode;
-        doc->update_mode = 3;
+        doc->update_mode = doc::kUpdateTextAndLists;
         pane1->OnUpdate();
         return pane1->names();
     }

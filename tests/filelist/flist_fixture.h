@@ -4,6 +4,7 @@
 // The panes record what they ask of their window (frame titles).
 
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "filelist/flist_model.h"
 #include "platform/drive_table.h"
 #include "platform/scripted_ui_services.h"
@@ -160,7 +161,7 @@ protected:
         pane2->cur_dir = pane2->cur_file = doc->cur_path_2 = folder2;
         pane2->OnActivateView(FALSE);
         pane1->OnActivateView(TRUE);
-        doc->update_mode = 7;
+        doc->update_mode = doc::kUpdateAfterLoad;
         doc->UpdateAllViews();
     }
 

@@ -3,6 +3,7 @@
 // archive puts its file straight beside it under a free name, no entry
 // name reaches outside, the user's files are replaced only after the
 // copy's questions, and whatever is left out is reported.
+#include "doc/update_mode.h"
 #include "flist_fixture.h"
 #include "open_recorder.h"
 
@@ -52,7 +53,7 @@ protected:
     }
     // Lists the folder again, as after a change outside.
     void refresh() {
-        doc->update_mode = 3;
+        doc->update_mode = doc::kUpdateTextAndLists;
         doc->UpdateAllViews();
     }
     test::OpenRecorder opens;

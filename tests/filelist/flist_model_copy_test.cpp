@@ -4,6 +4,7 @@
 // across file systems, a full disk, and an upload to a real FTP server.
 #include "flist_fixture.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "platform/vk_codes.h"
 #include "support/ftp_server.h"
 #include "support/holding_child.h"
@@ -240,7 +241,7 @@ TEST_F(ListCopy, EscWithinALargeFileShowsProgressAndLeavesNoTarget) {
     EXPECT_EQ(ui.pendingAnswers(), 0u);
     EXPECT_FALSE(test::hostFileExists(home / "dst/big.bin"));
     EXPECT_TRUE(test::filesIn(home / "dst").empty());
-    const auto& status = ui.statusTexts(0);
+    const auto& status = ui.statusTexts(platform::kPaneMessage);
     EXPECT_TRUE(std::any_of(status.begin(), status.end(), [](const std::string& t) {
         return t.find(" KB / 20480 KB  (Push ESC to Stop)   big.bin") != std::string::npos;
     }));

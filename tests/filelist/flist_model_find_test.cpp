@@ -7,6 +7,7 @@
 #include "platform/file.h"
 #include "platform/message_box.h"
 #include "platform/shown_name.h"
+#include "platform/status_pane.h"
 #include "platform/vk_codes.h"
 #include "res/command_ids.h"
 
@@ -82,10 +83,10 @@ TEST_F(FindFixture, HitsOfFilesAndSubFoldersBecomeResultEntries) {
     EXPECT_EQ(results(), sj("\n> \"C:\\tree\\sub\\b.txt::1&-1\" 1 行 4 文字 \nxx ab■ yy\n"
                             "\n> \"C:\\tree\\a.txt::2&-1\" 2 行 7 文字 \n\nfind ab■ here\n"));
     EXPECT_EQ(pane1->find_hits, 2);
-    EXPECT_EQ(ui.statusTexts(1).back(), " hit : 2 ");
+    EXPECT_EQ(ui.statusTexts(platform::kPaneRuler).back(), " hit : 2 ");
     // The first file searched shows as the progress; the pane is cleared
     // at the end.
-    const std::vector<std::string>& progress = ui.statusTexts(0);
+    const std::vector<std::string>& progress = ui.statusTexts(platform::kPaneMessage);
     EXPECT_NE(std::find(progress.begin(), progress.end(), "C:\\tree\\sub\\b.txt"), progress.end());
     EXPECT_EQ(progress.back(), "");
     ASSERT_FALSE(dispatcher->opens.empty());
@@ -101,7 +102,7 @@ TEST_F(FindFixture, NothingFoundWritesTheNotFoundLine) {
     file("tree/a.txt", "nothing to see\r\n");
     search("ab");
     EXPECT_EQ(results(), "# Not Found #\r\n");
-    EXPECT_EQ(ui.statusTexts(1).back(), " hit : 0 ");
+    EXPECT_EQ(ui.statusTexts(platform::kPaneRuler).back(), " hit : 0 ");
 }
 
 // No count of sub-folders or entries cuts the search short.
@@ -191,7 +192,7 @@ TEST_F(FindFixture, NoAtAHitQuestionStopsTheSearchAndShowsThatFile) {
     EXPECT_EQ(pane1->find_hits, 1);
     EXPECT_EQ(dispatcher->opens.back(), "C:\\tree\\a.txt|0") << "the results file is not shown";
     EXPECT_EQ(doc->scroll_req, -2);
-    EXPECT_EQ(ui.statusTexts(1).back(), " hit : 1 ");
+    EXPECT_EQ(ui.statusTexts(platform::kPaneRuler).back(), " hit : 1 ");
 }
 
 // Past the results file's limit the hits are counted and a closing line

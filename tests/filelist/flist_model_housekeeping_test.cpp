@@ -1,3 +1,4 @@
+#include "doc/doc_state.h"
 #include "flist_fixture.h"
 #include "support/other_copy.h"
 
@@ -197,7 +198,7 @@ TEST_F(Housekeeping, ExitRemovesTheSystemsTemporaryFilesOnly) {
     ::mkdir((tmp() + "/arch").c_str(), 0755);
     put("arch/a.bin");
     put("BACKUP/_a0101~.txt");
-    doc->doc_state = 99;  // reopening PelkadE1.txt
+    doc->doc_state = doc::kDocReopening;  // reopening PelkadE1.txt
     doc->src_path = doc->prog_dir + "\\TMP\\PelkadE1.txt";
     pane1->RemoveTempFiles();
     EXPECT_EQ(namesIn(tmp()), (std::vector<std::string>{"BACKUP", "PelkadE1.txt", "mine.txt"}));

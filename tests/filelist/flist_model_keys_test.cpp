@@ -1,8 +1,11 @@
 // The list's keys on a real folder: cursor moves with their selection and
 // click order, opening the cursor entry, and going up to the parent folder
 // and the drive list.
+#include "doc/list_layout.h"
+#include "doc/update_mode.h"
 #include "flist_fixture.h"
 #include "open_recorder.h"
+#include "platform/status_pane.h"
 
 #include "platform/process.h"
 #include "platform/vk_codes.h"
@@ -96,7 +99,7 @@ TEST_F(ListKeys, CtrlDownKeepsTheSelectionAddsTheNewEntryAndOpensNothing) {
 
 TEST_F(ListKeys, BackspaceGoesUpOneLevelAndFromADriveRootToTheDriveList) {
     pane1->cur_dir = doc->cur_path_1 = "C:\\top\\mid\\low";
-    doc->update_mode = 3;
+    doc->update_mode = doc::kUpdateTextAndLists;
     doc->UpdateAllViews();
     ASSERT_EQ(pane1->names(), (std::vector<std::string>{"x.txt"}));
     press(VK_BACK);
@@ -113,7 +116,7 @@ TEST_F(ListKeys, BackspaceGoesUpOneLevelAndFromADriveRootToTheDriveList) {
 
 TEST_F(ListKeys, EnterOnAFolderEntersItAndSelectAllSkipsTheEnds) {
     pane1->cur_dir = doc->cur_path_1 = "C:";
-    doc->update_mode = 3;
+    doc->update_mode = doc::kUpdateTextAndLists;
     doc->UpdateAllViews();
     pane1->cursor_index = pane1->rowOf("top");
     ASSERT_GT(pane1->cursor_index, 0);
@@ -122,7 +125,7 @@ TEST_F(ListKeys, EnterOnAFolderEntersItAndSelectAllSkipsTheEnds) {
     EXPECT_EQ(pane1->names(), (std::vector<std::string>{"mid"}));
 
     pane1->cur_dir = doc->cur_path_1 = "C:\\d";
-    doc->update_mode = 3;
+    doc->update_mode = doc::kUpdateTextAndLists;
     doc->UpdateAllViews();
     pane1->cursor_index = 0;
     press('A');
@@ -153,7 +156,7 @@ TEST_F(ListKeys, AFileWithoutAValidTimeOpensInMode13AndTheStatusBarSaysItOnce) {
     press(VK_UP);
     press(VK_DOWN);
     EXPECT_EQ(opens.opens.back().mode, 13);
-    const auto& texts = ui.statusTexts(0);
+    const auto& texts = ui.statusTexts(platform::kPaneMessage);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "File Time Eror"), 1);
     EXPECT_TRUE(ui.boxes().empty());
 }
@@ -169,7 +172,7 @@ TEST_F(ListKeys, SpaceStopsARunningMacroF1AsksForHelpAndCtrlWTakesTheShownMacro)
     EXPECT_EQ(pane1->macro_line, 200);
     EXPECT_EQ(doc->media_state, -1);
     EXPECT_EQ(doc->macro_state, 0);
-    EXPECT_EQ(doc->list_split, 0);
+    EXPECT_EQ(doc->list_split, doc::kLayoutList2WithText);
     EXPECT_EQ(frame.steps, steps + 1) << "one layout step";
 
     press(VK_F1);

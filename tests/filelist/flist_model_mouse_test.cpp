@@ -1,5 +1,7 @@
 // Clicks on a list by band, the context menu of the cursor entry, the
 // clipboard copy of the marked paths, column dragging and dropped files.
+#include "doc/list_layout.h"
+#include "doc/update_mode.h"
 #include "flist_fixture.h"
 #include "open_recorder.h"
 
@@ -100,7 +102,7 @@ TEST_F(ListMouse, PathBarSegmentsGoToTheirLevelAndTheFirstToTheDriveList) {
 
 TEST_F(ListMouse, ADoubleClickOnDotDotUnderASegmentMovesToThatLevel) {
     pane1->cur_dir = doc->cur_path_1 = "C:\\d\\sub";
-    doc->update_mode = 3;
+    doc->update_mode = doc::kUpdateTextAndLists;
     doc->UpdateAllViews();
     pane1->seg_end[0] = 24;
     pane1->seg_end[1] = 48;
@@ -204,7 +206,7 @@ TEST_F(ListMouse, FoldersAtBottomFlipsTheHundredsDigit) {
 
 TEST_F(ListMouse, DraggingColumnEdgesMovesTheColumnsAndKeepsTheDateWidth) {
     doc->f_list_d = 0;
-    doc->list_split = 1;
+    doc->list_split = doc::kLayoutListsWithText;
     pane1->col_drag = 1;  // the extension edge, 445
     pane1->OnMouseMove(kLeft, POINT{455, 25});
     EXPECT_EQ(pane1->col_kind_x, 455);

@@ -1,6 +1,8 @@
 #include "flist_fixture.h"
 
+#include "doc/update_mode.h"
 #include "filelist/entry_texts.h"
+#include "platform/status_pane.h"
 #include "res/string_ids.h"
 #include "platform/clock.h"
 #include "platform/encoding.h"
@@ -35,14 +37,14 @@ TEST_F(ListRebuild, UpdateMode3RebuildsOnlyTheFocusedPane) {
     ASSERT_EQ(pane1->names(), (Names{"sub", "b.txt", "c.txt"}));
     file("one/a.txt");
     file("two/a.txt");
-    doc->update_mode = 3;
+    doc->update_mode = doc::kUpdateTextAndLists;
     doc->UpdateAllViews();
     EXPECT_EQ(pane1->names(), (Names{"sub", "a.txt", "b.txt", "c.txt"}));
     EXPECT_EQ(pane2->names(), (Names{"b.txt", "c.txt"}));
 }
 
 TEST_F(ListRebuild, UpdateModes6And7RebuildBothAndTheOtherKeepsItsCursorName) {
-    for (int mode : {6, 7}) {
+    for (int mode : {doc::kUpdateListRebuild, doc::kUpdateAfterLoad}) {
         click(*pane2, "c.txt");
         file("two/a" + std::to_string(mode) + ".txt");  // lands before c.txt
         doc->update_mode = mode;
@@ -55,7 +57,7 @@ TEST_F(ListRebuild, UpdateModes6And7RebuildBothAndTheOtherKeepsItsCursorName) {
 TEST_F(ListRebuild, ShowingTheSameFolderAgainPutsTheCursorOnDotDot) {
     click(*pane1, "c.txt");
     doc->cur_path_1 = pane1->cur_dir;
-    doc->update_mode = 3;
+    doc->update_mode = doc::kUpdateTextAndLists;
     doc->UpdateAllViews();
     EXPECT_EQ(pane1->cursor_index, 0);
     EXPECT_EQ(pane1->name(0), "..");
@@ -64,13 +66,13 @@ TEST_F(ListRebuild, ShowingTheSameFolderAgainPutsTheCursorOnDotDot) {
 TEST_F(ListRebuild, GoingUpPutsTheCursorOnTheFolderJustLeft) {
     // Into C:\one\sub, then up again, as the folder movers leave the state.
     pane1->cur_dir = doc->cur_path_1 = "C:\\one\\sub";
-    doc->update_mode = 3;
+    doc->update_mode = doc::kUpdateTextAndLists;
     pane1->OnUpdate();
     ASSERT_EQ(pane1->entry_count, 2);
     doc->cur_path_1 = pane1->prev_dir = pane1->cur_dir;
     pane1->cur_dir = "C:\\one";
     pane1->nav_flag = pane1->new_folder = 1;
-    doc->update_mode = 3;
+    doc->update_mode = doc::kUpdateTextAndLists;
     pane1->OnUpdate();
     EXPECT_EQ(pane1->name(pane1->cursor_index), "sub");
     EXPECT_EQ(pane1->titles.back(), "C:\\one\\sub");
@@ -90,12 +92,12 @@ TEST_F(ListRebuild, SummaryRowCountsFilesAndShowsTheFilterExpression) {
     const int summary = pane1->entry_count;
     EXPECT_EQ(pane1->GetNameSlot(pane1->name_slots_3, summary), "  2");
     EXPECT_EQ(filelist::FormatSizeText(pane1->entry_size[summary], 2), "  0M001");  // 2 bytes round up to 1 KB
-    EXPECT_EQ(ui.statusTexts(0).back(), "  2 files");
+    EXPECT_EQ(ui.statusTexts(platform::kPaneMessage).back(), "  2 files");
 
     pane1->filter_1 = "B";
     pane1->filter_2 = "+zz";
     pane1->filter_3 = "!old";
-    doc->update_mode = 3;
+    doc->update_mode = doc::kUpdateTextAndLists;
     pane1->OnUpdate();
     EXPECT_EQ(pane1->names(), (Names{"sub", "b.txt"}));  // folders are never filtered
     EXPECT_EQ(pane1->name(pane1->entry_count), "([B]+[zz])&[!old]");
@@ -121,7 +123,7 @@ TEST_F(ListRebuild, NameFiltersReadNamesCaseFolded) {
     for (const auto& c : cases) {
         pane1->filter_1 = c.filter;
         pane1->cur_dir = doc->cur_path_1 = "C:\\f";
-        doc->update_mode = 3;
+        doc->update_mode = doc::kUpdateTextAndLists;
         pane1->OnUpdate();
         EXPECT_EQ(pane1->names(), c.names) << c.filter;
     }
@@ -130,7 +132,7 @@ TEST_F(ListRebuild, NameFiltersReadNamesCaseFolded) {
 TEST_F(ListRebuild, MoreFilesThanTheListHoldsShowPlacedOfCounted) {
     for (int i = 0; i < 6; ++i) file("one/f" + std::to_string(i));
     doc->flist = 5;  // "..", the folder, two files, the empty row
-    doc->update_mode = 3;
+    doc->update_mode = doc::kUpdateTextAndLists;
     pane1->OnUpdate();
     EXPECT_EQ(pane1->entry_count, 5);
     EXPECT_EQ(pane1->GetNameSlot(pane1->name_slots_3, 5), "  2/  8");
@@ -154,10 +156,10 @@ TEST_F(ListRebuild, FolderAboveTheCollectionLimitKeepsItsFirstEntriesAndSaysItWa
     for (const Case& c : cases) {
         doc->fhold = c.fhold;
         pane1->subfolder_view = c.subfolderView;
-        doc->update_mode = 3;
+        doc->update_mode = doc::kUpdateTextAndLists;
         pane1->OnUpdate();
         EXPECT_EQ(pane1->names(), c.names) << c.fhold << "/" << c.subfolderView;
-        const std::string status = ui.statusTexts(0).back();
+        const std::string status = ui.statusTexts(platform::kPaneMessage).back();
         if (c.cut) EXPECT_EQ(status, res::LoadString(res::kStrFolderListCut)) << c.fhold;
         else EXPECT_EQ(status, "  2 files") << c.fhold;
     }
@@ -172,7 +174,7 @@ TEST_F(ListRebuild, RowsALongerListingLeftAreEmptyAfterAShorterOne) {
     const auto show = [&](const std::string& folder) {
         pane1->drive_list_shown = 0;
         pane1->cur_dir = doc->cur_path_1 = folder;
-        doc->update_mode = 3;
+        doc->update_mode = doc::kUpdateTextAndLists;
         pane1->OnUpdate();
     };
     const struct Case {
@@ -210,7 +212,7 @@ TEST_F(ListRebuild, RowsALongerListingLeftAreEmptyAfterAShorterOne) {
 
 TEST_F(ListRebuild, MissingFolderFallsBackToItsParent) {
     pane1->cur_dir = doc->cur_path_1 = "C:\\one\\gone";
-    doc->update_mode = 3;
+    doc->update_mode = doc::kUpdateTextAndLists;
     pane1->OnUpdate();
     EXPECT_EQ(pane1->cur_dir, "C:\\one");
     EXPECT_EQ(pane1->names(), (Names{"sub", "b.txt", "c.txt"}));
@@ -218,7 +220,7 @@ TEST_F(ListRebuild, MissingFolderFallsBackToItsParent) {
 
 TEST_F(ListRebuild, DriveThatCannotBeEnteredShowsTheDriveListWithItsMessage) {
     pane1->cur_dir = doc->cur_path_1 = "Q:";  // a network pseudo-drive, not connected
-    doc->update_mode = 3;
+    doc->update_mode = doc::kUpdateTextAndLists;
     pane1->OnUpdate();
     EXPECT_EQ(pane1->drive_list_shown, 1);
     EXPECT_EQ(pane1->titles.back(), res::LoadString(143));
@@ -229,7 +231,7 @@ TEST_F(ListRebuild, SubFolderViewListsTheEntriesOfEverySubFolder) {
     file("one/sub/y.txt");
     pane1->subfolder_view = 1;
     pane1->sort_mode = 9;  // by sub-folder path
-    doc->update_mode = 3;
+    doc->update_mode = doc::kUpdateTextAndLists;
     pane1->OnUpdate();
     EXPECT_EQ(pane1->names(), (Names{"sub", "b.txt", "c.txt", "y.txt", "x.txt"}));
     EXPECT_EQ(pane1->GetNameSlot(pane1->name_slots_2, pane1->rowOf("x.txt")), "sub\\deep");
@@ -250,7 +252,7 @@ TEST_F(ListRebuild, ArchiveFolderListsTheZipMembers) {
         {Kind::stored, "a\\..\\..\\b", "3"},
     }));
     pane1->cur_dir = doc->cur_path_1 = "C:\\a.zip";
-    doc->update_mode = 3;
+    doc->update_mode = doc::kUpdateTextAndLists;
     pane1->OnUpdate();
     EXPECT_EQ(pane1->names(), (Names{"sub", "a.txt", "big.txt"}));
     platform::SYSTEMTIME stamp{2024, 5, 0, 6, 7, 8, 10, 0};
@@ -272,7 +274,7 @@ TEST_F(ListRebuild, UnflaggedUtf8NamesOfAnArchiveShowWhenTheListTakesUtf8) {
     ASSERT_EQ(made.exitCode, 0) << made.output;
     doc->list_utf8 = 1;
     pane1->cur_dir = doc->cur_path_1 = "C:\\j.zip";
-    doc->update_mode = 3;
+    doc->update_mode = doc::kUpdateTextAndLists;
     pane1->OnUpdate();
     EXPECT_EQ(pane1->names(), Names{platform::utf8ToSjis("日本.txt")});
 }
@@ -280,7 +282,7 @@ TEST_F(ListRebuild, UnflaggedUtf8NamesOfAnArchiveShowWhenTheListTakesUtf8) {
 TEST_F(ListRebuild, ArchiveThatIsNoZipSaysTheFolderCannotBeOpened) {
     file("broken.zip", "PK\x03\x04 not really");
     pane1->cur_dir = doc->cur_path_1 = "C:\\broken.zip";
-    doc->update_mode = 3;
+    doc->update_mode = doc::kUpdateTextAndLists;
     pane1->OnUpdate();
     const auto& titles = pane1->titles;
     EXPECT_NE(std::find(titles.begin(), titles.end(), res::LoadString(res::kStrCannotOpenFolder)), titles.end());

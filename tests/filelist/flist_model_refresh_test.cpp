@@ -1,3 +1,4 @@
+#include "doc/update_mode.h"
 #include "flist_fixture.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST_F(ListRefresh, RefreshStoresEachSidesFolderOrderInItsOwnDigits) {
 
 TEST_F(ListRefresh, ReloadWithShiftSynchronisesInstead) {
     pane2->cur_dir = doc->cur_path_2 = "C:";
-    doc->update_mode = 7;
+    doc->update_mode = doc::kUpdateAfterLoad;
     doc->UpdateAllViews();
     ASSERT_EQ(pane2->cur_dir, "C:");
     doc->shift_down = 1;

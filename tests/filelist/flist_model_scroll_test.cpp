@@ -1,4 +1,5 @@
 // The column layout and the scroll arithmetic of a list, without a window.
+#include "doc/list_layout.h"
 #include "flist_fixture.h"
 
 namespace {
@@ -118,9 +119,13 @@ TEST_F(ListScroll, TheWheelScrollsByWhereThePointerIs) {
     pane1->client_height = 300;
     pane1->row_height = 18;  // a page of 15 rows
     const Case cases[] = {
-        {1, -120, {200, 200}, 51}, {1, 120, {200, 200}, 49},  {1, 120, {200, 40}, 35},
-        {1, -120, {200, 40}, 65},  {1, -120, {500, 200}, 50 - 120}, {1, -120, {200, 10}, 50},
-        {11, -120, {200, 200}, 51},
+        {doc::kLayoutListsWithText, -120, {200, 200}, 51},
+        {doc::kLayoutListsWithText, 120, {200, 200}, 49},
+        {doc::kLayoutListsWithText, 120, {200, 40}, 35},
+        {doc::kLayoutListsWithText, -120, {200, 40}, 65},
+        {doc::kLayoutListsWithText, -120, {500, 200}, 50 - 120},
+        {doc::kLayoutListsWithText, -120, {200, 10}, 50},
+        {doc::kLayoutVerticalListsWithText, -120, {200, 200}, 51},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "split " << c.split << " at " << c.at.x << "," << c.at.y);
@@ -134,7 +139,7 @@ TEST_F(ListScroll, TheWheelScrollsByWhereThePointerIs) {
 
 TEST_F(ListScroll, TheLeftStripOfTheWheelScrollsTheOtherListToo) {
     start("C:", "C:");
-    doc->list_split = 1;
+    doc->list_split = doc::kLayoutListsWithText;
     pane1->client_height = pane2->client_height = 300;
     pane2->scroll_max = 500;
     pane2->scroll_pos = 10;

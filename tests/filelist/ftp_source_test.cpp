@@ -1,5 +1,6 @@
 #include "flist_fixture.h"
 
+#include "platform/status_pane.h"
 #include "res/string_ids.h"
 #include "platform/ftp_list_parse.h"
 #include "platform/message_box.h"
@@ -73,7 +74,7 @@ protected:
     }
     // Whether pane 1 showed `text` (pane 2's own rebuild comes after it).
     bool told(const std::string& text) {
-        const std::vector<std::string>& shown = ui.statusTexts(0);
+        const std::vector<std::string>& shown = ui.statusTexts(platform::kPaneMessage);
         return std::find(shown.begin(), shown.end(), text) != shown.end();
     }
     test::TempDir served, canned;
@@ -106,7 +107,7 @@ TEST_F(FtpSource, HostileNamesAreRefusedWithAStatusText) {
     EXPECT_EQ(pane1->names(), (Names{"sub", "a.txt", "huge.iso"}));
     EXPECT_EQ(pane1->entry_size[pane1->rowOf("huge.iso")], 6442450944);
     bool told = false;
-    for (const std::string& s : ui.statusTexts(0)) told |= s.find("../../evil.txt") != std::string::npos;
+    for (const std::string& s : ui.statusTexts(platform::kPaneMessage)) told |= s.find("../../evil.txt") != std::string::npos;
     EXPECT_TRUE(told);
     EXPECT_EQ(ftp.listed, Names{"X:"});
 }

@@ -5,6 +5,7 @@
 #include "filelist/key_macro.h"
 
 #include "doc/pkd_doc.h"
+#include "doc/view_command.h"
 #include "platform/vk_codes.h"
 
 #include <gtest/gtest.h>
@@ -233,7 +234,7 @@ TEST_F(KeyMacroTest, DocumentCommandsSetTheirMembers) {
     EXPECT_EQ(list.sorts, (std::vector<int>{3, 6, 0}));
     EXPECT_EQ(list.opened, std::vector<std::string>{"C:\\shows\\clip.wav"}) << "a bare name is taken from the title's folder";
     EXPECT_EQ(doc.media_path, "C:\\shows\\clip.wav");
-    EXPECT_EQ(doc.view_cmd, 52);
+    EXPECT_EQ(doc.view_cmd, doc::kMediaPlayNamed);
 }
 
 TEST_F(KeyMacroTest, LongNumbersStopAtTheirCap) {

@@ -1,6 +1,7 @@
 #include "filelist/ui/flist_view.h"
 
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "platform/frame_window.h"
 
 #include <QPainter>
@@ -26,7 +27,7 @@ int CFlistView::Side() const { return GetDlgCtrlID() == m_doc.list2_pane_id ? 2 
 void CFlistView::OnUpdate() {
     m_model.OnUpdate();
     SyncScrollBar();
-    if (m_doc.update_mode > 1) Invalidate();
+    if (doc::reachesLists(m_doc.update_mode)) Invalidate();
 }
 
 void CFlistView::OnActivateView(BOOL activate) { m_model.OnActivateView(activate); }

@@ -4,7 +4,10 @@
 // window, applies the orientation codes, converts palette pictures for
 // fine zoom, and shows a picture too tall for one display bitmap in bands.
 #include "codecs/image/picture.h"
+#include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
+#include "platform/status_pane.h"
 #include "platform/ui/rich_edit_ctrl.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -36,13 +39,13 @@ protected:
         doc.doc_kind = 12;
         doc.cur_path_1 = "C:\\pictures\\" + name;
         doc.active_side = 1;
-        doc.doc_state = 1;
-        doc.update_mode = 1;
+        doc.doc_state = doc::kDocFileShown;
+        doc.update_mode = doc::kUpdateText;
         doc.UpdateAllViews();
     }
 
     std::string Status() {
-        const std::vector<std::string>& texts = ui.statusTexts(0);
+        const std::vector<std::string>& texts = ui.statusTexts(platform::kPaneMessage);
         return texts.empty() ? std::string() : texts.back();
     }
     QImage Painted() { return view.control().viewport()->grab().toImage(); }

@@ -2,11 +2,16 @@
 // document's view update shows, the streaming of long rich text, the save
 // question before edited content is replaced, the read-back, and the
 // commands the pane takes over while it is the active view.
+#include "doc/doc_state.h"
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
+#include "doc/view_request.h"
 #include "platform/encoding.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
 #include "platform/scripted_ui_services.h"
+#include "platform/status_pane.h"
 #include "platform/ui/rich_edit_ctrl.h"
 #include "platform/vk_codes.h"
 #include "res/command_ids.h"
@@ -63,8 +68,8 @@ protected:
         doc.doc_kind = kind;
         doc.cur_path_1 = path;
         doc.active_side = 1;
-        doc.doc_state = 1;
-        doc.update_mode = 1;
+        doc.doc_state = doc::kDocFileShown;
+        doc.update_mode = doc::kUpdateText;
         doc.UpdateAllViews();
     }
 
@@ -72,7 +77,7 @@ protected:
     // file-open dispatcher reads a rich text whole and marks it for the pane.
     void OpenFile(const std::string& name, const std::string& bytes) {
         test::writeHostFile(home / name, bytes);
-        doc.doc_state = 1;
+        doc.doc_state = doc::kDocFileShown;
         ASSERT_EQ(doc.OpenFileByType(PathOf(name), 0), 1);
     }
     void OpenRichText(const std::string& rtf) { OpenFile("a.rtf", rtf); }
@@ -80,7 +85,7 @@ protected:
 
     std::string ControlText() { return view.control().GetWindowText(); }
     std::string LinePane() {
-        const std::vector<std::string>& texts = ui.statusTexts(5);
+        const std::vector<std::string>& texts = ui.statusTexts(platform::kPaneLine);
         return texts.empty() ? std::string() : texts.back();
     }
 };
@@ -92,7 +97,7 @@ TEST_F(PkdViewTest, ShiftJisTextWithCrLfAndTabsShowsWithItsLines) {
     EXPECT_EQ(ControlText(), AsControlText(text));
     EXPECT_EQ(view.control().GetLineCount(), 4);
     EXPECT_FALSE(view.control().GetModify());
-    EXPECT_EQ(doc.doc_state, 2) << "each text load counts";
+    EXPECT_EQ(doc.doc_state, doc::kDocFileShown + 1) << "each text load counts";
 }
 
 TEST_F(PkdViewTest, ALoneCarriageReturnAtTheEndGetsALineFeed) {
@@ -385,7 +390,7 @@ TEST_F(PkdViewTest, AnArrowKeyDuringTheInsertionGoesToTheListAfterwards) {
     ASSERT_TRUE(view.IsTimerRunning(kTimerKeyHandOver));
     view.OnTimer(kTimerKeyHandOver);
     EXPECT_FALSE(view.IsTimerRunning(kTimerKeyHandOver));
-    EXPECT_EQ(doc.update_mode, 6) << "the lists' redisplay acts on the key";
+    EXPECT_EQ(doc.update_mode, doc::kUpdateListRebuild) << "the lists' redisplay acts on the key";
     EXPECT_EQ(doc.hit_mark, 0);
 }
 
@@ -409,9 +414,9 @@ TEST_F(PkdViewTest, TheRelayoutOfLongTextsKeepsEveryClipboardFormat) {
 TEST_F(PkdViewTest, UpdateMode65CopiesTheTableAndShowsNothingMore) {
     doc.src_path = "C:\\docs\\t.csv";
     Show("a,b\r\nc,d\r\n", 33);
-    doc.update_mode = 65;
+    doc.update_mode = doc::kUpdateTableCopyOnly;
     doc.UpdateAllViews();
-    EXPECT_EQ(doc.update_mode, 33);
+    EXPECT_EQ(doc.update_mode, doc::kUpdateTableCopied);
     EXPECT_EQ(view.model().view_kind, 33);
     // The copy of the text buffer stands; measuring it cuts its final line end.
     EXPECT_EQ(std::string(view.model().text_copy.data()), "a,b\r\nc,d");
@@ -421,11 +426,11 @@ TEST_F(PkdViewTest, UpdateMode65CopiesTheTableAndShowsNothingMore) {
 
 TEST_F(PkdViewTest, MacroDisplayRequestMarksAPercentPath) {
     Show("text", 9, "C:\\docs\\%macro.txt");
-    doc.view_req = 35;
-    doc.update_mode = 6;
+    doc.view_req = doc::kViewReqMacroDisplay;
+    doc.update_mode = doc::kUpdateListRebuild;
     doc.UpdateAllViews();
     EXPECT_EQ(view.model().macro_view, 2);
-    EXPECT_EQ(doc.view_req, 0);
+    EXPECT_EQ(doc.view_req, doc::kViewReqNone);
 }
 
 TEST_F(PkdViewTest, APictureLoadTakesThePixelsOverAndReleasesTheDocumentsBlock) {
@@ -452,7 +457,7 @@ TEST_F(PkdViewTest, APictureLoadTakesThePixelsOverAndReleasesTheDocumentsBlock) 
 
 TEST_F(PkdViewTest, TheRichTextSwitchTakesTheShownTextAsRichText) {
     Show("text", 9, "C:\\docs\\notes.txt");
-    doc.view_req = 45;
+    doc.view_req = doc::kViewReqRichTextToggle;
     doc.UpdateAllViews();
     EXPECT_EQ(view.model().view_kind, 4);
     EXPECT_EQ(view.model().shown_path, "notes.rtf");
@@ -483,9 +488,20 @@ TEST_F(PkdViewTest, ListDisplayTakesTheSideRoadsWithShiftAndLeavesThemWithout) {
         BOOL shift;
         int to;
     };
+    using enum doc::ListLayout;
     const Case cases[] = {
-        {0, 1, 4},   {3, 1, 4},   {10, 1, 14}, {13, 1, 14}, {8, 1, 8},  {4, 1, 4},
-        {4, 0, 0},   {8, 0, 0},   {14, 0, 10}, {18, 0, 10}, {1, 0, 1},  {11, 0, 11},
+        {kLayoutList2WithText, 1, kLayoutOneListStart},
+        {kLayoutTextOnly, 1, kLayoutOneListStart},
+        {kLayoutVerticalList2WithText, 1, kLayoutVerticalOneListStart},
+        {kLayoutVerticalTextOnly, 1, kLayoutVerticalOneListStart},
+        {kLayoutList1WithText, 1, kLayoutList1WithText},
+        {kLayoutOneListStart, 1, kLayoutOneListStart},
+        {kLayoutOneListStart, 0, kLayoutList2WithText},
+        {kLayoutList1WithText, 0, kLayoutList2WithText},
+        {kLayoutVerticalOneListStart, 0, kLayoutVerticalList2WithText},
+        {kLayoutVerticalList1WithText, 0, kLayoutVerticalList2WithText},
+        {kLayoutListsWithText, 0, kLayoutListsWithText},
+        {kLayoutVerticalListsWithText, 0, kLayoutVerticalListsWithText},
     };
     for (const Case& c : cases) {
         doc.list_split = c.from;
