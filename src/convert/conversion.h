@@ -23,7 +23,7 @@ struct ConversionSettings {
     int outdata = 0;         // output limit in bytes
     bool head_only = false;  // load only the head of a file
     bool no_display = false; // files chosen in the lists are not shown
-    int list_split = 0;      // pane layout; 2 and 12 show the lists alone
+    bool lists_alone = false; // the lists fill the window: a file is only previewed
     int src_view = 0;        // 0 by kind, 1 hexadecimal, 2 and above text source
     int text_format = 0;     // the forced encoding; 0 automatic
 };

@@ -35,8 +35,6 @@ bool isArchiveHead(std::string_view head) {
     return startsWith(head, "PK\x03\x04") || (head.size() >= 5 && head.substr(2, 3) == "-lh");
 }
 
-bool listsAlone(const ConversionSettings& s) { return s.list_split == 2 || s.list_split == 12; }
-
 int say(Conversion& c, std::string_view text) {
     c.out.pos = 0;
     appendText(c.out, text);
@@ -112,7 +110,7 @@ int convertFile(Conversion& c, const std::string& path) {
     c.readLimit = limit;
     c.text_cut = length > limit + 900000 || length > outdata ? 1 : 0;
 
-    const bool preview = listsAlone(c.settings) || c.settings.no_display;
+    const bool preview = c.settings.lists_alone || c.settings.no_display;
     std::int64_t count = preview ? std::min(limit, kPreviewBytes) : limit;
     count = std::min({count, std::int64_t{outdata} + kCopySpare, static_cast<std::int64_t>(c.out.cap) - 1});
     if (file.seek(0, SEEK_SET) != 0) count = 0;

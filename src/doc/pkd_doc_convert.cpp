@@ -5,11 +5,12 @@
 #include "doc/pkd_doc_open_call.h"
 
 #include "convert/conversion_entry.h"
+#include "doc/list_layout.h"
 #include "platform/frame_window.h"
 
 int CPkdDoc::ConvertFileToText(std::string path, int ruled, int) {
     convert::Conversion c;
-    c.settings = {indata, outdata, head_only != 0, no_display != 0, list_split, src_view, text_form};
+    c.settings = {indata, outdata, head_only != 0, no_display != 0, doc::showsListsOnly(list_split), src_view, text_form};
     c.kind = FileTypeOfName(path);
     c.doc_kind = doc_kind;
     c.htmlOpt = ruled;

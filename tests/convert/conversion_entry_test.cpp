@@ -76,9 +76,9 @@ TEST_F(ConversionEntry, AFileOverTheReadLimitIsCutAndSaysSo) {
 
 TEST_F(ConversionEntry, ThePreviewLayoutsCopyTheFirst2000Bytes) {
     const std::string data(5000, 'p');
-    c.settings.list_split = 2;
+    c.settings.lists_alone = true;
     EXPECT_EQ(convert("p.txt", data, convert::kKindText), data.substr(0, 2000));
-    c.settings.list_split = 0;
+    c.settings.lists_alone = false;
     c.settings.no_display = true;
     EXPECT_EQ(convert("q.txt", data, convert::kKindText), data.substr(0, 2000));
 }
