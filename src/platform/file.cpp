@@ -87,11 +87,7 @@ AtomicFileWriter::AtomicFileWriter(std::string_view systemPath, LinkedTarget lin
         m_error = target.error;
         return;
     }
-    m_hostTarget = target.path;
-    // The temporary goes beside the file a link leads to; that folder is
-    // the one written and flushed.
-    if (links == LinkedTarget::WriteThrough && (m_error = resolveWriteTarget(m_hostTarget)) != kOk) return;
-    m_temp = std::make_unique<TempFile>(m_hostTarget, links);
+    m_temp = std::make_unique<TempFile>(target.path, links);
     m_error = m_temp->error();
 }
 
@@ -117,7 +113,8 @@ int AtomicFileWriter::commit(unsigned mode) {
     if (m_error == kOk && fchmod(m_temp->fd(), mode & 07777) != 0) m_error = errorFromErrno(errno);
     if (m_error == kOk && fsync(m_temp->fd()) != 0) m_error = errorFromErrno(errno);
     if (m_error == kOk) m_error = m_temp->commit(true);
-    if (m_error == kOk) syncFolder(hostFolderOf(m_hostTarget));
+    // The temporary lay beside the file a link leads to: that folder changed.
+    if (m_error == kOk) syncFolder(hostFolderOf(m_temp->target()));
     return m_error;
 }
 

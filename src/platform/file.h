@@ -60,7 +60,6 @@ public:
     [[nodiscard]] int commit(unsigned mode = 0644);
 
 private:
-    std::string m_hostTarget;
     std::unique_ptr<TempFile> m_temp;
     int m_error = 0;
 };
@@ -143,6 +142,8 @@ public:
     // missing, 1921 for a loop of links).
     int error() const { return m_error; }
     int fd() const { return m_fd; }
+    // The file written: the given name, or where its links lead.
+    const std::string& target() const { return m_target; }
     // Closes it and renames it onto the target: replacing an existing
     // target, or, with `replace` false, failing with 80 and leaving it.
     // An existing target with other hard links is not replaced but written
