@@ -33,7 +33,7 @@ struct LengthRun {
 // Runs of equal code lengths as code-length symbols: a non-zero length
 // once and then repeated through 16 (3-6 more), zeros through 17 (3-10)
 // and 18 (11-138); two or fewer left over are written one by one.
-void AppendLengthRuns(const std::vector<std::uint8_t>& lengths, std::vector<LengthRun>& runs) {
+void appendLengthRuns(const std::vector<std::uint8_t>& lengths, std::vector<LengthRun>& runs) {
     for (std::size_t i = 0; i < lengths.size();) {
         const int value = lengths[i];
         std::size_t end = i + 1;
@@ -64,7 +64,7 @@ void AppendLengthRuns(const std::vector<std::uint8_t>& lengths, std::vector<Leng
 }
 
 // A histogram cut after its highest counted symbol.
-void TrimHistogram(std::vector<std::uint32_t>& histogram) {
+void trimHistogram(std::vector<std::uint32_t>& histogram) {
     while (!histogram.empty() && histogram.back() == 0) histogram.pop_back();
 }
 
@@ -155,8 +155,8 @@ void DeflateEncoder::WriteBlock(bool final) {
         ++literalCounts[kMatchBase + LengthCode(s - kMatchBase).code];
         ++distanceCounts[DistanceCode(m_symbols.at(++i) + 1).code];
     }
-    TrimHistogram(literalCounts);
-    TrimHistogram(distanceCounts);
+    trimHistogram(literalCounts);
+    trimHistogram(distanceCounts);
     const HuffmanEncodeTable literals(HuffmanLengths(literalCounts, kMaxLength), kMaxLength);
     const HuffmanEncodeTable distances(HuffmanLengths(distanceCounts, kMaxLength), kMaxLength);
 
@@ -187,11 +187,11 @@ void DeflateEncoder::WriteBlock(bool final) {
 void DeflateEncoder::WriteCodeLengths(const std::vector<std::uint8_t>& literalLengths,
                                       const std::vector<std::uint8_t>& distanceLengths) {
     std::vector<LengthRun> runs;
-    AppendLengthRuns(literalLengths, runs);
-    AppendLengthRuns(distanceLengths, runs);
+    appendLengthRuns(literalLengths, runs);
+    appendLengthRuns(distanceLengths, runs);
     std::vector<std::uint32_t> counts(19, 0);
     for (const LengthRun& run : runs) ++counts[run.symbol];
-    TrimHistogram(counts);
+    trimHistogram(counts);
     const HuffmanEncodeTable code(HuffmanLengths(counts, kMaxCodeLengthLength), kMaxCodeLengthLength);
 
     int sent = 19;

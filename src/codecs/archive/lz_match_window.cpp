@@ -18,7 +18,7 @@ constexpr int kMaxMatch = 258;
 constexpr int kMinMatch = 3;
 // How many leading bytes of a and b agree, from `from` up to `limit`,
 // eight at a time (never reading past `limit`).
-int CommonLength(const unsigned char* a, const unsigned char* b, int from, int limit) {
+int commonLength(const unsigned char* a, const unsigned char* b, int from, int limit) {
     int n = from;
     while (n + 8 <= limit) {
         std::uint64_t x, y;
@@ -98,7 +98,7 @@ LzMatchWindow::Match LzMatchWindow::FindLongestMatch() {
         for (std::int32_t candidate = m_heads[hash]; candidate >= lowest; candidate = m_links[candidate]) {
             // A longer match must also agree at the best length so far.
             if (best.length > 0 && w[candidate + best.length] != w[pos + best.length]) continue;
-            const int length = CommonLength(w + candidate, w + pos, 2, limit);
+            const int length = commonLength(w + candidate, w + pos, 2, limit);
             if (length > best.length) {
                 best = {length, pos - candidate};
                 if (length >= limit) break;

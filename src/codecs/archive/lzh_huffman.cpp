@@ -37,7 +37,7 @@ HuffmanDecodeMap BuildDecodeMap(const std::vector<std::uint8_t>& lengths) {
     return map;
 }
 
-HuffmanDecodeMap SingleSymbolMap(int symbol) {
+HuffmanDecodeMap singleSymbolMap(int symbol) {
     HuffmanDecodeMap map;
     map.onlySymbol = symbol;
     return map;

@@ -38,7 +38,7 @@ struct HuffmanDecodeMap {
 HuffmanDecodeMap BuildDecodeMap(const std::vector<std::uint8_t>& lengths);
 
 // A table of one symbol that is sent without codes.
-HuffmanDecodeMap SingleSymbolMap(int symbol);
+HuffmanDecodeMap singleSymbolMap(int symbol);
 
 // The next symbol: kErrSize when the data end inside its code, kErrNoCode
 // for bits that match no code.

@@ -35,7 +35,7 @@ HuffmanDecodeMap Lh5BlockDecoder::ReadLengthCode(std::size_t size, int countBits
         if (static_cast<std::size_t>(symbol) >= size) {
             throw ZipError{size == kLengthCodeSize ? kErrLzhLengthSymbol : kErrLzhTableSize};
         }
-        return SingleSymbolMap(symbol);
+        return singleSymbolMap(symbol);
     }
     if (count > size) throw ZipError{kErrLzhTableSize};
     std::vector<std::uint8_t> lengths(size, 0);
@@ -79,7 +79,7 @@ void Lh5BlockDecoder::ReadBlockHeader() {
     if (literalCount == 0) {
         const int symbol = bits(kLiteralCountBits);
         if (static_cast<std::size_t>(symbol) >= kLiteralCodeSize) throw ZipError{kErrLzhTableSize};
-        m_literals = SingleSymbolMap(symbol);
+        m_literals = singleSymbolMap(symbol);
     } else {
         m_literals = BuildDecodeMap(ReadLiteralLengths(lengthCode, literalCount));
     }
