@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Marked(std::string text) {
+std::string marked(std::string text) {
     convert::markCsvCells(text.data(), text.size());
     return text;
 }
@@ -30,7 +30,7 @@ TEST(CsvCells, EachByteKeepsItsPlace) {
         // quotes closes the cell with a line break.
         {"runaway quote", "\"" + std::string(91, ',') + ",x", "\"\x06" + std::string(88, ',') + "\r\n\x06x"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Marked(c.in), c.out) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(marked(c.in), c.out) << c.name;
 }
 
 }  // namespace
