@@ -31,7 +31,7 @@ constexpr const char* kAssociationExtensions[10] = {"", ".ppt", ".doc", ".xls", 
 // The program entry of a file under the automatic placement, by its
 // program class (pictures one class; the PDF, MIDI and media classes use
 // their table entries); 0 for a file of no class.
-int PlacedProgramEntry(int kind) {
+int placedProgramEntry(int kind) {
     using namespace convert;
     if (isImageKind(kind)) return 7;
     if ((kind >= kKindPowerPoint && kind <= kKindRichText) || kind == kKindHtml || kind == kKindPlainReserved)
@@ -43,7 +43,7 @@ int PlacedProgramEntry(int kind) {
 }
 
 // The folder part of a path, without its last backslash.
-std::string FolderOf(const std::string& path) {
+std::string folderOf(const std::string& path) {
     const std::size_t slash = platform::findLastChar(path, '\\');
     return slash == platform::npos ? std::string() : path.substr(0, slash);
 }
@@ -85,7 +85,7 @@ int CPkdDoc::ProgramEntryOfKind(int kind) {
 int CPkdDoc::ScheduleCounter() const { return m_instanceBlock ? m_instanceBlock->scheduleCounter() : 0; }
 
 int CPkdDoc::OpenWithAssociatedApp(std::string path) {
-    const doc::ProgramCall call = doc::SplitProgramCall(path, [](const std::string& program) {
+    const doc::ProgramCall call = doc::splitProgramCall(path, [](const std::string& program) {
         return platform::pathExists(program) && !platform::isFolder(program);
     });
     path = call.file;
@@ -93,7 +93,7 @@ int CPkdDoc::OpenWithAssociatedApp(std::string path) {
     const int prepared = CipherFileContents(0, path, "");
     if (prepared == -1) return -1;
     if (prepared == 0 || prepared == 9) {
-        const std::optional<std::string> name = doc::PlainWorkName(SplitPath(path, 1));
+        const std::optional<std::string> name = doc::plainWorkName(SplitPath(path, 1));
         if (!name) return -2;
         const std::string copy = prog_dir + "\\TMP\\TMP_" + *name;
         platform::deleteFile(copy);
@@ -105,7 +105,7 @@ int CPkdDoc::OpenWithAssociatedApp(std::string path) {
 
     const int keptKind = doc_kind;
     const int entry = ProgramEntryOfKind(FileTypeOfName(path));
-    const std::string quoted = doc::QuoteIfBlank(path);
+    const std::string quoted = doc::quoteIfBlank(path);
     if (auto_flag > 0) {
         OpenWithExternalApp(quoted, 4);
         doc_kind = keptKind;
@@ -127,7 +127,7 @@ int CPkdDoc::OpenWithAssociatedApp(std::string path) {
         auto_flag = -1;
         if (result == platform::kShellAccessDenied) {
             if (ui) ui->messageBox(res::LoadStr(res::kStrExecutionRefused), "", platform::MB_OK);
-            process_starter->start({"explore", FolderOf(path), "", "", platform::kShowPlain});
+            process_starter->start({"explore", folderOf(path), "", "", platform::kShowPlain});
         } else if (ui) {
             ui->messageBox(res::LoadStr(failure), "", platform::MB_OK);
         }
@@ -143,8 +143,8 @@ int CPkdDoc::OpenWithExternalApp(std::string target, int mode) {
         return 0;
     }
     if (target.rfind("file://", 0) == 0) target.erase(0, 7);
-    const std::string path = doc::Unquoted(target);
-    const int entry = PlacedProgramEntry(FileTypeOfName(path));
+    const std::string path = doc::unquoted(target);
+    const int entry = placedProgramEntry(FileTypeOfName(path));
     std::string program = entry > 0 ? sys_val[entry] : std::string();
     std::replace(program.begin(), program.end(), '/', '\\');
     const bool ownProgram = !program.empty() && program != "default";
@@ -186,6 +186,6 @@ void CPkdDoc::OnAutoAssociations() {
             continue;
         }
         const std::string command = platform::openCommandOfExtension(kAssociationExtensions[entry]);
-        if (!command.empty()) sys_val[entry] = doc::ProgramOfOpenCommand(command);
+        if (!command.empty()) sys_val[entry] = doc::programOfOpenCommand(command);
     }
 }

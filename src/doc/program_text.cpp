@@ -10,25 +10,25 @@ constexpr std::size_t kMaxProgramBytes = 500;
 
 }  // namespace
 
-std::string Unquoted(std::string text) {
+std::string unquoted(std::string text) {
     if (!text.empty() && text.front() == '"') text.erase(0, 1);
     if (!text.empty() && text.back() == '"') text.pop_back();
     return text;
 }
 
-ProgramCall SplitProgramCall(const std::string& text, const std::function<bool(const std::string&)>& exists) {
+ProgramCall splitProgramCall(const std::string& text, const std::function<bool(const std::string&)>& exists) {
     const std::string lower = platform::makeLower(text);
     for (std::size_t at = lower.find(".exe", 1); at != std::string::npos; at = lower.find(".exe", at + 1)) {
         std::size_t end = at + 4;
         if (end < text.size() && text[end] == '"') ++end;
         if (end >= text.size() || text[end] != ' ') continue;
-        std::string program = Unquoted(text.substr(0, end));
+        std::string program = unquoted(text.substr(0, end));
         if (exists(program)) return {std::move(program), text.substr(end + 1)};
     }
     return {text, ""};
 }
 
-std::optional<std::string> PlainWorkName(const std::string& name) {
+std::optional<std::string> plainWorkName(const std::string& name) {
     const std::size_t dot = platform::findLastChar(name, '.');
     if (dot == platform::npos || name.size() - dot - 1 < 2) return std::nullopt;
     std::string plain = name;
@@ -37,11 +37,11 @@ std::optional<std::string> PlainWorkName(const std::string& name) {
     return plain;
 }
 
-std::string QuoteIfBlank(const std::string& path) {
+std::string quoteIfBlank(const std::string& path) {
     return path.find(' ') == std::string::npos ? path : "\"" + path + "\"";
 }
 
-std::string ProgramOfOpenCommand(const std::string& command) {
+std::string programOfOpenCommand(const std::string& command) {
     std::string program;
     if (!command.empty() && command.front() == '"') {
         program = command.substr(1, command.find('"', 1) - 1);

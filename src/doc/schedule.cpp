@@ -15,19 +15,19 @@ constexpr std::size_t kLineBytes = 250;  // bytes taken for a line, the last one
 constexpr std::size_t kMarkerLength = 65;
 constexpr std::size_t kKeyLastPosition = 9;
 
-std::string MonthMarker(int month, int year) {
+std::string monthMarker(int month, int year) {
     char text[96];
     std::snprintf(text, sizeof text, "**------------------------------------------------------%02d/%d--", month, year);
     return text;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A marker line of 65 characters: its year from the tens and units digits.
-bool IsMonthMarker(std::string_view line) {
-    return line.size() == kMarkerLength && line.substr(0, 2) == "**" && IsDigit(line[61]);
+bool isMonthMarker(std::string_view line) {
+    return line.size() == kMarkerLength && line.substr(0, 2) == "**" && isDigit(line[61]);
 }
-int MarkerYear(std::string_view line) { return 2000 + 10 * (line[61] - '0') + (line[62] - '0'); }
+int markerYear(std::string_view line) { return 2000 + 10 * (line[61] - '0') + (line[62] - '0'); }
 
 // Reads the schedule a line at a time: a line ends at CR (with the LF after
 // it), LF, a byte 255 or the end of the text; of a longer line 250 bytes
@@ -59,13 +59,13 @@ private:
     bool m_end = false;
 };
 
-std::string TimeText(int hour, int minute, const char* suffix) {
+std::string timeText(int hour, int minute, const char* suffix) {
     char text[32];
     std::snprintf(text, sizeof text, "%2d:%02d%s", hour, minute, suffix);
     return text;
 }
 
-ScheduleAction Box(std::string text) {
+ScheduleAction box(std::string text) {
     ScheduleAction action;
     action.kind = ScheduleAction::Kind::Box;
     action.text = std::move(text);
@@ -73,7 +73,7 @@ ScheduleAction Box(std::string text) {
 }
 
 // The commands that reminders and timed entries share; None for others.
-ScheduleAction CommandAction(std::string_view command, std::string_view argument, std::string_view text) {
+ScheduleAction commandAction(std::string_view command, std::string_view argument, std::string_view text) {
     using Kind = ScheduleAction::Kind;
     ScheduleAction action;
     action.argument = std::string(argument);
@@ -93,35 +93,35 @@ ScheduleAction CommandAction(std::string_view command, std::string_view argument
     return action;
 }
 
-bool IsCommandPrefix(std::string_view command) {
+bool isCommandPrefix(std::string_view command) {
     return command == "SND:" || command.substr(0, 2) == "EX" || command.substr(0, 2) == "BK";
 }
 
 }  // namespace
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-int DaysInMonth(int year, int month) {
-    if (month == 2) return IsLeapYear(year) ? 29 : 28;
+int daysInMonth(int year, int month) {
+    if (month == 2) return isLeapYear(year) ? 29 : 28;
     if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
     return 31;
 }
 
-std::string WeekdayCell(int weekday) {
+std::string weekdayCell(int weekday) {
     const std::string_view cells = res::LoadStr(res::kStrWeekdayCells);
     const std::size_t at = static_cast<std::size_t>(weekday % 7) * 4;
     if (at >= cells.size()) return "    ";
     return std::string(cells.substr(at, 4));
 }
 
-std::string BuildCalendar(const platform::SYSTEMTIME& today) {
+std::string buildCalendar(const platform::SYSTEMTIME& today) {
     int year = today.wYear;
     int month = today.wMonth;
     int weekday = today.wDayOfWeek % 7;
-    std::string text = "#strt/\r\n" + MonthMarker(month, year) + "\r\n";
+    std::string text = "#strt/\r\n" + monthMarker(month, year) + "\r\n";
     for (int m = 0; m < kCalendarMonths; ++m) {
-        for (int day = m == 0 ? today.wDay : 1; day <= DaysInMonth(year, month); ++day) {
-            const std::string cell = weekday == 0 || weekday == 6 ? "    " : WeekdayCell(weekday);
+        for (int day = m == 0 ? today.wDay : 1; day <= daysInMonth(year, month); ++day) {
+            const std::string cell = weekday == 0 || weekday == 6 ? "    " : weekdayCell(weekday);
             char line[64];
             std::snprintf(line, sizeof line, " %2d/%02d %s\r\n", month, day, cell.c_str());
             text += line;
@@ -131,28 +131,28 @@ std::string BuildCalendar(const platform::SYSTEMTIME& today) {
             month = 1;
             ++year;
         }
-        text += MonthMarker(month, year) + "\r\n";
+        text += monthMarker(month, year) + "\r\n";
     }
     return text + "#end/\r\n";
 }
 
-TodayLine FindTodayLine(std::string_view schedule, const platform::SYSTEMTIME& today) {
+TodayLine findTodayLine(std::string_view schedule, const platform::SYSTEMTIME& today) {
     char key[32];
     std::snprintf(key, sizeof key, " %d/%02d", today.wMonth, today.wDay);
     LineReader reader(schedule);
     TodayLine result;
     std::string line;
     bool started = false;
-    int markerYear = -1;
+    int sectionYear = -1;
     for (int number = 1; number <= kMaxScheduleLines; ++number) {
         line = reader.Next();
         if (line == "#end/") break;
-        if (IsMonthMarker(line)) {
+        if (isMonthMarker(line)) {
             started = true;
-            markerYear = MarkerYear(line);
+            sectionYear = markerYear(line);
         } else if (line.compare(0, 6, "#strt/") == 0) {
             started = true;
-        } else if (started && line.find(key) <= kKeyLastPosition && (markerYear < 0 || markerYear == today.wYear)) {
+        } else if (started && line.find(key) <= kKeyLastPosition && (sectionYear < 0 || sectionYear == today.wYear)) {
             result.found = true;
             result.line = number;
             break;
@@ -165,38 +165,38 @@ TodayLine FindTodayLine(std::string_view schedule, const platform::SYSTEMTIME& t
     return result;
 }
 
-ScheduleAction ReminderAt(std::string_view text, int hour, int minute) {
+ScheduleAction reminderAt(std::string_view text, int hour, int minute) {
     int h = hour, m = minute + 5;
     if (m > 59) {
         m -= 60;
         h = (h + 1) % 24;
     }
-    std::size_t p = text.find(TimeText(h, m, ""));
+    std::size_t p = text.find(timeText(h, m, ""));
     if (p == std::string_view::npos && h > 12) {
-        p = text.find(TimeText(h - 12, m, "p"));
-        if (p == std::string_view::npos) p = text.find(TimeText(h - 12, m, "P"));
+        p = text.find(timeText(h - 12, m, "p"));
+        if (p == std::string_view::npos) p = text.find(timeText(h - 12, m, "P"));
     }
     if (p == std::string_view::npos) return {};
     if (p > 0 && text[p - 1] == '-') return {};
     const std::string s = std::string(text.substr(p > 0 ? p - 1 : 0)) + "  ";
     if ((s[6] == 'p' || s[6] == 'P') && hour < 12) return {};
     const std::size_t colon = s.find(':', 7);
-    if (colon < 10 || colon > 12) return Box(s);
+    if (colon < 10 || colon > 12) return box(s);
     const std::string_view command = std::string_view(s).substr(colon - 3, 4);
     const std::string_view from = std::string_view(s).substr(colon - 3);
-    if (!IsCommandPrefix(command)) return Box(std::string(from));
-    return CommandAction(command, std::string_view(s).substr(colon + 1), from);
+    if (!isCommandPrefix(command)) return box(std::string(from));
+    return commandAction(command, std::string_view(s).substr(colon + 1), from);
 }
 
-ScheduleAction TimedEntryAction(std::string_view message) {
+ScheduleAction timedEntryAction(std::string_view message) {
     using Kind = ScheduleAction::Kind;
     const std::string_view command = message.substr(0, 4);
     const std::string_view argument = message.substr(command.size());
-    if (command == "MSG:") return Box(std::string(argument));
+    if (command == "MSG:") return box(std::string(argument));
     if (command == "TM0:" || command == "TM1:") {
         ScheduleAction action;
-        if (argument.size() < 4 || !IsDigit(argument[0]) || !IsDigit(argument[1]) || !IsDigit(argument[2]) ||
-            !IsDigit(argument[3]))
+        if (argument.size() < 4 || !isDigit(argument[0]) || !isDigit(argument[1]) || !isDigit(argument[2]) ||
+            !isDigit(argument[3]))
             return action;
         const int hh = (argument[0] - '0') * 10 + (argument[1] - '0');
         const int mm = (argument[2] - '0') * 10 + (argument[3] - '0');
@@ -206,7 +206,7 @@ ScheduleAction TimedEntryAction(std::string_view message) {
         action.minute = mm;
         return action;
     }
-    return CommandAction(command, argument, message);
+    return commandAction(command, argument, message);
 }
 
 }  // namespace doc

@@ -20,17 +20,17 @@ namespace doc {
 
 // The Gregorian rule: every fourth year, but not the centuries that 400
 // does not divide (2000 is a leap year, 2100 is not).
-bool IsLeapYear(int year);
-int DaysInMonth(int year, int month);
+bool isLeapYear(int year);
+int daysInMonth(int year, int month);
 
 // The four-byte weekday cell of string 260 for 0 (Sunday) to 6.
-std::string WeekdayCell(int weekday);
+std::string weekdayCell(int weekday);
 
 // The text of a new schedule: "#strt/", then 61 months from today (the
 // first from today's day on), each after its month marker, the marker of
 // the month after them, and "#end/". Saturday and Sunday get four blanks
 // in place of the weekday cell.
-std::string BuildCalendar(const platform::SYSTEMTIME& today);
+std::string buildCalendar(const platform::SYSTEMTIME& today);
 
 struct TodayLine {
     bool found = false;
@@ -43,7 +43,7 @@ struct TodayLine {
 // from 0 to 9, under no marker yet or under a marker of this year. The
 // search ends at "#end/", at the end and after 2,999 lines. Lines longer
 // than 249 bytes are cut there (one byte is dropped at the cut).
-TodayLine FindTodayLine(std::string_view schedule, const platform::SYSTEMTIME& today);
+TodayLine findTodayLine(std::string_view schedule, const platform::SYSTEMTIME& today);
 
 // What a reminder or a timed entry asks for.
 struct ScheduleAction {
@@ -65,12 +65,12 @@ struct ScheduleAction {
 // ("SND:", "EXE:", "EX" + entry, "BK" + preset) right after the time is
 // carried out; other text is shown in a box. An "EX" entry other than 1
 // to 9 and a "BK" preset other than 0 to 6 do nothing.
-ScheduleAction ReminderAt(std::string_view text, int hour, int minute);
+ScheduleAction reminderAt(std::string_view text, int hour, int minute);
 
 // The action of a timed entry text: "MSG:", "SND:", "EXE:", "EX" + entry +
 // any character, "BK" + preset + any character, "TM0:HHMM" (shift the
 // clock), "TM1:HHMM" (set it back); anything else, or a bad digit or time,
 // does nothing.
-ScheduleAction TimedEntryAction(std::string_view message);
+ScheduleAction timedEntryAction(std::string_view message);
 
 }  // namespace doc

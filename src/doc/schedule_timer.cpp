@@ -25,7 +25,7 @@ constexpr std::size_t kMaxScheduleBytes = 2999 * 250 + 2;
 // that slept) is not replayed.
 constexpr std::int64_t kMaxCatchUpMinutes = 60;
 
-std::optional<std::int64_t> MinuteOf(platform::SYSTEMTIME t) {
+std::optional<std::int64_t> minuteOf(platform::SYSTEMTIME t) {
     t.wSecond = 0;
     t.wMilliseconds = 0;
     const std::optional<std::int64_t> seconds = platform::timeOfLocal(t);
@@ -33,11 +33,11 @@ std::optional<std::int64_t> MinuteOf(platform::SYSTEMTIME t) {
     return *seconds / 60;
 }
 
-bool EndsWith(std::string_view s, std::string_view tail) {
+bool endsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-std::string WithoutTrailingBlanks(std::string s) {
+std::string withoutTrailingBlanks(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
@@ -79,7 +79,7 @@ void ScheduleTimer::OnTimer(int id) {
     std::string text = today_text;
     if (text.empty()) {
         char line[64];
-        std::snprintf(line, sizeof line, "%d/%02d  %s", now.wMonth, now.wDay, WeekdayCell(now.wDayOfWeek).c_str());
+        std::snprintf(line, sizeof line, "%d/%02d  %s", now.wMonth, now.wDay, weekdayCell(now.wDayOfWeek).c_str());
         text = line;
     }
     if (m_host.StatusText(platform::kPaneMessage).empty()) m_host.SetStatusText(platform::kPaneMessage, text);
@@ -101,7 +101,7 @@ void ScheduleTimer::ReadSchedule(int id, const platform::SYSTEMTIME& now) {
             if (!local.empty()) path = local;
         }
     }
-    if (EndsWith(path, "+sch") || EndsWith(path, "-sch")) {
+    if (endsWith(path, "+sch") || endsWith(path, "-sch")) {
         const std::string plain = m_doc.prog_dir + "\\TMP\\PelkadE0.sch";
         // A schedule that cannot be deciphered shows nothing: an older
         // work copy must not stand in for it, nor a calendar be made there.
@@ -116,7 +116,7 @@ void ScheduleTimer::ReadSchedule(int id, const platform::SYSTEMTIME& now) {
     }
     std::string data(kMaxScheduleBytes, '\0');
     data.resize(file.read(data.data(), data.size()));
-    const TodayLine today = FindTodayLine(data, now);
+    const TodayLine today = findTodayLine(data, now);
     if (!today.found) return;
     today_text = today.text;
     from_download = downloaded;
@@ -128,11 +128,11 @@ void ScheduleTimer::CreateCalendar(const std::string& path, const platform::SYST
     // be opened keeps what it holds.
     if (platform::createNewFile(path) != 0) return;
     platform::File file(path, platform::File::Mode::ReadWrite);
-    if (file.isOpen()) file.write(BuildCalendar(now));
+    if (file.isOpen()) file.write(buildCalendar(now));
 }
 
 void ScheduleTimer::HandleMinutes(const platform::SYSTEMTIME& now, const std::string& text) {
-    const std::optional<std::int64_t> minute = MinuteOf(now);
+    const std::optional<std::int64_t> minute = minuteOf(now);
     if (!minute || m_lastMinute == minute) return;
     // The minutes since the last one handled; after a clock that went back
     // (or the first tick) only this one.
@@ -149,9 +149,9 @@ void ScheduleTimer::HandleMinutes(const platform::SYSTEMTIME& now, const std::st
 
 void ScheduleTimer::HandleMinute(int hour, int minute, const std::string& text) {
     if (minute == 0) m_doc.scroll_req = 0;
-    Run(ReminderAt(text, hour, minute), true);
+    Run(reminderAt(text, hour, minute), true);
     for (int slot = 0; slot < 30; ++slot)
-        if (m_doc.timer_time[slot] == hour * 100 + minute) Run(TimedEntryAction(m_doc.timer_msg[slot]), false);
+        if (m_doc.timer_time[slot] == hour * 100 + minute) Run(timedEntryAction(m_doc.timer_msg[slot]), false);
 }
 
 bool ScheduleTimer::MayStart(const ScheduleAction& action, bool reminder) {
@@ -172,8 +172,8 @@ void ScheduleTimer::Run(const ScheduleAction& action, bool reminder) {
         if (m_doc.ui)
             m_doc.ui->messageBox(action.text, reminder ? res::LoadStr(res::kStrReminderCaption) : "", platform::MB_OK);
         return;
-    case Kind::Sound: m_host.PlaySoundFile(WithoutTrailingBlanks(action.argument)); return;
-    case Kind::Open: m_doc.RunProgram(WithoutTrailingBlanks(action.argument), "", "", 0, platform::kShowPlain); return;
+    case Kind::Sound: m_host.PlaySoundFile(withoutTrailingBlanks(action.argument)); return;
+    case Kind::Open: m_doc.RunProgram(withoutTrailingBlanks(action.argument), "", "", 0, platform::kShowPlain); return;
     case Kind::Program: {
         // An entry that names no program ("" or "default") starts nothing.
         const std::string& program = m_doc.sys_val[action.number];
@@ -203,7 +203,7 @@ void ScheduleTimer::SetClock(const ScheduleAction& action, int shiftAfter) {
         return;
     }
     m_frame.clock_shift = shiftAfter;
-    m_lastMinute = MinuteOf(t);
+    m_lastMinute = minuteOf(t);
 }
 
 }  // namespace doc

@@ -215,16 +215,16 @@ TEST_F(LauncherTest, AssociationImportTakesTheDesktopsProgramsAndKeepsUnknownTyp
 }
 
 TEST(ProgramText, WorkNamesAndQuoting) {
-    EXPECT_EQ(doc::PlainWorkName("a.+txt"), "a.txt");
-    EXPECT_EQ(doc::PlainWorkName("a.-doc"), "a.doc");
-    EXPECT_EQ(doc::PlainWorkName("a.=rtf"), "a.rtf");
-    EXPECT_EQ(doc::PlainWorkName("a.c"), std::nullopt);
-    EXPECT_EQ(doc::PlainWorkName("noext"), std::nullopt);
-    EXPECT_EQ(doc::QuoteIfBlank("C:\\a b"), "\"C:\\a b\"");
-    EXPECT_EQ(doc::QuoteIfBlank("C:\\ab"), "C:\\ab");
-    EXPECT_EQ(doc::ProgramOfOpenCommand("\"D:\\my viewer\\v\" --page=1"), "D:\\my viewer\\v");
-    EXPECT_EQ(doc::ProgramOfOpenCommand("viewer %1"), "viewer ");
-    EXPECT_EQ(doc::ProgramOfOpenCommand(std::string(600, 'p')).size(), 500u);
+    EXPECT_EQ(doc::plainWorkName("a.+txt"), "a.txt");
+    EXPECT_EQ(doc::plainWorkName("a.-doc"), "a.doc");
+    EXPECT_EQ(doc::plainWorkName("a.=rtf"), "a.rtf");
+    EXPECT_EQ(doc::plainWorkName("a.c"), std::nullopt);
+    EXPECT_EQ(doc::plainWorkName("noext"), std::nullopt);
+    EXPECT_EQ(doc::quoteIfBlank("C:\\a b"), "\"C:\\a b\"");
+    EXPECT_EQ(doc::quoteIfBlank("C:\\ab"), "C:\\ab");
+    EXPECT_EQ(doc::programOfOpenCommand("\"D:\\my viewer\\v\" --page=1"), "D:\\my viewer\\v");
+    EXPECT_EQ(doc::programOfOpenCommand("viewer %1"), "viewer ");
+    EXPECT_EQ(doc::programOfOpenCommand(std::string(600, 'p')).size(), 500u);
 }
 
 TEST_F(LauncherTest, RealProgramGetsArgumentsWithBlanksAndQuotes) {

@@ -12,7 +12,7 @@ namespace {
 
 using Kind = doc::ScheduleAction::Kind;
 
-platform::SYSTEMTIME Day(int year, int month, int day, int weekday) {
+platform::SYSTEMTIME date(int year, int month, int day, int weekday) {
     platform::SYSTEMTIME t;
     t.wYear = static_cast<WORD>(year);
     t.wMonth = static_cast<WORD>(month);
@@ -21,7 +21,7 @@ platform::SYSTEMTIME Day(int year, int month, int day, int weekday) {
     return t;
 }
 
-std::string Marker(int month, int year) {
+std::string marker(int month, int year) {
     char text[96];
     std::snprintf(text, sizeof text, "**------------------------------------------------------%02d/%d--", month, year);
     return text;
@@ -30,7 +30,7 @@ std::string Marker(int month, int year) {
 TEST(Calendar, WrittenOnNewYearsEveMatchesTheGoldenFile) {
     const std::string golden = test::readHostFile(std::string(DUOPAN_TEST_DATA) + "/doc/calendar_20261231.sch");
     ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(doc::BuildCalendar(Day(2026, 12, 31, 4)), golden);
+    EXPECT_EQ(doc::buildCalendar(date(2026, 12, 31, 4)), golden);
 }
 
 TEST(Calendar, FebruaryFollowsTheGregorianRule) {
@@ -38,22 +38,22 @@ TEST(Calendar, FebruaryFollowsTheGregorianRule) {
         int year;
         int days;
     } cases[] = {{2024, 29}, {2026, 28}, {2000, 29}, {2100, 28}, {2400, 29}};
-    for (const Case& c : cases) EXPECT_EQ(doc::DaysInMonth(c.year, 2), c.days) << c.year;
-    const std::string text = doc::BuildCalendar(Day(2100, 2, 27, 6));
-    EXPECT_NE(text.find("  2/28     \r\n" + Marker(3, 2100)), std::string::npos) << "2100 has no 29 February";
+    for (const Case& c : cases) EXPECT_EQ(doc::daysInMonth(c.year, 2), c.days) << c.year;
+    const std::string text = doc::buildCalendar(date(2100, 2, 27, 6));
+    EXPECT_NE(text.find("  2/28     \r\n" + marker(3, 2100)), std::string::npos) << "2100 has no 29 February";
 }
 
 TEST(Calendar, IsFoundAgainByTodaysLineSearch) {
-    const platform::SYSTEMTIME today = Day(2027, 3, 9, 2);
-    const doc::TodayLine line = doc::FindTodayLine(doc::BuildCalendar(today), today);
+    const platform::SYSTEMTIME today = date(2027, 3, 9, 2);
+    const doc::TodayLine line = doc::findTodayLine(doc::buildCalendar(today), today);
     ASSERT_TRUE(line.found);
     EXPECT_EQ(line.line, 3) << "#strt/, the marker, then today";
-    EXPECT_EQ(line.text, "  3/09 " + doc::WeekdayCell(2));
+    EXPECT_EQ(line.text, "  3/09 " + doc::weekdayCell(2));
 }
 
 TEST(TodayLine, FollowsTheStartMarkersYearsAndContinuations) {
-    const platform::SYSTEMTIME today = Day(2026, 5, 7, 4);
-    const std::string thisYear = Marker(5, 2026), lastYear = Marker(5, 2025);
+    const platform::SYSTEMTIME today = date(2026, 5, 7, 4);
+    const std::string thisYear = marker(5, 2026), lastYear = marker(5, 2025);
     struct Case {
         const char* name;
         std::string text;
@@ -72,7 +72,7 @@ TEST(TodayLine, FollowsTheStartMarkersYearsAndContinuations) {
         {"cut at 249 bytes", "#strt/\r\n" + std::string(300, 'x') + "  5/07\r\n", 0, ""},
     };
     for (const Case& c : cases) {
-        const doc::TodayLine line = doc::FindTodayLine(c.text, today);
+        const doc::TodayLine line = doc::findTodayLine(c.text, today);
         EXPECT_EQ(line.found, c.line != 0) << c.name;
         EXPECT_EQ(line.line, c.line) << c.name;
         EXPECT_EQ(line.text, c.found) << c.name;
@@ -82,7 +82,7 @@ TEST(TodayLine, FollowsTheStartMarkersYearsAndContinuations) {
 TEST(TodayLine, StopsAtTheLineLimit) {
     std::string text = "#strt/\r\n";
     for (int i = 0; i < 3100; ++i) text += "x\r\n";
-    EXPECT_FALSE(doc::FindTodayLine(text + "  5/07\r\n", Day(2026, 5, 7, 4)).found);
+    EXPECT_FALSE(doc::findTodayLine(text + "  5/07\r\n", date(2026, 5, 7, 4)).found);
 }
 
 TEST(Reminder, FiveMinutesAheadByTheRulesOfTheLine) {
@@ -110,7 +110,7 @@ TEST(Reminder, FiveMinutesAheadByTheRulesOfTheLine) {
         {"  5/07 12:00 a long note: here", 11, 55, Kind::Box, " 12:00 a long note: here  "},
     };
     for (const Case& c : cases) {
-        const doc::ScheduleAction action = doc::ReminderAt(c.text, c.hour, c.minute);
+        const doc::ScheduleAction action = doc::reminderAt(c.text, c.hour, c.minute);
         EXPECT_EQ(action.kind, c.kind) << c.text << " at " << c.hour << ":" << c.minute;
         if (c.kind == Kind::Box) {
             EXPECT_EQ(action.text, c.message) << c.text;
@@ -119,7 +119,7 @@ TEST(Reminder, FiveMinutesAheadByTheRulesOfTheLine) {
             EXPECT_EQ(action.number, c.number) << c.text;
         }
     }
-    const doc::ScheduleAction open = doc::ReminderAt("  5/07 12:00 EXE:C:\\a b.txt", 11, 55);
+    const doc::ScheduleAction open = doc::reminderAt("  5/07 12:00 EXE:C:\\a b.txt", 11, 55);
     EXPECT_EQ(open.kind, Kind::Open);
     EXPECT_EQ(open.argument, "C:\\a b.txt  ") << "the two appended blanks stay with the argument";
 }
@@ -146,7 +146,7 @@ TEST(TimedEntry, CommandsAndTheirArguments) {
         {"", Kind::None, ""},
     };
     for (const Case& c : cases) {
-        const doc::ScheduleAction action = doc::TimedEntryAction(c.message);
+        const doc::ScheduleAction action = doc::timedEntryAction(c.message);
         EXPECT_EQ(action.kind, c.kind) << c.message;
         if (c.kind == Kind::Box) {
             EXPECT_EQ(action.text, "lunch");

@@ -48,7 +48,7 @@ struct FakeHost : doc::ScheduleHost {
     std::string fetchResult;
 };
 
-platform::SYSTEMTIME At(int hour, int minute, int second = 0) {
+platform::SYSTEMTIME at(int hour, int minute, int second = 0) {
     platform::SYSTEMTIME t;
     t.wYear = 2026;
     t.wMonth = 5;
@@ -86,7 +86,7 @@ protected:
     CPkdDoc doc{&ui, ""};
     test::FrameProbe frame;
     FakeHost host;
-    platform::FakeClock clock{At(9, 0)};
+    platform::FakeClock clock{at(9, 0)};
     platform::RecordingProcessStarter starter;
     doc::ScheduleTimer timer{doc, frame, host, clock};
 };
@@ -98,12 +98,12 @@ TEST_F(ScheduleTimerTest, MissingScheduleBecomesACalendarThatIsReadNextTime) {
     EXPECT_EQ(test::readHostFile(progFile("Pelkad.sch")), golden);
     EXPECT_EQ(host.periods, std::vector<int>{10000}) << "from the first reading on, every ten seconds";
     EXPECT_TRUE(timer.today_text.empty());
-    EXPECT_EQ(host.panes[platform::kPaneMessage], "12/31  " + doc::WeekdayCell(4));
+    EXPECT_EQ(host.panes[platform::kPaneMessage], "12/31  " + doc::weekdayCell(4));
     EXPECT_EQ(host.panes[platform::kPaneClock], "10:00");
 
     doc.scroll_req = 0;
     timer.OnTimer(1);
-    EXPECT_EQ(timer.today_text, " 12/31 " + doc::WeekdayCell(4));
+    EXPECT_EQ(timer.today_text, " 12/31 " + doc::weekdayCell(4));
     EXPECT_EQ(doc.scroll_req, 3) << "today's line number, for the text pane";
 }
 
