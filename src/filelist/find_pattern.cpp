@@ -218,7 +218,7 @@ std::size_t PieceMatcher::nextCandidate(std::size_t from) {
             candidate = m_bothCases ? std::min(m_nextSmall, m_nextCapital) : m_nextSmall;
         }
         if (candidate >= n) return n;
-        if (CharStartAtOrBefore(m_text, candidate, m_boundary) == candidate) {
+        if (charStartAtOrBefore(m_text, candidate, m_boundary) == candidate) {
             m_boundary = candidate;
             return candidate;
         }
@@ -264,7 +264,7 @@ bool PieceMatcher::firstMatch(std::size_t pos, FindMatch& match) {
 
 }  // namespace
 
-std::string ConvertFindText(std::string_view typed, bool matchCase) {
+std::string convertFindText(std::string_view typed, bool matchCase) {
     std::size_t skip = 0;
     while (skip < typed.size() && (typed[skip] == '%' || typed[skip] == '*')) ++skip;
     std::string text(typed.substr(skip));
@@ -285,7 +285,7 @@ std::string ConvertFindText(std::string_view typed, bool matchCase) {
     return out;
 }
 
-std::vector<FindPiece> SplitFindPattern(std::string_view pattern) {
+std::vector<FindPiece> splitFindPattern(std::string_view pattern) {
     std::vector<std::string_view> parts;
     std::size_t from = 0;
     for (int gaps = 0; gaps < 2; ++gaps) {
@@ -315,7 +315,7 @@ bool MatchPatternAt(std::string_view text, std::size_t pos, int limit, const Fin
     return limit > 0 ? matcher.matchWithin(pos, limit, match) : matcher.firstMatch(pos, match);
 }
 
-std::size_t ScanForHits(std::string_view text, const std::vector<FindPiece>& pieces, const FindOptions& options,
+std::size_t scanForHits(std::string_view text, const std::vector<FindPiece>& pieces, const FindOptions& options,
                         const std::function<bool(const FindHit&)>& onHit, std::size_t from, std::size_t startLimit) {
     if (pieces.empty()) return text.size();
     // The first piece is sought over the whole text with one matcher: its
@@ -328,7 +328,7 @@ std::size_t ScanForHits(std::string_view text, const std::vector<FindPiece>& pie
         if (!found || first.start >= startLimit) {
             // No first piece starts from pos to the limit: a later scan
             // may begin anywhere in between.
-            return startLimit >= text.size() || pos >= startLimit ? pos : CharStartAtOrBefore(text, startLimit, pos);
+            return startLimit >= text.size() || pos >= startLimit ? pos : charStartAtOrBefore(text, startLimit, pos);
         }
         FindHit hit{first.end, 0};
         bool whole = true;
@@ -354,7 +354,7 @@ std::size_t ScanForHits(std::string_view text, const std::vector<FindPiece>& pie
     return pos;
 }
 
-std::size_t CharStartAtOrBefore(std::string_view text, std::size_t pos, std::size_t known) {
+std::size_t charStartAtOrBefore(std::string_view text, std::size_t pos, std::size_t known) {
     // A byte that cannot lead ends a character, so the byte after it starts
     // one; from there the lead-range bytes before `pos` pair off.
     std::size_t start = pos;
@@ -362,7 +362,7 @@ std::size_t CharStartAtOrBefore(std::string_view text, std::size_t pos, std::siz
     return (pos - start) % 2 == 0 ? pos : pos - 1;
 }
 
-std::size_t FindHitSpan(const std::vector<FindPiece>& pieces) {
+std::size_t findHitSpan(const std::vector<FindPiece>& pieces) {
     std::size_t span = 0;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         // Each pattern byte takes at most a double-byte character of the
@@ -388,7 +388,7 @@ bool beginsLine(std::string_view text, std::size_t i) {
 // Two counting passes that the compiler vectorises, then a short walk back
 // to the last line start: the lines of a big file are counted at memory
 // speed.
-void AdvanceHitPlace(std::string_view text, std::size_t from, std::size_t end, HitPlace& place) {
+void advanceHitPlace(std::string_view text, std::size_t from, std::size_t end, HitPlace& place) {
     end = std::min(end, text.size());
     const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t starts = 0;
@@ -404,7 +404,7 @@ void AdvanceHitPlace(std::string_view text, std::size_t from, std::size_t end, H
     place.column = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(end) - place.lineStart);
 }
 
-std::string HitExcerpt(std::string_view text, const HitPlace& place, std::size_t end, std::size_t& excerptStart) {
+std::string hitExcerpt(std::string_view text, const HitPlace& place, std::size_t end, std::size_t& excerptStart) {
     static constexpr char kMark[] = "\x81\xA1";  // ■
     // A line that starts before a window of the text is shown from its
     // start, a character start; such a hit's column exceeds the reach.

@@ -35,7 +35,7 @@ constexpr int kFindGapLimit = 500;
 // The typed text as the search command converts it: leading "%" and "*"
 // dropped, folded without `matchCase`, then the wildcards and escapes
 // turned into bytes. Empty when nothing is left to search for.
-std::string ConvertFindText(std::string_view typed, bool matchCase);
+std::string convertFindText(std::string_view typed, bool matchCase);
 
 struct FindPiece {
     std::string search;
@@ -44,7 +44,7 @@ struct FindPiece {
 };
 
 // The pattern cut at its first two gaps and each piece at its first "!".
-std::vector<FindPiece> SplitFindPattern(std::string_view pattern);
+std::vector<FindPiece> splitFindPattern(std::string_view pattern);
 
 struct FindOptions {
     bool matchCase = false;
@@ -79,22 +79,22 @@ struct FindHit {
 // `startLimit` is left to a later scan: the result is a character start
 // from which a scan finds the hits after those taken here (the text's size
 // when the scan reached its end).
-std::size_t ScanForHits(std::string_view text, const std::vector<FindPiece>& pieces, const FindOptions& options,
+std::size_t scanForHits(std::string_view text, const std::vector<FindPiece>& pieces, const FindOptions& options,
                         const std::function<bool(const FindHit&)>& onHit, std::size_t from = 0,
                         std::size_t startLimit = std::string_view::npos);
 
 // The last character start at or before `pos`, given a character start
 // `known` at or before it.
-std::size_t CharStartAtOrBefore(std::string_view text, std::size_t pos, std::size_t known);
+std::size_t charStartAtOrBefore(std::string_view text, std::size_t pos, std::size_t known);
 
 // The most bytes the matcher reads for one hit of these pieces, from the
 // first piece's start on (the gaps, the excluded texts after the pieces, a
 // double-byte character for each pattern byte), without the spaces a PDF
 // text passes over. A window of a text that holds this many bytes after a
 // start decides that start as the whole text would.
-std::size_t FindHitSpan(const std::vector<FindPiece>& pieces);
+std::size_t findHitSpan(const std::vector<FindPiece>& pieces);
 
-// The excerpt of a hit (HitExcerpt) starts at most kExcerptBefore bytes
+// The excerpt of a hit (hitExcerpt) starts at most kExcerptBefore bytes
 // before the hit's end and holds at most kExcerptMost bytes.
 constexpr std::size_t kExcerptBefore = 80;
 constexpr std::size_t kExcerptMost = 160;
@@ -111,10 +111,10 @@ struct HitPlace {
 // Counts the lines up to `end` from `from`, where `place` stands (a line
 // start of a scan that went before); the counting thus stays linear over
 // the hits of one text.
-void AdvanceHitPlace(std::string_view text, std::size_t from, std::size_t end, HitPlace& place);
+void advanceHitPlace(std::string_view text, std::size_t from, std::size_t end, HitPlace& place);
 
 // The excerpt shown for a hit: up to 160 bytes of its line with the mark
 // "■" where the match ends; `excerptStart` gets its offset in `text`.
-std::string HitExcerpt(std::string_view text, const HitPlace& place, std::size_t end, std::size_t& excerptStart);
+std::string hitExcerpt(std::string_view text, const HitPlace& place, std::size_t end, std::size_t& excerptStart);
 
 }  // namespace filelist

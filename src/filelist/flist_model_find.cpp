@@ -57,7 +57,7 @@ void FlistModel::OnEditFind() {
     find_no_confirm = request.noConfirm;
     find_search_names = request.searchNames;
     if (find_text.empty()) return;
-    find_pattern = filelist::ConvertFindText(find_text, find_case != 0);
+    find_pattern = filelist::convertFindText(find_text, find_case != 0);
     find_len = static_cast<int>(find_pattern.size());
     m_doc.text_browser = 1;
     if (cursor_index < 1 || cursor_index >= entry_count - 1 || drive_list_shown || find_pattern.empty()) return;
@@ -65,7 +65,7 @@ void FlistModel::OnEditFind() {
 }
 
 void FlistModel::RunFindOverSelection() {
-    m_find.pieces = filelist::SplitFindPattern(find_pattern);
+    m_find.pieces = filelist::splitFindPattern(find_pattern);
     m_find.options = {find_case != 0, find_across_lines != 0, find_word != 0, false};
     m_find.resultsPath = m_doc.prog_dir + "\\TMP\\PelkadFd.txt";
     m_find.resultsFull = false;

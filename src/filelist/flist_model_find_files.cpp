@@ -140,7 +140,7 @@ std::size_t FlistModel::FindWindowBytes(std::uint64_t size) const {
 }
 
 std::size_t FlistModel::FindLookAhead() const {
-    return filelist::FindHitSpan(m_find.pieces) + filelist::kExcerptMost + 4;
+    return filelist::findHitSpan(m_find.pieces) + filelist::kExcerptMost + 4;
 }
 
 bool FlistModel::ReadFindWindow(int fd, std::size_t want, std::size_t& got) {
@@ -159,11 +159,11 @@ bool FlistModel::ReadFindWindow(int fd, std::size_t want, std::size_t& got) {
 
 void FlistModel::SlideFindWindow(FindScan& scan) {
     const std::string_view text = m_find.text;
-    const std::size_t keepFrom = filelist::CharStartAtOrBefore(text, scan.from - kFindLookBehind, 0);
+    const std::size_t keepFrom = filelist::charStartAtOrBefore(text, scan.from - kFindLookBehind, 0);
     // The lines up to the kept part are counted here; the byte before the
     // counting's start stays in the window for the carriage-return rule.
     if (scan.counted < keepFrom + 1) {
-        filelist::AdvanceHitPlace(text, scan.counted, keepFrom + 1, scan.place);
+        filelist::advanceHitPlace(text, scan.counted, keepFrom + 1, scan.place);
         scan.counted = keepFrom + 1;
     }
     scan.counted -= keepFrom;
@@ -273,7 +273,7 @@ int FlistModel::SearchOpenedFindFile(int fd, int kind, FindTarget& target) {
 
 int FlistModel::ScanFindText(FindTarget& target, FindScan& scan) {
     bool goOn = true;
-    scan.from = filelist::ScanForHits(
+    scan.from = filelist::scanForHits(
         m_find.text, m_find.pieces, m_find.options,
         [&](const filelist::FindHit& hit) {
             goOn = TakeFindHit(target, hit, scan.place, scan.counted);
@@ -328,10 +328,10 @@ bool FlistModel::TakeFindHit(FindTarget& target, const filelist::FindHit& hit, f
     }
     const std::string& path = target.path();
     const std::string_view text = m_find.text;
-    filelist::AdvanceHitPlace(text, counted, hit.end, place);
+    filelist::advanceHitPlace(text, counted, hit.end, place);
     counted = hit.end;
     std::size_t excerptStart = 0;
-    const std::string excerpt = filelist::HitExcerpt(text, place, hit.end, excerptStart);
+    const std::string excerpt = filelist::hitExcerpt(text, place, hit.end, excerptStart);
     char where[64];
     std::snprintf(where, sizeof where, "::%d&%d\" ", place.line,
                   static_cast<int>(excerptStart) - static_cast<int>(place.lineStart) - 1);

@@ -20,11 +20,11 @@ struct Options {
 // the hit's end) of a typed pattern in a UTF-8 text.
 std::vector<std::string> hits(std::string_view typed, std::string_view textUtf8, Options o = {}) {
     const std::vector<filelist::FindPiece> pieces =
-        filelist::SplitFindPattern(filelist::ConvertFindText(sj(typed), o.matchCase));
+        filelist::splitFindPattern(filelist::convertFindText(sj(typed), o.matchCase));
     const std::string text = sj(textUtf8);
     const filelist::FindOptions options{o.matchCase, o.acrossLines, o.word, o.pdf};
     std::vector<std::string> out;
-    filelist::ScanForHits(text, pieces, options, [&](const filelist::FindHit& hit) {
+    filelist::scanForHits(text, pieces, options, [&](const filelist::FindHit& hit) {
         out.push_back(platform::sjisToUtf8(text.substr(0, hit.end)));
         return true;
     });
@@ -102,23 +102,23 @@ TEST(FindPattern, TypedTextConversionTable) {
         {"表n", false, "\x95\x5Cn"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(filelist::ConvertFindText(sj(c.typed), c.matchCase), c.converted) << c.typed;
+        EXPECT_EQ(filelist::convertFindText(sj(c.typed), c.matchCase), c.converted) << c.typed;
 }
 
 // Lines counted from 1 at each line feed and after a lone carriage return;
 // the line start is the line feed itself; the excerpt marks the match end.
 TEST(FindPattern, HitPlaceAndExcerpt) {
     const std::string text = "one\r\ntwo ab\rthree ab\r\n";
-    const std::vector<filelist::FindPiece> pieces = filelist::SplitFindPattern("ab");
+    const std::vector<filelist::FindPiece> pieces = filelist::splitFindPattern("ab");
     std::vector<filelist::HitPlace> places;
     std::vector<std::string> excerpts;
     filelist::HitPlace place;
     std::size_t counted = 0;
-    filelist::ScanForHits(text, pieces, {}, [&](const filelist::FindHit& hit) {
-        filelist::AdvanceHitPlace(text, counted, hit.end, place);
+    filelist::scanForHits(text, pieces, {}, [&](const filelist::FindHit& hit) {
+        filelist::advanceHitPlace(text, counted, hit.end, place);
         counted = hit.end;
         std::size_t start = 0;
-        excerpts.push_back(filelist::HitExcerpt(text, place, hit.end, start));
+        excerpts.push_back(filelist::hitExcerpt(text, place, hit.end, start));
         EXPECT_EQ(start, place.lineStart);
         places.push_back(place);
         return true;
@@ -141,9 +141,9 @@ TEST(FindPattern, ExcerptOfALongLineStartsAtACharacter) {
     text += "ab";
     text += std::string(300, 'z');
     filelist::HitPlace place;
-    filelist::AdvanceHitPlace(text, 0, 122, place);
+    filelist::advanceHitPlace(text, 0, 122, place);
     std::size_t start = 0;
-    const std::string excerpt = filelist::HitExcerpt(text, place, 122, start);
+    const std::string excerpt = filelist::hitExcerpt(text, place, 122, start);
     EXPECT_EQ(start % 2, 0u);
     EXPECT_GE(start, 122u - 80u);
     EXPECT_LE(excerpt.size(), 162u);
