@@ -51,7 +51,7 @@ CMainFrame::CMainFrame(CPkdDoc& doc, platform::UiServices& ui, const platform::C
     g_status_bar = status_bar;
     InitTimers();
     RegisterCommands();
-    m_accelerators = new platform::ui::AcceleratorFilter(*this, res::FrameAccelerators(), *m_router);
+    m_accelerators = new platform::ui::AcceleratorFilter(*this, res::frameAccelerators(), *m_router);
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         // The text pane's focus lies on its control, a child of the pane.
         for (platform::ui::View* pane : Panes())
@@ -114,7 +114,7 @@ void CMainFrame::OnCreateClient() {
 }
 
 void CMainFrame::CreateMenuBar() {
-    platform::ui::buildMenuBar(*menuBar(), res::FrameMenu(), *m_router, [this](int id) { ShowPrompt(id); });
+    platform::ui::buildMenuBar(*menuBar(), res::frameMenu(), *m_router, [this](int id) { ShowPrompt(id); });
     const QList<QAction*> popups = menuBar()->actions();
     if (popups.isEmpty() || !popups.front()->menu()) return;
     QMenu* fileMenu = popups.front()->menu();
@@ -158,7 +158,7 @@ void CMainFrame::UpdateRecentFileItems(QMenu& fileMenu) {
 void CMainFrame::CreateToolBar() {
     // The fly-by help: the button's prompt in the message pane while the
     // pointer rests on it (id 0, no text, once it leaves).
-    tool_bar = new platform::ui::ToolBar(res::FrameToolbar(), *m_router, this, [this](int id) { ShowPrompt(id); });
+    tool_bar = new platform::ui::ToolBar(res::frameToolbar(), *m_router, this, [this](int id) { ShowPrompt(id); });
     addToolBar(Qt::TopToolBarArea, tool_bar);
 }
 

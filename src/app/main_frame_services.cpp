@@ -27,6 +27,6 @@ void CMainFrame::UpdateToolbarButtons(int kind, int source, int focus) {
     toolbar_key = key;
     const bool listFocus = focus == 1;
     const int group = app::ToolbarGroup(kind, source, focus, m_doc.toolbar_alt);
-    for (const platform::ToolbarButton& b : res::FrameToolbar())
+    for (const platform::ToolbarButton& b : res::frameToolbar())
         if (b.id != 0) tool_bar->HideButton(b.id, !app::ToolbarButtonShown(b.id, listFocus, group));
 }

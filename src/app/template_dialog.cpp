@@ -22,7 +22,7 @@
 namespace {
 
 const platform::DialogTemplate& templateOf(int id) {
-    const platform::DialogTemplate* tmpl = res::FindDialogTemplate(id);
+    const platform::DialogTemplate* tmpl = res::findDialogTemplate(id);
     if (!tmpl) std::abort();  // every dialog class names a template of the table
     return *tmpl;
 }

@@ -89,7 +89,7 @@ bool isReadable(const std::string& path) { return platform::File(path, platform:
 bool installHelpDocument(const std::string& path) {
     const std::string entry = CPkdDoc::SplitPath(path, 2) + ".rtf";
     const codecs::archive::ZipArchive zip =
-        codecs::archive::writeStoredZip(entry, res::HelpDocumentRtf(), std::time(nullptr));
+        codecs::archive::writeStoredZip(entry, res::helpDocumentRtf(), std::time(nullptr));
     return zip.error.empty() && platform::writeFileAtomic(path, zip.bytes) == 0;
 }
 

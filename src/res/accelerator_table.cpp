@@ -22,6 +22,6 @@ constexpr Accelerator kFrameAccelerators[] = {
 
 }  // namespace
 
-std::span<const platform::Accelerator> FrameAccelerators() { return kFrameAccelerators; }
+std::span<const platform::Accelerator> frameAccelerators() { return kFrameAccelerators; }
 
 }  // namespace res

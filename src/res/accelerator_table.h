@@ -8,6 +8,6 @@
 
 namespace res {
 
-std::span<const platform::Accelerator> FrameAccelerators();
+std::span<const platform::Accelerator> frameAccelerators();
 
 }  // namespace res

@@ -265,7 +265,7 @@ const DialogTemplate kTemplates[] = {
 
 }  // namespace
 
-const platform::DialogTemplate* FindDialogTemplate(int id) {
+const platform::DialogTemplate* findDialogTemplate(int id) {
     // The two templates with generated rows are built once, on first use.
     static const std::vector<DialogItem> settings = settingsItems();
     static const std::vector<DialogItem> remote = remoteSetupItems();

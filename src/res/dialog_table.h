@@ -55,6 +55,6 @@ inline constexpr ColourItemIds kSettingsColours[] = {
 inline constexpr int kSettingsListColourCount = 13;
 
 // The template of `id`; null for an id no template has.
-const platform::DialogTemplate* FindDialogTemplate(int id);
+const platform::DialogTemplate* findDialogTemplate(int id);
 
 }  // namespace res

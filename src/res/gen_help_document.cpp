@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     std::ostringstream src;
     src << "// Generated from help/DUOPAN.txt by res_help_gen. Do not edit.\n"
         << "#include \"res/help_document.h\"\n"
-        << "namespace res {\nstd::string_view HelpDocumentRtf() {\n"
+        << "namespace res {\nstd::string_view helpDocumentRtf() {\n"
         << "    static constexpr char kRtf[] = " << gen::cLiteral(rtf) << ";\n"
         << "    return {kRtf, sizeof kRtf - 1};\n}\n}  // namespace res\n";
     return gen::writeFile(argv[1], src.str()) ? 0 : 1;

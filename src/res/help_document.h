@@ -8,6 +8,6 @@
 namespace res {
 
 // The rich text of the help document (Shift-JIS, code page 932).
-std::string_view HelpDocumentRtf();
+std::string_view helpDocumentRtf();
 
 }  // namespace res

@@ -11,6 +11,6 @@
 namespace res {
 
 // Popup ... End brackets nest; the top level holds only popups.
-std::span<const platform::MenuEntry> FrameMenu();
+std::span<const platform::MenuEntry> frameMenu();
 
 }  // namespace res

@@ -31,6 +31,6 @@ constexpr ToolbarButton kFrameToolbar[] = {
 
 }  // namespace
 
-std::span<const platform::ToolbarButton> FrameToolbar() { return kFrameToolbar; }
+std::span<const platform::ToolbarButton> frameToolbar() { return kFrameToolbar; }
 
 }  // namespace res

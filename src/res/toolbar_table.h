@@ -9,6 +9,6 @@
 
 namespace res {
 
-std::span<const platform::ToolbarButton> FrameToolbar();
+std::span<const platform::ToolbarButton> frameToolbar();
 
 }  // namespace res

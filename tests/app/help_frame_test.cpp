@@ -54,7 +54,7 @@ TEST_F(HelpFrameTest, F1StartsASecondCopyOnTheShippedHelpThatKeepsTheFirstCopysW
         const CPkdDoc& doc = *second.document();
         std::string unpacked;
         ASSERT_EQ(platform::readWholeFile(doc.src_path, unpacked), 0) << doc.src_path;
-        EXPECT_EQ(unpacked, res::HelpDocumentRtf());
+        EXPECT_EQ(unpacked, res::helpDocumentRtf());
         EXPECT_EQ(doc.doc_kind, 4) << "rich text";
         EXPECT_FALSE(second.frame()->TextPane()->control().GetWindowText().empty());
         second.ExitInstance();

@@ -82,7 +82,7 @@ TEST(HelpDocument, TheShippedRichTextReadsBackAsItsUtf8Source) {
             bold = false;
         }
     } paragraphs;
-    platform::rtf::parse(res::HelpDocumentRtf(), paragraphs);
+    platform::rtf::parse(res::helpDocumentRtf(), paragraphs);
 
     std::string expected;
     std::istringstream source(test::readHostFile(DUOPAN_SOURCE_DIR "/src/res/help/DUOPAN.txt"));
@@ -102,7 +102,7 @@ TEST_F(HelpTest, TheShippedDocumentIsWrittenWhenMissingAndAMissingOneIsNamed) {
     ASSERT_TRUE(members);
     ASSERT_EQ(members->size(), 1u);
     EXPECT_EQ((*members)[0].name, "DUOPAN.rtf");
-    EXPECT_EQ((*members)[0].data, res::HelpDocumentRtf());
+    EXPECT_EQ((*members)[0].data, res::helpDocumentRtf());
     EXPECT_EQ((*members)[0].data.rfind("{\\rtf1\\ansi\\ansicpg932", 0), 0u);
 
     // A document the user put there is kept as it is.

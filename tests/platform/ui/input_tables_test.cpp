@@ -97,7 +97,7 @@ TEST(MenuBarTest, BuildsTheJapaneseMenusAndRoutesItsItems) {
                                                      [](CmdUI& ui) { ui.SetCheck(1); });
     CommandRouter router([] { return nullptr; }, &document, nullptr, nullptr);
     QMenuBar bar;
-    buildMenuBar(bar, res::FrameMenu(), router);
+    buildMenuBar(bar, res::frameMenu(), router);
     QStringList captions;
     for (QAction* a : bar.actions()) captions << a->text();
     EXPECT_EQ(captions, QString::fromUtf8("ﾌｧｲﾙ&F|保存&S|編集&E|表示&V|ﾘｽﾄ&L|設定&P|ﾄﾞﾗｲﾌﾞ&D|ｳｨﾝﾄﾞｳ&W").split('|'));
@@ -122,10 +122,10 @@ TEST(MenuBarTest, BuildsTheJapaneseMenusAndRoutesItsItems) {
 
 TEST(ToolBarTest, FortyButtonsHiddenAndShownById) {
     CommandRouter router([] { return nullptr; }, nullptr, nullptr, nullptr);
-    ToolBar bar(res::FrameToolbar(), router);
+    ToolBar bar(res::frameToolbar(), router);
     EXPECT_EQ(bar.ButtonCount(), 40);
     std::set<int> ids;
-    for (const platform::ToolbarButton& b : res::FrameToolbar()) {
+    for (const platform::ToolbarButton& b : res::frameToolbar()) {
         if (b.id == 0) continue;
         EXPECT_TRUE(ids.insert(b.id).second) << "duplicate button " << b.id;
     }
@@ -148,7 +148,7 @@ TEST(AcceleratorTest, KeyBecomesItsCommandOnlyWhenSomeoneHandlesIt) {
     std::vector<int> ran;
     frame.map().add(32871, [&] { ran.push_back(32871); });
     CommandRouter router([] { return nullptr; }, nullptr, &frame, nullptr);
-    AcceleratorFilter filter(top, res::FrameAccelerators(), router);
+    AcceleratorFilter filter(top, res::frameAccelerators(), router);
     EXPECT_EQ(filter.commandOf('O', platform::kAccelCtrl), 32871);
     EXPECT_EQ(filter.commandOf(VK_INSERT, platform::kAccelShift), 57637);
     top.show();
