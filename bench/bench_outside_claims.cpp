@@ -232,12 +232,12 @@ void extractPeer(benchmark::State& state, const fs::path& archive) {
     measurePeer(state, {"/usr/bin/python3", "-c", kZipfileExtract, archive, workDir() / "peer"}, kIdlePython);
 }
 
-void BM_Ours_ZipClaim(benchmark::State& state) { extractOurs(state, archives().claim); }
-void BM_Peer_ZipClaim(benchmark::State& state) { extractPeer(state, archives().claim); }
-void BM_Ours_ZipBomb(benchmark::State& state) { extractOurs(state, archives().bomb); }
-void BM_Peer_ZipBomb(benchmark::State& state) { extractPeer(state, archives().bomb); }
+void oursZipClaim(benchmark::State& state) { extractOurs(state, archives().claim); }
+void peerZipClaim(benchmark::State& state) { extractPeer(state, archives().claim); }
+void oursZipBomb(benchmark::State& state) { extractOurs(state, archives().bomb); }
+void peerZipBomb(benchmark::State& state) { extractPeer(state, archives().bomb); }
 
-void BM_Ours_BmzClaim(benchmark::State& state) {
+void oursBmzClaim(benchmark::State& state) {
     const std::string path = platform::toSystemPath(archives().bmz.string());
     CPkdDoc doc(nullptr, "");
     // The sizes every settings parse forces.
@@ -252,7 +252,7 @@ void BM_Ours_BmzClaim(benchmark::State& state) {
     state.counters["peak_MB"] = peak.aboveStartMB();
 }
 
-void BM_Peer_BmzClaim(benchmark::State& state) {
+void peerBmzClaim(benchmark::State& state) {
     measurePeer(state, {"/usr/bin/python3", "-c", kZipfileRead, archives().bmz}, kIdlePython);
 }
 
@@ -295,7 +295,7 @@ const EndlessListingServer& ftpServer() {
     return server;
 }
 
-void BM_Ours_FtpEndlessLine(benchmark::State& state) {
+void oursFtpEndlessLine(benchmark::State& state) {
     platform::FtpLogin login;
     login.host = "127.0.0.1";
     login.port = ftpServer().port();
@@ -307,7 +307,7 @@ void BM_Ours_FtpEndlessLine(benchmark::State& state) {
     state.counters["peak_MB"] = peak.aboveStartMB();
 }
 
-void BM_Peer_FtpEndlessLine(benchmark::State& state) {
+void peerFtpEndlessLine(benchmark::State& state) {
     const std::string url = "ftp://127.0.0.1:" + std::to_string(ftpServer().port()) + "/";
     const std::size_t bound = platform::rowBoundListLimits(kListRows).maxBytes;
     // Idle: the same listing, ended at its first bytes.
@@ -317,21 +317,21 @@ void BM_Peer_FtpEndlessLine(benchmark::State& state) {
 
 void once(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime(); }
 
-BENCHMARK(BM_Peer_ZipClaim)->Apply(once);
-BENCHMARK(BM_Ours_ZipClaim)->Apply(once);
-BENCHMARK(BM_Peer_ZipBomb)->Apply(once);
-BENCHMARK(BM_Ours_ZipBomb)->Apply(once);
-BENCHMARK(BM_Peer_BmzClaim)->Apply(once);
-BENCHMARK(BM_Ours_BmzClaim)->Apply(once);
-BENCHMARK(BM_Peer_FtpEndlessLine)->Apply(once);
-BENCHMARK(BM_Ours_FtpEndlessLine)->Apply(once);
+BENCHMARK(peerZipClaim)->Apply(once);
+BENCHMARK(oursZipClaim)->Apply(once);
+BENCHMARK(peerZipBomb)->Apply(once);
+BENCHMARK(oursZipBomb)->Apply(once);
+BENCHMARK(peerBmzClaim)->Apply(once);
+BENCHMARK(oursBmzClaim)->Apply(once);
+BENCHMARK(peerFtpEndlessLine)->Apply(once);
+BENCHMARK(oursFtpEndlessLine)->Apply(once);
 
 // Prints each case's peaks and says whether ours kept within the goal.
 bool printPeaks(const TimingReporter& reporter) {
     std::printf("\nPeak memory above the start, MB (goal for ours: %.0f MB at most):\n", kGoalMB);
     bool met = true;
     for (const char* name : {"ZipClaim", "ZipBomb", "BmzClaim", "FtpEndlessLine"}) {
-        const std::string ours = std::string("BM_Ours_") + name, peer = std::string("BM_Peer_") + name;
+        const std::string ours = std::string("ours") + name, peer = std::string("peer") + name;
         const auto o = reporter.spreadOf(ours, "peak_MB"), p = reporter.spreadOf(peer, "peak_MB");
         if (!o || !p) continue;
         const bool within = o->median <= kGoalMB;
