@@ -1,3 +1,3 @@
 #include "app/app_main.h"
 
-int main(int argc, char** argv) { return RunDuopan(argc, argv); }
+int main(int argc, char** argv) { return runDuopan(argc, argv); }

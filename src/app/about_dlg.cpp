@@ -10,7 +10,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-QIcon ProgramIcon() {
+QIcon programIcon() {
     // Two panes side by side over a text page: the program's two lists.
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
@@ -29,7 +29,7 @@ QIcon ProgramIcon() {
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Duopan"));
     auto* icon = new QLabel(this);
-    icon->setPixmap(ProgramIcon().pixmap(32, 32));
+    icon->setPixmap(programIcon().pixmap(32, 32));
     auto* text = new QVBoxLayout;
     text->addWidget(new QLabel(QStringLiteral("Duopan Version 3.76c"), this));
     text->addWidget(new QLabel(QStringLiteral("Copyright (C) The Duopan developers"), this));

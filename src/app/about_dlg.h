@@ -11,4 +11,4 @@ public:
 };
 
 // The program icon (328), drawn by the program itself.
-QIcon ProgramIcon();
+QIcon programIcon();

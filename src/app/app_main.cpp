@@ -25,7 +25,7 @@ namespace {
 // DUOPAN_SCREENSHOT_COMMAND=<command id>
 // the command runs instead and the grab is of the dialog it opens. The
 // project's screenshot script uses it under Xvfb.
-void ScheduleScreenshot(CMainFrame& frame) {
+void scheduleScreenshot(CMainFrame& frame) {
     const char* target = std::getenv("DUOPAN_SCREENSHOT");
     if (!target || !*target) return;
     const QString path = QString::fromLocal8Bit(target);
@@ -60,13 +60,13 @@ void ScheduleScreenshot(CMainFrame& frame) {
 
 }  // namespace
 
-int RunDuopan(int argc, char** argv) {
+int runDuopan(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     platform::ui::installWindowsFontSubstitutes();
     QApplication::setFont(platform::ui::japaneseUiFont());
     CPkdApp theApp(std::vector<std::string>(argv + 1, argv + argc));
     if (!theApp.InitInstance()) return 1;
-    ScheduleScreenshot(*theApp.frame());
+    scheduleScreenshot(*theApp.frame());
     qtApp.exec();
     return theApp.ExitInstance();
 }

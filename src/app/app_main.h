@@ -1,4 +1,4 @@
 #pragma once
 // The program's start: builds the application and runs its event loop.
 
-int RunDuopan(int argc, char** argv);
+int runDuopan(int argc, char** argv);

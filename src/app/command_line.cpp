@@ -5,7 +5,7 @@
 
 namespace app {
 
-CommandLine ParseArguments(const std::vector<std::string>& hostArgs) {
+CommandLine parseArguments(const std::vector<std::string>& hostArgs) {
     CommandLine line;
     for (const std::string& arg : hostArgs) {
         const std::string text = !arg.empty() && arg[0] == '/' ? platform::toSystemPath(arg)
@@ -18,13 +18,13 @@ CommandLine ParseArguments(const std::vector<std::string>& hostArgs) {
     return line;
 }
 
-std::string UnquoteOnce(std::string_view text) {
+std::string unquoteOnce(std::string_view text) {
     if (text.size() > 2 && text.front() == '"' && text.back() == '"')
         return std::string(text.substr(1, text.size() - 2));
     return std::string(text);
 }
 
-std::string StartTitle(bool fileNameEmpty, const std::string& unquoted) {
+std::string startTitle(bool fileNameEmpty, const std::string& unquoted) {
     if (fileNameEmpty || unquoted == "$$" || unquoted == "##" || unquoted == "#L" || unquoted == "#R")
         return "Duopan";
     return unquoted;

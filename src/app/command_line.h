@@ -17,15 +17,15 @@ struct CommandLine {
                            // argument that is no switch ("-x", "/x"), or ""
 };
 
-CommandLine ParseArguments(const std::vector<std::string>& hostArgs);
+CommandLine parseArguments(const std::vector<std::string>& hostArgs);
 
 // A text longer than two characters that starts and ends with a double
 // quote loses both; any other text stays.
-std::string UnquoteOnce(std::string_view text);
+std::string unquoteOnce(std::string_view text);
 
 // The window title after start-up: "Duopan" when no file name was parsed or
 // the unquoted command line is exactly "$$", "##", "#L" or "#R"; else the
 // unquoted command line itself.
-std::string StartTitle(bool fileNameEmpty, const std::string& unquoted);
+std::string startTitle(bool fileNameEmpty, const std::string& unquoted);
 
 }  // namespace app

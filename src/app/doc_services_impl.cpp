@@ -15,10 +15,10 @@ void DocServicesImpl::OpenAddress(const std::string& address) { m_doc.OpenAddres
 
 bool DocServicesImpl::AskSavePath(const std::string& filter, std::string& path) {
     path.clear();
-    return platform::ui::GetSaveFileName(&m_frame, "", path, QtNameFilter(filter));
+    return platform::ui::GetSaveFileName(&m_frame, "", path, qtNameFilter(filter));
 }
 
-std::string QtNameFilter(const std::string& pairs) {
+std::string qtNameFilter(const std::string& pairs) {
     std::vector<std::string> parts;
     std::size_t at = 0;
     while (at <= pairs.size()) {

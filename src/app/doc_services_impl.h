@@ -30,6 +30,6 @@ private:
 
 // A filter of "|"-separated description and pattern pairs ("Text|*.txt;
 // *.log||") as Qt name filters ("Text (*.txt *.log);;...").
-std::string QtNameFilter(const std::string& pairs);
+std::string qtNameFilter(const std::string& pairs);
 
 }  // namespace app

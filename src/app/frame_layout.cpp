@@ -19,7 +19,7 @@ LayoutStep clamped(LayoutStep step) {
 
 }  // namespace
 
-std::optional<LayoutStep> NextLayout(int state, int w, int h, int s) {
+std::optional<LayoutStep> nextLayout(int state, int w, int h, int s) {
     const int H = std::max(h - 60, 30);
     const int half = w / 2 - 5;
     const int textCol = w - (s + 2);
@@ -43,7 +43,7 @@ std::optional<LayoutStep> NextLayout(int state, int w, int h, int s) {
     }
 }
 
-RECT SideDisplayRect(int sideView, const RECT& desktop, bool richTextOnSide1) {
+RECT sideDisplayRect(int sideView, const RECT& desktop, bool richTextOnSide1) {
     const int right = desktop.right;
     switch (sideView) {
     case 1: {
@@ -65,7 +65,7 @@ RECT SideDisplayRect(int sideView, const RECT& desktop, bool richTextOnSide1) {
     }
 }
 
-int ToolbarGroup(int kind, int source, int focus, int toolbarAlt) {
+int toolbarGroup(int kind, int source, int focus, int toolbarAlt) {
     if (source > 0) return 6;
     if (focus == 2 || toolbarAlt == 1) return 3;
     if (convert::isMediaKind(kind)) return 1;
@@ -75,7 +75,7 @@ int ToolbarGroup(int kind, int source, int focus, int toolbarAlt) {
     return 0;
 }
 
-bool ToolbarButtonShown(int id, bool listFocus, int group) {
+bool toolbarButtonShown(int id, bool listFocus, int group) {
     const bool L = listFocus;
     const bool viewerGroup = group == 1 || group == 2 || group == 3;
     switch (id) {

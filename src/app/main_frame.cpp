@@ -72,7 +72,7 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::OnCreateClient() {
-    std::string line = app::UnquoteOnce(m_doc.cmd_line);
+    std::string line = app::unquoteOnce(m_doc.cmd_line);
     if (line.size() < 2) line = "aa";
     const std::string tail = line.substr(line.size() - 2);
     m_vertical = tail == "$$";

@@ -41,7 +41,7 @@ void CMainFrame::OnListDisplay() {
     const int w = width();
     const int h = height() - (menuWidget() ? menuWidget()->sizeHint().height() : 0);
     const int s = (m_doc.settings_loaded == 1 || m_doc.settings_loaded == 2) ? m_doc.f_list_height : 128;
-    const std::optional<app::LayoutStep> step = app::NextLayout(m_doc.list_split, w, h, s);
+    const std::optional<app::LayoutStep> step = app::nextLayout(m_doc.list_split, w, h, s);
     if (!step) return;
     m_doc.list_split = step->state;
     setIdealSizes(*outer_split, step->outer);
@@ -58,7 +58,7 @@ void CMainFrame::OnSideDisplay() {
     case 0:
     case 9:
         if (m_doc.side_view == 0) m_doc.norm_rect = GetWindowRect();
-        PlaceWindow(app::SideDisplayRect(0, desktop, false));
+        PlaceWindow(app::sideDisplayRect(0, desktop, false));
         m_doc.side_view = m_doc.side_view == 0 ? 1 : 2;
         if (horizontal) m_doc.list_split = m_doc.active_side == 1 ? doc::kLayoutTextOnly : doc::kLayoutList1WithText;
         else m_doc.list_split = doc::kLayoutVerticalList2WithText;
@@ -68,7 +68,7 @@ void CMainFrame::OnSideDisplay() {
     case 1:
     case 4:
     case 5:
-        PlaceWindow(app::SideDisplayRect(m_doc.side_view, desktop, richText));
+        PlaceWindow(app::sideDisplayRect(m_doc.side_view, desktop, richText));
         m_doc.side_view = 2;
         break;
     default: {

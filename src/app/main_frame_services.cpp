@@ -26,7 +26,7 @@ void CMainFrame::UpdateToolbarButtons(int kind, int source, int focus) {
     if (key == toolbar_key) return;
     toolbar_key = key;
     const bool listFocus = focus == 1;
-    const int group = app::ToolbarGroup(kind, source, focus, m_doc.toolbar_alt);
+    const int group = app::toolbarGroup(kind, source, focus, m_doc.toolbar_alt);
     for (const platform::ToolbarButton& b : res::frameToolbar())
-        if (b.id != 0) tool_bar->HideButton(b.id, !app::ToolbarButtonShown(b.id, listFocus, group));
+        if (b.id != 0) tool_bar->HideButton(b.id, !app::toolbarButtonShown(b.id, listFocus, group));
 }

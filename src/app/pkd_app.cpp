@@ -23,7 +23,7 @@ bool endsWith(const std::string& s, std::string_view tail) {
 
 CPkdApp::CPkdApp(std::vector<std::string> hostArgs, std::string instanceBlock)
     : m_instanceBlock(std::move(instanceBlock)) {
-    app::CommandLine line = app::ParseArguments(hostArgs);
+    app::CommandLine line = app::parseArguments(hostArgs);
     m_commandLine = std::move(line.raw);
     m_fileName = std::move(line.fileName);
     m_commands.add(res::kCmdAppAbout, [this] { OnAppAbout(); });
@@ -49,13 +49,13 @@ CPkdApp::~CPkdApp() {
 std::string CPkdApp::RecentListPath() const { return platform::programFolder() + "\\recent.txt"; }
 
 BOOL CPkdApp::InitInstance() {
-    const std::string unquoted = app::UnquoteOnce(m_commandLine);
+    const std::string unquoted = app::unquoteOnce(m_commandLine);
     m_recent.Load(RecentListPath());
 
     m_doc = std::make_unique<CPkdDoc>(&m_ui, m_instanceBlock);
     m_doc->cmd_line = m_commandLine;
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_ui, this);
-    m_frame->setWindowIcon(ProgramIcon());
+    m_frame->setWindowIcon(programIcon());
     m_frame->SetRecentFileSource([this] { return m_recent.entries(); });
     m_ui.setParent(m_frame.get());
     m_ui.setStatusBar(m_frame->status_bar);
@@ -90,7 +90,7 @@ BOOL CPkdApp::InitInstance() {
 
     m_frame->show();
     m_frame->repaint();
-    m_frame->setWindowTitle(platform::ui::toQString(app::StartTitle(m_fileName.empty(), unquoted)));
+    m_frame->setWindowTitle(platform::ui::toQString(app::startTitle(m_fileName.empty(), unquoted)));
     return TRUE;
 }
 

@@ -14,27 +14,27 @@ TEST(CommandLineTest, UnquotesOnlyATextLongerThanTwoInQuotes) {
         {"\"C:\\a b.txt\"", "C:\\a b.txt"}, {"\"\"", "\"\""}, {"\"x\"", "x"},
         {"\"abc", "\"abc"},                 {"", ""},         {"\"a\"b\"", "a\"b"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(app::UnquoteOnce(in), out) << in;
+    for (const auto& [in, out] : cases) EXPECT_EQ(app::unquoteOnce(in), out) << in;
 }
 
 TEST(CommandLineTest, StartTitleRules) {
-    EXPECT_EQ(app::StartTitle(true, ""), "Duopan");
-    for (const char* mark : {"$$", "##", "#L", "#R"}) EXPECT_EQ(app::StartTitle(false, mark), "Duopan") << mark;
-    EXPECT_EQ(app::StartTitle(false, "C:\\x.txt$$"), "C:\\x.txt$$") << "a path keeps its suffix in the title";
-    EXPECT_EQ(app::StartTitle(false, "\"\""), "\"\"");
-    EXPECT_EQ(app::StartTitle(true, "C:\\x.txt"), "Duopan") << "no parsed file name: the plain title";
+    EXPECT_EQ(app::startTitle(true, ""), "Duopan");
+    for (const char* mark : {"$$", "##", "#L", "#R"}) EXPECT_EQ(app::startTitle(false, mark), "Duopan") << mark;
+    EXPECT_EQ(app::startTitle(false, "C:\\x.txt$$"), "C:\\x.txt$$") << "a path keeps its suffix in the title";
+    EXPECT_EQ(app::startTitle(false, "\"\""), "\"\"");
+    EXPECT_EQ(app::startTitle(true, "C:\\x.txt"), "Duopan") << "no parsed file name: the plain title";
 }
 
 TEST(CommandLineTest, AbsoluteHostPathsTakeTheirSystemFormMarksStay) {
     const std::string home = platform::homeFolder();
-    const app::CommandLine line = app::ParseArguments({home + "/a.txt$$"});
+    const app::CommandLine line = app::parseArguments({home + "/a.txt$$"});
     EXPECT_EQ(line.raw, "C:\\a.txt$$");
     EXPECT_EQ(line.fileName, "C:\\a.txt$$");
 
-    const app::CommandLine marks = app::ParseArguments({"-Embedding", "http://x/y", "\xe6\x97\xa5.txt"});
+    const app::CommandLine marks = app::parseArguments({"-Embedding", "http://x/y", "\xe6\x97\xa5.txt"});
     EXPECT_EQ(marks.raw, "-Embedding http://x/y \x93\xFA.txt") << "joined by single blanks, UTF-8 to Shift-JIS";
     EXPECT_EQ(marks.fileName, "http://x/y") << "a switch is never the file name";
-    EXPECT_TRUE(app::ParseArguments({}).raw.empty());
+    EXPECT_TRUE(app::parseArguments({}).raw.empty());
 }
 
 TEST(RecentFileListTest, LatestFirstNoDuplicatesTenAtMostAndKeptOnDisk) {

@@ -6,14 +6,14 @@
 
 #include <vector>
 
-using app::NextLayout;
+using app::nextLayout;
 
 namespace {
 
 std::vector<int> steps(int state, int count, int w = 1000, int h = 800) {
     std::vector<int> seen;
     for (int i = 0; i < count; ++i) {
-        state = NextLayout(state, w, h, 128).value().state;
+        state = nextLayout(state, w, h, 128).value().state;
         seen.push_back(state);
     }
     return seen;
@@ -25,7 +25,7 @@ TEST(LayoutCycleTest, StatesFollowTheCycleAndItsSideRoads) {
     EXPECT_EQ(steps(11, 4), (std::vector<int>{12, 13, 11, 12}));
     EXPECT_EQ(steps(14, 3), (std::vector<int>{18, 10, 11}));
     EXPECT_EQ(steps(9, 1), (std::vector<int>{11}));
-    for (int state : {5, 6, 7, 15, 16, 17, 19, -1}) EXPECT_FALSE(NextLayout(state, 1000, 800, 128)) << state;
+    for (int state : {5, 6, 7, 15, 16, 17, 19, -1}) EXPECT_FALSE(nextLayout(state, 1000, 800, 128)) << state;
 }
 
 struct SizeCase {
@@ -50,7 +50,7 @@ TEST(LayoutCycleTest, SplitterSizesOfEachStep) {
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.from);
-        const auto step = NextLayout(c.from, c.w, c.h, c.s).value();
+        const auto step = nextLayout(c.from, c.w, c.h, c.s).value();
         EXPECT_EQ(step.outer[0], c.outer0);
         EXPECT_EQ(step.outer[1], c.outer1);
         EXPECT_EQ(step.inner[0], c.inner0);
@@ -60,13 +60,13 @@ TEST(LayoutCycleTest, SplitterSizesOfEachStep) {
 
 TEST(SideDisplayTest, RectanglesOfThePlacements) {
     const RECT desktop{0, 0, 1600, 1000};
-    EXPECT_EQ(app::SideDisplayRect(0, desktop, false), (RECT{0, 0, 800, 1000}));
-    EXPECT_EQ(app::SideDisplayRect(9, desktop, false), (RECT{0, 0, 800, 1000}));
-    EXPECT_EQ(app::SideDisplayRect(1, desktop, false), (RECT{800, 0, 1600, 1000}));
+    EXPECT_EQ(app::sideDisplayRect(0, desktop, false), (RECT{0, 0, 800, 1000}));
+    EXPECT_EQ(app::sideDisplayRect(9, desktop, false), (RECT{0, 0, 800, 1000}));
+    EXPECT_EQ(app::sideDisplayRect(1, desktop, false), (RECT{800, 0, 1600, 1000}));
     // Rich text on side 1: at most 600 wide, 60 pixels off the right edge.
-    EXPECT_EQ(app::SideDisplayRect(1, desktop, true), (RECT{940, 0, 1540, 1000}));
-    EXPECT_EQ(app::SideDisplayRect(4, desktop, false), (RECT{1180, 20, 1580, 520}));
-    EXPECT_EQ(app::SideDisplayRect(5, desktop, false), (RECT{20, 20, 420, 520}));
+    EXPECT_EQ(app::sideDisplayRect(1, desktop, true), (RECT{940, 0, 1540, 1000}));
+    EXPECT_EQ(app::sideDisplayRect(4, desktop, false), (RECT{1180, 20, 1580, 520}));
+    EXPECT_EQ(app::sideDisplayRect(5, desktop, false), (RECT{20, 20, 420, 520}));
 }
 
 TEST(ToolbarTableTest, GroupsFollowKindSourceAndFocus) {
@@ -83,7 +83,7 @@ TEST(ToolbarTableTest, GroupsFollowKindSourceAndFocus) {
         {1, 0, 0, 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(app::ToolbarGroup(c.kind, c.source, c.focus, c.alt), c.group) << c.kind << "/" << c.focus;
+        EXPECT_EQ(app::toolbarGroup(c.kind, c.source, c.focus, c.alt), c.group) << c.kind << "/" << c.focus;
 }
 
 TEST(ToolbarTableTest, ButtonsShownByListFocusAndGroup) {
@@ -102,7 +102,7 @@ TEST(ToolbarTableTest, ButtonsShownByListFocusAndGroup) {
     };
     for (const Case& c : cases)
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(app::ToolbarButtonShown(c.id, columns[i].first, columns[i].second), c.shown[i])
+            EXPECT_EQ(app::toolbarButtonShown(c.id, columns[i].first, columns[i].second), c.shown[i])
                 << c.id << " column " << i;
 }
 

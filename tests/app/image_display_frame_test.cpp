@@ -34,7 +34,7 @@ constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kY
 
 // A w × h picture in four quadrants: red, green above blue, yellow (24
 // bits), or grey levels 0, 85, 170, 255 (8 bits).
-test::TestPicture Quadrants(int w, int h, int bits) {
+test::TestPicture quadrants(int w, int h, int bits) {
     return test::makePicture(w, h, bits, [&](int x, int y) -> std::uint32_t {
         const int q = (y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0);
         if (bits == 8) return static_cast<std::uint32_t>(q * 85);
@@ -43,7 +43,7 @@ test::TestPicture Quadrants(int w, int h, int bits) {
     });
 }
 
-std::string BmpFile(const test::TestPicture& p) {
+std::string bmpFile(const test::TestPicture& p) {
     test::BmpFields f;
     f.width = p.width();
     f.height = p.height();
@@ -52,16 +52,16 @@ std::string BmpFile(const test::TestPicture& p) {
     return test::buildBmp(f, std::string(p.rows.begin(), p.rows.end()));
 }
 
-std::uint32_t Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+std::uint32_t pixelRgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
 
 // The text the control holds for `message`: one CR for each CR LF.
-std::string AsShown(std::string message) {
+std::string asShown(std::string message) {
     for (std::size_t at = message.find("\r\n"); at != std::string::npos; at = message.find("\r\n", at + 1))
         message.erase(at + 1, 1);
     return message;
 }
 
-std::uint32_t FromColorRef(COLORREF c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); }
+std::uint32_t fromColorRef(COLORREF c) { return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF); }
 
 class ImageDisplayInTheProgram : public test::ProgramFixture {
 protected:
@@ -70,7 +70,7 @@ protected:
     void ShowFromTheList(CPkdApp& app, const std::string& name, const test::TestPicture& picture) {
         const std::string folder = "pictures" + std::to_string(++m_folders);
         ::mkdir((home / folder).c_str(), 0755);
-        test::writeHostFile(home / (folder + "/" + name), BmpFile(picture));
+        test::writeHostFile(home / (folder + "/" + name), bmpFile(picture));
         CMainFrame& frame = *app.frame();
         frame.ActivateListPane(0, 0);
         frame.ListPane(1)->model().EnterFolder("C:\\" + folder, 1);
@@ -117,16 +117,16 @@ TEST_F(ImageDisplayInTheProgram, APictureUnderTheListCursorIsPaintedAsItsNameTag
         SCOPED_TRACE(c.name);
         CPkdApp app({}, "");
         ASSERT_TRUE(app.InitInstance());
-        ShowFromTheList(app, c.name, Quadrants(40, 20, c.bits));
+        ShowFromTheList(app, c.name, quadrants(40, 20, c.bits));
         EXPECT_EQ(Status(), c.status);
         const QImage painted = Painted(*app.frame());
         ASSERT_GT(painted.width(), c.width + 10);
         ASSERT_GT(painted.height(), c.height + 10);
-        for (const Probe& p : c.probes) EXPECT_EQ(Rgb(painted, p.x, p.y), p.rgb) << p.x << "," << p.y;
+        for (const Probe& p : c.probes) EXPECT_EQ(pixelRgb(painted, p.x, p.y), p.rgb) << p.x << "," << p.y;
         // Right of and below the picture the pane's background is filled.
-        const std::uint32_t back = FromColorRef(app.document()->tx_back);
-        EXPECT_EQ(Rgb(painted, c.width + 5, 2), back);
-        EXPECT_EQ(Rgb(painted, 2, c.height + 5), back);
+        const std::uint32_t back = fromColorRef(app.document()->tx_back);
+        EXPECT_EQ(pixelRgb(painted, c.width + 5, 2), back);
+        EXPECT_EQ(pixelRgb(painted, 2, c.height + 5), back);
         app.ExitInstance();
     }
 }
@@ -137,28 +137,28 @@ TEST_F(ImageDisplayInTheProgram, FitToWindowShowsAWidePictureAtSeventyPercent) {
     const int window = app.frame()->TextPane()->width();
     // Wider than the pane by 10 / 7: the ratio is 70, step 5 with fine 7.
     const int wide = window * 10 / 7;
-    ShowFromTheList(app, "wide%0.bmp", Quadrants(wide, 40, 24));
+    ShowFromTheList(app, "wide%0.bmp", quadrants(wide, 40, 24));
     const std::string status = Status();
     EXPECT_NE(status.find(" x70%"), std::string::npos) << status;
     EXPECT_EQ(status.rfind("W" + std::to_string(wide * 7 / 10) + " x H28 x 24bits ", 0), 0u) << status;
     const QImage painted = Painted(*app.frame());
-    EXPECT_EQ(Rgb(painted, 2, 2), kRed);
-    EXPECT_EQ(Rgb(painted, wide * 7 / 10 - 3, 2), kGreen) << "the right edge is in the window";
+    EXPECT_EQ(pixelRgb(painted, 2, 2), kRed);
+    EXPECT_EQ(pixelRgb(painted, wide * 7 / 10 - 3, 2), kGreen) << "the right edge is in the window";
     app.ExitInstance();
 }
 
 TEST_F(ImageDisplayInTheProgram, TheNextFileATextIsShownWithoutThePictureOverIt) {
     CPkdApp app({}, "");
     ASSERT_TRUE(app.InitInstance());
-    ShowFromTheList(app, "a.bmp", Quadrants(40, 20, 24));
-    ASSERT_EQ(Rgb(Painted(*app.frame()), 10, 5), kRed);
+    ShowFromTheList(app, "a.bmp", quadrants(40, 20, 24));
+    ASSERT_EQ(pixelRgb(Painted(*app.frame()), 10, 5), kRed);
     test::writeHostFile(home / (Folder() + "/b.txt"), "plain text\r\n");
     app.frame()->ListPane(1)->model().EnterFolder("C:\\" + Folder(), 1);
     MoveOnto(app, "b.txt");
     EXPECT_EQ(app.frame()->TextPane()->control().GetWindowText(), "plain text\r") << "one CR a paragraph";
     const QImage painted = Painted(*app.frame());
-    for (const auto& [x, y] : {std::pair{10, 5}, std::pair{30, 15}}) EXPECT_NE(Rgb(painted, x, y), kRed) << x << "," << y;
-    EXPECT_NE(Rgb(painted, 30, 15), kYellow);
+    for (const auto& [x, y] : {std::pair{10, 5}, std::pair{30, 15}}) EXPECT_NE(pixelRgb(painted, x, y), kRed) << x << "," << y;
+    EXPECT_NE(pixelRgb(painted, 30, 15), kYellow);
     app.ExitInstance();
 }
 
@@ -169,7 +169,7 @@ TEST_F(ImageDisplayInTheProgram, AFiveSixFiveBitmapIsPaintedInItsOwnColours) {
     ASSERT_TRUE(app.InitInstance());
     const auto ref = codecs::image::readBmp(test::bmpFixture("bitfields_ref.bmp"), {});
     ASSERT_TRUE(ref.error.empty());
-    ShowFromTheList(app, "a.bmp", Quadrants(40, 20, 24));
+    ShowFromTheList(app, "a.bmp", quadrants(40, 20, 24));
     test::writeHostFile(home / (Folder() + "/b.bmp"), test::bmpFixture("bitfields_565.bmp"));
     app.frame()->ListPane(1)->model().EnterFolder("C:\\" + Folder(), 1);
     MoveOnto(app, "b.bmp");
@@ -177,7 +177,7 @@ TEST_F(ImageDisplayInTheProgram, AFiveSixFiveBitmapIsPaintedInItsOwnColours) {
     const BITMAPINFOHEADER& h = ref.picture.info.bmiHeader;
     for (int y = 0; y < h.biHeight; ++y)
         for (int x = 0; x < h.biWidth; ++x) {
-            const std::uint32_t want = test::pixelOf(h, ref.picture.bits, x, y), got = Rgb(painted, x, y);
+            const std::uint32_t want = test::pixelOf(h, ref.picture.bits, x, y), got = pixelRgb(painted, x, y);
             const int slack[3] = {7, 3, 7};  // blue, green, red
             for (int i = 0; i < 3; ++i) {
                 const int below = static_cast<int>(want >> (8 * i) & 255) - static_cast<int>(got >> (8 * i) & 255);
@@ -192,8 +192,8 @@ TEST_F(ImageDisplayInTheProgram, AFiveSixFiveBitmapIsPaintedInItsOwnColours) {
 TEST_F(ImageDisplayInTheProgram, TheRotationCommandTurnsTheShownPicture) {
     CPkdApp app({}, "");
     ASSERT_TRUE(app.InitInstance());
-    ShowFromTheList(app, "a.bmp", Quadrants(40, 20, 24));
-    ASSERT_EQ(Rgb(Painted(*app.frame()), 10, 5), kRed);
+    ShowFromTheList(app, "a.bmp", quadrants(40, 20, 24));
+    ASSERT_EQ(pixelRgb(Painted(*app.frame()), 10, 5), kRed);
     struct Probe {
         int x, y;
         std::uint32_t rgb;
@@ -203,10 +203,10 @@ TEST_F(ImageDisplayInTheProgram, TheRotationCommandTurnsTheShownPicture) {
     QTest::keyClick(app.frame()->ListPane(1), Qt::Key_P);
     EXPECT_EQ(Status(), "W20 x H40 x 24bits  1/1  + 90deg");
     QImage painted = Painted(*app.frame());
-    for (const Probe& p : quarter) EXPECT_EQ(Rgb(painted, p.x, p.y), p.rgb) << "P: " << p.x << "," << p.y;
+    for (const Probe& p : quarter) EXPECT_EQ(pixelRgb(painted, p.x, p.y), p.rgb) << "P: " << p.x << "," << p.y;
     ASSERT_TRUE(app.frame()->router().route(res::kCmdFontToggle));
     painted = Painted(*app.frame());
-    for (const Probe& p : half) EXPECT_EQ(Rgb(painted, p.x, p.y), p.rgb) << "router: " << p.x << "," << p.y;
+    for (const Probe& p : half) EXPECT_EQ(pixelRgb(painted, p.x, p.y), p.rgb) << "router: " << p.x << "," << p.y;
     app.ExitInstance();
 }
 
@@ -215,7 +215,7 @@ TEST_F(ImageDisplayInTheProgram, TheRotationCommandTurnsTheShownPicture) {
 TEST_F(ImageDisplayInTheProgram, TheOKeyMirrorsTheShownPicture) {
     CPkdApp app({}, "");
     ASSERT_TRUE(app.InitInstance());
-    ShowFromTheList(app, "a.bmp", Quadrants(40, 20, 24));
+    ShowFromTheList(app, "a.bmp", quadrants(40, 20, 24));
     struct Probe {
         int x, y;
         std::uint32_t rgb;
@@ -223,13 +223,13 @@ TEST_F(ImageDisplayInTheProgram, TheOKeyMirrorsTheShownPicture) {
     const std::vector<Probe> original = {{10, 5, kRed}, {30, 5, kGreen}, {10, 15, kBlue}, {30, 15, kYellow}};
     const std::vector<Probe> mirrored = {{10, 5, kGreen}, {30, 5, kRed}, {10, 15, kYellow}, {30, 15, kBlue}};
     QImage painted = Painted(*app.frame());
-    for (const Probe& p : original) ASSERT_EQ(Rgb(painted, p.x, p.y), p.rgb) << "shown: " << p.x << "," << p.y;
+    for (const Probe& p : original) ASSERT_EQ(pixelRgb(painted, p.x, p.y), p.rgb) << "shown: " << p.x << "," << p.y;
     QTest::keyClick(app.frame()->ListPane(1), Qt::Key_O);
     painted = Painted(*app.frame());
-    for (const Probe& p : mirrored) EXPECT_EQ(Rgb(painted, p.x, p.y), p.rgb) << "mirrored: " << p.x << "," << p.y;
+    for (const Probe& p : mirrored) EXPECT_EQ(pixelRgb(painted, p.x, p.y), p.rgb) << "mirrored: " << p.x << "," << p.y;
     QTest::keyClick(app.frame()->ListPane(1), Qt::Key_O);
     painted = Painted(*app.frame());
-    for (const Probe& p : original) EXPECT_EQ(Rgb(painted, p.x, p.y), p.rgb) << "back: " << p.x << "," << p.y;
+    for (const Probe& p : original) EXPECT_EQ(pixelRgb(painted, p.x, p.y), p.rgb) << "back: " << p.x << "," << p.y;
     app.ExitInstance();
 }
 
@@ -254,16 +254,16 @@ TEST_F(ImageDisplayInTheProgram, APictureThatCannotBeShownYetSaysSoAndLeavesNoEa
     ASSERT_TRUE(app.InitInstance());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ShowFromTheList(app, "a.bmp", Quadrants(40, 20, 24));
-        ASSERT_EQ(Rgb(Painted(*app.frame()), 10, 5), kRed);
+        ShowFromTheList(app, "a.bmp", quadrants(40, 20, 24));
+        ASSERT_EQ(pixelRgb(Painted(*app.frame()), 10, 5), kRed);
         test::writeHostFile(home / (Folder() + "/" + c.name), c.bytes);
         app.frame()->ListPane(1)->model().EnterFolder("C:\\" + Folder(), 1);
         MoveOnto(app, c.name);
-        EXPECT_EQ(app.frame()->TextPane()->control().GetWindowText(), AsShown(res::LoadString(res::kStrPictureNotShownYet)));
+        EXPECT_EQ(app.frame()->TextPane()->control().GetWindowText(), asShown(res::LoadString(res::kStrPictureNotShownYet)));
         const QImage painted = Painted(*app.frame());
         for (const auto& [x, y, rgb] : {std::tuple{10, 5, kRed}, std::tuple{30, 5, kGreen}, std::tuple{10, 15, kBlue},
                                         std::tuple{30, 15, kYellow}})
-            EXPECT_NE(Rgb(painted, x, y), rgb) << x << "," << y;
+            EXPECT_NE(pixelRgb(painted, x, y), rgb) << x << "," << y;
     }
     app.ExitInstance();
 }

@@ -36,7 +36,7 @@ namespace {
 constexpr int kDocumentMemoryField = 1074;
 
 // The text as the control holds it: each CR LF is one CR.
-std::string AsShown(std::string_view bytes) {
+std::string asShown(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -77,7 +77,7 @@ protected:
         ASSERT_LE(pane().page_next, static_cast<long>(big.size())) << step;
         ASSERT_LT(pane().page_start, pane().page_next) << step;
         const std::string_view bytes(big.data() + pane().page_start, static_cast<std::size_t>(pane().page_next - pane().page_start));
-        EXPECT_EQ(control().GetWindowText(), AsShown(bytes)) << step;
+        EXPECT_EQ(control().GetWindowText(), asShown(bytes)) << step;
     }
 
     std::string big;

@@ -78,7 +78,7 @@ protected:
     CPkdApp app{{}, ""};
 };
 
-QString Utf8(int id) { return QString::fromStdString(platform::sjisToUtf8(res::LoadStr(id))); }
+QString utf8(int id) { return QString::fromStdString(platform::sjisToUtf8(res::LoadStr(id))); }
 
 TEST_F(SaveQuestionFrame, YesWritesAWhollyShownTableAsCsv) {
     MoveOnto("a_sales.csv");
@@ -125,7 +125,7 @@ TEST_F(SaveQuestionFrame, YesOnAKindNotWrittenYetSaysSoAndKeepsTheEdit) {
         const std::string edited = control().GetWindowText();
         const std::vector<QString> boxes = MoveOnWithYes();
         ASSERT_EQ(boxes.size(), 2u);
-        EXPECT_EQ(boxes[1], Utf8(res::kStrCannotSaveKindYet));
+        EXPECT_EQ(boxes[1], utf8(res::kStrCannotSaveKindYet));
         EXPECT_EQ(control().GetWindowText(), edited);
         EXPECT_TRUE(control().GetModify());
         if (c.listStays) {

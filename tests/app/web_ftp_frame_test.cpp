@@ -57,7 +57,7 @@ TEST(SaveDialogFilter, PairsBecomeQtNameFiltersAndTrailBytesStayInTheirCharacter
         {"", ""},
         {"odd|", "odd ()"},
     };
-    for (const Case& c : cases) EXPECT_EQ(app::QtNameFilter(c.pairs), c.filters) << c.pairs;
+    for (const Case& c : cases) EXPECT_EQ(app::qtNameFilter(c.pairs), c.filters) << c.pairs;
 }
 
 TEST_F(FrameFixture, FtpSlotOnAnotherLetterIsAPseudoDriveTheListReaches) {
