@@ -13,7 +13,7 @@
 #include "res/toolbar_table.h"
 
 int CMainFrame::CheckEscAbort() {
-    if (!platform::EscAbortConfirmed(&m_ui, res::LoadStr(res::kStrAbortQuestion))) return 0;
+    if (!platform::escAbortConfirmed(&m_ui, res::LoadStr(res::kStrAbortQuestion))) return 0;
     m_doc.esc_abort = 1;
     return 1;
 }

@@ -14,7 +14,7 @@ int FrameWindow::PollNavKey(UiServices* ui) {
     return (vk == VK_ESCAPE || vk == VK_UP || vk == VK_DOWN) ? vk : 0;
 }
 
-bool EscAbortConfirmed(UiServices* ui, std::string_view question) {
+bool escAbortConfirmed(UiServices* ui, std::string_view question) {
     if (!ui || ui->takePendingKey() != VK_ESCAPE) return false;
     return ui->messageBox(question, "", MB_YESNO) == IDYES;
 }

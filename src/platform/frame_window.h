@@ -56,7 +56,7 @@ public:
 
 // The Esc poll of long loops: takes one pending key and, when it is Esc,
 // asks `question` with Yes and No. True when the user chose to stop.
-bool EscAbortConfirmed(UiServices* ui, std::string_view question);
+bool escAbortConfirmed(UiServices* ui, std::string_view question);
 
 }  // namespace platform
 

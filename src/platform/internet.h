@@ -144,7 +144,7 @@ struct HttpPage {
 // off; an HTTP error status is not a failure. `progress` hears of the
 // bytes received as they come, and about once a second while none do; a
 // stop it asks for throws InternetError with code 995.
-HttpPage HttpGet(const std::string& url, long timeoutMs = 30000, std::size_t maxBytes = 10000000,
+HttpPage httpGet(const std::string& url, long timeoutMs = 30000, std::size_t maxBytes = 10000000,
                  const TransferProgress& progress = {});
 
 // What a session gives its connections: the time-out of each wait.

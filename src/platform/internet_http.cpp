@@ -1,4 +1,4 @@
-// HttpGet over libcurl: no cache of our own, no redirect followed, the
+// httpGet over libcurl: no cache of our own, no redirect followed, the
 // certificate of an HTTPS server checked against the system's store,
 // proxies from the environment as libcurl reads them.
 
@@ -50,7 +50,7 @@ int pollProgress(void* target, curl_off_t, curl_off_t received, curl_off_t, curl
 
 }  // namespace
 
-HttpPage HttpGet(const std::string& url, long timeoutMs, std::size_t maxBytes, const TransferProgress& progress) {
+HttpPage httpGet(const std::string& url, long timeoutMs, std::size_t maxBytes, const TransferProgress& progress) {
     if (url.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
         throw InternetError("Invalid address: it holds CR, LF or NUL", kErrorInvalidName);
     CurlHandle curl;
@@ -92,7 +92,7 @@ HttpPage HttpConnection::Get(const std::string& object, std::size_t maxBytes,
                             const TransferProgress& progress) const {
     if (object.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
         throw InternetError("Invalid address: it holds CR, LF or NUL", kErrorInvalidName);
-    return HttpGet(m_origin + "/" + percentEncoded(object, isPlainTargetByte), m_timeoutMs, maxBytes, progress);
+    return httpGet(m_origin + "/" + percentEncoded(object, isPlainTargetByte), m_timeoutMs, maxBytes, progress);
 }
 
 }  // namespace platform

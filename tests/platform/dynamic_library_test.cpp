@@ -23,13 +23,13 @@ protected:
 TEST_F(DynamicLibraryTest, EntryOfALibraryInTheProgramFolder) {
     platform::DynamicLibrary lib("libtest.so");
     ASSERT_TRUE(lib.loaded());
-    auto entry = lib.function<int (*)()>("duopan_test_entry");
+    auto entry = lib.function<int (*)()>("duopanTestEntry");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry(), 4711);
     EXPECT_EQ(lib.entry("no_such_entry"), nullptr);
     platform::DynamicLibrary moved = std::move(lib);
     EXPECT_FALSE(lib.loaded());
-    EXPECT_NE(moved.entry("duopan_test_entry"), nullptr);
+    EXPECT_NE(moved.entry("duopanTestEntry"), nullptr);
 }
 
 TEST_F(DynamicLibraryTest, MissingOrOutsideLibrariesGiveAnEmptyHandle) {
@@ -37,7 +37,7 @@ TEST_F(DynamicLibraryTest, MissingOrOutsideLibrariesGiveAnEmptyHandle) {
     for (const std::string& name : names) {
         platform::DynamicLibrary lib(name);
         EXPECT_FALSE(lib.loaded()) << name;
-        EXPECT_EQ(lib.entry("duopan_test_entry"), nullptr);
+        EXPECT_EQ(lib.entry("duopanTestEntry"), nullptr);
     }
 }
 

@@ -1,4 +1,4 @@
-// HttpGet against python's file server on 127.0.0.1.
+// httpGet against python's file server on 127.0.0.1.
 
 #include "platform/internet.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using platform::HttpGet;
+using platform::httpGet;
 using platform::HttpPage;
 using platform::InternetError;
 
@@ -28,19 +28,19 @@ TEST_F(HttpTest, PageArrivesWholeAndARedirectIsNotFollowed) {
     test::writeHostFile(root / "sub/index.html", "<p>inside</p>");
     test::HttpServer server(root.path());
 
-    HttpPage page = HttpGet(server.url("/big.bin"), 20000);
+    HttpPage page = httpGet(server.url("/big.bin"), 20000);
     EXPECT_EQ(page.status, 200);
     EXPECT_FALSE(page.truncated);
     EXPECT_EQ(page.body, big);
 
-    page = HttpGet(server.url("/sub"), 20000);  // the server answers 301 to "/sub/"
+    page = httpGet(server.url("/sub"), 20000);  // the server answers 301 to "/sub/"
     EXPECT_EQ(page.status, 301);
-    EXPECT_EQ(HttpGet(server.url("/sub/"), 20000).body, "<p>inside</p>");
+    EXPECT_EQ(httpGet(server.url("/sub/"), 20000).body, "<p>inside</p>");
 }
 
 TEST_F(HttpTest, ErrorPageIsAPageNotAFailure) {
     test::HttpServer server(root.path());
-    HttpPage page = HttpGet(server.url("/missing.html"), 20000);
+    HttpPage page = httpGet(server.url("/missing.html"), 20000);
     EXPECT_EQ(page.status, 404);
     EXPECT_FALSE(page.body.empty());
 }
@@ -48,7 +48,7 @@ TEST_F(HttpTest, ErrorPageIsAPageNotAFailure) {
 TEST_F(HttpTest, PageLongerThanTheLimitKeepsItsStartAndSaysSo) {
     test::writeHostFile(root / "long.txt", std::string(5000, 'a') + "tail");
     test::HttpServer server(root.path());
-    HttpPage page = HttpGet(server.url("/long.txt"), 20000, 1000);
+    HttpPage page = httpGet(server.url("/long.txt"), 20000, 1000);
     EXPECT_TRUE(page.truncated);
     EXPECT_EQ(page.body, std::string(1000, 'a'));
 }
@@ -69,7 +69,7 @@ TEST_F(HttpTest, ConnectionSendsItsObjectEncodedAndRefusesHostsThatChangeTheAddr
 
 TEST(HttpFailure, UnreachableOrForeignAddressesThrow) {
     for (const char* url : {"http://127.0.0.1:1/", "file:///etc/passwd", "http://127.0.0.1:1/\r\nX: y"})
-        EXPECT_THROW(HttpGet(url, 1500), InternetError) << url;
+        EXPECT_THROW(httpGet(url, 1500), InternetError) << url;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ struct FrameProbe : platform::FrameWindow {
     FrameProbe& operator=(const FrameProbe&) = delete;
 
     int CheckEscAbort() override {
-        if (!platform::EscAbortConfirmed(ui, question)) return 0;
+        if (!platform::escAbortConfirmed(ui, question)) return 0;
         if (escAbort) *escAbort = 1;
         return 1;
     }

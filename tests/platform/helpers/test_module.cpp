@@ -1,2 +1,2 @@
 // A loadable library for the dynamic-library tests.
-extern "C" int duopan_test_entry() { return 4711; }
+extern "C" int duopanTestEntry() { return 4711; }
