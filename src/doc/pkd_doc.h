@@ -275,7 +275,7 @@ public:
     // The name CreateArchive gives the archive of these arguments.
     std::string CreatedArchiveName(int kind, const std::vector<std::string>& inputs, const std::string& name) const;
     // Renders a file as Shift-JIS text into aux_buf from out_pos; the length.
-    int ConvertFileToText(std::string path, int ruled, int reserved);
+    int ConvertFileToText(std::string path, int ruled, int forceHtml);
     // convert::ConvertCharToSjis under the user's Shift-JIS-fixed switch,
     // the result in mb_buf's first two bytes.
     int ConvertCharToSjis(unsigned char c1, unsigned char c2, unsigned char c3, int code, int guard);
