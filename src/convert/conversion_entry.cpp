@@ -43,10 +43,6 @@ bool isCompoundFile(std::string_view head) { return startsWith(head, "\xD0\xCF\x
 // The older Word forms: Word for Windows 1 and 2, and Word for DOS.
 bool isOldWord(std::string_view head) { return startsWith(head, "\x94\xA6\x2E") || startsWith(head, std::string_view("\xFE\x37\x00", 3)); }
 
-bool endsWithIgnoringCase(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && platform::equalsIgnoringAsciiCase(s.substr(s.size() - tail.size()), tail);
-}
-
 // One call: the file, its head, the kind as the name and the content give
 // it, and the steps in the order the text depends on.
 class Entry {
@@ -193,7 +189,7 @@ std::optional<Listing> Entry::sniff() {
         if (zip && !packageShown) return zipListing(spanned);
         nameTestsOnly = !zip && (is("PK\x03") || (is("PK0") && bytesAt(six, 3, 3) != "0PK"));
     }
-    if (!nameTestsOnly && bytesAt(six, 2, 3) == "-lh" && endsWithIgnoringCase(m_path, "lzh"))
+    if (!nameTestsOnly && bytesAt(six, 2, 3) == "-lh" && platform::endsWithIgnoringAsciiCase(m_path, "lzh"))
         return Listing{ListingKind::Lzh};
     if (!nameTestsOnly)
         if (std::optional<Listing> title = pictureTitleOf(six, m_path)) return title;

@@ -20,10 +20,6 @@ constexpr std::size_t kLzhWindow = 512;
 constexpr std::size_t kLzhMethodScan = 50;
 constexpr int kLzhPieceWidth = 22;
 
-bool endsWithIgnoringCase(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && platform::equalsIgnoringAsciiCase(s.substr(s.size() - tail.size()), tail);
-}
-
 // The listing's output: formatted text appended at the sink's position.
 class Printer {
 public:
@@ -285,11 +281,11 @@ Listing zipListing(bool spanned) { return Listing{ListingKind::Zip, spanned ? 4 
 
 std::optional<Listing> pictureTitleOf(std::string_view head, std::string_view name) {
     const auto is = [&](std::string_view magic) { return head.substr(0, magic.size()) == magic; };
-    if ((is("\xFF\xD8\xFF") || is(std::string_view("\x00\x05\x66\x2E", 4))) && endsWithIgnoringCase(name, "jpg"))
+    if ((is("\xFF\xD8\xFF") || is(std::string_view("\x00\x05\x66\x2E", 4))) && platform::endsWithIgnoringAsciiCase(name, "jpg"))
         return titleListing("JPEG File\r\n\r\n");
-    if (is("BM") && endsWithIgnoringCase(name, "bmp")) return titleListing("BMP File\r\n\r\n");
-    if (is("II") && endsWithIgnoringCase(name, "tif")) return titleListing("TIFF File\r\n\r\n");
-    if (is("GIF") && endsWithIgnoringCase(name, "gif")) {
+    if (is("BM") && platform::endsWithIgnoringAsciiCase(name, "bmp")) return titleListing("BMP File\r\n\r\n");
+    if (is("II") && platform::endsWithIgnoringAsciiCase(name, "tif")) return titleListing("TIFF File\r\n\r\n");
+    if (is("GIF") && platform::endsWithIgnoringAsciiCase(name, "gif")) {
         std::string version(3, ' ');
         for (std::size_t i = 0; i < 3 && 3 + i < head.size(); ++i) version[i] = codecs::text::blankIfZero(head[3 + i]);
         return titleListing("GIF" + version + " File\r\n\r\n");
@@ -298,9 +294,9 @@ std::optional<Listing> pictureTitleOf(std::string_view head, std::string_view na
 }
 
 std::optional<Listing> programTitleOf(std::string_view name) {
-    if (endsWithIgnoringCase(name, "exe") || endsWithIgnoringCase(name, "com")) return titleListing("Program File\r\n\r\n");
-    if (endsWithIgnoringCase(name, "bin")) return titleListing("Binary File\r\n\r\n");
-    if (endsWithIgnoringCase(name, "dll")) return titleListing("Dynamic Link File\r\n\r\n");
+    if (platform::endsWithIgnoringAsciiCase(name, "exe") || platform::endsWithIgnoringAsciiCase(name, "com")) return titleListing("Program File\r\n\r\n");
+    if (platform::endsWithIgnoringAsciiCase(name, "bin")) return titleListing("Binary File\r\n\r\n");
+    if (platform::endsWithIgnoringAsciiCase(name, "dll")) return titleListing("Dynamic Link File\r\n\r\n");
     return std::nullopt;
 }
 
