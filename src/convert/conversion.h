@@ -26,6 +26,8 @@ struct ConversionSettings {
     bool lists_alone = false; // the lists fill the window: a file is only previewed
     int src_view = 0;        // 0 by kind, 1 hexadecimal, 2 and above text source
     int text_format = 0;     // the forced encoding; 0 automatic
+    int rtf_view = 0;        // rich text is shown formatted
+    bool vrule = false;      // tables get vertical rules
 };
 
 struct Conversion {
@@ -33,6 +35,8 @@ struct Conversion {
     int kind = kKindNone;      // the name's code, refined by the content
     int doc_kind = kKindNone;  // the document's copy, re-typed where the content says so
     int htmlOpt = 0;           // the table-rule option handed to the table writers
+    bool forceHtml = false;    // convert as HTML whatever the name
+    int read_seg = -1;         // the source view's 64 KB segment; negative: the last
 
     std::string in_buf;        // the file's bytes read for the converters
     int read_pos = 0;          // the read cursor into in_buf

@@ -2,49 +2,57 @@
 
 #include "convert/csv_cells.h"
 
-#include <limits>
+#include <algorithm>
+#include <cstring>
 
 namespace convert {
 
 namespace {
 
-struct ConverterRow {
-    int first;  // the kinds first..last
-    int last;
-    Converter run;
-};
-
-// Archives reach the plain road only when their head is not an archive's;
-// codes above 90 (Office names without a signature, key macros, unknown
-// extensions) are text too.
+// Mail and Word share 32: a mail name that is a compound file is a mail
+// message. The converters that are null here are the ones still to come.
 constexpr ConverterRow kConverters[] = {
-    {kKindArchive, kKindArchive, copyPlain},
-    {kKindPlainReserved, kKindFormattedText, copyPlain},
+    {kKindXlsx, kKindXlsx, nullptr},
+    {kKindMail, kKindMail, nullptr},
+    {kKindMidi, kMediaInfoKindsLast, nullptr},
     {kKindCsv, kKindCsv, convertCsv},
-    {kOtherTextKindsFirst, std::numeric_limits<int>::max(), copyPlain},
+    {kKindPowerPoint, kKindPowerPoint, nullptr},
+    {kKindWord, kKindWord, nullptr},
+    {kKindRichTextWord, kKindRichTextWord, nullptr},
+    {kKindExcel, kKindExcel, nullptr},
+    {kKindRichText, kKindRichText, nullptr},
+    {kKindPdf, kKindPdf, nullptr},
+    {kKindHtml, kKindHtml, nullptr},
+    {kKindXml, kKindXml, nullptr},
 };
 
 }  // namespace
 
-Converter converterFor(int kind) {
+const ConverterRow* converterRowFor(int kind) {
     for (const ConverterRow& row : kConverters)
-        if (kind >= row.first && kind <= row.last) return row.run;
+        if (kind >= row.first && kind <= row.last) return &row;
     return nullptr;
 }
 
-void copyPlain(Conversion& c) {
+void copyPlain(Conversion& c, std::string_view bytes) {
     codecs::text::TextSink& out = c.out;
     if (out.cap == 0) return;
-    for (const char byte : c.in_buf)
+    const std::size_t from = out.pos;
+    for (const char byte : bytes)
         if (!out.put(byte)) break;
     out.buf[out.pos] = 0;
-    if (out.pos >= 2 && out.buf[out.pos - 2] == 0x1A) out.buf[out.pos - 2] = 0;
+    if (out.pos - from >= 2 && out.buf[out.pos - 2] == 0x1A) out.buf[out.pos - 2] = 0;
 }
 
 void convertCsv(Conversion& c) {
-    const std::size_t start = c.out.pos;
-    copyPlain(c);
-    markCsvCells(c.out.buf + start, c.out.pos - start);
+    codecs::text::TextSink& out = c.out;
+    if (out.cap < 2) return;
+    const std::size_t count = std::min({static_cast<std::size_t>(std::max<std::int64_t>(c.readLimit, 0)), c.in_buf.size(), out.cap - 2});
+    std::memcpy(out.buf, c.in_buf.data(), count);
+    markCsvCells(out.buf, count);
+    out.buf[count] = 0;
+    out.buf[count + 1] = 0;
+    out.pos = count;
 }
 
 }  // namespace convert

@@ -1,13 +1,13 @@
 #include "convert/csv_cells.h"
 
+#include "convert/char_convert.h"
+
 namespace convert {
 
 namespace {
 
 constexpr char kSeparator = 0x06;
 constexpr int kQuotedCommasMax = 90;
-
-bool isCsvLeadByte(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF) || (c >= 0xFA && c <= 0xFC); }
 
 }  // namespace
 
@@ -16,7 +16,7 @@ void markCsvCells(char* text, std::size_t size) {
     int commas = 0;
     for (std::size_t i = 0; i < size; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (isCsvLeadByte(c)) {
+        if (IsSjisLeadByte(c)) {
             if (i + 1 < size && static_cast<unsigned char>(text[i + 1]) >= 0x40) ++i;
             else text[i] = ' ';
             continue;

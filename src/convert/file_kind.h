@@ -54,6 +54,8 @@ enum FileKind : int {
 constexpr bool isImageKind(int kind) { return kind >= kKindBmp && kind <= kKindEmf; }
 // Media: MIDI, wave, video and audio files (codes up to 59 count).
 constexpr bool isMediaKind(int kind) { return kind > 50 && kind < 60; }
+// The media kinds whose file information the conversion reads.
+constexpr int kMediaInfoKindsLast = 58;
 // Kinds shown in the table font size: spreadsheets and comma-separated
 // text.
 constexpr bool isTableFontKind(int kind) { return kind == kKindExcel || kind == kKindCsv || kind == kKindXlsx; }

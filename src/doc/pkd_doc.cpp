@@ -37,6 +37,7 @@ CPkdDoc::CPkdDoc(platform::UiServices* uiServices, std::string instanceBlock) : 
     back_names = res::LoadString(res::kStrBackNames);
     item_names = res::LoadString(res::kStrItemNames);
     for (std::string& ext : picture_file) ext = "    ";
+    BuildCidToSjisTable();
     std::fill(std::begin(timer_time), std::end(timer_time), 9999);  // no clock time matches
     if (GrowTextBuf(kTextBufInitial)) {
         text_buf[0] = 0;

@@ -14,6 +14,7 @@
 #include "codecs/archive/archive_path.h"
 #include "codecs/archive/extract_target.h"
 #include "codecs/cipher/cipher_codec.h"
+#include "convert/char_convert.h"
 #include "doc/cipher_key_prompt.h"
 #include "doc/doc_services.h"
 #include "doc/doc_view.h"
@@ -274,17 +275,14 @@ public:
     // The name CreateArchive gives the archive of these arguments.
     std::string CreatedArchiveName(int kind, const std::vector<std::string>& inputs, const std::string& name) const;
     // Renders a file as Shift-JIS text into aux_buf from out_pos; the length.
-    int ConvertFileToText(std::string path, int ruled, int reserved);
-    // One UTF-8 sequence (code 1) as a Shift-JIS character in mb_buf; the
-    // number of extra input bytes used.
-    int ConvertCharToSjis(unsigned char b0, unsigned char b1, unsigned char b2, int code, int guard);
-    // Fills cid_table_1 to cid_table_3.
+    int ConvertFileToText(std::string path, int ruled, int forceHtml);
+    // convert::ConvertCharToSjis under the user's Shift-JIS-fixed switch,
+    // the result in mb_buf's first two bytes.
+    int ConvertCharToSjis(unsigned char c1, unsigned char c2, unsigned char c3, int code, int guard);
+    // Fills cid_start, cid_sjis and cid_sym afresh.
     void BuildCidToSjisTable();
-    // Replaces a character identifier by its Shift-JIS code (0x81 0xA1 when
-    // unknown).
+    // A character identifier (high * 256 + low) as its Shift-JIS code.
     void CidToSjis(unsigned char* high, unsigned char* low) const;
-    // The ASCII folding of a byte of 0x80 or above, else a byte >= 0x80.
-    static unsigned char FoldWesternChar(unsigned char c);
 
     // --- Archive paths, ZIP extraction and inflate (pkd_doc_zip.cpp) ---
     // Thin entries into codecs/archive: archive_path.h for the path
@@ -647,10 +645,10 @@ public:
     // Table grid: kTableRows x kTableCols cells, row-major
     std::vector<int> table_grid = std::vector<int>(kTableRows * kTableCols, 0);
 
-    // Character-code tables of the CID to Shift-JIS conversion
-    int cid_table_1[256] = {};
-    int cid_table_2[256] = {};
-    unsigned char cid_table_3[256] = {};
+    // The Adobe-Japan1 identifiers of PDF text to Shift-JIS (convert/char_convert.h)
+    int cid_start[convert::kCidRows] = {};
+    int cid_sjis[convert::kCidRows] = {};
+    unsigned char cid_sym[convert::kCidSymbols] = {};
 
     // System settings entries
     std::string sys_val[60];       // system settings entries, by position

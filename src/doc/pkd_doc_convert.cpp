@@ -1,16 +1,19 @@
 // The document's conversion entry: fills a conversion with the document's
 // limits and switches over aux_buf, runs it and takes back what the open
-// dispatcher reads afterwards (the text's length, the read sizes, the cut
-// flag and a re-typed kind).
+// dispatcher reads afterwards (the text's length, the read sizes, the
+// cut flag, the source view's segment and a re-typed kind).
 #include "doc/pkd_doc_open_call.h"
 
 #include "convert/conversion_entry.h"
 #include "doc/list_layout.h"
 #include "platform/frame_window.h"
 
-int CPkdDoc::ConvertFileToText(std::string path, int ruled, int) {
+int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     convert::Conversion c;
-    c.settings = {indata, outdata, head_only != 0, no_display != 0, doc::showsListsOnly(list_split), src_view, text_form};
+    c.settings = {indata,   outdata,   head_only != 0, no_display != 0, doc::showsListsOnly(list_split),
+                  src_view, text_form, rtf_view,       vrule != 0};
+    c.forceHtml = forceHtml == 1;
+    c.read_seg = read_seg;
     c.kind = FileTypeOfName(path);
     c.doc_kind = doc_kind;
     c.htmlOpt = ruled;
@@ -23,6 +26,7 @@ int CPkdDoc::ConvertFileToText(std::string path, int ruled, int) {
     read_size = c.read_size;
     read_aux = c.read_aux;
     text_cut = c.text_cut;
+    read_seg = c.read_seg;
     doc_kind = c.doc_kind;
     return out_pos;
 }

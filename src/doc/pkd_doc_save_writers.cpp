@@ -21,8 +21,6 @@ constexpr int kUnchangedMode = 11;
 constexpr int kRawSourceView = 1;
 constexpr char kFieldMark = 6;
 
-bool isLeadByte(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF) || (c >= 0xFA && c <= 0xFC); }
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string csvBytes(std::string_view text, bool stopAtNul) {
@@ -58,7 +56,7 @@ std::string textBytes(std::string_view text, bool rtfSource, bool stopAtNul) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == 0 && stopAtNul) break;
-        if (rtfSource && isLeadByte(static_cast<unsigned char>(c))) {
+        if (rtfSource && convert::IsSjisLeadByte(static_cast<unsigned char>(c))) {
             if (text.compare(i + 1, 2, "\\\\") == 0) {
                 char escape[16];
                 std::snprintf(escape, sizeof escape, "\\'%02x\\'5c\\", static_cast<unsigned char>(c));

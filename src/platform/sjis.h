@@ -46,4 +46,9 @@ void makeLowerInPlace(std::string& s);
 // makeLower(a) == makeLower(b), without building either.
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
+// Whether `s` ends in `tail`, ASCII letters in either case.
+inline bool endsWithIgnoringAsciiCase(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && equalsIgnoringAsciiCase(s.substr(s.size() - tail.size()), tail);
+}
+
 }  // namespace platform

@@ -48,10 +48,11 @@ TEST_F(ConversionEntry, ShortFilesLoseTheirLastByteAndAnEmptyOneGivesNothing) {
     EXPECT_EQ(convert("three.txt", "abc", convert::kKindText), "abc");
 }
 
-TEST_F(ConversionEntry, AKindWithoutAConverterSaysItIsUnsupported) {
-    EXPECT_EQ(convert("a.doc", "text", convert::kKindWord), res::LoadString(res::kStrUnsupportedFormat) + "\r\n");
-    EXPECT_EQ(convert("a.zip", "PK\x03\x04rest", convert::kKindArchive),
-              res::LoadString(res::kStrUnsupportedFormat) + "\r\n");
+TEST_F(ConversionEntry, AKindWhoseConverterIsNotBuiltSaysItIsUnsupported) {
+    const std::string unsupported = res::LoadString(res::kStrUnsupportedFormat) + "\r\n";
+    EXPECT_EQ(convert("a.doc", "\xD0\xCF\x11\xE0" + std::string(3000, 'w'), convert::kKindWord), unsupported);
+    EXPECT_EQ(convert("a.rtf", "{\\rtf1 text}", convert::kKindRichText), unsupported);
+    EXPECT_EQ(convert("a.docx", "PK\x03\x04", convert::kKindDocx), unsupported);
 }
 
 TEST_F(ConversionEntry, AnUnknownKindWithZerosInItsHeadGivesOnlyItsHead) {
@@ -93,6 +94,66 @@ TEST_F(ConversionEntry, AMissingFileSaysItCannotBeOpenedUnlessItNamesAFolder) {
 
 TEST_F(ConversionEntry, APdfOverTheInputLimitGivesOnlyTheSizeMessage) {
     EXPECT_EQ(convert("big.pdf", std::string(600000, 'p'), convert::kKindPdf), convert::fileTooLargeText(512000));
+}
+
+TEST_F(ConversionEntry, AWordOrExcelNameWithoutTheirSignatureIsTextOrNothing) {
+    const std::string text(3000, 'w');
+    EXPECT_EQ(convert("long.doc", text, convert::kKindWord), text);
+    std::string zeros = text;
+    for (int i = 0; i < 5; ++i) zeros[static_cast<std::size_t>(i * 7)] = 0;
+    EXPECT_EQ(convert("zeros.doc", zeros, convert::kKindWord), zeros.substr(0, 2000) + omitted());
+    EXPECT_EQ(convert("long.xls", text, convert::kKindExcel), text);
+    // Shorter than the head: no test, and no signature makes it nothing.
+    EXPECT_EQ(convert("short.doc", "plain words", convert::kKindWord), "");
+    EXPECT_EQ(convert("short.xls", "plain words", convert::kKindExcel), "");
+}
+
+TEST_F(ConversionEntry, TheContentDecidesPastLineBreaksAndDeclarations) {
+    const std::string unsupported = res::LoadString(res::kStrUnsupportedFormat) + "\r\n";
+    // A text name keeps its own bytes, whatever they begin with.
+    EXPECT_EQ(convert("page.txt", "<html><body>x</body></html>", convert::kKindText), "<html><body>x</body></html>");
+    // An unknown name is converted as the page it holds; the HTML converter
+    // is not built yet.
+    EXPECT_EQ(convert("page.xyz", "\r\n\r\n<!-- note ->\n<!DOCTYPE html->\n<html><body>x</body></html>", convert::kKindUnknown),
+              unsupported);
+    EXPECT_EQ(c.doc_kind, convert::kKindHtml);
+    EXPECT_EQ(convert("list.m3u", "#EXTM3U\r\na.mp3\r\n", convert::kKindUnknown), unsupported);
+    EXPECT_EQ(c.kind, convert::kKindHtml);
+    // A comment still open at byte 500 counts as no start: plain text.
+    const std::string open = "<!--" + std::string(600, 'c') + "<html>";
+    EXPECT_EQ(convert("open.xyz", open, convert::kKindUnknown), open);
+    // An unknown name holding a PDF is copied, not converted.
+    EXPECT_EQ(convert("a.xyz", "%PDF-1.4 body", convert::kKindUnknown), "%PDF-1.4 body");
+    EXPECT_EQ(c.doc_kind, convert::kKindUnknown);
+}
+
+TEST_F(ConversionEntry, ArchivesProgramsAndPackagesInTheSourceViewAreListed) {
+    const std::string zip = "PK\x03\x04" + std::string(26, '\0');
+    EXPECT_EQ(convert("x.exe", "MZ\x90\0", convert::kKindProgram), "Program File\r\n\r\n");
+    EXPECT_EQ(convert("a.zip", zip, convert::kKindArchive).substr(0, 10), "ZIP File\r\n");
+    c.settings.src_view = 2;
+    EXPECT_EQ(convert("a.docx", zip, convert::kKindDocx).substr(0, 10), "ZIP File\r\n");
+    c.settings.src_view = 0;
+    EXPECT_EQ(convert("b.docx", zip, convert::kKindDocx), res::LoadString(res::kStrUnsupportedFormat) + "\r\n");
+}
+
+TEST_F(ConversionEntry, TheTextSourceViewCopiesTheFileAndTheHexViewOnlyPlacesItsSegment) {
+    const std::string data(200000, 's');
+    c.settings.src_view = 2;
+    EXPECT_EQ(convert("a.htm", data, convert::kKindUnknown), data);
+    c.settings.src_view = 1;
+    c.read_seg = -1;
+    EXPECT_EQ(convert("b.htm", data, convert::kKindUnknown), "");
+    EXPECT_EQ(c.read_seg, 3);
+    EXPECT_EQ(c.read_pos, 3 * 65536);
+    c.read_seg = 9;
+    convert("c.htm", data, convert::kKindUnknown);
+    EXPECT_EQ(c.read_seg, 0);
+    EXPECT_EQ(c.read_pos, 0);
+}
+
+TEST_F(ConversionEntry, AMailNameWithoutACompoundFileIsTextWithItsZerosAsBlanks) {
+    EXPECT_EQ(convert("a.msg", std::string("to\0me", 5), convert::kKindMail), "to me");
 }
 
 }  // namespace

@@ -177,20 +177,14 @@ TEST_F(OpenTest, APdfOverTheLimitIsRefusedWithTheSizeMessage) {
 }
 
 TEST_F(OpenTest, PdfHexStringsBecomeCharacters) {
-    const std::string in = "<</F 1>> <00410042> <0\r\n041>x<>";
+    // CIDs 34 and 35 are "A" and "B", 1219 (0x04C3) the first kanji of
+    // lead byte 0x89; a line break inside a string stays.
+    const std::string in = "<</F 1>> <00220023> <0\r\n4c3>x<>";
     test::holdText(doc.aux_buf, in);
     doc.text_len = static_cast<int>(in.size());
     doc.shift_down = 1;
-    auto sjis = [&](unsigned char hi, unsigned char lo) {
-        doc.CidToSjis(&hi, &lo);
-        std::string s;
-        for (unsigned char b : {hi, lo})
-            if (b) s += static_cast<char>(b);
-        return s;
-    };
-    const std::string expected = "<</F 1>> " + sjis(0, 0x41) + sjis(0, 0x42) + " \r\n" + sjis(0, 0x41) + "x";
     doc.ConvertPdfHexStrings();
-    EXPECT_EQ(std::string(doc.aux_buf.data(), doc.text_len), expected);
+    EXPECT_EQ(std::string(doc.aux_buf.data(), doc.text_len), "<</F 1>> AB \r\n\x89\x40x");
     EXPECT_EQ(doc.aux_buf[static_cast<std::size_t>(doc.text_len)], 0);
     EXPECT_EQ(doc.shift_down, 0);
 }
@@ -293,7 +287,7 @@ TEST_F(OpenTest, AnFtpFileThatCannotBeFetchedClosesTheConnectionAndReturnsZero) 
 }
 
 TEST_F(OpenTest, KindsWithoutAConverterSayTheFormatIsNotSupported) {
-    ASSERT_EQ(doc.OpenFileByType(makeFile("a.doc", "word"), 0), 1);
+    ASSERT_EQ(doc.OpenFileByType(makeFile("a.doc", "\xD0\xCF\x11\xE0" + std::string(3000, 'w')), 0), 1);
     EXPECT_EQ(text(), res::LoadString(res::kStrUnsupportedFormat) + "\r\n");
 }
 

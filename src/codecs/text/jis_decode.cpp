@@ -5,20 +5,19 @@ namespace {
 
 constexpr char kEsc = 0x1B;
 
-// The C library's JIS X 0208 to Shift-JIS conversion; 0 outside the rows.
-unsigned jisToSjis(unsigned j1, unsigned j2) {
-    if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E) return 0;
-    unsigned s1 = ((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0);
-    unsigned s2 = j2 + ((j1 & 1) ? (j2 < 0x60 ? 0x1F : 0x20) : 0x7E);
-    return (s1 << 8) | s2;
-}
-
 bool putJisPair(TextSink& out, unsigned j1, unsigned j2) {
     unsigned s = jisToSjis(j1, j2);
     return out.put2(blankIfZero(static_cast<char>(s >> 8)), blankIfZero(static_cast<char>(s & 0xFF)));
 }
 
 }  // namespace
+
+unsigned jisToSjis(unsigned j1, unsigned j2) {
+    if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E) return 0;
+    unsigned s1 = ((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0);
+    unsigned s2 = j2 + ((j1 & 1) ? (j2 < 0x60 ? 0x1F : 0x20) : 0x7E);
+    return (s1 << 8) | s2;
+}
 
 void decodeEuc(std::string_view in, TextSink& out) {
     const std::size_t n = in.size();

@@ -10,6 +10,10 @@
 
 namespace codecs::text {
 
+// One JIS X 0208 row/cell pair as its Shift-JIS code (lead * 256 + trail);
+// 0 when either byte lies outside 0x21-0x7E.
+unsigned jisToSjis(unsigned j1, unsigned j2);
+
 // EUC-JP: 0x8E and a kana byte gives the half-width kana (0x9F as 0xDD), a
 // supplementary-plane character (0x8F and two bytes) the mark 0x81 0xA5,
 // two bytes of 0xA1 and above a JIS X 0208 character; other bytes stay.

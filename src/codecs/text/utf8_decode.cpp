@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/encoding.h"
+#include "codecs/text/code_point_sjis.h"
 
 namespace codecs::text {
 namespace {
@@ -15,23 +15,17 @@ constexpr int kMaxXmlLevel = 100;
 // buffer, always two bytes: a one-byte result is followed by a blank.
 class CodePointWriter {
 public:
-    explicit CodePointWriter(unsigned char* lastChar) : m_last(lastChar), m_iconv("CP932", "UTF-16LE") {}
+    explicit CodePointWriter(unsigned char* lastChar) : m_last(lastChar) {}
 
     bool put(TextSink& out, unsigned cp) {
-        std::string sjis = "?";
-        if (cp < 0xD800 || (cp > 0xDFFF && cp <= 0xFFFF)) {
-            char unit[2] = {static_cast<char>(cp & 0xFF), static_cast<char>(cp >> 8)};
-            sjis = m_iconv.convert(std::string_view(unit, 2));
-            if (sjis.empty()) sjis = "?";
-        }
-        m_last[0] = static_cast<unsigned char>(sjis[0]);
-        m_last[1] = sjis.size() > 1 ? static_cast<unsigned char>(sjis[1]) : 0;
+        const std::uint16_t code = sjisOfCodePoint(cp);
+        m_last[0] = code > 0xFF ? static_cast<unsigned char>(code >> 8) : code != 0 || cp == 0 ? static_cast<unsigned char>(code) : '?';
+        m_last[1] = code > 0xFF ? static_cast<unsigned char>(code & 0xFF) : 0;
         return out.put2(blankIfZero(static_cast<char>(m_last[0])), blankIfZero(static_cast<char>(m_last[1])));
     }
 
 private:
     unsigned char* m_last;
-    platform::Iconv m_iconv;
 };
 
 // The XML layout: a line break and one tab per level at every "><".

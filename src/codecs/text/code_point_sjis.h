@@ -1,0 +1,15 @@
+#pragma once
+// One Unicode code point as a CP932 character, through a table of the
+// Basic Multilingual Plane made once from iconv, so that converters that
+// map a character at a time do not open a conversion per character.
+
+#include <cstdint>
+
+namespace codecs::text {
+
+// The CP932 code of `cp`: a one-byte character below 0x100, else lead byte
+// times 256 plus trail byte; 0 when CP932 has no character for it (also
+// for surrogates and code points beyond U+FFFF). U+0000 is 0 as well.
+std::uint16_t sjisOfCodePoint(std::uint32_t cp);
+
+}  // namespace codecs::text
