@@ -1,3 +1,4 @@
+#include "convert/file_kind.h"
 #include "doc/doc_fixture.h"
 #include "doc/pkd_doc.h"
 
@@ -14,7 +15,7 @@ protected:
 
     // Runs the copy step over `input` with a text buffer of exactly `cap`
     // bytes (0: room enough), as the dispatcher calls it.
-    std::string decode(const std::string& input, int form, int kind = 9, int srcView = 0,
+    std::string decode(const std::string& input, int form, int kind = convert::kKindText, int srcView = 0,
                        std::size_t cap = 0) {
         test::holdText(doc.aux_buf, input);
         doc.text_len = static_cast<int>(input.size());
