@@ -1,14 +1,18 @@
 // Keys through the window layer in the real program: a Ctrl whose release
 // went to another window no longer holds in the list, Alt with a letter
-// opens the menu bar's popup instead of reaching the list, and a letter of
-// a menu command does nothing while that command's menu item is disabled.
+// opens the menu bar's popup instead of reaching the list, a letter of a
+// menu command does nothing while that command's menu item is disabled,
+// and the letters of frame commands run them through the frame's command
+// map.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
 #include "app/program_fixture.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/ui/box_answerer.h"
+#include "platform/ui/command_router.h"
 #include "platform/ui/modal_driver.h"
+#include "res/command_ids.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -154,6 +158,19 @@ TEST_F(KeysInTheProgram, TheSortKeysDoNothingInTheDriveListWhereTheirMenuItemsAr
         EXPECT_EQ(model().sort_mode, sortMode);
     }
     EXPECT_NE(model().drive_list_shown, 0);
+}
+
+TEST_F(KeysInTheProgram, TheLayoutLetterStepsTheLayoutAsTheFramesMenuCommandDoes) {
+    list()->setFocus();
+    ASSERT_TRUE(list()->hasFocus());
+    CPkdDoc& doc = *app.document();
+    const int start = doc.list_split;
+    frame->router().route(res::kCmdListDisplay);
+    const int byMenu = doc.list_split;
+    ASSERT_NE(byMenu, start);
+    doc.list_split = start;
+    QTest::keyClick(list(), Qt::Key_Q);
+    EXPECT_EQ(doc.list_split, byMenu);
 }
 
 }  // namespace
