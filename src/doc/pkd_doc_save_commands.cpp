@@ -125,7 +125,8 @@ void CPkdDoc::OnSaveAs() {
     if (convert::isImageKind(doc_kind)) {
         using namespace doc;
         if (doc_kind == convert::kKindJpeg) view_req = endsWith(lower(path), "jpeg") ? kPictureJpegFine : kPictureJpeg;
-        else view_req = doc_kind == convert::kKindPng ? kPicturePng : doc_kind == convert::kKindBmz ? kPictureBmz : kPictureBmp;
+        else if (doc_kind == convert::kKindPng) view_req = kPicturePng;
+        else view_req = doc_kind == convert::kKindBmz ? kPictureBmz : kPictureBmp;
         UpdateAllViews();
         return;
     }
