@@ -1,4 +1,5 @@
 #include "doc/doc_state.h"
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
 #include "doc/update_mode.h"
 #include "doc_fixture.h"
@@ -242,9 +243,9 @@ struct Layout {
 
 TEST_F(ExitSaveTest, Posi1PacksTheLayoutAndDropsPendingMarks) {
     const Layout cases[] = {
-        {1, 5, 0, 1, 1, 6, 6651},
-        {1, 15, 0, 1, 1, 6, 6651},  // a pending sort_1 of 15 is stored as 5
-        {13, 2, 7, 0, 0, 13, 3023}, // pending list_split and sort_2; auto_flag out of range
+        {doc::kLayoutListsWithText, 5, 0, 1, 1, 6, 6651},
+        {doc::kLayoutListsWithText, 15, 0, 1, 1, 6, 6651},  // a pending sort_1 of 15 is stored as 5
+        {doc::kLayoutVerticalTextOnly, 2, 7, 0, 0, 13, 3023}, // pending list_split and sort_2; auto_flag out of range
         {-4, 0, 1, 0, 1, 0, 500},
     };
     for (const Layout& c : cases) {

@@ -140,10 +140,10 @@ TEST_F(SaveCommandsTest, SaveAsProposesTheNameAndFilterOfTheDocumentsKind) {
         const char* proposed;
         const char* filterStart;
     } cases[] = {
-        {2, "paper.doc", "paper.txt", "text (tx*"},
-        {33, "table.csv", "table.csv", "text (tx*"},
-        {9, "notes.ini", "notes.ini", "text (tx*"},
-        {4, "rich.rtf", "rich.rtf", "rich text (rtf, rtz)|*.rt*|All"},
+        {convert::kKindWord, "paper.doc", "paper.txt", "text (tx*"},
+        {convert::kKindCsv, "table.csv", "table.csv", "text (tx*"},
+        {convert::kKindText, "notes.ini", "notes.ini", "text (tx*"},
+        {convert::kKindRichText, "rich.rtf", "rich.rtf", "rich text (rtf, rtz)|*.rt*|All"},
     };
     for (const Case& c : cases) {
         doc.doc_kind = c.kind;
