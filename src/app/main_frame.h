@@ -53,8 +53,7 @@ class View;
 // one per column, as the framework numbers them.
 inline constexpr int kPaneFirstId = 0xE900;
 
-class CMainFrame : public QMainWindow, public platform::FrameWindow, public platform::CommandTarget,
-                   public platform::ui::TimerOwner {
+class CMainFrame : public QMainWindow, public platform::FrameWindow, public platform::ui::TimerOwner {
     Q_OBJECT
 public:
     // Builds the whole window: OnCreateClient (splitters, panes, first

@@ -52,8 +52,21 @@ enum FileKind : int {
 
 // Pictures: the kinds the image readers fill the document picture from.
 constexpr bool isImageKind(int kind) { return kind >= kKindBmp && kind <= kKindEmf; }
+// The block of codes 50 to 59 set aside for media; 50 itself names no
+// medium.
+constexpr int kMediaBlockFirst = 50;
+constexpr int kMediaBlockLast = 59;
+// Codes of the media block, 50 included: a font letter stored for any of
+// them carries only the wrap flag.
+constexpr bool isMediaBlockKind(int kind) { return kind >= kMediaBlockFirst && kind <= kMediaBlockLast; }
 // Media: MIDI, wave, video and audio files (codes up to 59 count).
-constexpr bool isMediaKind(int kind) { return kind > 50 && kind < 60; }
+constexpr bool isMediaKind(int kind) { return kind > kMediaBlockFirst && kind <= kMediaBlockLast; }
+// The block of codes 31 to 39 of the newer documents: mail,
+// comma-separated text, XML, made tables and the Office XML formats. A key
+// macro's type test counts them with the older Office documents.
+constexpr int kDocumentBlockFirst = 31;
+constexpr int kDocumentBlockLast = 39;
+constexpr bool isDocumentBlockKind(int kind) { return kind >= kDocumentBlockFirst && kind <= kDocumentBlockLast; }
 // The media kinds whose file information the conversion reads.
 constexpr int kMediaInfoKindsLast = 58;
 // Kinds shown in the table font size: spreadsheets and comma-separated

@@ -234,8 +234,7 @@ public:
     // Reads a picture file into img_bits and img_info; 0, -1 failure, -3 a
     // file that is not a BMP above the bmpfile limit.
     int LoadImageFile(std::string path, int cmyk);
-    // Writes the picture in the save format (3 BMP, 4 BMZ, 5 PNG, 6 to 8
-    // JPEG, 9 to 11 PNG of 1, 4, 8 bits).
+    // Writes the picture in the save format (a doc::PictureFormat).
     void SaveImageAs(const std::vector<unsigned char>& bits, const BitmapInfo& info,
                      const std::string& path, int format);
     // A picture file as a BMP file; 0 or -1.
@@ -931,8 +930,7 @@ public:
     // --- end of the saving group ---
 
     // --- Document image: writing and the loader's steps ---
-    // Writes rows as they are in the format of a save code (0 to 3 BMP, 4
-    // compressed BMP: the BMP inside a ZIP archive, 5 PNG, 6 to 8 JPEG); an
+    // Writes rows as they are in a doc::PictureFormat up to the JPEGs; an
     // enciphered file's extension is refused with string 382. False when
     // nothing was written; a file that cannot be made gets no message.
     [[nodiscard]] bool WriteImageFile(std::span<const unsigned char> rows, const BitmapInfo& info,

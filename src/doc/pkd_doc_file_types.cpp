@@ -3,6 +3,7 @@
 // '\' or '.' walks whole characters, since a trail byte can be 0x5C.
 #include "doc/pkd_doc.h"
 
+#include "convert/file_kind.h"
 #include "platform/host_path.h"
 #include "platform/sjis.h"
 
@@ -11,49 +12,51 @@
 
 namespace {
 
+using namespace convert;
+
 struct TypeRow {
-    int code;
+    FileKind code;
     std::array<const char*, 7> keys;
 };
 
-// Consulted top to bottom; the user picture extensions (17 to 21) come
-// between the .bmz row and the metafile rows.
+// Consulted top to bottom; the user picture extensions come between the
+// .bmz row and the metafile rows.
 constexpr TypeRow kTypesBeforeUser[] = {
-    {1, {".ppt", ".obd", ".pot"}},
-    {2, {".doc"}},
-    {3, {".xls"}},
-    {4, {".rtf", ".rtz", "rtzx"}},
-    {5, {".lzh", ".zip"}},
-    {6, {".htm", "html"}},
-    {8, {".exe", ".dll"}},
-    {9, {".txt", ".ini", ".inf", ".tmr", ".sch", ".cpp", ".mcr"}},
-    {10, {".txf"}},
-    {11, {".pdf"}},
-    {12, {".bmp"}},
-    {13, {".jpg", "jpeg"}},
-    {14, {".png"}},
-    {15, {".gif"}},
-    {16, {".tif"}},
-    {22, {".bmz"}},
+    {kKindPowerPoint, {".ppt", ".obd", ".pot"}},
+    {kKindWord, {".doc"}},
+    {kKindExcel, {".xls"}},
+    {kKindRichText, {".rtf", ".rtz", "rtzx"}},
+    {kKindArchive, {".lzh", ".zip"}},
+    {kKindHtml, {".htm", "html"}},
+    {kKindProgram, {".exe", ".dll"}},
+    {kKindText, {".txt", ".ini", ".inf", ".tmr", ".sch", ".cpp", ".mcr"}},
+    {kKindFormattedText, {".txf"}},
+    {kKindPdf, {".pdf"}},
+    {kKindBmp, {".bmp"}},
+    {kKindJpeg, {".jpg", "jpeg"}},
+    {kKindPng, {".png"}},
+    {kKindGif, {".gif"}},
+    {kKindTiff, {".tif"}},
+    {kKindBmz, {".bmz"}},
 };
 
 constexpr TypeRow kTypesAfterUser[] = {
-    {27, {".wmf"}},
-    {28, {".emf"}},
-    {32, {".msg", ".oft"}},
-    {33, {".csv"}},
-    {34, {".xml"}},
-    {36, {"xlsx", "xlsm"}},
-    {37, {"docx"}},
-    {38, {"pptx", "potx", "pptm"}},
-    {51, {".mid", "midi", ".rmi"}},
-    {52, {".wav", ".snd"}},
-    {53, {".avi", ".wmv", ".mov"}},
-    {54, {".mpg", "mpeg"}},
-    {55, {".mp4"}},
-    {56, {".mp3", ".wma"}},
-    {99, {".m3u", ".asx"}},
-    {98, {".rmc", "rmcx", "rmcz"}},
+    {kKindWmf, {".wmf"}},
+    {kKindEmf, {".emf"}},
+    {kKindMail, {".msg", ".oft"}},
+    {kKindCsv, {".csv"}},
+    {kKindXml, {".xml"}},
+    {kKindXlsx, {"xlsx", "xlsm"}},
+    {kKindDocx, {"docx"}},
+    {kKindPptx, {"pptx", "potx", "pptm"}},
+    {kKindMidi, {".mid", "midi", ".rmi"}},
+    {kKindWave, {".wav", ".snd"}},
+    {kKindVideo, {".avi", ".wmv", ".mov"}},
+    {kKindMpeg, {".mpg", "mpeg"}},
+    {kKindMp4, {".mp4"}},
+    {kKindAudioSummary, {".mp3", ".wma"}},
+    {kKindUnknown, {".m3u", ".asx"}},
+    {kKindKeyMacro, {".rmc", "rmcx", "rmcz"}},
 };
 
 template <std::size_t N>
@@ -89,7 +92,7 @@ PathMarks marksOf(const std::string& path) {
 }  // namespace
 
 int CPkdDoc::FileTypeOfName(std::string name) const {
-    if (name.empty()) return 0;
+    if (name.empty()) return convert::kKindNone;
     std::string lower = platform::makeLower(name);
     std::size_t end = lower.size();
     if (lower.back() == '"') --end;
@@ -101,14 +104,14 @@ int CPkdDoc::FileTypeOfName(std::string name) const {
     for (int i = 0; i < 5; ++i) {
         const std::string& ext = picture_file[i];
         if (ext.find_first_not_of(' ') != std::string::npos && equalsIgnoringCase(ext, key))
-            return 17 + i;
+            return convert::kKindUserPictureFirst + i;
     }
     if (int code = lookUp(kTypesAfterUser, key)) return code;
     if (lower.size() >= 2) {
         std::string_view tail = std::string_view(lower).substr(lower.size() - 2);
-        if (tail == ".c" || tail == ".h") return 9;
+        if (tail == ".c" || tail == ".h") return convert::kKindText;
     }
-    return 99;
+    return convert::kKindUnknown;
 }
 
 int CPkdDoc::FtpDriveOfPath(std::string path) const {

@@ -54,7 +54,7 @@ char CPkdDoc::FontSizeLetter() const {
 
 void CPkdDoc::SetFontSizeLetter(char c) {
     wrap = 0;
-    if (doc_kind >= 50 && doc_kind <= 59) {
+    if (convert::isMediaBlockKind(doc_kind)) {
         if (c == 'R') wrap = 1;
         return;
     }

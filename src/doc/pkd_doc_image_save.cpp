@@ -8,6 +8,7 @@
 #include "codecs/archive/zip_store_writer.h"
 #include "codecs/image/bmp_writer.h"
 #include "codecs/image/colour_convert.h"
+#include "doc/view_request.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
 #include "platform/message_box.h"
@@ -22,19 +23,20 @@
 
 namespace {
 
-constexpr int kFormatCompressedBmp = 4;
-constexpr int kFormatPng = 5;
-constexpr int kFormatPngReduced = 9;  // 9, 10, 11: PNG of 1, 4, 8 bits
+using namespace doc;
+
 constexpr const char kBmzEntryName[] = "Pelkad1.bmp";
 
 int targetBitsOf(int format) {
     switch (format) {
-    case 9: return 1;
-    case 10: return 4;
-    case 11: return 8;
+    case kPicturePng1Bit: return 1;
+    case kPicturePng4Bit: return 4;
+    case kPicturePng8Bit: return 8;
     default: return 24;
     }
 }
+
+bool isReducedPng(int format) { return format >= kPicturePng1Bit; }
 
 // The extension of an enciphered picture file the writers refuse, in its
 // four-character form (".+png", "+jpeg" counted as ".+jpg"), or empty.
@@ -54,8 +56,8 @@ void CPkdDoc::SaveImageAs(const std::vector<unsigned char>& bits, const BitmapIn
     BitmapInfo written = info;
     const int source = info.bmiHeader.biBitCount;
     const int target = targetBitsOf(format);
-    const bool asIs = format < kFormatPng || (source == 24 && format < kFormatPngReduced) ||
-                      (source == target && format >= kFormatPngReduced);
+    const bool asIs = format < kPicturePng || (source == 24 && !isReducedPng(format)) ||
+                      (source == target && isReducedPng(format));
     bool saved = false;
     try {
         std::vector<unsigned char> converted;
@@ -64,7 +66,7 @@ void CPkdDoc::SaveImageAs(const std::vector<unsigned char>& bits, const BitmapIn
             converted = target == 24 ? std::move(rows24) : codecs::image::reduceColours(rows24, written, target);
         }
         saved = WriteImageFile(asIs ? std::span<const unsigned char>(bits) : converted, written, path,
-                               format >= kFormatPngReduced ? kFormatPng : format);
+                               isReducedPng(format) ? kPicturePng : format);
     } catch (const std::bad_alloc&) {
         if (ui) ui->messageBox(res::LoadStr(res::kStrMemory), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
@@ -85,9 +87,9 @@ bool CPkdDoc::WriteImageFile(std::span<const unsigned char> rows, const BitmapIn
         if (ui) ui->messageBox(text, "", platform::MB_OK);
         return false;
     }
-    if (format >= kFormatPng) return false;
+    if (format >= kPicturePng) return false;
     const std::string bmp = codecs::image::bmpFileBytes(info, rows);
-    if (format != kFormatCompressedBmp) return platform::writeFileAtomic(path, bmp) == 0;
+    if (format != kPictureBmz) return platform::writeFileAtomic(path, bmp) == 0;
     // The compressed bitmap is the BMP as the one entry of a ZIP archive,
     // written straight to the target by the archive codec's own writer.
     const codecs::archive::ZipArchive zip = codecs::archive::writeStoredZip(kBmzEntryName, bmp, std::time(nullptr));

@@ -258,8 +258,8 @@ void CPkdDoc::ApplyFontAndSizes(const OpenCall& call) {
 
 void CPkdDoc::RunOpenViewUpdate(int mode) {
     const int listImages = list_img_state;
-    update_mode = listImages > 0 || mode == 2 ? 7 : 1;
+    update_mode = listImages > 0 || mode == 2 ? doc::kUpdateAfterLoad : doc::kUpdateText;
     UpdateAllViews();
-    update_mode = listImages == 1 ? 0 : 1;
+    update_mode = listImages == 1 ? doc::kUpdateNone : doc::kUpdateText;
     list_img_state = 0;
 }

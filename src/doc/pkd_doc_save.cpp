@@ -10,8 +10,10 @@
 // made, not the plain local target.
 #include "doc/pkd_doc.h"
 
+#include "convert/file_kind.h"
 #include "doc/doc_state.h"
 #include "doc/list_layout.h"
+#include "doc/view_request.h"
 #include "platform/internet.h"
 #include "platform/status_pane.h"
 
@@ -56,18 +58,23 @@ bool endsWith(const std::string& s, std::string_view tail) {
 }
 
 // The file-type codes an overwrite save writes as text.
-bool isTextLikeType(int type) { return type == 9 || type == 6 || type == 33 || type == 10 || type >= 90; }
+bool isTextLikeType(int type) {
+    using namespace convert;
+    return type == kKindText || type == kKindHtml || type == kKindCsv || type == kKindFormattedText ||
+           isOtherTextKind(type);
+}
 
 // The text pane's picture requests by save kind (1 BMP, 2 BMZ, 7 PNG, 8
 // JPG, 9 JPEG); 0 for the kinds written here.
 int pictureRequestOf(int saveKind) {
+    using namespace doc;
     switch (saveKind) {
-    case 1: return 13;
-    case 2: return 14;
-    case 7: return 15;
-    case 8: return 17;
-    case 9: return 18;
-    default: return 0;
+    case 1: return saveByNameRequest(kPictureBmp);
+    case 2: return saveByNameRequest(kPictureBmz);
+    case 7: return saveByNameRequest(kPicturePng);
+    case 8: return saveByNameRequest(kPictureJpeg);
+    case 9: return saveByNameRequest(kPictureJpegFine);
+    default: return kViewReqNone;
     }
 }
 

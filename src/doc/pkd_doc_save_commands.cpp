@@ -8,6 +8,7 @@
 
 #include "doc/list_layout.h"
 #include "doc/update_mode.h"
+#include "doc/view_request.h"
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
 #include "platform/message_box.h"
@@ -122,8 +123,10 @@ void CPkdDoc::OnSaveAs() {
     const std::string path = ActivePath();
     if (path.empty()) return;
     if (convert::isImageKind(doc_kind)) {
-        if (doc_kind == convert::kKindJpeg) view_req = endsWith(lower(path), "jpeg") ? 8 : 7;
-        else view_req = doc_kind == convert::kKindPng ? 5 : doc_kind == convert::kKindBmz ? 4 : 3;
+        using namespace doc;
+        if (doc_kind == convert::kKindJpeg) view_req = endsWith(lower(path), "jpeg") ? kPictureJpegFine : kPictureJpeg;
+        else if (doc_kind == convert::kKindPng) view_req = kPicturePng;
+        else view_req = doc_kind == convert::kKindBmz ? kPictureBmz : kPictureBmp;
         UpdateAllViews();
         return;
     }

@@ -129,10 +129,11 @@ void CPkdDoc::OnSettings() {
 
 namespace {
 
-// The lists fill the window (layouts 2 and 12): step back to show the box.
+// The lists fill the window: step back to a layout with the text pane to
+// show the box.
 void leaveListsOnly(CPkdDoc& d) {
     if (!doc::showsListsOnly(d.list_split)) return;
-    d.list_split -= 2;
+    d.list_split = doc::isVerticalLayout(d.list_split) ? doc::kLayoutVerticalList2WithText : doc::kLayoutList2WithText;
     if (g_frame) g_frame->OnListDisplay();
 }
 

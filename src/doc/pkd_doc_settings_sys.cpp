@@ -215,7 +215,7 @@ void CPkdDoc::UnpackLayoutValues() {
     list_split = posi[1] % 10;
     switch (start_mode) {
     case 1: side_view = 2; start_mode = 0; break;
-    case 2: list_split += 10; break;
+    case 2: list_split += doc::kLayoutVerticalOffset; break;
     case 3: list_split = doc::kLayoutVerticalTextOnly; break;
     case 4:
     case 5: side_view = start_mode; start_mode = 0; break;

@@ -473,8 +473,8 @@ private:
     // or its own handler; a key not in the table does nothing.
     void RunTableKey(unsigned nChar);
     // Runs a command as the router does with this list active: this list's
-    // command map first, then the document's; nothing while its update
-    // handler disables it.
+    // command map first, then the document's, then the frame's; nothing
+    // while its update handler disables it.
     void RunKeyCommand(int id);
     // Puts the cursor on `row` and ends the key move there.
     void MoveCursorByKey(unsigned key, int row);

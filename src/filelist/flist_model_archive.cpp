@@ -79,7 +79,8 @@ void FlistModel::ArchiveAction(bool markedArchive) {
         return;
     }
     if (doc::showsListsOnly(m_doc.list_split)) {
-        m_doc.list_split += 1;
+        const bool vertical = doc::isVerticalLayout(m_doc.list_split);
+        m_doc.list_split = vertical ? doc::kLayoutVerticalTextOnly : doc::kLayoutTextOnly;
         if (g_frame) g_frame->OnListDisplay();
         OpenEntryInViewer(cursor_index, 0, 0);
     }

@@ -1,7 +1,8 @@
 // The list's key table: each cursor, letter and function key with the menu
 // command it stands for or, where it has none or its action depends on what
 // is shown, a handler of its own. A key with a command runs it through the
-// command map, so it does nothing while the command's menu item is disabled.
+// list's, the document's and then the frame's command map, so it does
+// nothing while the command's menu item is disabled.
 #include "filelist/flist_model.h"
 
 #include "convert/file_kind.h"
@@ -123,12 +124,7 @@ void FlistModel::RunTableKey(unsigned nChar) {
              else m.RunKeyCommand(res::kCmdWrap);
          }},
         {'P', res::kCmdFontToggle, nullptr},
-        // The frame's layout steps, the side display and a new window are
-        // frame commands that are always enabled.
-        {'Q', 0,
-         [](FlistModel&, unsigned) {
-             if (g_frame) g_frame->OnListDisplay();
-         }},
+        {'Q', res::kCmdListDisplay, nullptr},
         {'R', res::kCmdRename, nullptr},
         {'S', res::kCmdSortBySize, nullptr},
         {'T', res::kCmdMoveFiles, nullptr},
@@ -140,14 +136,8 @@ void FlistModel::RunTableKey(unsigned nChar) {
              else m.RunKeyCommand(res::kCmdTextLayout);
          }},
         {'X', res::kCmdRun, nullptr},
-        {'Y', 0,
-         [](FlistModel&, unsigned) {
-             if (g_frame) g_frame->OnSideDisplay();
-         }},
-        {'Z', 0,
-         [](FlistModel&, unsigned) {
-             if (g_frame) g_frame->OnNewWindow();
-         }},
+        {'Y', res::kCmdSideDisplay, nullptr},
+        {'Z', res::kCmdNewWindow, nullptr},
         {VK_OEM_COMMA, res::kCmdZoomOut, nullptr},
         {VK_OEM_PERIOD, res::kCmdZoomIn, nullptr},
         {VK_OEM_2, 0,
@@ -182,7 +172,8 @@ void FlistModel::RunTableKey(unsigned nChar) {
 }
 
 void FlistModel::RunKeyCommand(int id) {
-    for (const platform::CommandMap* map : {&commands(), &m_doc.commands()}) {
+    for (const platform::CommandMap* map : {&commands(), &m_doc.commands(), g_frame ? &g_frame->commands() : nullptr}) {
+        if (!map) continue;
         platform::CmdUI ui;
         ui.id = id;
         if (!map->update(ui)) continue;

@@ -34,7 +34,7 @@ void FlistModel::RefreshList() {
         OnDriveList();
         return;
     }
-    m_doc.update_mode |= 6;
+    m_doc.update_mode |= doc::kUpdateListRebuild;
     const BOOL autoView = m_doc.auto_view;
     m_doc.auto_view = 0;
     m_doc.UpdateAllViews();

@@ -46,7 +46,7 @@ std::string restOf(const std::string& l, std::size_t from) {
 int typeClass(int kind) {
     using namespace convert;
     if (kind == kKindRichText || kind == kKindText || kind == kKindFormattedText) return 1;
-    if (kind < kKindRichText || (kind >= 31 && kind <= 39)) return 2;
+    if (kind < kKindRichText || isDocumentBlockKind(kind)) return 2;
     if (kind >= kKindBmp && kind <= kKindPictureSpare1) return 3;
     if (convert::isMediaKind(kind)) return 4;
     if (kind == kKindPdf) return 7;

@@ -1,11 +1,13 @@
 #pragma once
 // What the panes and the document call of the main frame through g_frame:
 // the frame services (Esc poll, pane activation, list area, toolbar
-// buttons), the layout steps and the members the text pane and the list
-// panes read and write. The frame (app/main_frame.h) implements it; the
-// headless models see only this interface, so they build and test without
-// the application. While no frame exists g_frame is null.
+// buttons), the layout steps, the frame's command map (the list keys of
+// frame commands run through it) and the members the text pane and the
+// list panes read and write. The frame (app/main_frame.h) implements it;
+// the headless models see only this interface, so they build and test
+// without the application. While no frame exists g_frame is null.
 
+#include "platform/command_target.h"
 #include "platform/win_types.h"
 
 #include <string_view>
@@ -14,7 +16,7 @@ namespace platform {
 
 class UiServices;
 
-class FrameWindow {
+class FrameWindow : public CommandTarget {
 public:
     virtual ~FrameWindow() = default;
 

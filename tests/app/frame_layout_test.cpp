@@ -2,6 +2,9 @@
 // and the toolbar button table.
 #include "app/frame_layout.h"
 
+#include "convert/file_kind.h"
+#include "doc/list_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -20,11 +23,18 @@ std::vector<int> steps(int state, int count, int w = 1000, int h = 800) {
 }
 
 TEST(LayoutCycleTest, StatesFollowTheCycleAndItsSideRoads) {
-    EXPECT_EQ(steps(1, 5), (std::vector<int>{2, 3, 1, 2, 3}));
-    EXPECT_EQ(steps(4, 3), (std::vector<int>{8, 0, 1}));
-    EXPECT_EQ(steps(11, 4), (std::vector<int>{12, 13, 11, 12}));
-    EXPECT_EQ(steps(14, 3), (std::vector<int>{18, 10, 11}));
-    EXPECT_EQ(steps(9, 1), (std::vector<int>{11}));
+    using namespace doc;
+    using Steps = std::vector<int>;
+    EXPECT_EQ(steps(kLayoutListsWithText, 5), (Steps{kLayoutListsOnly, kLayoutTextOnly, kLayoutListsWithText,
+                                                     kLayoutListsOnly, kLayoutTextOnly}));
+    EXPECT_EQ(steps(kLayoutOneListStart, 3), (Steps{kLayoutList1WithText, kLayoutList2WithText, kLayoutListsWithText}));
+    EXPECT_EQ(steps(kLayoutVerticalListsWithText, 4),
+              (Steps{kLayoutVerticalListsOnly, kLayoutVerticalTextOnly, kLayoutVerticalListsWithText,
+                     kLayoutVerticalListsOnly}));
+    EXPECT_EQ(steps(kLayoutVerticalOneListStart, 3),
+              (Steps{kLayoutVerticalList1WithText, kLayoutVerticalList2WithText, kLayoutVerticalListsWithText}));
+    EXPECT_EQ(steps(kLayoutVertical, 1), (Steps{kLayoutVerticalListsWithText}));
+    // Values that name no layout.
     for (int state : {5, 6, 7, 15, 16, 17, 19, -1}) EXPECT_FALSE(nextLayout(state, 1000, 800, 128)) << state;
 }
 
@@ -34,19 +44,20 @@ struct SizeCase {
 };
 
 TEST(LayoutCycleTest, SplitterSizesOfEachStep) {
+    using namespace doc;
     const SizeCase cases[] = {
-        {0, 1000, 800, 128, 128, 612, 495, 505},  // H = 740; W/2 - 5 and the rest
-        {1, 1000, 800, 128, 740, 0, 495, 505},    // lists only
-        {2, 1000, 800, 128, 0, 740, 1000, 0},     // text only
-        {4, 1000, 800, 128, 128, 612, 1000, 0},   // list 1 above the text
-        {8, 1000, 800, 128, 128, 612, 0, 1000},   // list 2 above the text
-        {10, 1000, 800, 128, 870, 140, 370, 370}, // text left, lists stacked
-        {11, 1000, 800, 128, 0, 1010, 370, 370},
-        {12, 1000, 800, 128, 1000, 10, 740, 0},
-        {14, 1000, 800, 128, 870, 140, 740, 0},
-        {18, 1000, 800, 128, 870, 140, 0, 740},
-        {0, 1000, 50, 128, 128, 0, 495, 505},     // H stays at least 30; no negative row
-        {10, 100, 801, 128, 0, 140, 370, 371},    // odd H: the second half is the larger
+        {kLayoutList2WithText, 1000, 800, 128, 128, 612, 495, 505},           // H = 740; W/2 - 5 and the rest
+        {kLayoutListsWithText, 1000, 800, 128, 740, 0, 495, 505},             // lists only
+        {kLayoutListsOnly, 1000, 800, 128, 0, 740, 1000, 0},                  // text only
+        {kLayoutOneListStart, 1000, 800, 128, 128, 612, 1000, 0},             // list 1 above the text
+        {kLayoutList1WithText, 1000, 800, 128, 128, 612, 0, 1000},            // list 2 above the text
+        {kLayoutVerticalList2WithText, 1000, 800, 128, 870, 140, 370, 370},   // text left, lists stacked
+        {kLayoutVerticalListsWithText, 1000, 800, 128, 0, 1010, 370, 370},
+        {kLayoutVerticalListsOnly, 1000, 800, 128, 1000, 10, 740, 0},
+        {kLayoutVerticalOneListStart, 1000, 800, 128, 870, 140, 740, 0},
+        {kLayoutVerticalList1WithText, 1000, 800, 128, 870, 140, 0, 740},
+        {kLayoutList2WithText, 1000, 50, 128, 128, 0, 495, 505},              // H stays at least 30; no negative row
+        {kLayoutVerticalList2WithText, 100, 801, 128, 0, 140, 370, 371},      // odd H: the second half is the larger
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.from);
@@ -73,14 +84,15 @@ TEST(ToolbarTableTest, GroupsFollowKindSourceAndFocus) {
     struct Case {
         int kind, source, focus, alt, group;
     };
+    using namespace convert;
     const Case cases[] = {
-        {1, 1, 1, 0, 6},   // shown as source wins over all
-        {1, 0, 2, 0, 3},   // the text pane's alternative mode
-        {1, 0, 0, 1, 3},   // toolbar_alt
-        {52, 0, 2, 0, 3},  // focus 2 with a medium is still group 3
-        {52, 0, 0, 0, 1},  {12, 0, 1, 0, 2},  {28, 0, 0, 0, 2},
-        {11, 0, 0, 0, 4},  {11, 0, 1, 0, 0},  {33, 0, 0, 0, 5},  {33, 0, 1, 0, 0},
-        {1, 0, 0, 0, 0},
+        {kKindPowerPoint, 1, 1, 0, 6},  // shown as source wins over all
+        {kKindPowerPoint, 0, 2, 0, 3},  // the text pane's alternative mode
+        {kKindPowerPoint, 0, 0, 1, 3},  // toolbar_alt
+        {kKindWave, 0, 2, 0, 3},        // focus 2 with a medium is still group 3
+        {kKindWave, 0, 0, 0, 1},        {kKindBmp, 0, 1, 0, 2}, {kKindEmf, 0, 0, 0, 2},
+        {kKindPdf, 0, 0, 0, 4},         {kKindPdf, 0, 1, 0, 0}, {kKindCsv, 0, 0, 0, 5}, {kKindCsv, 0, 1, 0, 0},
+        {kKindPowerPoint, 0, 0, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(app::toolbarGroup(c.kind, c.source, c.focus, c.alt), c.group) << c.kind << "/" << c.focus;

@@ -5,6 +5,7 @@
 // files in the shared work folder alone.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
+#include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "platform/file.h"
 #include "platform/host_path.h"
@@ -55,7 +56,7 @@ TEST_F(HelpFrameTest, F1StartsASecondCopyOnTheShippedHelpThatKeepsTheFirstCopysW
         std::string unpacked;
         ASSERT_EQ(platform::readWholeFile(doc.src_path, unpacked), 0) << doc.src_path;
         EXPECT_EQ(unpacked, res::helpDocumentRtf());
-        EXPECT_EQ(doc.doc_kind, 4) << "rich text";
+        EXPECT_EQ(doc.doc_kind, convert::kKindRichText);
         EXPECT_FALSE(second.frame()->TextPane()->control().GetWindowText().empty());
         second.ExitInstance();
     }

@@ -1,14 +1,18 @@
 // Keys through the window layer in the real program: a Ctrl whose release
 // went to another window no longer holds in the list, Alt with a letter
-// opens the menu bar's popup instead of reaching the list, and a letter of
-// a menu command does nothing while that command's menu item is disabled.
+// opens the menu bar's popup instead of reaching the list, a letter or an
+// accelerator of a menu command does nothing while that command's menu
+// item is disabled, and the letters of frame commands run them through the
+// frame's command map.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
 #include "app/program_fixture.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/ui/box_answerer.h"
+#include "platform/ui/command_router.h"
 #include "platform/ui/modal_driver.h"
+#include "res/command_ids.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -47,6 +51,20 @@ protected:
     }
     FlistModel& model() { return frame->ListPane(1)->model(); }
     CFlistView* list() { return frame->ListPane(1); }
+    // Presses the key in the list and tells whether a modal dialog opened
+    // (it is closed again).
+    bool OpensADialog(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        bool opened = false;
+        QTimer::singleShot(200, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                opened = true;
+                dialog->close();
+            }
+        });
+        QTest::keyClick(list(), key, modifiers);
+        QTest::qWait(250);
+        return opened;
+    }
     int markedRows() {
         int n = 0;
         for (int i = 0; i < model().entry_count; ++i) n += model().entry_marked[i] == 1;
@@ -154,6 +172,38 @@ TEST_F(KeysInTheProgram, TheSortKeysDoNothingInTheDriveListWhereTheirMenuItemsAr
         EXPECT_EQ(model().sort_mode, sortMode);
     }
     EXPECT_NE(model().drive_list_shown, 0);
+}
+
+TEST_F(KeysInTheProgram, AnAcceleratorOfADisabledMenuItemRunsNothing) {
+    // The accelerators take keys of the focused widget only.
+    const auto focusTheList = [this] {
+        frame->activateWindow();
+        ASSERT_TRUE(test::waitUntil([this] { return frame->isActiveWindow(); }));
+        list()->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), list());
+    };
+    focusTheList();
+    ASSERT_TRUE(frame->router().update(res::kCmdEditFind).enabled);
+    EXPECT_TRUE(OpensADialog(Qt::Key_F, Qt::ControlModifier)) << "Ctrl+F opens the search in a folder";
+
+    focusTheList();
+    QTest::keyClick(list(), Qt::Key_L);
+    ASSERT_NE(model().drive_list_shown, 0);
+    ASSERT_FALSE(frame->router().update(res::kCmdEditFind).enabled) << "no search in the drive list";
+    EXPECT_FALSE(OpensADialog(Qt::Key_F, Qt::ControlModifier)) << "Ctrl+F ran the disabled search";
+}
+
+TEST_F(KeysInTheProgram, TheLayoutLetterStepsTheLayoutAsTheFramesMenuCommandDoes) {
+    list()->setFocus();
+    ASSERT_TRUE(list()->hasFocus());
+    CPkdDoc& doc = *app.document();
+    const int start = doc.list_split;
+    frame->router().route(res::kCmdListDisplay);
+    const int byMenu = doc.list_split;
+    ASSERT_NE(byMenu, start);
+    doc.list_split = start;
+    QTest::keyClick(list(), Qt::Key_Q);
+    EXPECT_EQ(doc.list_split, byMenu);
 }
 
 }  // namespace

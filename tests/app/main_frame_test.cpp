@@ -2,6 +2,7 @@
 // both layouts, the toolbar shows the button sets, the Esc poll asks before
 // it stops a loop, and commands reach the active pane before the document.
 #include "app/frame_fixture.h"
+#include "convert/file_kind.h"
 #include "doc/list_layout.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/encoding.h"
@@ -84,25 +85,25 @@ TEST_F(FrameFixture, RelaunchMarkEmptiesTheCommandLine) {
 
 TEST_F(FrameFixture, ToolbarShowsTheButtonSetOfTheScreen) {
     Start();
-    frame->UpdateToolbarButtons(1, 0, 1);  // a text file, a list has the focus
+    frame->UpdateToolbarButtons(convert::kKindPowerPoint, 0, 1);  // a document, a list has the focus
     EXPECT_FALSE(frame->tool_bar->IsButtonHidden(32789));
     EXPECT_FALSE(frame->tool_bar->IsButtonHidden(33052));
     EXPECT_TRUE(frame->tool_bar->IsButtonHidden(33032));
     EXPECT_TRUE(frame->tool_bar->IsButtonHidden(32787));
 
-    frame->UpdateToolbarButtons(52, 0, 2);  // a medium in the alternative mode: group 3
+    frame->UpdateToolbarButtons(convert::kKindWave, 0, 2);  // a medium in the alternative mode: group 3
     EXPECT_TRUE(frame->tool_bar->IsButtonHidden(32789));
     EXPECT_FALSE(frame->tool_bar->IsButtonHidden(33038));
     EXPECT_TRUE(frame->tool_bar->IsButtonHidden(32787));
     EXPECT_TRUE(frame->tool_bar->IsButtonHidden(32966));
 
     // The same key again changes nothing, even a button changed meanwhile;
-    // focus 3 with kind 5 counts as focus 0.
-    frame->UpdateToolbarButtons(5, 0, 0);
+    // focus 3 with an archive counts as focus 0.
+    frame->UpdateToolbarButtons(convert::kKindArchive, 0, 0);
     frame->tool_bar->HideButton(32787, true);
-    frame->UpdateToolbarButtons(5, 0, 3);
+    frame->UpdateToolbarButtons(convert::kKindArchive, 0, 3);
     EXPECT_TRUE(frame->tool_bar->IsButtonHidden(32787)) << "an unchanged key must not refresh the toolbar";
-    EXPECT_EQ(frame->toolbar_key, 5);
+    EXPECT_EQ(frame->toolbar_key, convert::kKindArchive);
 }
 
 TEST_F(FrameFixture, EscPollAsksAndSetsTheAbortFlagOnlyOnYes) {

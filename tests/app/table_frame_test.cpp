@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
 #include "app/program_fixture.h"
+#include "convert/file_kind.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/encoding.h"
 #include "platform/status_pane.h"
@@ -63,7 +64,7 @@ protected:
 };
 
 TEST_F(TableFrame, CellsShowAtTheMeasuredColumnsWithTheRangeInTheStatusBar) {
-    EXPECT_EQ(pane().view_kind, 33);
+    EXPECT_EQ(pane().view_kind, convert::kKindCsv);
     EXPECT_EQ(control().GetWindowText(), header + "\tqty\tnote\rapple\t12\tred\rbanana\t3\t\"yellow, ripe\"");
     // Columns: 品名/apple/banana are 6 wide, qty/12/3 3 wide; two blanks apart.
     EXPECT_EQ(std::vector<int>(pane().col_offset.begin(), pane().col_offset.begin() + 3), (std::vector<int>{0, 8, 13}));

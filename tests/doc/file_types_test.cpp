@@ -1,3 +1,4 @@
+#include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "support/temp_dir.h"
 
@@ -13,16 +14,19 @@ protected:
 };
 
 TEST_F(FileTypesTest, ClassificationTable) {
+    using namespace convert;
     struct Case { const char* name; int code; } cases[] = {
-        {"Report.DOCX", 37}, {"a.+rtz", 4}, {"notes.c", 9}, {"x.h", 9}, {"movie.M3U8", 99},
-        {"setup", 99}, {"", 0}, {"\"C:\\p\\x.jpg\"", 13}, {"a.TIFF", 16}, {"b.tif", 16},
-        {"s.ppt", 1}, {"o.obd", 1}, {"w.doc", 2}, {"e.xls", 3}, {"r.rtzx", 4}, {"z.zip", 5},
-        {"h.html", 6}, {"p.exe", 8}, {"t.mcr", 9}, {"f.txf", 10}, {"d.pdf", 11}, {"i.bmp", 12},
-        {"i.jpeg", 13}, {"i.png", 14}, {"i.gif", 15}, {"i.bmz", 22}, {"m.wmf", 27}, {"m.emf", 28},
-        {"m.msg", 32}, {"c.csv", 33}, {"x.xml", 34}, {"x.xlsm", 36}, {"p.potx", 38},
-        {"m.midi", 51}, {"w.snd", 52}, {"v.mov", 53}, {"v.mpeg", 54}, {"v.mp4", 55},
-        {"a.wma", 56}, {"l.m3u", 99}, {"k.rmcz", 98}, {"k.rmc", 98}, {"x.-txt", 9}, {"x.=pdf", 11},
-        {"C:\\my.dir\\readme", 99},
+        {"Report.DOCX", kKindDocx}, {"a.+rtz", kKindRichText}, {"notes.c", kKindText}, {"x.h", kKindText},
+        {"movie.M3U8", kKindUnknown}, {"setup", kKindUnknown}, {"", kKindNone}, {"\"C:\\p\\x.jpg\"", kKindJpeg},
+        {"a.TIFF", kKindTiff}, {"b.tif", kKindTiff}, {"s.ppt", kKindPowerPoint}, {"o.obd", kKindPowerPoint},
+        {"w.doc", kKindWord}, {"e.xls", kKindExcel}, {"r.rtzx", kKindRichText}, {"z.zip", kKindArchive},
+        {"h.html", kKindHtml}, {"p.exe", kKindProgram}, {"t.mcr", kKindText}, {"f.txf", kKindFormattedText},
+        {"d.pdf", kKindPdf}, {"i.bmp", kKindBmp}, {"i.jpeg", kKindJpeg}, {"i.png", kKindPng}, {"i.gif", kKindGif},
+        {"i.bmz", kKindBmz}, {"m.wmf", kKindWmf}, {"m.emf", kKindEmf}, {"m.msg", kKindMail}, {"c.csv", kKindCsv},
+        {"x.xml", kKindXml}, {"x.xlsm", kKindXlsx}, {"p.potx", kKindPptx}, {"m.midi", kKindMidi},
+        {"w.snd", kKindWave}, {"v.mov", kKindVideo}, {"v.mpeg", kKindMpeg}, {"v.mp4", kKindMp4},
+        {"a.wma", kKindAudioSummary}, {"l.m3u", kKindUnknown}, {"k.rmcz", kKindKeyMacro}, {"k.rmc", kKindKeyMacro},
+        {"x.-txt", kKindText}, {"x.=pdf", kKindPdf}, {"C:\\my.dir\\readme", kKindUnknown},
     };
     for (const Case& c : cases) EXPECT_EQ(doc.FileTypeOfName(c.name), c.code) << c.name;
 }
@@ -30,15 +34,15 @@ TEST_F(FileTypesTest, ClassificationTable) {
 TEST_F(FileTypesTest, UserPictureExtensions) {
     const char* defaults[] = {".TIF", ".PIC", ".PNG", ".PCX", "PICT"};
     for (int i = 0; i < 5; ++i) doc.picture_file[i] = defaults[i];
-    EXPECT_EQ(doc.FileTypeOfName("x.pic"), 18);
-    EXPECT_EQ(doc.FileTypeOfName("x.pcx"), 20);
-    EXPECT_EQ(doc.FileTypeOfName("x.pict"), 21);
-    EXPECT_EQ(doc.FileTypeOfName("x.png"), 14);  // an earlier row wins
-    EXPECT_EQ(doc.FileTypeOfName("x.tif"), 16);
+    EXPECT_EQ(doc.FileTypeOfName("x.pic"), convert::kKindUserPictureFirst + 1);
+    EXPECT_EQ(doc.FileTypeOfName("x.pcx"), convert::kKindUserPictureFirst + 3);
+    EXPECT_EQ(doc.FileTypeOfName("x.pict"), convert::kKindUserPictureLast);
+    EXPECT_EQ(doc.FileTypeOfName("x.png"), convert::kKindPng);  // an earlier row wins
+    EXPECT_EQ(doc.FileTypeOfName("x.tif"), convert::kKindTiff);
 }
 
 TEST_F(FileTypesTest, UnsetPictureExtensionsMatchNothing) {
-    EXPECT_EQ(doc.FileTypeOfName("x    "), 99);
+    EXPECT_EQ(doc.FileTypeOfName("x    "), convert::kKindUnknown);
 }
 
 TEST_F(FileTypesTest, FtpDriveOfPath) {

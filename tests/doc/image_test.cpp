@@ -127,7 +127,7 @@ TEST_F(ImageTest, BmpSaveCodesReproduceThePixels) {
     for (const char* fixture : {"bits1_td.bmp", "bits4_bu.bmp", "bits8_bu.bmp", "rle8.bmp", "bits24_td.bmp", "bits32_bu.bmp"}) {
         ASSERT_EQ(load(fixture, "src.bmp"), 0) << fixture;
         const std::size_t rows = doc.img_info.bmiHeader.biSizeImage;
-        for (int code = 0; code <= 3; ++code) {
+        for (int code = 0; code <= doc::kPictureBmp; ++code) {  // every code up to 3 writes a BMP
             doc.SaveImageAs(doc.img_bits, doc.img_info, dir + "\\out.bmp", code);
             const auto back = codecs::image::readBmp(readBack("out.bmp"), {});
             ASSERT_EQ(back.error, "") << fixture << " " << code;
@@ -144,7 +144,8 @@ TEST_F(ImageTest, KeepDateLeavesATargetThatWasNotWrittenAlone) {
     makeFile("old.png", "old");                             // PNG saves write nothing yet
     doc.keep_date = 1;
     doc.open_mtime = 1000000000;
-    for (const auto& [name, code] : {std::pair{"taken.bmp", 3}, std::pair{"old.png", 5}}) {
+    for (const auto& [name, code] :
+         {std::pair{"taken.bmp", doc::kPictureBmp}, std::pair{"old.png", doc::kPicturePng}}) {
         std::int64_t before = 0, after = 0;
         ASSERT_EQ(platform::getModificationTime(dir + "\\" + name, before), 0);
         doc.SaveImageAs(doc.img_bits, doc.img_info, dir + "\\" + name, code);
@@ -156,7 +157,7 @@ TEST_F(ImageTest, KeepDateLeavesATargetThatWasNotWrittenAlone) {
 
 TEST_F(ImageTest, CompressedBmpCodeWritesTheBmpAsTheArchivesEntry) {
     ASSERT_EQ(load("bits8_bu.bmp", "src.bmp"), 0);
-    doc.SaveImageAs(doc.img_bits, doc.img_info, dir + "\\out.bmz", 4);
+    doc.SaveImageAs(doc.img_bits, doc.img_info, dir + "\\out.bmz", doc::kPictureBmz);
     const auto zip = codecs::archive::readZipDirectory(readBack("out.bmz"));
     ASSERT_EQ(zip.error, "");
     ASSERT_EQ(zip.members.size(), 1u);
@@ -166,7 +167,7 @@ TEST_F(ImageTest, CompressedBmpCodeWritesTheBmpAsTheArchivesEntry) {
 TEST_F(ImageTest, CompressedBmpLoadsAndSavesRoundTrip) {
     ASSERT_EQ(load("bits4_td.bmp", "src.bmp"), 0);
     const std::vector<unsigned char> rows = doc.img_bits;
-    doc.SaveImageAs(doc.img_bits, doc.img_info, dir + "\\saved.bmz", 4);
+    doc.SaveImageAs(doc.img_bits, doc.img_info, dir + "\\saved.bmz", doc::kPictureBmz);
     doc.img_refresh = 0;
     ASSERT_EQ(doc.LoadImageFile(dir + "\\saved.bmz", 0), 0);
     EXPECT_EQ(doc.img_src_w, 13);
@@ -207,7 +208,8 @@ TEST_F(ImageTest, NarrowTallPictureSavedAtReducedCodesStaysInBounds) {
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biSizeImage = 16000;
     const std::vector<unsigned char> bits(16000 + 10000, 0xC0);
-    for (const int code : {9, 10, 11, 5}) doc.SaveImageAs(bits, info, dir + "\\tall.png", code);
+    for (const int code : {doc::kPicturePng1Bit, doc::kPicturePng4Bit, doc::kPicturePng8Bit, doc::kPicturePng})
+        doc.SaveImageAs(bits, info, dir + "\\tall.png", code);
     EXPECT_EQ(info.bmiHeader.biBitCount, 24);  // the caller's header is left as it was
 }
 
@@ -220,7 +222,7 @@ TEST_F(ImageTest, EncipheredTargetIsRefusedWithTheFormatNames) {
     ASSERT_EQ(load("bits24_bu.bmp", "src.bmp"), 0);
     for (const Case& c : cases) {
         ui.answerNext(platform::IDOK);
-        doc.SaveImageAs(doc.img_bits, doc.img_info, dir + "\\" + c.name, 3);
+        doc.SaveImageAs(doc.img_bits, doc.img_info, dir + "\\" + c.name, doc::kPictureBmp);
         ASSERT_FALSE(ui.boxes().empty());
         const std::string& text = ui.boxes().back().text;
         EXPECT_NE(text.find(c.four), std::string::npos) << c.name;

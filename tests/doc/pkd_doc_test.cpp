@@ -1,5 +1,7 @@
 #include "doc/doc_state.h"
+#include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
+#include "doc/update_mode.h"
 #include "doc_fixture.h"
 
 #include "platform/message_box.h"
@@ -26,9 +28,11 @@ struct RecordingView : doc::DocView {
     bool cancelSaveQuery = false;
     RecordingView(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
     void OnUpdate() override {
-        log->push_back(name + ":" + std::to_string(doc->update_mode));
+        log->push_back(seen(name, doc->update_mode));
         if (cancelSaveQuery && doc->save_query == 1) doc->save_query = 0;
     }
+    // A log line: the pane and the update mode it saw.
+    static std::string seen(const std::string& pane, int mode) { return pane + ":" + std::to_string(mode); }
 };
 
 struct FakeServices : doc::DocServices {
@@ -100,11 +104,12 @@ TEST_F(DocCoreTest, ViewUpdateReachesEveryPaneInAttachOrder) {
     }
     doc.AddView(&list1);  // attaching twice keeps one entry
     doc.RequestRedisplay();
-    EXPECT_EQ(log, (std::vector<std::string>{"list1:6", "list2:6", "text:6"}));
+    const auto rebuilt = [](const char* pane) { return RecordingView::seen(pane, doc::kUpdateListRebuild); };
+    EXPECT_EQ(log, (std::vector<std::string>{rebuilt("list1"), rebuilt("list2"), rebuilt("text")}));
     doc.RemoveView(&list2);
     log.clear();
     doc.UpdateAllViews();
-    EXPECT_EQ(log, (std::vector<std::string>{"list1:6", "text:6"}));
+    EXPECT_EQ(log, (std::vector<std::string>{rebuilt("list1"), rebuilt("text")}));
 }
 
 TEST_F(DocCoreTest, SaveModifiedFollowsTheTextPaneAndTheClockShift) {
@@ -133,7 +138,7 @@ TEST_F(DocCoreTest, SaveModifiedFollowsTheTextPaneAndTheClockShift) {
         doc.AddView(&text);
         if (c.answer) boxes.answerNext(c.answer);
         EXPECT_EQ(doc.SaveModified(), c.closes) << c.paneCancels << c.clockShifted << c.answer;
-        EXPECT_EQ(log, std::vector<std::string>{"text:1"});
+        EXPECT_EQ(log, std::vector<std::string>{RecordingView::seen("text", doc::kUpdateText)});
         EXPECT_EQ(doc.save_query, 0);
         EXPECT_EQ(boxes.boxes().size(), c.answer ? 1u : 0u);
         if (c.answer) {
@@ -238,9 +243,9 @@ struct Layout {
 
 TEST_F(ExitSaveTest, Posi1PacksTheLayoutAndDropsPendingMarks) {
     const Layout cases[] = {
-        {1, 5, 0, 1, 1, 6, 6651},
-        {1, 15, 0, 1, 1, 6, 6651},  // a pending sort_1 of 15 is stored as 5
-        {13, 2, 7, 0, 0, 13, 3023}, // pending list_split and sort_2; auto_flag out of range
+        {doc::kLayoutListsWithText, 5, 0, 1, 1, 6, 6651},
+        {doc::kLayoutListsWithText, 15, 0, 1, 1, 6, 6651},  // a pending sort_1 of 15 is stored as 5
+        {doc::kLayoutVerticalTextOnly, 2, 7, 0, 0, 13, 3023}, // pending list_split and sort_2; auto_flag out of range
         {-4, 0, 1, 0, 1, 0, 500},
     };
     for (const Layout& c : cases) {

@@ -2,6 +2,7 @@
 // parameters (recorded, nothing started), its failure messages, the
 // deciphered copy a program gets, and a real program started with
 // arguments holding blanks and quotes.
+#include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "doc/program_text.h"
 
@@ -68,12 +69,12 @@ TEST_F(LauncherTest, ChoosesProgramVerbAndParametersByTheRules) {
         doc.sys_val[5] = c.entry5;
         doc.sys_val[6] = c.entry6;
         doc.sys_val[9] = c.entry9;
-        doc.doc_kind = 42;
+        doc.doc_kind = convert::kKindRichTextWord;
         EXPECT_EQ(doc.OpenWithAssociatedApp(c.path), 1) << c.name;
         ASSERT_EQ(starter.requests.size(), 1u) << c.name;
         EXPECT_EQ(starter.requests[0], c.want) << c.name << ": " << starter.requests[0].file << " | "
                                                << starter.requests[0].parameters;
-        EXPECT_EQ(doc.doc_kind, 42) << "the shown kind is kept";
+        EXPECT_EQ(doc.doc_kind, convert::kKindRichTextWord) << "the shown kind is kept";
     }
 }
 

@@ -1,6 +1,7 @@
 // The save and open commands on real files with scripted dialogs: the
 // names they propose, the questions they ask, the source copy in plain
 // and marked form, and the readable copy of a marked file.
+#include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 
 #include "doc/update_mode.h"
@@ -69,7 +70,7 @@ protected:
 };
 
 TEST_F(SaveCommandsTest, ScreenTextNamesRecordTheSizeLetter) {
-    doc.doc_kind = 2;
+    doc.doc_kind = convert::kKindWord;
     doc.txtsiz = 5;  // letter F
     struct Case {
         std::string path;
@@ -126,7 +127,7 @@ TEST_F(SaveCommandsTest, TheOverwriteQuestionIsAskedOnlyForAnExistingName) {
 }
 
 TEST_F(SaveCommandsTest, EveryCommandDoesNothingWithoutACurrentFile) {
-    doc.doc_kind = 9;
+    doc.doc_kind = convert::kKindText;
     for (int id : {res::kCmdOpen, res::kCmdSaveAs, res::kCmdSaveText, res::kCmdSave, res::kCmdSaveSourceAs}) run(id);
     EXPECT_TRUE(dialogs.calls.empty());
     EXPECT_TRUE(ui.boxes().empty());
@@ -139,10 +140,10 @@ TEST_F(SaveCommandsTest, SaveAsProposesTheNameAndFilterOfTheDocumentsKind) {
         const char* proposed;
         const char* filterStart;
     } cases[] = {
-        {2, "paper.doc", "paper.txt", "text (tx*"},
-        {33, "table.csv", "table.csv", "text (tx*"},
-        {9, "notes.ini", "notes.ini", "text (tx*"},
-        {4, "rich.rtf", "rich.rtf", "rich text (rtf, rtz)|*.rt*|All"},
+        {convert::kKindWord, "paper.doc", "paper.txt", "text (tx*"},
+        {convert::kKindCsv, "table.csv", "table.csv", "text (tx*"},
+        {convert::kKindText, "notes.ini", "notes.ini", "text (tx*"},
+        {convert::kKindRichText, "rich.rtf", "rich.rtf", "rich text (rtf, rtz)|*.rt*|All"},
     };
     for (const Case& c : cases) {
         doc.doc_kind = c.kind;
@@ -162,7 +163,11 @@ TEST_F(SaveCommandsTest, SaveAsOfAPictureHandsTheFormatToTheTextPane) {
         int kind;
         const char* path;
         int request;
-    } cases[] = {{13, "p.jpg", 7}, {13, "p.JPEG", 8}, {14, "p.png", 5}, {22, "p.bmz", 4}, {12, "p.bmp", 3}};
+    } cases[] = {
+        {convert::kKindJpeg, "p.jpg", doc::kPictureJpeg}, {convert::kKindJpeg, "p.JPEG", doc::kPictureJpegFine},
+        {convert::kKindPng, "p.png", doc::kPicturePng},   {convert::kKindBmz, "p.bmz", doc::kPictureBmz},
+        {convert::kKindBmp, "p.bmp", doc::kPictureBmp},
+    };
     for (const Case& c : cases) {
         doc.doc_kind = c.kind;
         doc.cur_path_1 = dir + "\\" + c.path;
@@ -174,7 +179,7 @@ TEST_F(SaveCommandsTest, SaveAsOfAPictureHandsTheFormatToTheTextPane) {
 }
 
 TEST_F(SaveCommandsTest, SaveAsUnderANonTextNameAsksThenSavesTheTextAndReopensIt) {
-    doc.doc_kind = 9;
+    doc.doc_kind = convert::kKindText;
     doc.cur_path_1 = makeFile("a.txt", "old");
     setText("words\r\n");
     dialogs.answers = {dir + "\\out.doc"};
@@ -190,7 +195,7 @@ TEST_F(SaveCommandsTest, SaveAsUnderANonTextNameAsksThenSavesTheTextAndReopensIt
     EXPECT_EQ(doc.cur_path_1, dir + "\\out.doc");
 
     // A text name is saved without the question, and shown afterwards.
-    doc.doc_kind = 9;
+    doc.doc_kind = convert::kKindText;
     setText("plain\r\n");
     dialogs.answers = {dir + "\\out.txt"};
     const std::size_t boxes = ui.boxes().size();
@@ -203,7 +208,7 @@ TEST_F(SaveCommandsTest, SaveAsUnderANonTextNameAsksThenSavesTheTextAndReopensIt
 
 TEST_F(SaveCommandsTest, SaveAsOnAnFtpDriveAsksForTheNameInTheInputLine) {
     doc.sys_val[kSysFtp1] = "X:~0ftp~/ftp.example.org;BASE=/;USER=u;PWRD=p";
-    doc.doc_kind = 9;
+    doc.doc_kind = convert::kKindText;
     doc.cur_path_1 = "X:\\pub\\a.txt";
     dialogs.answers = {""};
     run(res::kCmdSaveAs);
@@ -214,7 +219,7 @@ TEST_F(SaveCommandsTest, SaveAsOnAnFtpDriveAsksForTheNameInTheInputLine) {
 }
 
 TEST_F(SaveCommandsTest, OverwriteAndScreenTextSaveTheShownText) {
-    doc.doc_kind = 2;
+    doc.doc_kind = convert::kKindWord;
     doc.txtsiz = 5;
     doc.cur_path_1 = makeFile("paper.doc", "binary");
     setText("converted\r\n");
@@ -222,7 +227,7 @@ TEST_F(SaveCommandsTest, OverwriteAndScreenTextSaveTheShownText) {
     EXPECT_EQ(test::readHostFile(files / "paper#F.txt"), "converted\r\n");
     EXPECT_EQ(test::readHostFile(files / "paper.doc"), "binary");
 
-    doc.doc_kind = 9;
+    doc.doc_kind = convert::kKindText;
     doc.cur_path_1 = makeFile("notes.txt", "old");
     setText("new\r\n");
     ui.answerNext(IDOK);

@@ -1,5 +1,6 @@
 // The display settings file "Pelkad.inf": defaults, the parser's rules,
 // the writer's round trip and the font codecs.
+#include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "doc_fixture.h"
 
@@ -240,19 +241,20 @@ TEST(FontCodeTest, CodesAndLettersMapBothWays) {
         int kind;
         int index, wrap, alt;
     } letters[] = {
-        {'N', 9, 1, 1, 0}, {'c', 9, 2, 0, 1}, {'A', 33, 0, 0, 0}, {'x', 3, 11, 1, 1}, {'L', 36, 11, 0, 0},
+        {'N', convert::kKindText, 1, 1, 0}, {'c', convert::kKindText, 2, 0, 1}, {'A', convert::kKindCsv, 0, 0, 0},
+        {'x', convert::kKindExcel, 11, 1, 1}, {'L', convert::kKindXlsx, 11, 0, 0},
     };
     for (const Letter& l : letters) {
         doc.doc_kind = l.kind;
         doc.SetFontSizeLetter(l.c);
-        bool table = l.kind != 9;
+        bool table = l.kind != convert::kKindText;
         EXPECT_EQ(table ? doc.tblsiz_file : doc.txtsiz_file, l.index) << l.c;
         EXPECT_EQ(table ? doc.tbl_height : doc.txt_height, (l.index + 3) * 30) << l.c;
         EXPECT_EQ(doc.wrap, l.wrap) << l.c;
         EXPECT_EQ(doc.alt_font, l.alt) << l.c;
         EXPECT_EQ(doc.FontSizeLetter(), l.c);
     }
-    doc.doc_kind = 52;  // media: the letter only carries the repeat switch
+    doc.doc_kind = convert::kKindWave;  // media: the letter only carries the repeat switch
     doc.txtsiz_file = 3;
     doc.SetFontSizeLetter('R');
     EXPECT_EQ(doc.wrap, 1);

@@ -189,8 +189,10 @@ TEST_F(SysSettingsTest, StartModesAndTheFirstUseGuard) {
         int startMode, how;
         int listSplit, sideView, startModeAfter, loaded;
     } cases[] = {
-        {0, 0, 1, 0, 0, 9}, {0, 1, 3, 0, 0, 9}, {1, 0, 1, 2, 0, 9}, {2, 1, 11, 0, 2, 9},
-        {3, 0, 13, 0, 3, 9}, {5, 1, 3, 5, 0, 9}, {0, 2, 1, 0, 0, 0},
+        {0, 0, doc::kLayoutListsWithText, 0, 0, 9},         {0, 1, doc::kLayoutTextOnly, 0, 0, 9},
+        {1, 0, doc::kLayoutListsWithText, 2, 0, 9},         {2, 1, doc::kLayoutVerticalListsWithText, 0, 2, 9},
+        {3, 0, doc::kLayoutVerticalTextOnly, 0, 3, 9},      {5, 1, doc::kLayoutTextOnly, 5, 0, 9},
+        {0, 2, doc::kLayoutListsWithText, 0, 0, 0},
     };
     for (const Case& c : cases) {
         test::TempDir home;  // the exit save of each case stays in its own folder

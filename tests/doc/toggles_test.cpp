@@ -1,5 +1,6 @@
 // The option toggles, driven through the document's command map by id as
 // the menus send them.
+#include "convert/file_kind.h"
 #include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
 #include "doc/update_mode.h"
@@ -115,21 +116,21 @@ TEST_F(TogglesTest, UpdateHandlersShowTheState) {
     EXPECT_EQ(state(res::kCmdTextEuc).checked, 0);
     doc.line_sp_lead = 1;
     EXPECT_FALSE(state(res::kCmdLineSpacingByTallest).enabled);
-    show(9);
+    show(convert::kKindText);
     EXPECT_FALSE(state(res::kCmdAutoColumnWidth).enabled);
-    show(36);
+    show(convert::kKindXlsx);
     EXPECT_TRUE(state(res::kCmdAutoColumnWidth).enabled);
-    show(33);
+    show(convert::kKindCsv);
     doc.table_rtf = 1;
     doc.rtf_view = 0;
     EXPECT_EQ(state(res::kCmdViewRichText).checked, 1);
-    show(9);
+    show(convert::kKindText);
     EXPECT_EQ(state(res::kCmdViewRichText).checked, 0);
     EXPECT_TRUE(doc.commands().has(res::kCmdLoadSettings));
 }
 
 TEST_F(TogglesTest, TextZoomStopsAtTheEndsWithoutRedisplay) {
-    show(9);
+    show(convert::kKindText);
     doc.txtsiz = 11;
     EXPECT_FALSE(state(res::kCmdZoomIn).enabled);
     run(res::kCmdZoomIn);
@@ -141,7 +142,7 @@ TEST_F(TogglesTest, TextZoomStopsAtTheEndsWithoutRedisplay) {
     EXPECT_EQ(doc.update_mode, doc::kUpdateText);
     EXPECT_EQ(view.updates, 1);
     // A table's own size replaces the common one first.
-    show(3);
+    show(convert::kKindExcel);
     doc.tblsiz = 2;
     doc.tblsiz_file = 7;
     run(res::kCmdZoomOut);
@@ -163,7 +164,7 @@ TEST_F(TogglesTest, ImageZoomStepsAndLimits) {
         {true, true, 4, 7, 4, 8},    {true, false, 4, 7, 4, 0},  {false, false, 1, 0, 1, 0},
         {false, true, 3, 0, 3, 9},   {false, true, 3, 6, 2, 10}, {false, false, 3, 8, 2, 0},
     };
-    show(13);
+    show(convert::kKindJpeg);
     for (const Case& c : cases) {
         doc.img_zoom = c.zoom;
         doc.img_zoom_fine = c.fine;
@@ -181,7 +182,7 @@ TEST_F(TogglesTest, ImageZoomStepsAndLimits) {
 }
 
 TEST_F(TogglesTest, WrapByKindOfWhatIsShown) {
-    show(13);  // image: the mirror modes, reloading each time
+    show(convert::kKindJpeg);  // image: the mirror modes, reloading each time
     for (int expected : {1, 2, 0}) {
         run(res::kCmdWrap);
         EXPECT_EQ(doc.wrap, expected);
@@ -189,7 +190,7 @@ TEST_F(TogglesTest, WrapByKindOfWhatIsShown) {
     EXPECT_EQ(services.opened.size(), 3u);
     EXPECT_EQ(view.updates, 0);
 
-    show(3);  // spreadsheet with Shift: the column layouts, re-opened
+    show(convert::kKindExcel);  // spreadsheet with Shift: the column layouts, re-opened
     doc.shift_down = 1;
     for (int expected : {1, 2, 3, 4, 5, 0}) {
         run(res::kCmdWrap);
@@ -199,21 +200,21 @@ TEST_F(TogglesTest, WrapByKindOfWhatIsShown) {
     EXPECT_EQ(services.opened.back(), (std::pair<std::string, int>{"C:\\shown.file", 0}));
 
     doc.shift_down = 0;
-    show(9);  // text: on and off, redisplayed
+    show(convert::kKindText);  // text: on and off, redisplayed
     doc.wrap = 2;
     run(res::kCmdWrap);
     EXPECT_EQ(doc.wrap, 1);
     EXPECT_EQ(doc.update_mode, doc::kUpdateText);
     EXPECT_EQ(view.updates, 1);
 
-    show(53);  // a medium: only the repeat switch
+    show(convert::kKindVideo);  // a medium: only the repeat switch
     run(res::kCmdWrap);
     EXPECT_EQ(doc.wrap, 0);
     EXPECT_EQ(view.updates, 1);
 }
 
 TEST_F(TogglesTest, FontToggleRotatesImagesAndSwitchesFontsElsewhere) {
-    show(14);
+    show(convert::kKindPng);
     doc.wrap = 2;
     run(res::kCmdFontToggle);
     EXPECT_EQ(doc.img_rotate, 1);
@@ -225,17 +226,17 @@ TEST_F(TogglesTest, FontToggleRotatesImagesAndSwitchesFontsElsewhere) {
     EXPECT_EQ(state(res::kCmdFontToggle).checked, 1);
     EXPECT_EQ(services.opened.size(), 3u);
 
-    show(9);
+    show(convert::kKindText);
     run(res::kCmdFontToggle);
     EXPECT_EQ(doc.alt_font, 1);
     EXPECT_EQ(view.updates, 1);
-    show(55);
+    show(convert::kKindMp4);
     run(res::kCmdFontToggle);
     EXPECT_EQ(doc.view_cmd, doc::kMediaPlayStop);
 }
 
 TEST_F(TogglesTest, RichTextOnCommaTableRedisplaysThroughTheVerticalRules) {
-    show(33);
+    show(convert::kKindCsv);
     run(res::kCmdViewRichText);
     EXPECT_EQ(doc.table_rtf, 1);
     EXPECT_EQ(doc.table_mode, 3);
@@ -251,16 +252,16 @@ TEST_F(TogglesTest, VerticalRulesByKind) {
         int kind, srcView, colWidth, tableMode, shift;
         int colWidthAfter, tableModeAfter, vruleAfter;
     } cases[] = {
-        {11, 0, 0, 0, 0, 0, 8, 1},  // PDF: the table modes
-        {11, 0, 0, 0, 1, 0, 9, 1},
-        {11, 0, 0, 3, 0, 0, 2, 1},
-        {11, 0, 0, 5, 0, 0, 0, 1},
-        {3, 0, 4, 0, 0, 1, 0, 1},   // the automatic column width first
-        {3, 0, 7, 0, 0, 0, 0, 1},
-        {3, 0, 12, 0, 0, 12, 0, 1},
-        {11, 1, 0, 0, 0, 0, 0, 0},  // shown as source: the rules themselves
-        {3, 2, 4, 0, 0, 1, 0, 1},   // kind 3 under src_view 2 is not source-like
-        {9, 2, 4, 0, 0, 4, 0, 0},
+        {convert::kKindPdf, 0, 0, 0, 0, 0, 8, 1},  // PDF: the table modes
+        {convert::kKindPdf, 0, 0, 0, 1, 0, 9, 1},
+        {convert::kKindPdf, 0, 0, 3, 0, 0, 2, 1},
+        {convert::kKindPdf, 0, 0, 5, 0, 0, 0, 1},
+        {convert::kKindExcel, 0, 4, 0, 0, 1, 0, 1},   // the automatic column width first
+        {convert::kKindExcel, 0, 7, 0, 0, 0, 0, 1},
+        {convert::kKindExcel, 0, 12, 0, 0, 12, 0, 1},
+        {convert::kKindPdf, 1, 0, 0, 0, 0, 0, 0},  // shown as source: the rules themselves
+        {convert::kKindExcel, 2, 4, 0, 0, 1, 0, 1},   // a spreadsheet under src_view 2 is not source-like
+        {convert::kKindText, 2, 4, 0, 0, 4, 0, 0},
     };
     for (const Case& c : cases) {
         show(c.kind);
@@ -275,7 +276,7 @@ TEST_F(TogglesTest, VerticalRulesByKind) {
         EXPECT_EQ(doc.vrule, c.vruleAfter) << c.kind << "/" << c.srcView;
     }
     EXPECT_EQ(services.opened.size(), std::size(cases));
-    show(20);  // an image: its own rule switch
+    show(convert::kKindUserPictureFirst + 3);  // an image: its own rule switch
     doc.src_view = 0;
     run(res::kCmdVerticalRules);
     EXPECT_EQ(doc.img_state.rule, 1);
@@ -283,11 +284,11 @@ TEST_F(TogglesTest, VerticalRulesByKind) {
 }
 
 TEST_F(TogglesTest, ListKeysForImagesAndMedia) {
-    show(13);
+    show(convert::kKindJpeg);
     doc.ToggleImageOption();
     EXPECT_EQ(doc.img_o_flag, 1);
     EXPECT_EQ(services.opened.size(), 1u);
-    show(56);
+    show(convert::kKindAudioSummary);
     doc.ToggleMediaRepeat();
     EXPECT_EQ(doc.wrap, 1);
     EXPECT_EQ(doc.view_cmd, doc::kMediaRepeat);

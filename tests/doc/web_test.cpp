@@ -2,6 +2,7 @@
 // servers on 127.0.0.1: the history ring, in-document positions, list and
 // file addresses, the external browser, page fetches with their history
 // pages, refused statuses and downloads offered for saving.
+#include "convert/file_kind.h"
 #include "doc/doc_fixture.h"
 #include "doc/pkd_doc.h"
 #include "doc/update_mode.h"
@@ -92,7 +93,7 @@ TEST_F(WebTest, ListAddressOpensInTheFirstListFileAddressInTheOtherOne) {
     EXPECT_EQ(doc.cur_path_1, a);
     EXPECT_EQ(doc.active_side, 1);
     EXPECT_EQ(frame.activated, std::vector<int>{0});
-    EXPECT_EQ(doc.doc_kind, 9);
+    EXPECT_EQ(doc.doc_kind, convert::kKindText);
 
     ::mkdir((files / "b").c_str(), 0755);
     makeFile("b/b.txt", "second");

@@ -1,6 +1,7 @@
 // The file list table of a fixture folder against its golden text: size
 // groups, a folder's walked count and size, a time-0 date, the total line
 // and a total above 4 GB.
+#include "convert/file_kind.h"
 #include "filelist/flist_fixture.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
@@ -44,7 +45,7 @@ TEST_F(FileTableFixture, FolderTableMatchesItsGoldenText) {
     ASSERT_EQ(platform::readWholeHostFile(std::string(DUOPAN_TEST_DATA) + "/filelist/file_table.golden.txt", golden), 0);
     EXPECT_EQ(shownText(), golden);
     EXPECT_EQ(doc->cur_path_1, "C:\\tab\\filelist.txt");
-    EXPECT_EQ(doc->doc_kind, 9);
+    EXPECT_EQ(doc->doc_kind, convert::kKindText);
 }
 
 TEST_F(FileTableFixture, OnAnFtpFolderTheTableIsRefused) {

@@ -1,6 +1,7 @@
 // The list's keys on a real folder: cursor moves with their selection and
-// click order, opening the cursor entry, and going up to the parent folder
-// and the drive list.
+// click order, opening the cursor entry, going up to the parent folder and
+// the drive list, and the keys of frame commands, which ask the frame's
+// menu items first.
 #include "doc/list_layout.h"
 #include "doc/update_mode.h"
 #include "flist_fixture.h"
@@ -9,6 +10,7 @@
 
 #include "platform/process.h"
 #include "platform/vk_codes.h"
+#include "res/command_ids.h"
 
 namespace {
 
@@ -187,6 +189,29 @@ TEST_F(ListKeys, SpaceStopsARunningMacroF1AsksForHelpAndCtrlWTakesTheShownMacro)
     press('W');
     release(VK_CONTROL);
     EXPECT_EQ(pane1->macro_line, 0) << "a text beginning PKD is armed";
+}
+
+TEST_F(ListKeys, TheFrameCommandKeysObeyTheEnableRuleOfTheFramesMenuItems) {
+    struct Case {
+        unsigned key;
+        int command;
+        const int& calls;
+    };
+    const Case cases[] = {
+        {'Q', res::kCmdListDisplay, frame.steps},
+        {'Y', res::kCmdSideDisplay, frame.sideSteps},
+        {'Z', res::kCmdNewWindow, frame.newWindows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<char>(c.key));
+        const int before = c.calls;
+        frame.disabledCommands = {c.command};
+        press(c.key);
+        EXPECT_EQ(c.calls, before) << "the key ran the frame command its menu item disables";
+        frame.disabledCommands.clear();
+        press(c.key);
+        EXPECT_EQ(c.calls, before + 1);
+    }
 }
 
 }  // namespace

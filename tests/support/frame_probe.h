@@ -2,17 +2,29 @@
 // A headless frame for the models' own tests: it installs itself as
 // g_frame and records the layout steps, list activations, toolbar sets,
 // placements and timer starts it is asked for. Its Esc poll asks through `ui`, as the real
-// frame's does, and sets *escAbort when the user stops.
+// frame's does, and sets *escAbort when the user stops. Its command map
+// holds the frame commands of the list keys, each disabled while its id is
+// in `disabledCommands`.
 
 #include "platform/frame_window.h"
+#include "res/command_ids.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace test {
 
 struct FrameProbe : platform::FrameWindow {
-    FrameProbe() { g_frame = this; }
+    FrameProbe() {
+        g_frame = this;
+        const auto rule = [this](platform::CmdUI& cmd) {
+            cmd.Enable(std::find(disabledCommands.begin(), disabledCommands.end(), cmd.id) == disabledCommands.end());
+        };
+        m_commands.add(res::kCmdListDisplay, [this] { OnListDisplay(); }, rule);
+        m_commands.add(res::kCmdSideDisplay, [this] { OnSideDisplay(); }, rule);
+        m_commands.add(res::kCmdNewWindow, [this] { OnNewWindow(); }, rule);
+    }
     ~FrameProbe() override { g_frame = nullptr; }
     FrameProbe(const FrameProbe&) = delete;
     FrameProbe& operator=(const FrameProbe&) = delete;
@@ -47,6 +59,7 @@ struct FrameProbe : platform::FrameWindow {
     std::vector<RECT> placed;
     std::vector<int> timersStarted;  // ticks run at once, by timer id
     int ftpStartTimers = 0;
+    std::vector<int> disabledCommands;
 };
 
 }  // namespace test

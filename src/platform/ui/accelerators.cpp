@@ -36,7 +36,10 @@ bool AcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {
     if (mods & Qt::ControlModifier) bits |= platform::kAccelCtrl;
     if (mods & Qt::AltModifier) bits |= platform::kAccelAlt;
     const int id = commandOf(vkFromQtKey(key->key()), bits);
-    return id != 0 && m_router.route(id);
+    if (id == 0 || !m_router.handles(id)) return false;
+    // The key of a disabled menu item is taken and runs nothing.
+    if (m_router.update(id).enabled) m_router.route(id);
+    return true;
 }
 
 }  // namespace platform::ui

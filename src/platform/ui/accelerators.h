@@ -1,8 +1,10 @@
 #pragma once
 // The accelerator table at work: an event filter on the application that
 // turns a key press in the given window into its command before the
-// focused pane sees the key, as the frame translates accelerators. A key
-// whose command no target handles goes on to the pane unchanged.
+// focused pane sees the key, as the frame translates accelerators. The
+// command runs only while its update handler enables it; the key of a
+// disabled command is taken all the same. A key whose command no target
+// handles goes on to the pane unchanged.
 
 #include "platform/resource_tables.h"
 

@@ -2,6 +2,7 @@
 // answers, and the key poll of long loops takes exactly one key press while
 // holding back window timers and later input.
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/qt_ui_services.h"
 #include "platform/ui/qt_text.h"
@@ -71,9 +72,9 @@ TEST(QtUiServicesTest, ClosedBoxAnswersCancelOrNo) {
 TEST(QtUiServicesTest, StatusTextsReachThePanesInShiftJis) {
     ui::StatusBar bar({"", "-- : --"});
     QtUiServices services(nullptr, &bar);
-    services.setStatusText(1, "\x92\x86");  // 中
-    EXPECT_EQ(bar.GetPaneText(1), "\x92\x86");
-    services.setStatusText(7, "x");  // no such pane: ignored
+    services.setStatusText(kPaneRuler, "\x92\x86");  // 中
+    EXPECT_EQ(bar.GetPaneText(kPaneRuler), "\x92\x86");
+    services.setStatusText(kPaneOvr + 1, "x");  // no such pane: ignored
     EXPECT_EQ(bar.PaneCount(), 2);
 }
 
