@@ -28,6 +28,7 @@ struct ConversionSettings {
     int text_format = 0;     // the forced encoding; 0 automatic
     int rtf_view = 0;        // rich text is shown formatted
     bool vrule = false;      // tables get vertical rules
+    bool shift_down = false; // Shift was held when the file was opened
 };
 
 struct Conversion {

@@ -1,6 +1,7 @@
 #include "convert/converter_table.h"
 
 #include "convert/csv_cells.h"
+#include "convert/rtf/rtf_to_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,7 +21,7 @@ constexpr ConverterRow kConverters[] = {
     {kKindWord, kKindWord, nullptr},
     {kKindRichTextWord, kKindRichTextWord, nullptr},
     {kKindExcel, kKindExcel, nullptr},
-    {kKindRichText, kKindRichText, nullptr},
+    {kKindRichText, kKindRichText, rtf::convertRtfFile},
     {kKindPdf, kKindPdf, nullptr},
     {kKindHtml, kKindHtml, nullptr},
     {kKindXml, kKindXml, nullptr},

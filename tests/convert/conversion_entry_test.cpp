@@ -51,7 +51,7 @@ TEST_F(ConversionEntry, ShortFilesLoseTheirLastByteAndAnEmptyOneGivesNothing) {
 TEST_F(ConversionEntry, AKindWhoseConverterIsNotBuiltSaysItIsUnsupported) {
     const std::string unsupported = res::LoadString(res::kStrUnsupportedFormat) + "\r\n";
     EXPECT_EQ(convert("a.doc", "\xD0\xCF\x11\xE0" + std::string(3000, 'w'), convert::kKindWord), unsupported);
-    EXPECT_EQ(convert("a.rtf", "{\\rtf1 text}", convert::kKindRichText), unsupported);
+    EXPECT_EQ(convert("a.pdf", "%PDF-1.4 body", convert::kKindPdf), unsupported);
     EXPECT_EQ(convert("a.docx", "PK\x03\x04", convert::kKindDocx), unsupported);
 }
 
@@ -150,6 +150,12 @@ TEST_F(ConversionEntry, TheTextSourceViewCopiesTheFileAndTheHexViewOnlyPlacesIts
     convert("c.htm", data, convert::kKindUnknown);
     EXPECT_EQ(c.read_seg, 0);
     EXPECT_EQ(c.read_pos, 0);
+}
+
+TEST_F(ConversionEntry, RichTextIsConvertedAlsoUnderAnUnknownName) {
+    EXPECT_EQ(convert("a.rtf", "{\\rtf1{\\fonttbl{\\f0 Mincho;}}\\f0 words\\par}", convert::kKindRichText), "words\r\n");
+    EXPECT_EQ(convert("a.xyz", "{\\rtf1\\f0 more}", convert::kKindUnknown), "more");
+    EXPECT_EQ(c.doc_kind, convert::kKindRichText);
 }
 
 TEST_F(ConversionEntry, AMailNameWithoutACompoundFileIsTextWithItsZerosAsBlanks) {

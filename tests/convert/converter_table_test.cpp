@@ -30,7 +30,7 @@ std::string copied(const std::string& in, std::size_t cap, std::vector<char>* bu
     return converted(in, cap, [&](Conversion& c) { convert::copyPlain(c, c.in_buf); }, buffer);
 }
 
-TEST(ConverterTable, OnlyTheConvertedKindsHaveARowAndOnlyTheCsvPassIsBuiltSoFar) {
+TEST(ConverterTable, OnlyTheConvertedKindsHaveARowAndTheCsvAndRtfPassesAreBuilt) {
     using namespace convert;
     for (const int kind : std::initializer_list<int>{kKindNone, kKindArchive, kKindPlainReserved, kKindProgram, kKindText,
                                                      kKindFormattedText, kKindBmp, kKindEmf, kKindTable, kKindDocx, kKindPptx,
@@ -38,7 +38,9 @@ TEST(ConverterTable, OnlyTheConvertedKindsHaveARowAndOnlyTheCsvPassIsBuiltSoFar)
         EXPECT_EQ(converterRowFor(kind), nullptr) << kind;
     ASSERT_NE(converterRowFor(kKindCsv), nullptr);
     EXPECT_EQ(converterRowFor(kKindCsv)->run, &convertCsv);
-    for (const int kind : std::initializer_list<int>{kKindPowerPoint, kKindWord, kKindExcel, kKindRichText, kKindHtml, kKindPdf,
+    ASSERT_NE(converterRowFor(kKindRichText), nullptr);
+    EXPECT_NE(converterRowFor(kKindRichText)->run, nullptr);
+    for (const int kind : std::initializer_list<int>{kKindPowerPoint, kKindWord, kKindExcel, kKindHtml, kKindPdf,
                                                      kKindMail, kKindXml, kKindXlsx, kKindRichTextWord, kKindMidi,
                                                      kKindAudioSummary, kMediaInfoKindsLast}) {
         ASSERT_NE(converterRowFor(kind), nullptr) << kind;
