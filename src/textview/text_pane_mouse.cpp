@@ -77,6 +77,9 @@ void TextPaneModel::OnMouseMove(unsigned flags, POINT point) {
     if (medium) {
         TrackMedium(point);
     } else {
+        // A capture taken over a medium that is gone would keep every
+        // click of the program here.
+        m_control.SetMouseCapture(false);
         if (PicturePans() && flags == platform::MK_LBUTTON) {
             PanPicture(point);
             return;

@@ -130,6 +130,22 @@ TEST_F(TextPaneMouseFrame, TheWheelScrollsByLinesAndPagesOverTheTopStrip) {
     EXPECT_GT(control().LineFromChar(-1), 5) << "the caret went along";
 }
 
+TEST_F(TextPaneMouseFrame, AWheelTurnAboveThePaneActivatesTheListAndScrollsNothing) {
+    Show("a.txt", Lines(300));
+    CMainFrame& frame = *app.frame();
+    CFlistView* list = frame.ListPane(doc().active_side == 2 ? 2 : 1);
+    ASSERT_TRUE(list->isVisible());
+    const QPoint centre(list->width() / 2, list->height() / 2);
+    ASSERT_LT(list->mapToGlobal(centre).y(), viewport()->mapToGlobal(QPoint(0, 0)).y()) << "the lists lie above the text";
+    // The turn goes to the focused window, the text pane, with the pointer
+    // over the list.
+    QWheelEvent wheel(centre, list->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &wheel);
+    EXPECT_EQ(frame.GetActiveView(), list);
+    EXPECT_EQ(Scroll(true), 0);
+}
+
 TEST_F(TextPaneMouseFrame, APictureLargerThanThePaneIsPannedByADrag) {
     test::BmpFields f;
     f.width = 3000;

@@ -385,6 +385,11 @@ TEST_F(TextPaneMouse, OverAMediumTheMoveTakesTheCaptureAndShowsTheMediaCursors) 
     control.cursor = 0;
     pane.OnMouseMove(0, {600, 400});
     EXPECT_EQ(control.cursor, 0) << "a running macro keeps the cursor";
+    EXPECT_TRUE(control.captured);
+    // The medium stopped: the next move gives the capture back.
+    doc.media_state = -1;
+    pane.OnMouseMove(0, {600, 400});
+    EXPECT_FALSE(control.captured);
 }
 
 TEST_F(TextPaneMouse, AnotherTextSlotShowsThePointer) {
