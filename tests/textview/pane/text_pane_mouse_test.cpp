@@ -488,6 +488,21 @@ TEST_F(TextPaneBlock, ADragPaintsTheRectangleAndTheStepBackTakesTheColourOff) {
     EXPECT_FALSE(control.selectionHidden);
 }
 
+TEST_F(TextPaneBlock, ADragBelowTheLastLinePaintsDownToTheLastLine) {
+    text = "0123456789\r\n0123456789\r\n0123456789";
+    StartBlock("c.txt", {2 * kCharWidth + 1, 2 * kLineHeight + 5});
+    pane.OnMouseMove(MK_LBUTTON, {5 * kCharWidth, 2 * kLineHeight + 5 + 30});
+    EXPECT_EQ(pane.blk_line2, control.GetLineCount()) << "one past the last line";
+    EXPECT_EQ(Painted(2), "..###.....");
+    EXPECT_EQ(Painted(1), "..........");
+    long s = 0;
+    long e = 0;
+    control.GetSel(s, e);
+    EXPECT_EQ(s, e);
+    EXPECT_LE(e, control.GetTextLength());
+    EXPECT_EQ(doc.redraw_lock, 0);
+}
+
 TEST_F(TextPaneBlock, AShiftClickSpansTheRectangleFromTheSelectionsStart) {
     StartBlock("b.txt", {kCharWidth + 1, 5});
     control.SetSel(1, 1);
