@@ -29,6 +29,10 @@ enum ViewCommand : int {
     kMediaTimerRestart = 55,  // while a key macro runs: restart the position timer
     kMediaTimerStop = 56,
     kMediaClose = 89,
+    // 91 to 299: seek to a point along the medium's length (the position
+    // bar of the status strip).
+    kMediaSeekPointFirst = 91,
+    kMediaSeekPointLast = 299,
 };
 
 }  // namespace doc

@@ -34,6 +34,15 @@ struct ParagraphFormat {
     int lineSpacingRule = 0;
 };
 
+// The Windows scroll codes of a scroll message (line, page, thumb).
+enum ScrollCode : int {
+    kScrollLineUp = 0,  // up or left
+    kScrollLineDown = 1,
+    kScrollPageUp = 2,
+    kScrollPageDown = 3,
+    kScrollThumbPosition = 4,
+};
+
 // A stream source: fills up to `size` bytes at `out`, returns the count;
 // 0 ends the stream.
 using StreamSource = std::function<long(char* out, long size)>;
@@ -108,6 +117,41 @@ public:
     virtual void KillTimer(int id) = 0;
     virtual void SetMainCaption(std::string_view sjis) = 0;
     virtual void ShowWaitCursor(bool show) = 0;
+
+    // --- the mouse in the pane
+    // Client pixel position (the control's client area) of the top left of
+    // position pos, for any position up to and including the end.
+    virtual POINT PosFromChar(long pos) const = 0;
+    // The control's client rectangle.
+    virtual RECT ControlClientRect() const = 0;
+    // The control's client area and the main window, in screen pixels; the
+    // rectangle of status-bar pane `pane` in status-bar pixels.
+    virtual RECT PaneScreenRect() const = 0;
+    virtual RECT FrameScreenRect() const = 0;
+    virtual RECT StatusItemRect(int pane) const = 0;
+    // Scroll positions in pixels; the limit is the content's extent, 101
+    // on an axis that cannot scroll.
+    virtual int ScrollPosition(bool vertical) const = 0;
+    virtual void SetScrollPosition(bool vertical, int pos) = 0;
+    virtual int ScrollLimit(bool vertical) const = 0;
+    // The control's own handling of a scroll message (ScrollCode, and the
+    // position of a thumb code).
+    virtual void Scroll(bool vertical, int code, int pos) = 0;
+    // Mouse events go to the pane while it holds the capture, also from
+    // outside it.
+    virtual void SetMouseCapture(bool capture) = 0;
+    // Shows cursor `id` (platform/cursor_id.h) until the pointer moves on.
+    virtual void SetPaneCursor(int id) = 0;
+    // The control's own handling of the mouse event being handled: it
+    // places the caret or selects.
+    virtual void DefaultMouseEvent() = 0;
+    // The background colour of [from, to), and of the character at pos.
+    virtual void SetRangeBackColor(long from, long to, COLORREF color) = 0;
+    virtual COLORREF BackColorAt(long pos) const = 0;
+
+    // --- keys: the control's own handling of a key (caret and selection
+    // movement, editing), with the modifiers given.
+    virtual void DefaultKeyDown(unsigned vk, bool shift, bool ctrl) = 0;
 };
 
 }  // namespace textview

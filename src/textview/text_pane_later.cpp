@@ -26,7 +26,11 @@ void TextPaneModel::StartMediaRefresh(int, int) {}
 void TextPaneModel::MoveFrameForRepaint() {}
 void TextPaneModel::ReopenPrintSettings() {}
 void TextPaneModel::BlockCommand(char) {}
-void TextPaneModel::OnKeyDown(unsigned, unsigned, unsigned) {}
+// Until the pane's key table: the control's own handling, Shift as the
+// document holds it (a simulated arrow extends the selection).
+void TextPaneModel::OnKeyDown(unsigned vk, unsigned, unsigned) {
+    m_control.DefaultKeyDown(vk, m_doc.shift_down == 1, ctrl_held == 1);
+}
 void TextPaneModel::FindNext() {}
 void TextPaneModel::ToggleRecording() {}
 void TextPaneModel::RecordWave(int) {}

@@ -10,8 +10,10 @@
 // HTML source colours, a long rich text part by part),
 // text_pane_read_back.cpp (control to document),
 // text_pane_timers.cpp (timers and window events), text_pane_columns.cpp
-// (columns and tab conversions), text_pane_later.cpp (the members other
-// work fills).
+// (columns and tab conversions), text_pane_mouse.cpp and the files beside
+// it (the mouse: text_pane_status_strip.cpp, text_pane_wheel.cpp,
+// text_pane_block_paint.cpp, text_pane_hit_test.cpp), text_pane_later.cpp
+// (the members other work fills).
 //
 // Members keep the pane's own names; the pane is the only one, attached to
 // the document as its third view.
@@ -276,6 +278,49 @@ public:
     // The table view's fields the column walks read.
     int field_index = 0;
 
+    // --- the mouse in the pane (text_pane_mouse.cpp, text_pane_status_strip.cpp,
+    // text_pane_wheel.cpp, text_pane_block_paint.cpp, text_pane_hit_test.cpp)
+    // Points in the control's client pixels; the wheel's in screen pixels.
+    void OnLButtonDown(unsigned flags, POINT point);
+    void OnMouseMove(unsigned flags, POINT point);
+    void OnLButtonUp(unsigned flags, POINT point);
+    // Returns -1 on every path: the turn is always taken.
+    int OnMouseWheel(unsigned flags, short zDelta, POINT point);
+    // What a wheel turn sends to the pane itself: a scroll message or a key.
+    struct WheelMessage {
+        enum Kind { kNone, kVScroll, kHScroll, kKey } kind = kNone;
+        unsigned code = 0;  // the scroll code or the key
+        // The main area's line scroll: the text pane takes the toolbar
+        // back from a focused list first.
+        bool activatesText = false;
+    };
+    // The block rectangle's characters of lines line1..line2 between x1
+    // and x2 (pixels from each line's first character) get `colour` as
+    // background; dx and dy, the mouse step that asked, choose the
+    // neighbours that lose it.
+    void PaintBlock(int line1, int line2, int x1, int x2, int dx, int dy, COLORREF colour);
+    // The frame rectangle's part under the client point: 0 none, 1 to 4
+    // its corners, 5 to 8 its edges, 9 inside; shows the matching cursor.
+    int HitTestShape(int x, int y);
+
+    // The last click point, the reference of panning and block dragging.
+    int click_x = 0;
+    int click_y = 0;
+    // The block rectangle (a negative blk_x1: none) and the lines the last
+    // PaintBlock coloured (99,999 and 0: none).
+    int blk_x1 = -1;
+    int blk_x2 = -1;
+    int blk_line1 = 0;
+    int blk_line2 = 0;
+    int paint_first = 99999;
+    int paint_last = 0;
+    // The frame rectangle in content pixels (x1, y1, x2, y2).
+    int shape_rect[4] = {-1, -1, -1, -1};
+    // 1 while Ctrl is down.
+    int ctrl_held = 0;
+    // Block editing is on when neither 0 nor 9.
+    int block_mode = 0;
+
 private:
     // text_pane_caret_open.cpp: taking the word under the caret and reading
     // it as a link; text_pane_caret_follow.cpp: following it.
@@ -364,6 +409,34 @@ private:
     template <typename Convert> void ConvertLines(bool expand, Convert convert);
     void LockRedraw();
     void UnlockRedraw();
+    // text_pane_mouse.cpp and the files beside it: the steps of the handlers.
+    // Where a click goes after the status strip saw it: on to the pictures
+    // (no medium), taken (or dropped) there, or on to the control.
+    enum class StripOutcome { NoMedium, Taken, ToControl };
+    StripOutcome StatusStripClick(POINT point);
+    void ToggleSeparator();
+    void PanPicture(POINT point);
+    void PanAxis(bool vertical, int delta, int clientSize);
+    void BlockClick(POINT point);
+    int BlockRightEdge(int line, int x) const;
+    void BlockDrag(POINT point);
+    void DragByKeys(int line, int x);
+    void TrackMedium(POINT point);
+    // The first line whose `charOffset`-th character's top, in content
+    // pixels plus `slack`, reaches content y; the line count when none does.
+    int FirstLineReaching(int y, int charOffset, int slack) const;
+    void CollapseSelection();
+    // A scroll message to the pane itself: the control's scroll, then the
+    // pane's own handler.
+    void SendScroll(bool vertical, int code);
+    // The wheel's message, with the wheel lock open; holdCtrl: Ctrl counts
+    // as held meanwhile.
+    void SendWheelMessage(const WheelMessage& message, bool holdCtrl);
+    bool PicturePans() const;
+    // PaintBlock's work on one line.
+    struct BlockLine;
+    void PaintBlockLine(const BlockLine& line, long& caret);
+
     // text_pane_later.cpp: the members other work fills. Until then each
     // does nothing visible (the page index reports that it showed nothing).
     void ShownImageOperation(int op, int mode);

@@ -34,7 +34,7 @@ struct FrameProbe : platform::FrameWindow {
         if (escAbort) *escAbort = 1;
         return 1;
     }
-    void ActivateTextPane(int) override {}
+    void ActivateTextPane(int) override { ++textActivations; }
     // Each activation as a * 10 + b.
     void ActivateListPane(int a, int b) override { activated.push_back(a * 10 + b); }
     BOOL StoreListAreaRect() override { return TRUE; }
@@ -55,6 +55,7 @@ struct FrameProbe : platform::FrameWindow {
     int sideSteps = 0;
     int newWindows = 0;
     std::vector<int> activated;
+    int textActivations = 0;
     std::vector<int> toolbars;  // kind * 10000 + source * 10 + focus
     std::vector<RECT> placed;
     std::vector<int> timersStarted;  // ticks run at once, by timer id

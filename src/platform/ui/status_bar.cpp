@@ -35,4 +35,10 @@ std::string StatusBar::GetPaneText(int index) const {
     return fromQString(m_panes[static_cast<std::size_t>(index)]->text());
 }
 
+RECT StatusBar::GetItemRect(int index) const {
+    if (index < 0 || index >= PaneCount()) return {};
+    const QRect r = m_panes[static_cast<std::size_t>(index)]->geometry();
+    return RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
 }  // namespace platform::ui

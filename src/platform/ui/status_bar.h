@@ -3,6 +3,8 @@
 // keeps them: pane 0 is the message pane and stretches; the others have the
 // width of their resource text and start with it.
 
+#include "platform/win_types.h"
+
 #include <QStatusBar>
 
 #include <string>
@@ -23,6 +25,9 @@ public:
     bool SetPaneText(int index, std::string_view sjis);
     std::string GetPaneText(int index) const;
     int PaneCount() const { return static_cast<int>(m_panes.size()); }
+    // The pane's rectangle in status-bar pixels; empty when the index names
+    // no pane.
+    RECT GetItemRect(int index) const;
 
 private:
     std::vector<QLabel*> m_panes;

@@ -220,7 +220,9 @@ void Window::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void Window::wheelEvent(QWheelEvent* event) {
-    Window* target = qobject_cast<Window*>(QApplication::focusWidget());
+    // The focus may lie on a child of the window (a pane's control).
+    Window* target = nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w && !target; w = w->parentWidget()) target = qobject_cast<Window*>(w);
     if (!target) target = this;
     target->settleModifiers(event->modifiers());
     const QPoint global = event->globalPosition().toPoint();

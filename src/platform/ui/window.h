@@ -19,6 +19,7 @@
 // the next key or click releases those its modifiers no longer hold. A
 // menu that opens keeps them.
 
+#include "platform/mouse_flags.h"
 #include "platform/ui/device_context.h"
 #include "platform/ui/timer_set.h"
 #include "platform/win_types.h"
@@ -30,13 +31,12 @@
 
 namespace platform::ui {
 
-enum MouseFlags : unsigned {
-    MK_LBUTTON = 0x01,
-    MK_RBUTTON = 0x02,
-    MK_SHIFT = 0x04,
-    MK_CONTROL = 0x08,
-    MK_MBUTTON = 0x10,
-};
+using platform::MouseFlags;
+using platform::MK_LBUTTON;
+using platform::MK_RBUTTON;
+using platform::MK_SHIFT;
+using platform::MK_CONTROL;
+using platform::MK_MBUTTON;
 
 // The size types of OnSize.
 enum SizeType : unsigned { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };

@@ -1,8 +1,10 @@
 #include "textview/ui/pkd_view.h"
 
 #include "doc/pkd_doc.h"
+#include "platform/ui/cursors.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/rich_edit_ctrl.h"
+#include "platform/ui/status_bar.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,6 +33,21 @@ auto withSelection(platform::ui::CRichEditCtrl& edit, long from, long to, Query 
     auto result = query();
     edit.SetSel(a, b);
     return result;
+}
+
+// Applies the masked attributes of cf to [from, to), which stays selected.
+void formatRange(platform::ui::CRichEditCtrl& edit, long from, long to, const CHARFORMAT& cf) {
+    edit.SetSel(from, to);
+    edit.SetSelectionCharFormat(cf);
+}
+
+// The character format (CHARFORMAT or CHARFORMAT2) of the character at pos.
+template <typename Format> Format formatAt(platform::ui::CRichEditCtrl& edit, long pos) {
+    return withSelection(edit, pos, pos + 1, [&edit] {
+        Format cf;
+        edit.GetSelectionCharFormat(cf);
+        return cf;
+    });
 }
 
 // Marks the characters this pane put in for full-width blanks, so that
@@ -75,6 +92,8 @@ CPkdView::CPkdView(CPkdDoc& doc, QWidget* parent)
     WatchScrollBar(m_edit->verticalScrollBar(), true);
     m_edit->installEventFilter(this);
     m_edit->viewport()->installEventFilter(this);
+    // Moves without a button count too: the cursors over a medium.
+    m_edit->viewport()->setMouseTracking(true);
     m_doc.AddView(this);
     m_model.SetImageWindow(this);
     // The picture is painted over the control's filler text while the pane
@@ -119,21 +138,51 @@ void CPkdView::WatchScrollBar(QScrollBar* bar, bool vertical) {
 }
 
 bool CPkdView::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    const bool mouse = watched == m_edit->viewport() &&
-                       (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
-                       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-    const bool key = watched == m_edit && type == QEvent::KeyPress;
-    if (m_forwarding || !(mouse || key)) return View::eventFilter(watched, event);
-    if (type == QEvent::MouseButtonDblClick && m_model.OnLButtonDblClk()) return true;
-    // The control handles the event first (placing the caret); the model's
+    if (m_forwarding) return View::eventFilter(watched, event);
+    if (watched == m_edit->viewport() && MouseEvent(event)) return true;
+    if (watched != m_edit || event->type() != QEvent::KeyPress) return View::eventFilter(watched, event);
+    // The control handles the key first (placing the caret); the model's
     // follow-up reads where the caret went.
     m_forwarding = true;
     QCoreApplication::sendEvent(watched, event);
     m_forwarding = false;
-    if (key) m_model.AfterDefaultKeyDown();
-    else if (type == QEvent::MouseButtonPress) m_model.AfterDefaultLButtonDown();
+    m_model.AfterDefaultKeyDown();
     return true;
+}
+
+bool CPkdView::MouseEvent(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Wheel) {
+        // As any window's: the turn goes to the window with the focus.
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type != QEvent::MouseMove && mouse->button() != Qt::LeftButton) return false;
+    if (type == QEvent::MouseButtonDblClick) return m_model.OnLButtonDblClk();
+    const unsigned flags = platform::ui::mouseFlags(mouse->buttons(), mouse->modifiers());
+    const QPoint at = mouse->position().toPoint();
+    const POINT point{at.x(), at.y()};
+    m_eventInHand = event;
+    if (type == QEvent::MouseButtonPress) {
+        m_model.OnLButtonDown(flags, point);
+    } else if (type == QEvent::MouseButtonRelease) {
+        m_model.OnLButtonUp(flags, point);
+    } else {
+        // The pane's cursors last until the pointer moves on; then the
+        // control's own comes back unless a handler sets one again.
+        m_edit->viewport()->setCursor(Qt::IBeamCursor);
+        m_model.OnMouseMove(flags, point);
+    }
+    m_eventInHand = nullptr;
+    return true;
+}
+
+BOOL CPkdView::OnMouseWheel(unsigned nFlags, short zDelta, POINT point) {
+    return m_model.OnMouseWheel(nFlags, zDelta, point) != 0 ? TRUE : FALSE;
 }
 
 void CPkdView::OnTimer(int nIDEvent) {
@@ -261,13 +310,7 @@ textview::ParagraphFormat CPkdView::LineSpacingAt(long pos) const {
     return format;
 }
 
-int CPkdView::CharHeightAt(long pos) const {
-    return withSelection(*m_edit, pos, pos + 1, [this] {
-        CHARFORMAT2 cf;
-        m_edit->GetSelectionCharFormat(cf);
-        return cf.yHeight;
-    });
-}
+int CPkdView::CharHeightAt(long pos) const { return formatAt<CHARFORMAT2>(*m_edit, pos).yHeight; }
 
 void CPkdView::SetBackgroundColor(COLORREF color) { m_edit->SetBackgroundColor(FALSE, color); }
 
@@ -275,24 +318,19 @@ void CPkdView::SetRangeColor(long from, long to, COLORREF color) {
     CHARFORMAT cf;
     cf.dwMask = CFM_COLOR;
     cf.crTextColor = color;
-    m_edit->SetSel(from, to);
-    m_edit->SetSelectionCharFormat(cf);
+    formatRange(*m_edit, from, to, cf);
 }
 
 void CPkdView::SetRangeUnderline(long from, long to, bool underline) {
     CHARFORMAT cf;
     cf.dwMask = CFM_UNDERLINE;
     cf.dwEffects = underline ? CFE_UNDERLINE : 0;
-    m_edit->SetSel(from, to);
-    m_edit->SetSelectionCharFormat(cf);
+    formatRange(*m_edit, from, to, cf);
 }
 
 bool CPkdView::UnderlinedAt(long pos) const {
-    return withSelection(*m_edit, pos, pos + 1, [this] {
-        CHARFORMAT cf;
-        m_edit->GetSelectionCharFormat(cf);
-        return (cf.dwMask & CFM_UNDERLINE) != 0 && (cf.dwEffects & CFE_UNDERLINE) != 0;
-    });
+    const CHARFORMAT cf = formatAt<CHARFORMAT>(*m_edit, pos);
+    return (cf.dwMask & CFM_UNDERLINE) != 0 && (cf.dwEffects & CFE_UNDERLINE) != 0;
 }
 
 void CPkdView::RelayoutWholeText() {
@@ -342,3 +380,69 @@ void CPkdView::ShowWaitCursor(bool show) {
         --m_waitCursors;
     }
 }
+
+POINT CPkdView::PosFromChar(long pos) const { return m_edit->PosFromChar(pos); }
+
+RECT CPkdView::ControlClientRect() const {
+    const QWidget* viewport = m_edit->viewport();
+    return RECT{0, 0, viewport->width(), viewport->height()};
+}
+
+RECT CPkdView::PaneScreenRect() const {
+    const QWidget* viewport = m_edit->viewport();
+    const QPoint origin = viewport->mapToGlobal(QPoint(0, 0));
+    return RECT{origin.x(), origin.y(), origin.x() + viewport->width(), origin.y() + viewport->height()};
+}
+
+RECT CPkdView::FrameScreenRect() const {
+    const QRect frame = window()->frameGeometry();
+    return RECT{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1};
+}
+
+RECT CPkdView::StatusItemRect(int pane) const { return g_status_bar ? g_status_bar->GetItemRect(pane) : RECT{}; }
+
+int CPkdView::ScrollLimit(bool vertical) const {
+    int low = 0;
+    int high = 0;
+    m_edit->GetScrollRange(vertical ? 1 : 0, &low, &high);
+    return high + 1;
+}
+
+void CPkdView::Scroll(bool vertical, int code, int pos) {
+    if (vertical) m_edit->OnVScroll(code, pos);
+    else m_edit->OnHScroll(code, pos);
+}
+
+void CPkdView::SetMouseCapture(bool capture) {
+    QWidget* viewport = m_edit->viewport();
+    if (capture && QWidget::mouseGrabber() != viewport) viewport->grabMouse();
+    else if (!capture && QWidget::mouseGrabber() == viewport) viewport->releaseMouse();
+}
+
+void CPkdView::SetPaneCursor(int id) {
+    auto cursor = m_cursors.find(id);
+    if (cursor == m_cursors.end()) cursor = m_cursors.emplace(id, platform::ui::cursorOf(id)).first;
+    m_edit->viewport()->setCursor(cursor->second);
+}
+
+void CPkdView::DefaultMouseEvent() {
+    if (!m_eventInHand) return;
+    m_forwarding = true;
+    QCoreApplication::sendEvent(m_edit->viewport(), m_eventInHand);
+    m_forwarding = false;
+}
+
+void CPkdView::SetRangeBackColor(long from, long to, COLORREF color) {
+    CHARFORMAT2 cf;
+    cf.dwMask = CFM_BACKCOLOR;
+    cf.crBackColor = color;
+    formatRange(*m_edit, from, to, cf);
+}
+
+// No background of its own reads 0, as the block painting expects.
+COLORREF CPkdView::BackColorAt(long pos) const {
+    const CHARFORMAT2 cf = formatAt<CHARFORMAT2>(*m_edit, pos);
+    return (cf.dwEffects & CFE_AUTOBACKCOLOR) != 0 ? COLORREF{0} : cf.crBackColor;
+}
+
+void CPkdView::DefaultKeyDown(unsigned vk, bool shift, bool ctrl) { m_edit->SendKey(static_cast<int>(vk), shift, ctrl); }

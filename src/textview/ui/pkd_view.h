@@ -11,6 +11,10 @@
 #include "textview/text_pane_model.h"
 #include "textview/ui/picture_layer.h"
 
+#include <QCursor>
+
+#include <map>
+
 class CPkdDoc;
 
 class QScrollBar;
@@ -76,6 +80,22 @@ public:
     void KillTimer(int id) override { Window::KillTimer(id); }
     void SetMainCaption(std::string_view sjis) override;
     void ShowWaitCursor(bool show) override;
+    // The mouse in the pane: positions and rectangles in pixels, the
+    // capture, the cursors, and the mouse event in hand handed on.
+    POINT PosFromChar(long pos) const override;
+    RECT ControlClientRect() const override;
+    RECT PaneScreenRect() const override;
+    RECT FrameScreenRect() const override;
+    RECT StatusItemRect(int pane) const override;
+    int ScrollLimit(bool vertical) const override;
+    void Scroll(bool vertical, int code, int pos) override;
+    void SetMouseCapture(bool capture) override;
+    void SetPaneCursor(int id) override;
+    void DefaultMouseEvent() override;
+    void SetRangeBackColor(long from, long to, COLORREF color) override;
+    COLORREF BackColorAt(long pos) const override;
+    // The keys
+    void DefaultKeyDown(unsigned vk, bool shift, bool ctrl) override;
 
     // --- textview::ImageWindow
     bool CreateDisplayBitmap(std::span<const unsigned char> rows, const BitmapInfo& info) override;
@@ -87,9 +107,12 @@ public:
     void SetScrollPosition(bool vertical, int pos) override;
 
 protected:
-    // Left clicks and keys of the control reach the model after the
-    // control placed the caret; a table's double click stays here.
+    // The control's left button, moves and wheel turns reach the model,
+    // which hands them to the control where it does not take them; keys
+    // reach the model after the control placed the caret; a double click
+    // stays with the model.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    BOOL OnMouseWheel(unsigned nFlags, short zDelta, POINT point) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -97,6 +120,8 @@ private:
     // Scroll bar actions of the control reach the model as the pane's
     // scroll handlers, with the Windows scroll codes.
     void WatchScrollBar(QScrollBar* bar, bool vertical);
+    // true when the model took the viewport's mouse event.
+    bool MouseEvent(QEvent* event);
 
     CPkdDoc& m_doc;
     platform::ui::CRichEditCtrl* m_edit;  // owned by this widget
@@ -105,4 +130,6 @@ private:
     int m_waitCursors = 0;
     bool m_initialUpdateQueued = false;
     bool m_forwarding = false;  // an event on its way to the control
+    QEvent* m_eventInHand = nullptr;  // the mouse event the model handles
+    std::map<int, QCursor> m_cursors;  // made on first use
 };

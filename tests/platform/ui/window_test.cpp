@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -63,21 +64,26 @@ TEST(WindowTest, KeysArriveAsVirtualKeysAndShiftJisChars) {
     EXPECT_EQ(w.chars, (std::vector<int>{0x82, 0xA0, '5'}));
 }
 
-TEST(WindowTest, WheelGoesToTheFocusedWindow) {
+TEST(WindowTest, WheelGoesToTheFocusedWindowAlsoWhenAChildOfItHasTheFocus) {
     QWidget top;
     auto* under = new Probe;
     auto* focused = new Probe;
     under->setParent(&top);
     focused->setParent(&top);
+    // A pane's control inside its window.
+    auto* child = new QLineEdit(focused);
     top.show();
     top.activateWindow();
-    focused->setFocus();
-    ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == focused; }));
-    QWheelEvent wheel(QPointF(1, 1), QPointF(1, 1), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(under, &wheel);
-    EXPECT_TRUE(under->wheel.empty());
-    EXPECT_EQ(focused->wheel, (std::vector<short>{-120}));
+    for (QWidget* focus : {static_cast<QWidget*>(focused), static_cast<QWidget*>(child)}) {
+        focused->wheel.clear();
+        focus->setFocus();
+        ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == focus; }));
+        QWheelEvent wheel(QPointF(1, 1), QPointF(1, 1), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(under, &wheel);
+        EXPECT_TRUE(under->wheel.empty());
+        EXPECT_EQ(focused->wheel, (std::vector<short>{-120}));
+    }
 }
 
 // A pane keeps Shift and Ctrl from OnKeyDown and OnKeyUp; a release that

@@ -216,6 +216,15 @@ void FakeTextControl::SetRangeColor(long from, long to, COLORREF color) {
     Format(from, to, [color](Char& c) { c.color = color; });
 }
 
+void FakeTextControl::SetRangeBackColor(long from, long to, COLORREF color) {
+    SetSel(from, to);
+    Format(from, to, [color](Char& c) { c.back = color; });
+}
+
+COLORREF FakeTextControl::BackColorAt(long pos) const {
+    return pos >= 0 && pos < GetTextLength() ? m_chars[static_cast<std::size_t>(pos)].back : 0;
+}
+
 void FakeTextControl::SetRangeUnderline(long from, long to, bool underline) {
     SetSel(from, to);
     Format(from, to, [underline](Char& c) { c.underline = underline; });

@@ -78,6 +78,26 @@ public:
     void KillTimer(int id) override { timers.erase(id); }
     void SetMainCaption(std::string_view sjis) override { captions.emplace_back(sjis); }
     void ShowWaitCursor(bool show) override { waitCursors += show ? 1 : -1; }
+    // The mouse: a fixed grid of kCharWidth per byte and kLineHeight per
+    // line from the client's top left, moved by the scroll positions.
+    POINT PosFromChar(long pos) const override;
+    RECT ControlClientRect() const override { return client; }
+    RECT PaneScreenRect() const override { return paneOnScreen; }
+    RECT FrameScreenRect() const override { return frameOnScreen; }
+    RECT StatusItemRect(int) const override { return rulerPane; }
+    int ScrollPosition(bool vertical) const override { return scrollPos[vertical]; }
+    void SetScrollPosition(bool vertical, int pos) override { scrollPos[vertical] = pos; }
+    int ScrollLimit(bool vertical) const override { return scrollLimit[vertical]; }
+    // Lines and pages of kLineHeight and the client's height (kCharWidth
+    // and its width across), within 0..limit.
+    void Scroll(bool vertical, int code, int pos) override;
+    void SetMouseCapture(bool capture) override { captured = capture; }
+    void SetPaneCursor(int id) override { cursor = id; }
+    void DefaultMouseEvent() override { ++mouseDefaults; }
+    void SetRangeBackColor(long from, long to, COLORREF color) override;
+    COLORREF BackColorAt(long pos) const override;
+    // The keys: recorded.
+    void DefaultKeyDown(unsigned vk, bool shift, bool ctrl) override { keys.push_back({vk, shift, ctrl}); }
 
     // --- what a test reads
     // The whole text, a paragraph end as CR.
@@ -98,6 +118,31 @@ public:
     int undoLimit = 100;
     int visibleLines = 20;
 
+    static constexpr int kCharWidth = 8;
+    static constexpr int kLineHeight = 20;
+    RECT client{0, 0, 640, 400};
+    RECT paneOnScreen{100, 100, 740, 500};
+    RECT frameOnScreen{0, 0, 1000, 560};
+    RECT rulerPane{400, 2, 520, 20};
+    int scrollPos[2] = {0, 0};  // horizontal, vertical
+    int scrollLimit[2] = {101, 101};
+    struct ScrollMessage {
+        bool vertical;
+        int code;
+        bool operator==(const ScrollMessage&) const = default;
+    };
+    std::vector<ScrollMessage> scrolls;
+    struct Key {
+        unsigned vk;
+        bool shift;
+        bool ctrl;
+        bool operator==(const Key&) const = default;
+    };
+    std::vector<Key> keys;
+    bool captured = false;
+    int cursor = 0;
+    int mouseDefaults = 0;
+
     // One position of the text: a byte, a double-byte character (lead
     // << 8 | trail), a paragraph end (CR) or a soft break (0x0B), with its
     // format.
@@ -107,6 +152,7 @@ public:
         int heightTwips = 240;
         bool underline = false;
         bool wideBlankMark = false;  // put in for a blank by MarkWideBlanks
+        COLORREF back = 0;
     };
     // A paragraph's own format: its tab stops (none: default tabs) and line
     // spacing.
