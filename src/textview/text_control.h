@@ -103,6 +103,14 @@ public:
     // made are turned back, never a mark the text itself holds.
     virtual void MarkWideBlanks(long from, long to, bool show, bool singleByte) = 0;
 
+    // --- default processing: what the control does itself with an input
+    // the pane passes on
+    // The control's own handling of key vk: caret and selection movement,
+    // editing keys, Insert's overwrite mode. A key from the keyboard is
+    // handled as it came; a key the pane makes up (the wheel, a drag) is
+    // handled with these modifiers, Shift extending the selection.
+    virtual void DefaultKeyDown(unsigned vk, bool shift, bool ctrl) = 0;
+
     // --- the pane window
     virtual void SetTimer(int id, int elapseMs) = 0;
     virtual void KillTimer(int id) = 0;

@@ -118,6 +118,13 @@ public:
     // --- view request 45
     void ToggleRichTextView();
 
+    // --- the keyboard
+    // A key that went down in the pane (vk the virtual-key code, flags bit
+    // 14 set for a repeat); the wheel and a drag call it with keys of their
+    // own. What the pane does not take ends in the control's default
+    // processing (TextControl::DefaultKeyDown).
+    void OnKeyDown(unsigned vk, unsigned repeat, unsigned flags);
+
     // --- the picture display (text_pane_image.cpp)
     // The window the picture is painted into; none in a pane without one.
     void SetImageWindow(textview::ImageWindow* window) { m_imageWindow = window; }
@@ -386,7 +393,6 @@ private:
     void MoveFrameForRepaint();
     void ReopenPrintSettings();
     void BlockCommand(char key);
-    void OnKeyDown(unsigned vk, unsigned repeat, unsigned flags);
     void FindNext();
     void ToggleRecording();
     void RecordWave(int mode);

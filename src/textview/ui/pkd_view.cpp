@@ -3,9 +3,11 @@
 #include "doc/pkd_doc.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/rich_edit_ctrl.h"
+#include "platform/ui/vk_map.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -134,6 +137,19 @@ bool CPkdView::eventFilter(QObject* watched, QEvent* event) {
     if (key) m_model.AfterDefaultKeyDown();
     else if (type == QEvent::MouseButtonPress) m_model.AfterDefaultLButtonDown();
     return true;
+}
+
+void CPkdView::ForwardToControl(QEvent* event) {
+    m_forwarding = true;
+    QCoreApplication::sendEvent(m_edit, event);
+    m_forwarding = false;
+}
+
+void CPkdView::DefaultKeyDown(unsigned vk, bool shift, bool ctrl) {
+    const bool keypad = m_keyInHand && m_keyInHand->modifiers().testFlag(Qt::KeypadModifier);
+    if (m_keyInHand && platform::ui::vkFromQtKey(m_keyInHand->key(), keypad) == static_cast<int>(vk))
+        ForwardToControl(std::exchange(m_keyInHand, nullptr));
+    else m_edit->SendKey(static_cast<int>(vk), shift, ctrl);
 }
 
 void CPkdView::OnTimer(int nIDEvent) {

@@ -13,6 +13,7 @@
 
 class CPkdDoc;
 
+class QKeyEvent;
 class QScrollBar;
 
 namespace platform::ui {
@@ -72,6 +73,7 @@ public:
     bool UnderlinedAt(long pos) const override;
     void RelayoutWholeText() override;
     void MarkWideBlanks(long from, long to, bool show, bool singleByte) override;
+    void DefaultKeyDown(unsigned vk, bool shift, bool ctrl) override;
     void SetTimer(int id, int elapseMs) override { Window::SetTimer(id, elapseMs); }
     void KillTimer(int id) override { Window::KillTimer(id); }
     void SetMainCaption(std::string_view sjis) override;
@@ -105,4 +107,8 @@ private:
     int m_waitCursors = 0;
     bool m_initialUpdateQueued = false;
     bool m_forwarding = false;  // an event on its way to the control
+    // The keyboard's event the pane is handling, until it reached the control.
+    QKeyEvent* m_keyInHand = nullptr;
+    // Hands `event` to the control as its own input.
+    void ForwardToControl(QEvent* event);
 };

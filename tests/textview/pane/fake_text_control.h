@@ -24,6 +24,14 @@
 //   TABs between its cells, a picture as one position reading "?";
 //   input that is no RTF comes in as text. RTF goes out as the text alone
 //   in one font (no colours, underlines or paragraph formats).
+// - Default key processing moves the caret as the control does, in
+//   positions: Left and Right one position, Up and Down one line keeping
+//   the position in the line, Home and End to the line's ends (with Ctrl
+//   the text's), PgUp and PgDn `visibleLines` lines, Shift extending the
+//   selection (an arrow without it collapses a selection at its end in
+//   the arrow's direction); the view follows the caret. Ctrl with Left or Right moves
+//   one position (the fake knows no words). Delete and Backspace delete,
+//   Insert toggles overwrite mode.
 
 #include "platform/win_types.h"
 #include "textview/text_control.h"
@@ -74,6 +82,7 @@ public:
     bool UnderlinedAt(long pos) const override;
     void RelayoutWholeText() override;
     void MarkWideBlanks(long from, long to, bool show, bool singleByte) override;
+    void DefaultKeyDown(unsigned vk, bool shift, bool ctrl) override;
     void SetTimer(int id, int elapseMs) override { timers[id] = elapseMs; }
     void KillTimer(int id) override { timers.erase(id); }
     void SetMainCaption(std::string_view sjis) override { captions.emplace_back(sjis); }
@@ -97,6 +106,9 @@ public:
     bool autoWordSelection = false;
     int undoLimit = 100;
     int visibleLines = 20;
+    // The keys handed to default processing, in order.
+    std::vector<unsigned> defaultKeys;
+    bool overwrite = false;
 
     // One position of the text: a byte, a double-byte character (lead
     // << 8 | trail), a paragraph end (CR) or a soft break (0x0B), with its
@@ -140,6 +152,10 @@ private:
     template <typename Apply> void Format(long from, long to, Apply apply);
     const std::vector<long>& LineStarts() const;
     long Clamp(long pos) const;
+    // fake_text_control_keys.cpp: the caret's target for an arrow or paging
+    // key, and the view scrolled so that the caret shows.
+    long KeyTarget(unsigned vk, bool ctrl) const;
+    void ScrollToCaret();
 
     std::vector<Char> m_chars;
     std::vector<Paragraph> m_paragraphs{1};
