@@ -34,6 +34,26 @@ struct ParagraphFormat {
     int lineSpacingRule = 0;
 };
 
+// The character format the pane keeps for typed text: face (Shift-JIS),
+// height, colour and effects.
+struct CharFormat {
+    std::string face;
+    int heightTwips = 240;
+    COLORREF color = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    bool operator==(const CharFormat&) const = default;
+};
+
+// One row of the pane's popup menu: a command id (0 a separator) and its
+// text (Shift-JIS).
+struct PopupRow {
+    int id = 0;
+    std::string text;
+};
+
 // A stream source: fills up to `size` bytes at `out`, returns the count;
 // 0 ends the stream.
 using StreamSource = std::function<long(char* out, long size)>;
@@ -110,6 +130,34 @@ public:
     // handled as it came; a key the pane makes up (the wheel, a drag) is
     // handled with these modifiers, Shift extending the selection.
     virtual void DefaultKeyDown(unsigned vk, bool shift, bool ctrl) = 0;
+
+    // --- the keyboard's and the right button's other needs
+    // The control's own handling of one typed Shift-JIS byte (a double-byte
+    // character comes as its lead byte, then its trail byte) or control
+    // character (Backspace 8, Tab 9, Enter 13), as an input method's
+    // committed text comes too; insert or overwrite as the control's mode is.
+    virtual void DefaultChar(unsigned ch) = 0;
+    // The format of the selection's first character (with nothing selected,
+    // the one text typed at the caret takes), and that format given to the
+    // selection.
+    virtual CharFormat GetSelectionCharFormat() const = 0;
+    virtual void SetSelectionCharFormat(const CharFormat& format) = 0;
+    // The bytes of positions [from, to).
+    virtual std::string GetTextRange(long from, long to) const = 0;
+    // One scroll-bar action, with the Windows codes: 0 a line up (left), 1
+    // a line down (right), 2 a page up (left), 3 a page down (right). The
+    // pane's scroll handler sees it as a click on the bar.
+    virtual void SendScroll(bool vertical, int code) = 0;
+    // The control's edit commands by their framework ids (cut, copy,
+    // paste, select all, undo); false for any other id.
+    virtual bool EditCommand(int id) = 0;
+    // The pane and the top-level frame in screen coordinates, and a
+    // status-bar pane in the status bar's coordinates (empty without one).
+    virtual RECT PaneScreenRect() const = 0;
+    virtual RECT FrameScreenRect() const = 0;
+    virtual RECT StatusPaneRect(int pane) const = 0;
+    // Shows the popup menu at a screen point; the chosen id, 0 for none.
+    virtual int TrackPopupMenu(const std::vector<PopupRow>& rows, POINT screen) = 0;
 
     // --- the pane window
     virtual void SetTimer(int id, int elapseMs) = 0;

@@ -35,4 +35,10 @@ std::string StatusBar::GetPaneText(int index) const {
     return fromQString(m_panes[static_cast<std::size_t>(index)]->text());
 }
 
+QRect StatusBar::GetItemRect(int index) const {
+    if (index < 0 || index >= PaneCount()) return {};
+    const QLabel* pane = m_panes[static_cast<std::size_t>(index)];
+    return QRect(pane->mapTo(this, QPoint(0, 0)), pane->size());
+}
+
 }  // namespace platform::ui

@@ -3,6 +3,7 @@
 // keeps them: pane 0 is the message pane and stretches; the others have the
 // width of their resource text and start with it.
 
+#include <QRect>
 #include <QStatusBar>
 
 #include <string>
@@ -22,6 +23,9 @@ public:
     // False when the index names no pane.
     bool SetPaneText(int index, std::string_view sjis);
     std::string GetPaneText(int index) const;
+    // The pane's rectangle in the status bar's coordinates; empty when the
+    // index names no pane.
+    QRect GetItemRect(int index) const;
     int PaneCount() const { return static_cast<int>(m_panes.size()); }
 
 private:

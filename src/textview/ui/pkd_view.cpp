@@ -3,11 +3,9 @@
 #include "doc/pkd_doc.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/rich_edit_ctrl.h"
-#include "platform/ui/vk_map.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -19,7 +17,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <utility>
 
 namespace {
 
@@ -74,6 +71,8 @@ CPkdView::CPkdView(CPkdDoc& doc, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_edit);
     setFocusProxy(m_edit);
+    // The right button opens the pane's own menu.
+    m_edit->setContextMenuPolicy(Qt::NoContextMenu);
     WatchScrollBar(m_edit->horizontalScrollBar(), false);
     WatchScrollBar(m_edit->verticalScrollBar(), true);
     m_edit->installEventFilter(this);
@@ -122,34 +121,20 @@ void CPkdView::WatchScrollBar(QScrollBar* bar, bool vertical) {
 }
 
 bool CPkdView::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_forwarding && RouteInput(watched, event)) return true;
     const QEvent::Type type = event->type();
     const bool mouse = watched == m_edit->viewport() &&
                        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
                        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-    const bool key = watched == m_edit && type == QEvent::KeyPress;
-    if (m_forwarding || !(mouse || key)) return View::eventFilter(watched, event);
+    if (m_forwarding || !mouse) return View::eventFilter(watched, event);
     if (type == QEvent::MouseButtonDblClick && m_model.OnLButtonDblClk()) return true;
     // The control handles the event first (placing the caret); the model's
     // follow-up reads where the caret went.
     m_forwarding = true;
     QCoreApplication::sendEvent(watched, event);
     m_forwarding = false;
-    if (key) m_model.AfterDefaultKeyDown();
-    else if (type == QEvent::MouseButtonPress) m_model.AfterDefaultLButtonDown();
+    if (type == QEvent::MouseButtonPress) m_model.AfterDefaultLButtonDown();
     return true;
-}
-
-void CPkdView::ForwardToControl(QEvent* event) {
-    m_forwarding = true;
-    QCoreApplication::sendEvent(m_edit, event);
-    m_forwarding = false;
-}
-
-void CPkdView::DefaultKeyDown(unsigned vk, bool shift, bool ctrl) {
-    const bool keypad = m_keyInHand && m_keyInHand->modifiers().testFlag(Qt::KeypadModifier);
-    if (m_keyInHand && platform::ui::vkFromQtKey(m_keyInHand->key(), keypad) == static_cast<int>(vk))
-        ForwardToControl(std::exchange(m_keyInHand, nullptr));
-    else m_edit->SendKey(static_cast<int>(vk), shift, ctrl);
 }
 
 void CPkdView::OnTimer(int nIDEvent) {

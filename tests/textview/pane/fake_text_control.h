@@ -31,13 +31,21 @@
 //   selection (an arrow without it collapses a selection at its end in
 //   the arrow's direction); the view follows the caret. Ctrl with Left or Right moves
 //   one position (the fake knows no words). Delete and Backspace delete,
-//   Insert toggles overwrite mode.
+//   Insert toggles overwrite mode. Default character processing types a
+//   byte (a double-byte character once its trail byte came), overwriting
+//   the character at the caret (never a line end) in overwrite mode;
+//   Backspace deletes, Tab and Enter type.
+// - A vertical scroll action scrolls a line or `visibleLines`; the edit
+//   commands work on a clipboard of its own (undo is only recorded).
+// - A character format keeps the colour, height and underline the fake
+//   knows; the face and the other effects are not kept.
 
 #include "platform/win_types.h"
 #include "textview/text_control.h"
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +91,16 @@ public:
     void RelayoutWholeText() override;
     void MarkWideBlanks(long from, long to, bool show, bool singleByte) override;
     void DefaultKeyDown(unsigned vk, bool shift, bool ctrl) override;
+    void DefaultChar(unsigned ch) override;
+    textview::CharFormat GetSelectionCharFormat() const override;
+    void SetSelectionCharFormat(const textview::CharFormat& format) override;
+    std::string GetTextRange(long from, long to) const override;
+    void SendScroll(bool vertical, int code) override;
+    bool EditCommand(int id) override;
+    RECT PaneScreenRect() const override { return paneRect; }
+    RECT FrameScreenRect() const override { return frameRect; }
+    RECT StatusPaneRect(int pane) const override { return pane == 1 ? rulerPaneRect : RECT{}; }
+    int TrackPopupMenu(const std::vector<textview::PopupRow>& rows, POINT screen) override;
     void SetTimer(int id, int elapseMs) override { timers[id] = elapseMs; }
     void KillTimer(int id) override { timers.erase(id); }
     void SetMainCaption(std::string_view sjis) override { captions.emplace_back(sjis); }
@@ -106,9 +124,25 @@ public:
     bool autoWordSelection = false;
     int undoLimit = 100;
     int visibleLines = 20;
-    // The keys handed to default processing, in order.
+    // The keys and characters handed to default processing, in order.
     std::vector<unsigned> defaultKeys;
+    std::vector<unsigned> defaultChars;
     bool overwrite = false;
+    // The scroll actions sent (vertical, Windows code) and the edit
+    // commands run; the clipboard of cut, copy and paste.
+    std::vector<std::pair<bool, int>> scrolls;
+    std::vector<int> editCommands;
+    std::string clipboard;
+    // Screen geometry: the pane, the frame and the ruler pane of the
+    // status bar (in its own coordinates), as the frame lays them out.
+    RECT paneRect{100, 100, 700, 500};
+    RECT frameRect{90, 40, 710, 530};
+    RECT rulerPaneRect{200, 2, 420, 20};
+    // The popup menus shown (rows and screen point) and the id the next
+    // one answers.
+    std::vector<std::vector<textview::PopupRow>> popups;
+    POINT popupPoint{};
+    int popupChoice = 0;
 
     // One position of the text: a byte, a double-byte character (lead
     // << 8 | trail), a paragraph end (CR) or a soft break (0x0B), with its
@@ -153,9 +187,12 @@ private:
     const std::vector<long>& LineStarts() const;
     long Clamp(long pos) const;
     // fake_text_control_keys.cpp: the caret's target for an arrow or paging
-    // key, and the view scrolled so that the caret shows.
+    // key (-1 for other keys), and the view scrolled so that the caret
+    // shows.
     long KeyTarget(unsigned vk, bool ctrl) const;
     void ScrollToCaret();
+    void TypeBytes(std::string_view sjis);
+    unsigned m_leadByte = 0;
 
     std::vector<Char> m_chars;
     std::vector<Paragraph> m_paragraphs{1};

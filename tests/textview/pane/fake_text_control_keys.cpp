@@ -1,5 +1,8 @@
-// The fake control's default key processing: caret movement and the
-// editing keys, in the control's positions.
+// The fake control's default key and character processing (caret
+// movement, the editing keys, typing) in the control's positions, its
+// scrolling, edit commands and popup menu.
+#include "platform/framework_ids.h"
+#include "platform/sjis.h"
 #include "platform/vk_codes.h"
 #include "textview/pane/fake_text_control.h"
 
@@ -29,7 +32,7 @@ long FakeTextControl::KeyTarget(unsigned vk, bool ctrl) const {
     case platform::VK_NEXT: return sameColumn(line + visibleLines);
     case platform::VK_HOME: return ctrl ? 0 : lineStart;
     case platform::VK_END: return ctrl ? GetTextLength() : lineEnd(line);
-    default: return m_caret;
+    default: return -1;
     }
 }
 
@@ -52,10 +55,75 @@ void FakeTextControl::DefaultKeyDown(unsigned vk, bool shift, bool ctrl) {
     // An arrow across a selection without Shift collapses it at its end
     // in the arrow's direction.
     const bool collapse = !shift && from != to && (vk == platform::VK_LEFT || vk == platform::VK_RIGHT);
-    const long target = collapse ? (vk == platform::VK_LEFT ? from : to) : Clamp(KeyTarget(vk, ctrl));
+    const long moved = KeyTarget(vk, ctrl);
+    if (moved < 0 && !collapse) return;  // a key that moves nothing
+    const long target = collapse ? (vk == platform::VK_LEFT ? from : to) : Clamp(moved);
     if (!shift) m_anchor = target;
     m_caret = target;
     ScrollToCaret();
+}
+
+void FakeTextControl::TypeBytes(std::string_view sjis) {
+    long from = 0, to = 0;
+    GetSel(from, to);
+    if (overwrite && from == to && from < GetTextLength() && !EndsLine(m_chars[static_cast<std::size_t>(from)])) ++to;
+    Replace(from, to, CharsOf(sjis, FormatAt(from)));
+    ScrollToCaret();
+}
+
+void FakeTextControl::DefaultChar(unsigned ch) {
+    defaultChars.push_back(ch);
+    if (ch == '\b') {
+        DefaultKeyDown(platform::VK_BACK, false, false);
+        defaultKeys.pop_back();
+        return;
+    }
+    if (ch == '\r' || ch == '\t') {
+        const char c = static_cast<char>(ch);
+        TypeBytes(std::string_view(&c, 1));
+        return;
+    }
+    if (ch < 0x20 || ch > 0xFF) return;
+    if (m_leadByte == 0 && platform::isLeadByte(static_cast<unsigned char>(ch))) {
+        m_leadByte = ch;
+        return;
+    }
+    std::string bytes;
+    if (m_leadByte != 0) bytes += static_cast<char>(m_leadByte);
+    m_leadByte = 0;
+    bytes += static_cast<char>(ch);
+    TypeBytes(bytes);
+}
+
+void FakeTextControl::SendScroll(bool vertical, int code) {
+    scrolls.emplace_back(vertical, code);
+    if (!vertical) return;
+    const int lines = code >= 2 ? visibleLines : 1;
+    LineScroll(code % 2 == 1 ? lines : -lines, 0);
+}
+
+bool FakeTextControl::EditCommand(int id) {
+    long from = 0, to = 0;
+    GetSel(from, to);
+    switch (id) {
+    case platform::kIdEditCut:
+        clipboard = GetTextRange(from, to);
+        Replace(from, to, {});
+        break;
+    case platform::kIdEditCopy: clipboard = GetTextRange(from, to); break;
+    case platform::kIdEditPaste: ReplaceSel(clipboard, true); break;
+    case platform::kIdEditSelectAll: SetSel(0, -1); break;
+    case platform::kIdEditUndo: break;
+    default: return false;
+    }
+    editCommands.push_back(id);
+    return true;
+}
+
+int FakeTextControl::TrackPopupMenu(const std::vector<textview::PopupRow>& rows, POINT screen) {
+    popups.push_back(rows);
+    popupPoint = screen;
+    return popupChoice;
 }
 
 }  // namespace test
