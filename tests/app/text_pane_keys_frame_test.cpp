@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -259,6 +260,26 @@ TEST_F(TextPaneKeysFrame, ARightClickOnTheStatusStripSendsTheMediaCodeAndOpensNo
     QTest::qWait(150);
     EXPECT_FALSE(menuOpened);
     EXPECT_EQ(doc().view_cmd, 395 + 10 * 265 / 225);
+}
+
+TEST_F(TextPaneKeysFrame, CtrlReleasedInAnotherPaneNoLongerHoldsInTheTextPane) {
+    Show("ja.txt", JapaneseText());
+    QTest::keyPress(&control(), Qt::Key_Control);
+    ASSERT_EQ(pane().model().ctrl_held, 1);
+    ASSERT_EQ(doc().ctrl_down, 1);
+    app.frame()->ActivateListPane(0, 0);
+    ASSERT_TRUE(test::waitUntil([&] { return !control().hasFocus(); }));
+    EXPECT_EQ(pane().model().ctrl_held, 0);
+    EXPECT_EQ(doc().ctrl_down, 0);
+    // Alt with a letter is the menu bar's: the pane's media and edit keys
+    // never see it.
+    app.frame()->ActivateTextPane(0);
+    ASSERT_TRUE(test::waitUntil([&] { return control().hasFocus(); }));
+    const std::string before = control().GetWindowText();
+    QKeyEvent altX(QEvent::KeyPress, Qt::Key_X, Qt::AltModifier, "x");
+    QApplication::sendEvent(&control(), &altX);
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    EXPECT_EQ(control().GetWindowText(), before);
 }
 
 TEST_F(TextPaneKeysFrame, ActivationWithAPendingLineSelectsItAndKeepsTheCaption) {

@@ -86,7 +86,9 @@ bool CPkdView::RouteInput(QObject* watched, QEvent* event) {
         Window::keyPressEvent(key);
         m_inputInHand = false;
         m_keyInHand = nullptr;
-        return key->isAccepted();
+        // A system key the menu bar did not take goes no further either:
+        // Alt with a letter never types.
+        return true;
     }
     case QEvent::KeyRelease:
         Window::keyReleaseEvent(static_cast<QKeyEvent*>(event));
