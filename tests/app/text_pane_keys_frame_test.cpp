@@ -10,6 +10,7 @@
 #include "doc/list_layout.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/encoding.h"
+#include "platform/framework_ids.h"
 #include "platform/status_pane.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/rich_edit_ctrl.h"
@@ -228,7 +229,7 @@ TEST_F(TextPaneKeysFrame, TheRightButtonsMenuRunsItsCommandsInThePane) {
         if (!menu) return;
         for (QAction* action : menu->actions()) texts.push_back(action->text());
         for (QAction* action : menu->actions())
-            if (action->data().toInt() == 57635) menu->setActiveAction(action);
+            if (action->data().toInt() == platform::kIdEditCut) menu->setActiveAction(action);
         QTest::keyClick(menu, Qt::Key_Return);
     });
     QTest::mouseClick(control().viewport(), Qt::RightButton, {}, QPoint(40, 10));

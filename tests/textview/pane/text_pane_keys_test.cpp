@@ -5,6 +5,7 @@
 // and popup menu; the rich-text switch of view request 45.
 #include "convert/file_kind.h"
 #include "doc/list_layout.h"
+#include "doc/update_mode.h"
 #include "platform/encoding.h"
 #include "platform/framework_ids.h"
 #include "platform/status_pane.h"
@@ -182,6 +183,19 @@ TEST_F(TextPaneKeys, CtrlAndShiftAreHeldUntilTheirRelease) {
     EXPECT_EQ(doc.shift_down, 0);
     EXPECT_EQ(pane.find_repeat, 0) << "every release clears the find repeat";
     EXPECT_TRUE(control.defaultKeys.empty()) << "Ctrl and Shift never reach the control";
+}
+
+TEST_F(TextPaneKeys, FunctionKeysReachTheirOperations) {
+    OpenJapanese();
+    doc.active_side = 2;
+    Press(VK_F4);
+    EXPECT_EQ(frame.activated.back(), 1) << "the active side's list";
+    EXPECT_EQ(control.defaultKeys, std::vector<unsigned>{VK_F4}) << "F4 goes on";
+    pane.find_repeat = 1;
+    pane.OnKeyDown(VK_F3, 1, 0);
+    EXPECT_EQ(pane.find_repeat, 0) << "F3 searches anew";
+    pane.OnKeyDown(VK_F8, 1, 0);
+    EXPECT_EQ(control.defaultKeys.size(), 1u) << "F3 and F8 are taken";
 }
 
 TEST_F(TextPaneKeys, TheLayoutKeyLeavesTheOneListLayoutsAndSkipsTheListsWithText) {
@@ -370,7 +384,7 @@ TEST_F(TextPaneKeys, ARightClickOnTheStatusStripWorksItsZonesAndOpensNoMenu) {
     doc.view_cmd = 0;
     clickAt(200 + 10, -3);
     EXPECT_EQ(doc.view_cmd, 395 + 10 * 265 / 225);
-    EXPECT_EQ(doc.update_mode, 1);
+    EXPECT_EQ(doc.update_mode, doc::kUpdateText);
     pane.view_wrap = 0;
     clickAt(200 + 170, 0);
     EXPECT_EQ(pane.view_wrap, 1);
