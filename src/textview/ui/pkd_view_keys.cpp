@@ -1,10 +1,11 @@
 // The text pane's keyboard, input method and right button at the Qt edge.
 // Key events of the control go through the window layer (Alt keys to the
-// menu bar, Shift and Ctrl released when the focus leaves) to the model;
-// what the model passes on reaches the control as the event in hand.
+// menu bar and never typed, Shift and Ctrl released when the focus leaves)
+// to the model; what the model passes on reaches the control as the event
+// in hand.
 //
-// A Qt key event both moves and types, where the keyboard of the design
-// sends a key-down and then characters. The event in hand therefore goes
+// A Qt key event both moves and types, where Windows sends a key-down and
+// then characters. The event in hand therefore goes
 // to the control once: with the key's default processing when it types
 // nothing, with the character's when it types (printable text, Backspace,
 // Tab, Enter). A key whose key-down the model consumed still types, as its
@@ -15,7 +16,6 @@
 // Shift-JIS, as typed characters do, so that it lands as CP932 and keeps
 // the caret's format; it is dropped with its preedit where typed
 // characters are.
-#include "doc/pkd_doc.h"
 #include "platform/sjis.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/qt_text.h"
