@@ -10,17 +10,16 @@
 #include "platform/ui/qt_text.h"
 #include "textview/ui/pkd_view.h"
 
-#include <QApplication>
 #include <QPlainTextEdit>
 
 #include "ja_corpus.h"
 #include "peak_memory.h"
+#include "qt_bench_main.h"
 #include "timing_reporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -95,15 +94,4 @@ void printRatios(const TimingReporter& times) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    char home[] = "/tmp/duopan-bench-XXXXXX";
-    if (mkdtemp(home)) setenv("DUOPAN_HOME", home, 1);
-    QApplication app(argc, argv);
-    InterleavedArgs args(argc, argv, 3);
-    benchmark::Initialize(&args.argc(), args.argv());
-    TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatios(reporter);
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runQtBenchmarks(argc, argv, false, printRatios); }

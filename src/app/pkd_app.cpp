@@ -59,7 +59,8 @@ BOOL CPkdApp::InitInstance() {
     m_frame->SetRecentFileSource([this] { return m_recent.entries(); });
     m_ui.setParent(m_frame.get());
     m_ui.setStatusBar(m_frame->status_bar);
-    m_services = std::make_unique<app::DocServicesImpl>(*m_doc, *m_frame);
+    m_services = std::make_unique<app::DocServicesImpl>(*m_doc, *m_frame,
+                                                        [this](const std::string& path) { AddToRecentFileList(path); });
     m_doc->services = m_services.get();
     m_doc->web_save_prompt = m_services.get();
     m_keyPrompt.setParent(m_frame.get());

@@ -20,6 +20,7 @@ enum ListLayout : int {
     kLayoutVerticalTextOnly = 13,
     kLayoutVerticalOneListStart = 14,
     kLayoutVerticalList1WithText = 18,
+    kLayoutKeysOff = 92,  // the text pane takes no typing; arrows and paging still move
 };
 
 constexpr int kLayoutVerticalOffset = 10;

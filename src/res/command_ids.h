@@ -73,6 +73,7 @@ enum CommandId : int {
     kCmdPaste = 32853,
     kCmdSearch = 33052,
     kCmdFindNext = 33086,
+    kCmdPrintLeftEdge = 33094,  // the text pane's popup: print from the clicked column
     kCmdReplace = 32966,
     kCmdUndoAction = 32787,
     kCmdRedoAction = 32788,

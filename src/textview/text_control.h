@@ -43,6 +43,26 @@ enum ScrollCode : int {
     kScrollThumbPosition = 4,
 };
 
+// The character format the pane keeps for typed text: face (Shift-JIS),
+// height, colour and effects.
+struct CharFormat {
+    std::string face;
+    int heightTwips = 240;
+    COLORREF color = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    bool operator==(const CharFormat&) const = default;
+};
+
+// One row of the pane's popup menu: a command id (0 a separator) and its
+// text (Shift-JIS).
+struct PopupRow {
+    int id = 0;
+    std::string text;
+};
+
 // A stream source: fills up to `size` bytes at `out`, returns the count;
 // 0 ends the stream.
 using StreamSource = std::function<long(char* out, long size)>;
@@ -112,6 +132,33 @@ public:
     // made are turned back, never a mark the text itself holds.
     virtual void MarkWideBlanks(long from, long to, bool show, bool singleByte) = 0;
 
+    // --- default processing: what the control does itself with an input
+    // the pane passes on
+    // The control's own handling of key vk: caret and selection movement,
+    // editing keys, Insert's overwrite mode. A key from the keyboard is
+    // handled as it came; a key the pane makes up (the wheel, a drag) is
+    // handled with these modifiers, Shift extending the selection.
+    virtual void DefaultKeyDown(unsigned vk, bool shift, bool ctrl) = 0;
+
+    // --- the keyboard's and the right button's other needs
+    // The control's own handling of one typed Shift-JIS byte (a double-byte
+    // character comes as its lead byte, then its trail byte) or control
+    // character (Backspace 8, Tab 9, Enter 13), as an input method's
+    // committed text comes too; insert or overwrite as the control's mode is.
+    virtual void DefaultChar(unsigned ch) = 0;
+    // The format of the selection's first character (with nothing selected,
+    // the one text typed at the caret takes), and that format given to the
+    // selection.
+    virtual CharFormat GetSelectionCharFormat() const = 0;
+    virtual void SetSelectionCharFormat(const CharFormat& format) = 0;
+    // The bytes of positions [from, to).
+    virtual std::string GetTextRange(long from, long to) const = 0;
+    // The control's edit commands by their framework ids (cut, copy,
+    // paste, select all, undo); false for any other id.
+    virtual bool EditCommand(int id) = 0;
+    // Shows the popup menu at a screen point; the chosen id, 0 for none.
+    virtual int TrackPopupMenu(const std::vector<PopupRow>& rows, POINT screen) = 0;
+
     // --- the pane window
     virtual void SetTimer(int id, int elapseMs) = 0;
     virtual void KillTimer(int id) = 0;
@@ -125,7 +172,8 @@ public:
     // The control's client rectangle.
     virtual RECT ControlClientRect() const = 0;
     // The control's client area and the main window, in screen pixels; the
-    // rectangle of status-bar pane `pane` in status-bar pixels.
+    // rectangle of status-bar pane `pane` in status-bar pixels (empty when
+    // there is no such pane).
     virtual RECT PaneScreenRect() const = 0;
     virtual RECT FrameScreenRect() const = 0;
     virtual RECT StatusItemRect(int pane) const = 0;
@@ -148,10 +196,6 @@ public:
     // The background colour of [from, to), and of the character at pos.
     virtual void SetRangeBackColor(long from, long to, COLORREF color) = 0;
     virtual COLORREF BackColorAt(long pos) const = 0;
-
-    // --- keys: the control's own handling of a key (caret and selection
-    // movement, editing), with the modifiers given.
-    virtual void DefaultKeyDown(unsigned vk, bool shift, bool ctrl) = 0;
 };
 
 }  // namespace textview

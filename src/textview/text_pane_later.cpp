@@ -1,9 +1,10 @@
 // The pane's members that the update, the loads and the timers call on
 // behalf of work still to come: picture display and operations, metafile
-// rendering, printing, saving, paging, tables, formatted-text markup,
-// media, block editing, the keyboard and find. Each keeps its place in
-// the dispatch and does nothing visible until its own work fills it; the
-// ones with a result report what lets the caller go on safely.
+// rendering, printing and its page layout, saving, paging, tables,
+// formatted-text markup, media, block editing, rule drawing and find. Each
+// keeps its place in the dispatch and does nothing visible until its own
+// work fills it; the ones with a result report what lets the caller go on
+// safely.
 #include "textview/text_pane_model.h"
 
 void TextPaneModel::ShownImageOperation(int, int) {}
@@ -26,11 +27,10 @@ void TextPaneModel::StartMediaRefresh(int, int) {}
 void TextPaneModel::MoveFrameForRepaint() {}
 void TextPaneModel::ReopenPrintSettings() {}
 void TextPaneModel::BlockCommand(char) {}
-// Until the pane's key table: the control's own handling, Shift as the
-// document holds it (a simulated arrow extends the selection).
-void TextPaneModel::OnKeyDown(unsigned vk, unsigned, unsigned) {
-    m_control.DefaultKeyDown(vk, m_doc.shift_down == 1, ctrl_held == 1);
-}
 void TextPaneModel::FindNext() {}
 void TextPaneModel::ToggleRecording() {}
 void TextPaneModel::RecordWave(int) {}
+void TextPaneModel::DrawRuleText(unsigned) {}
+void TextPaneModel::DrawRuleRich(unsigned) {}
+void TextPaneModel::ComputePageLayout() {}
+void TextPaneModel::OnPrintLeftEdge() {}

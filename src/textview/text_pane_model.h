@@ -120,6 +120,45 @@ public:
     // --- view request 45
     void ToggleRichTextView();
 
+    // --- the keyboard, activation and the right button
+    // (text_pane_key_table.cpp: the key table; text_pane_keys.cpp: key-up,
+    // characters, the field and section jumps; text_pane_activate.cpp;
+    // text_pane_context_menu.cpp)
+    // A key that went down in the pane (vk the virtual-key code, flags bit
+    // 14 set for a repeat); the wheel and a drag call it with keys of their
+    // own. What the pane does not take ends in the control's default
+    // processing (TextControl::DefaultKeyDown).
+    void OnKeyDown(unsigned vk, unsigned repeat, unsigned flags);
+    void OnKeyUp(unsigned vk, unsigned repeat, unsigned flags);
+    // One typed byte or control character; typed text keeps the format the
+    // caret had before it was typed.
+    void OnChar(unsigned ch, unsigned repeat, unsigned flags);
+    // Typed characters and an input method's text are dropped in the
+    // special layout and while a medium is shown.
+    bool DropsCharacters() const;
+    // The frame made the pane the active view (true) or another one.
+    void OnActivateView(bool activate);
+    // A right click: on the status strip below the pane the media zones and
+    // the repeat switch, elsewhere the popup menu (its command goes to the
+    // pane's command map); point in client pixels.
+    void OnRButtonDown(unsigned flags, POINT point);
+    void OnRButtonUp(unsigned flags, POINT point);
+    void OnSettings();
+
+    int ctrl_held = 0;
+    int rule_moved = 0;
+    int insert_mode = 1;
+    int field_dir = 0;
+    // Block editing is on when neither 0 nor 9.
+    int block_mode = 0;
+    int pane_active = 0;
+    int modify_slot = 0;
+    // The last click point, the reference of panning and block dragging.
+    int click_x = 0;
+    int click_y = 0;
+    // Set by a find-next that searched; key releases and F3 clear it.
+    int find_repeat = 0;
+
     // --- the picture display (text_pane_image.cpp)
     // The window the picture is painted into; none in a pane without one.
     void SetImageWindow(textview::ImageWindow* window) { m_imageWindow = window; }
@@ -160,10 +199,9 @@ public:
     // The caret's line and field for the status pane; the caret line's
     // start, or -1.
     int CaretFieldPosition();
-    // The follow-ups of a key and a left click after the control's own
-    // handling. The double click marks a grid row or follows the word
-    // under the caret; it never reaches the control.
-    void AfterDefaultKeyDown();
+    // The follow-up of a left click after the control's own handling. The
+    // double click marks a grid row or follows the word under the caret; it
+    // never reaches the control.
     void AfterDefaultLButtonDown();
     bool OnLButtonDblClk();
 
@@ -303,9 +341,6 @@ public:
     // its corners, 5 to 8 its edges, 9 inside; shows the matching cursor.
     int HitTestShape(int x, int y);
 
-    // The last click point, the reference of panning and block dragging.
-    int click_x = 0;
-    int click_y = 0;
     // The block rectangle (a negative blk_x1: none) and the lines the last
     // PaintBlock coloured (99,999 and 0: none).
     int blk_x1 = -1;
@@ -316,10 +351,6 @@ public:
     int paint_last = 0;
     // The frame rectangle in content pixels (x1, y1, x2, y2).
     int shape_rect[4] = {-1, -1, -1, -1};
-    // 1 while Ctrl is down.
-    int ctrl_held = 0;
-    // Block editing is on when neither 0 nor 9.
-    int block_mode = 0;
 
 private:
     // text_pane_caret_open.cpp: taking the word under the caret and reading
@@ -459,10 +490,40 @@ private:
     void MoveFrameForRepaint();
     void ReopenPrintSettings();
     void BlockCommand(char key);
-    void OnKeyDown(unsigned vk, unsigned repeat, unsigned flags);
     void FindNext();
     void ToggleRecording();
     void RecordWave(int mode);
+    void DrawRuleText(unsigned key);
+    void DrawRuleRich(unsigned key);
+    void ComputePageLayout();
+    void OnPrintLeftEdge();
+    // text_pane_key_table.cpp, text_pane_keys.cpp: the steps of the key
+    // table. Each returns true when it consumed the key.
+    // The control's edit commands, the settings command and the popup
+    // menu's print shift in the pane's command map.
+    void AddKeyCommands();
+    bool MediaKey(unsigned vk);
+    bool HeldOrFunctionKey(unsigned vk);
+    bool CtrlKey(unsigned vk, int keyClass);
+    bool SectionJump(bool down);
+    bool ScrollPictureByArrow(unsigned vk, int keyClass);
+    void AfterDefaultKey(int keyClass);
+    void FieldJump(bool forward);
+    // The format typed text gets back, read before its first byte.
+    textview::CharFormat m_typedFormat;
+    bool m_leadByteTyped = false;
+    void StepListLayout();
+    // The caret to the start (end) of its line.
+    void CaretToLineEnd(bool end);
+    // text_pane_activate.cpp
+    void RunPendingNavigation();
+    void ActivatePane();
+    void ShowPaneCaption();
+    void ClearMediaStatus();
+    // text_pane_context_menu.cpp: a click on the status strip works its
+    // zones; true when the click opens the menu instead.
+    bool StripWantsMenu(POINT point);
+    void ShowPopupMenu(POINT point);
     // text_pane_table_*.cpp: the table copy and page of the update, the
     // header colour and row marks of a shown page, the row marking.
     void BuildTablePage();

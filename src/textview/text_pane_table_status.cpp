@@ -108,4 +108,3 @@ void TextPaneModel::AfterDefaultLButtonDown() {
     if (view_kind == convert::kKindCsv && view_sub_mode == 0) ShowTableStatus();
 }
 
-void TextPaneModel::AfterDefaultKeyDown() { UpdatePositionPane(0); }

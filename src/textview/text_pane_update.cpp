@@ -39,6 +39,7 @@ TextPaneModel::TextPaneModel(CPkdDoc& doc, textview::TextControl& control) : m_d
         FindNext();
     });
     AddPagingCommands();
+    AddKeyCommands();
 }
 
 void TextPaneModel::OnListDisplay() {
@@ -379,7 +380,8 @@ int TextPaneModel::StreamInDocText(int mode) {
 }
 
 void TextPaneModel::ToggleRichTextView() {
-    const bool table = (view_kind == convert::kKindCsv && table_layout != 3) || table_layout == 3;
+    const bool grid = table_layout == textview::table::kGridStyle;
+    const bool table = view_kind == convert::kKindCsv || grid;
     if (!table) {
         view_kind = convert::kKindRichText;
         shown_path = CPkdDoc::SplitPath(shown_path, 2) + ".rtf";
@@ -387,12 +389,12 @@ void TextPaneModel::ToggleRichTextView() {
         if (g_frame) g_frame->UpdateToolbarButtons(convert::kKindRichText, 0, 0);
         return;
     }
-    if (table_layout == 3) {
+    if (grid) {
         table_layout = 0;
         view_vrule = 1;
         view_kind = convert::kKindCsv;
     } else {
-        table_layout = 3;
+        table_layout = textview::table::kGridStyle;
     }
     m_doc.rtf_reload = 0;
     m_doc.doc_state = doc::kDocReopening;
@@ -402,6 +404,6 @@ void TextPaneModel::ToggleRichTextView() {
     m_doc.doc_state = doc::kDocNothingShown;
     view_kind = convert::kKindCsv;
     m_doc.doc_kind = convert::kKindCsv;
-    m_doc.rtf_in_buf = table_layout == 3 ? 1 : 0;
+    m_doc.rtf_in_buf = table_layout == textview::table::kGridStyle ? 1 : 0;
     if (g_frame) g_frame->UpdateToolbarButtons(convert::kKindCsv, 0, 0);
 }

@@ -24,6 +24,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform::ui {
@@ -130,7 +131,9 @@ int CRichEditCtrl::lineTopY(int nLine) const {
     const QTextLayout* layout = block.layout();
     double y = rect.top();
     if (layout && layout->lineCount() > ref.line) y += layout->lineAt(ref.line).y();
-    return static_cast<int>(y);
+    // Rounded up: a scroll position short of a line's fractional top would
+    // leave the line before it as the first visible one.
+    return static_cast<int>(std::ceil(y));
 }
 
 int CRichEditCtrl::GetLineCount() const {

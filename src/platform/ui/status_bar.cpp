@@ -37,8 +37,9 @@ std::string StatusBar::GetPaneText(int index) const {
 
 RECT StatusBar::GetItemRect(int index) const {
     if (index < 0 || index >= PaneCount()) return {};
-    const QRect r = m_panes[static_cast<std::size_t>(index)]->geometry();
-    return RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    const QLabel* pane = m_panes[static_cast<std::size_t>(index)];
+    const QPoint at = pane->mapTo(this, QPoint(0, 0));
+    return RECT{at.x(), at.y(), at.x() + pane->width(), at.y() + pane->height()};
 }
 
 }  // namespace platform::ui

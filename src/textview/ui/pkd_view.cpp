@@ -88,6 +88,8 @@ CPkdView::CPkdView(CPkdDoc& doc, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_edit);
     setFocusProxy(m_edit);
+    // The right button opens the pane's own menu.
+    m_edit->setContextMenuPolicy(Qt::NoContextMenu);
     WatchScrollBar(m_edit->horizontalScrollBar(), false);
     WatchScrollBar(m_edit->verticalScrollBar(), true);
     m_edit->installEventFilter(this);
@@ -139,15 +141,9 @@ void CPkdView::WatchScrollBar(QScrollBar* bar, bool vertical) {
 
 bool CPkdView::eventFilter(QObject* watched, QEvent* event) {
     if (m_forwarding) return View::eventFilter(watched, event);
+    if (RouteInput(watched, event)) return true;
     if (watched == m_edit->viewport() && MouseEvent(event)) return true;
-    if (watched != m_edit || event->type() != QEvent::KeyPress) return View::eventFilter(watched, event);
-    // The control handles the key first (placing the caret); the model's
-    // follow-up reads where the caret went.
-    m_forwarding = true;
-    QCoreApplication::sendEvent(watched, event);
-    m_forwarding = false;
-    m_model.AfterDefaultKeyDown();
-    return true;
+    return View::eventFilter(watched, event);
 }
 
 bool CPkdView::MouseEvent(QEvent* event) {
@@ -445,4 +441,3 @@ COLORREF CPkdView::BackColorAt(long pos) const {
     return (cf.dwEffects & CFE_AUTOBACKCOLOR) != 0 ? COLORREF{0} : cf.crBackColor;
 }
 
-void CPkdView::DefaultKeyDown(unsigned vk, bool shift, bool ctrl) { m_edit->SendKey(static_cast<int>(vk), shift, ctrl); }

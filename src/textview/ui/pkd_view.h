@@ -17,6 +17,8 @@
 
 class CPkdDoc;
 
+class QInputMethodEvent;
+class QKeyEvent;
 class QScrollBar;
 
 namespace platform::ui {
@@ -41,6 +43,13 @@ public:
     void OnTimer(int nIDEvent) override;
     void OnSize(unsigned nType, int cx, int cy) override;
     void OnSetFocus() override;
+    // --- the keyboard and the right button (pkd_view_keys.cpp)
+    void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override { m_model.OnKeyDown(nChar, nRepCnt, nFlags); }
+    void OnKeyUp(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override { m_model.OnKeyUp(nChar, nRepCnt, nFlags); }
+    void OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override { m_model.OnChar(nChar, nRepCnt, nFlags); }
+    void OnRButtonDown(unsigned nFlags, POINT point) override { m_model.OnRButtonDown(nFlags, point); }
+    void OnRButtonUp(unsigned nFlags, POINT point) override { m_model.OnRButtonUp(nFlags, point); }
+    void OnActivateView(BOOL activate) override { m_model.OnActivateView(activate != FALSE); }
 
     // --- textview::TextControl
     void SetWindowText(std::string_view sjis) override;
@@ -76,6 +85,13 @@ public:
     bool UnderlinedAt(long pos) const override;
     void RelayoutWholeText() override;
     void MarkWideBlanks(long from, long to, bool show, bool singleByte) override;
+    void DefaultKeyDown(unsigned vk, bool shift, bool ctrl) override;
+    void DefaultChar(unsigned ch) override;
+    textview::CharFormat GetSelectionCharFormat() const override;
+    void SetSelectionCharFormat(const textview::CharFormat& format) override;
+    std::string GetTextRange(long from, long to) const override;
+    bool EditCommand(int id) override;
+    int TrackPopupMenu(const std::vector<textview::PopupRow>& rows, POINT screen) override;
     void SetTimer(int id, int elapseMs) override { Window::SetTimer(id, elapseMs); }
     void KillTimer(int id) override { Window::KillTimer(id); }
     void SetMainCaption(std::string_view sjis) override;
@@ -94,8 +110,6 @@ public:
     void DefaultMouseEvent() override;
     void SetRangeBackColor(long from, long to, COLORREF color) override;
     COLORREF BackColorAt(long pos) const override;
-    // The keys
-    void DefaultKeyDown(unsigned vk, bool shift, bool ctrl) override;
 
     // --- textview::ImageWindow
     bool CreateDisplayBitmap(std::span<const unsigned char> rows, const BitmapInfo& info) override;
@@ -113,6 +127,10 @@ protected:
     // stays with the model.
     bool eventFilter(QObject* watched, QEvent* event) override;
     BOOL OnMouseWheel(unsigned nFlags, short zDelta, POINT point) override;
+    // A key the control did not take while it had it from the pane goes no
+    // further: the pane already handled it.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -132,4 +150,18 @@ private:
     bool m_forwarding = false;  // an event on its way to the control
     QEvent* m_eventInHand = nullptr;  // the mouse event the model handles
     std::map<int, QCursor> m_cursors;  // made on first use
+    // pkd_view_keys.cpp: the control's keys, characters, input method
+    // text and right button go through the window layer (the menu bar's
+    // Alt keys, the modifiers released when the focus leaves) to the
+    // model; true when the event was taken.
+    bool RouteInput(QObject* watched, QEvent* event);
+    void RouteInputMethod(QInputMethodEvent* event);
+    // Hands `event` to the control as its own input.
+    void ForwardToControl(QEvent* event);
+    // The keyboard's event the pane is handling, until it reached the
+    // control; the input method's character being typed.
+    QKeyEvent* m_keyInHand = nullptr;
+    QString m_textInHand;
+    bool m_inputInHand = false;  // a key event or input method text is being handled
+    unsigned m_leadByte = 0;  // a lead byte typed without an event in hand
 };

@@ -154,6 +154,12 @@ void FakeTextControl::LineScroll(int lines, int) {
     m_firstVisible = std::clamp(m_firstVisible + lines, 0, last);
 }
 
+std::string FakeTextControl::GetTextRange(long from, long to) const {
+    std::string bytes;
+    for (long i = Clamp(from), end = Clamp(to); i < end; ++i) AppendCode(bytes, m_chars[static_cast<std::size_t>(i)].code);
+    return bytes;
+}
+
 std::string FakeTextControl::Text() const {
     std::string text;
     for (const Char& c : m_chars) AppendCode(text, c.code);
@@ -228,6 +234,27 @@ COLORREF FakeTextControl::BackColorAt(long pos) const {
 void FakeTextControl::SetRangeUnderline(long from, long to, bool underline) {
     SetSel(from, to);
     Format(from, to, [underline](Char& c) { c.underline = underline; });
+}
+
+textview::CharFormat FakeTextControl::GetSelectionCharFormat() const {
+    long from = 0, to = 0;
+    GetSel(from, to);
+    const Char c = from < to ? m_chars[static_cast<std::size_t>(from)] : FormatAt(from);
+    textview::CharFormat format;
+    format.heightTwips = c.heightTwips;
+    format.color = c.color;
+    format.underline = c.underline;
+    return format;
+}
+
+void FakeTextControl::SetSelectionCharFormat(const textview::CharFormat& format) {
+    long from = 0, to = 0;
+    GetSel(from, to);
+    Format(from, to, [&format](Char& c) {
+        c.heightTwips = format.heightTwips;
+        c.color = format.color;
+        c.underline = format.underline;
+    });
 }
 
 bool FakeTextControl::UnderlinedAt(long pos) const {

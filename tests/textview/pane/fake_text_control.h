@@ -24,12 +24,29 @@
 //   TABs between its cells, a picture as one position reading "?";
 //   input that is no RTF comes in as text. RTF goes out as the text alone
 //   in one font (no colours, underlines or paragraph formats).
+// - Default key processing moves the caret as the control does, in
+//   positions: Left and Right one position, Up and Down one line keeping
+//   the position in the line, Home and End to the line's ends (with Ctrl
+//   the text's), PgUp and PgDn `visibleLines` lines, Shift extending the
+//   selection (an arrow without it collapses a selection at its end in
+//   the arrow's direction); the view follows the caret. Ctrl with Left or Right moves
+//   one position (the fake knows no words). Delete and Backspace delete,
+//   Insert toggles overwrite mode. Default character processing types a
+//   byte (a double-byte character once its trail byte came), overwriting
+//   the character at the caret (never a line end) in overwrite mode;
+//   Backspace deletes, Tab and Enter type.
+// - A vertical scroll action scrolls a line or `visibleLines`; the edit
+//   commands work on a clipboard of its own (undo is only recorded).
+// - A character format keeps the colour, height and underline the fake
+//   knows; the face and the other effects are not kept.
 
+#include "platform/status_pane.h"
 #include "platform/win_types.h"
 #include "textview/text_control.h"
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +91,13 @@ public:
     bool UnderlinedAt(long pos) const override;
     void RelayoutWholeText() override;
     void MarkWideBlanks(long from, long to, bool show, bool singleByte) override;
+    void DefaultKeyDown(unsigned vk, bool shift, bool ctrl) override;
+    void DefaultChar(unsigned ch) override;
+    textview::CharFormat GetSelectionCharFormat() const override;
+    void SetSelectionCharFormat(const textview::CharFormat& format) override;
+    std::string GetTextRange(long from, long to) const override;
+    bool EditCommand(int id) override;
+    int TrackPopupMenu(const std::vector<textview::PopupRow>& rows, POINT screen) override;
     void SetTimer(int id, int elapseMs) override { timers[id] = elapseMs; }
     void KillTimer(int id) override { timers.erase(id); }
     void SetMainCaption(std::string_view sjis) override { captions.emplace_back(sjis); }
@@ -84,7 +108,7 @@ public:
     RECT ControlClientRect() const override { return client; }
     RECT PaneScreenRect() const override { return paneOnScreen; }
     RECT FrameScreenRect() const override { return frameOnScreen; }
-    RECT StatusItemRect(int) const override { return rulerPane; }
+    RECT StatusItemRect(int pane) const override { return pane == platform::kPaneRuler ? rulerPane : RECT{}; }
     int ScrollPosition(bool vertical) const override { return scrollPos[vertical]; }
     void SetScrollPosition(bool vertical, int pos) override { scrollPos[vertical] = pos; }
     int ScrollLimit(bool vertical) const override { return scrollLimit[vertical]; }
@@ -96,8 +120,6 @@ public:
     void DefaultMouseEvent() override { ++mouseDefaults; }
     void SetRangeBackColor(long from, long to, COLORREF color) override;
     COLORREF BackColorAt(long pos) const override;
-    // The keys: recorded.
-    void DefaultKeyDown(unsigned vk, bool shift, bool ctrl) override { keys.push_back({vk, shift, ctrl}); }
 
     // --- what a test reads
     // The whole text, a paragraph end as CR.
@@ -117,6 +139,18 @@ public:
     bool autoWordSelection = false;
     int undoLimit = 100;
     int visibleLines = 20;
+    // The keys and characters handed to default processing, in order.
+    std::vector<unsigned> defaultKeys;
+    std::vector<unsigned> defaultChars;
+    bool overwrite = false;
+    // The edit commands run; the clipboard of cut, copy and paste.
+    std::vector<int> editCommands;
+    std::string clipboard;
+    // The popup menus shown (rows and screen point) and the id the next
+    // one answers.
+    std::vector<std::vector<textview::PopupRow>> popups;
+    POINT popupPoint{};
+    int popupChoice = 0;
 
     static constexpr int kCharWidth = 8;
     static constexpr int kLineHeight = 20;
@@ -186,6 +220,13 @@ private:
     template <typename Apply> void Format(long from, long to, Apply apply);
     const std::vector<long>& LineStarts() const;
     long Clamp(long pos) const;
+    // fake_text_control_keys.cpp: the caret's target for an arrow or paging
+    // key (-1 for other keys), and the view scrolled so that the caret
+    // shows.
+    long KeyTarget(unsigned vk, bool ctrl) const;
+    void ScrollToCaret();
+    void TypeBytes(std::string_view sjis);
+    unsigned m_leadByte = 0;
 
     std::vector<Char> m_chars;
     std::vector<Paragraph> m_paragraphs{1};

@@ -27,6 +27,11 @@ void FakeTextControl::Scroll(bool vertical, int code, int pos) {
     default: at = pos; break;
     }
     at = std::clamp(at, 0, std::max(0, scrollLimit[vertical] - page));
+    // The text's lines follow a vertical line or page scroll.
+    if (vertical && code >= textview::kScrollLineUp && code <= textview::kScrollPageDown) {
+        const int lines = code >= textview::kScrollPageUp ? visibleLines : 1;
+        LineScroll(code % 2 == 1 ? lines : -lines, 0);
+    }
 }
 
 }  // namespace test

@@ -3,6 +3,7 @@
 // and modify flag, so that what the model's tests show of the fake holds
 // for the pane.
 #include "platform/encoding.h"
+#include "platform/vk_codes.h"
 #include "textview/pane/fake_text_control.h"
 #include "textview/ui/text_pane_fixture.h"
 
@@ -80,6 +81,20 @@ TEST_F(FakeTextControl, BehavesAsTheRealControlWhereThePanesModelReadsIt) {
                  std::copy(part.begin(), part.end(), out);
                  return static_cast<long>(part.size());
              }, true);
+         }},
+        {"keys moving and extending the caret",
+         [](textview::TextControl& c) {
+             c.SetWindowText(Sjis("日本\r\nabc\r\nabd\r\n語x"));
+             c.SetSel(4, 4);
+             for (unsigned vk : {platform::VK_RIGHT, platform::VK_DOWN, platform::VK_END, platform::VK_LEFT}) c.DefaultKeyDown(vk, false, false);
+             c.DefaultKeyDown(platform::VK_HOME, true, false);
+             c.DefaultKeyDown(platform::VK_UP, true, false);
+             c.DefaultKeyDown(platform::VK_RIGHT, false, false);
+             c.DefaultKeyDown(platform::VK_END, false, true);
+             c.DefaultKeyDown(platform::VK_LEFT, true, false);
+             c.DefaultKeyDown(platform::VK_DELETE, false, false);
+             c.DefaultKeyDown(platform::VK_HOME, false, true);
+             c.DefaultKeyDown(platform::VK_DELETE, false, false);
          }},
         {"wide blanks marked and taken back",
          [](textview::TextControl& c) {
