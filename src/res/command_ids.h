@@ -74,6 +74,7 @@ enum CommandId : int {
     kCmdSearch = 33052,
     kCmdFindNext = 33086,
     kCmdReplace = 32966,
+    kCmdSearchDialog = 33087,  // a search with the open dialog's fields
     kCmdUndoAction = 32787,
     kCmdRedoAction = 32788,
     kCmdBackUndo = 33038,

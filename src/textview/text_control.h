@@ -103,6 +103,14 @@ public:
     // made are turned back, never a mark the text itself holds.
     virtual void MarkWideBlanks(long from, long to, bool show, bool singleByte) = 0;
 
+    // --- find and replace
+    // The bytes of the positions [from, to); to -1 is the end.
+    virtual std::string GetTextRange(long from, long to) const = 0;
+    // The control's own downward search for `sjis` within [from, to) (to
+    // -1: the end). The match start or -1, and *matchEnd its end.
+    virtual long FindText(long from, long to, std::string_view sjis, bool matchCase, bool wholeWord,
+                          long* matchEnd) const = 0;
+
     // --- the pane window
     virtual void SetTimer(int id, int elapseMs) = 0;
     virtual void KillTimer(int id) = 0;

@@ -1,7 +1,7 @@
 // The pane's members that the update, the loads and the timers call on
 // behalf of work still to come: picture display and operations, metafile
 // rendering, printing, saving, paging, tables, formatted-text markup,
-// media, block editing, the keyboard and find. Each keeps its place in
+// media, block editing and the keyboard. Each keeps its place in
 // the dispatch and does nothing visible until its own work fills it; the
 // ones with a result report what lets the caller go on safely.
 #include "textview/text_pane_model.h"
@@ -27,6 +27,5 @@ void TextPaneModel::MoveFrameForRepaint() {}
 void TextPaneModel::ReopenPrintSettings() {}
 void TextPaneModel::BlockCommand(char) {}
 void TextPaneModel::OnKeyDown(unsigned, unsigned, unsigned) {}
-void TextPaneModel::FindNext() {}
 void TextPaneModel::ToggleRecording() {}
 void TextPaneModel::RecordWave(int) {}

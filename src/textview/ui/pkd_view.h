@@ -72,6 +72,9 @@ public:
     bool UnderlinedAt(long pos) const override;
     void RelayoutWholeText() override;
     void MarkWideBlanks(long from, long to, bool show, bool singleByte) override;
+    std::string GetTextRange(long from, long to) const override;
+    long FindText(long from, long to, std::string_view sjis, bool matchCase, bool wholeWord,
+                  long* matchEnd) const override;
     void SetTimer(int id, int elapseMs) override { Window::SetTimer(id, elapseMs); }
     void KillTimer(int id) override { Window::KillTimer(id); }
     void SetMainCaption(std::string_view sjis) override;

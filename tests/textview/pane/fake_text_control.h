@@ -74,6 +74,12 @@ public:
     bool UnderlinedAt(long pos) const override;
     void RelayoutWholeText() override;
     void MarkWideBlanks(long from, long to, bool show, bool singleByte) override;
+    std::string GetTextRange(long from, long to) const override;
+    // As the control's search: at character starts, ASCII letters in either
+    // case without matchCase, a whole word bounded by no letter, digit,
+    // '_' or double-byte character.
+    long FindText(long from, long to, std::string_view sjis, bool matchCase, bool wholeWord,
+                  long* matchEnd) const override;
     void SetTimer(int id, int elapseMs) override { timers[id] = elapseMs; }
     void KillTimer(int id) override { timers.erase(id); }
     void SetMainCaption(std::string_view sjis) override { captions.emplace_back(sjis); }
@@ -96,6 +102,9 @@ public:
     bool selectionHidden = false;
     bool autoWordSelection = false;
     int undoLimit = 100;
+    // The ReplaceSel calls, by whether they could be undone.
+    int undoableReplaces = 0;
+    int plainReplaces = 0;
     int visibleLines = 20;
 
     // One position of the text: a byte, a double-byte character (lead
