@@ -48,6 +48,18 @@ std::size_t BytesOfPositions(std::string_view text, long pos) {
     return i;
 }
 
+long LineBreaksOf(std::string_view text) {
+    // Counted branch-free over the whole text so that the loop vectorizes:
+    // CR LF counts once, as the CR and the LF less the pair.
+    long breaks = 0;
+    const std::size_t n = text.size();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        breaks += (p[i] == '\r') + (p[i] == '\n') + (p[i] == 0x0B) - ((p[i] == '\r') & (p[i + 1] == '\n'));
+    if (n > 0) breaks += (p[n - 1] == '\r') + (p[n - 1] == '\n') + (p[n - 1] == 0x0B);
+    return breaks;
+}
+
 std::string ValueAfterName(const std::string& text) {
     if (text.empty() || text[0] == '&' || text[0] == doc::kAnyRun) return text;
     for (std::size_t i = 1; i < text.size(); i += StepAt(text, i)) {

@@ -26,6 +26,11 @@ long PositionsOfBytes(std::string_view text, std::size_t bytes);
 // text's length when it holds fewer positions.
 std::size_t BytesOfPositions(std::string_view text, long pos);
 
+// The lines an unwrapped control makes of `text`: one more at each CR LF,
+// lone CR, lone LF and soft break (0x0B). None of them is ever a trail
+// byte, so the count needs no character walk and runs at memory speed.
+long LineBreaksOf(std::string_view text);
+
 // The value a table or rich-text search text of the form name ':' value
 // looks for: the text after the first ':' at index 1 or later that no '\'
 // precedes, when it is at least two bytes long and the text does not begin

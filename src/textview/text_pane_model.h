@@ -501,6 +501,9 @@ private:
     // The document-text jump from line `line`: the line to go on from, or
     // -1 without a match.
     int JumpInDocumentText(const WindowSearch& run, int line);
+    // The control line that byte `hit` of the document's text lies in,
+    // from line `line`, which begins at byte lineOffset.
+    int LineOfDocumentOffset(std::string_view own, int line, std::size_t lineOffset, std::size_t hit) const;
     void SayOutOfMemory(const char* where);
 
     CPkdDoc& m_doc;

@@ -321,11 +321,22 @@ int TextPaneModel::JumpInDocumentText(const WindowSearch& run, int line) {
                                      run.down ? doc::kScanForward : doc::kScanBackward);
     const int at = hitPos[0];
     if (hits <= 0 || at < 0 || at >= static_cast<int>(own.size())) return -1;
-    // Walked from the line's start when the hit lies after it.
     const std::size_t hit = static_cast<std::size_t>(at);
-    const long pos = hit >= offset ? linePos + textview::search::PositionsOfBytes(own.substr(offset), hit - offset)
-                                   : textview::search::PositionsOfBytes(own, hit);
-    const int found = static_cast<int>(m_control.LineFromChar(pos));
+    const int found = LineOfDocumentOffset(own, line, offset, hit);
     const int lead = (found >> 11) + 10;
     return run.down ? std::max(found - lead, 0) : std::clamp(found + lead, 0, std::max(run.lines - 1, 0));
+}
+
+int TextPaneModel::LineOfDocumentOffset(std::string_view own, int line, std::size_t lineOffset, std::size_t hit) const {
+    // Unwrapped, lines end only at line ends, which are counted fast;
+    // wrapped lines need the character walk to the hit's position.
+    if (!m_control.IsWrapToWindow()) {
+        const long moved = hit >= lineOffset ? textview::search::LineBreaksOf(own.substr(lineOffset, hit - lineOffset))
+                                             : -textview::search::LineBreaksOf(own.substr(hit, lineOffset - hit));
+        return static_cast<int>(line + moved);
+    }
+    const long linePos = m_control.LineIndex(line);
+    const long pos = hit >= lineOffset ? linePos + textview::search::PositionsOfBytes(own.substr(lineOffset), hit - lineOffset)
+                                       : textview::search::PositionsOfBytes(own, hit);
+    return static_cast<int>(m_control.LineFromChar(pos));
 }

@@ -293,16 +293,29 @@ TEST_F(TextPaneFind, LongUneditedTextIsSearchedThroughTheDocumentsOwnCopy) {
     std::string text;
     for (int i = 0; i < 30000; ++i) text += platform::utf8ToSjis("表示の行 ") + std::to_string(i) + "\r\n";
     text += platform::utf8ToSjis("目当ての語\r\n");
-    OpenWhole(text);
-    Find(platform::utf8ToSjis("目当て"), kDown);
-    EXPECT_EQ(Selected(), platform::utf8ToSjis("目当て"));
-    EXPECT_EQ(control.LineFromChar(Sel().first), 30000);
-    EXPECT_LT(ui.keyPolls(), 60) << "the line search went through only about 2,000 lines";
+    // Wrapped, the hit's line comes from its position; unwrapped, from the
+    // line ends before it.
+    for (int wrap : {1, 0}) {
+        doc.wrap = wrap;
+        OpenWhole(text);
+        ASSERT_EQ(control.IsWrapToWindow(), wrap == 1);
+        const int pollsBefore = ui.keyPolls();
+        control.SetSel(0, 0);
+        Find(platform::utf8ToSjis("目当て"), kDown);
+        EXPECT_EQ(Selected(), platform::utf8ToSjis("目当て")) << wrap;
+        EXPECT_EQ(control.LineFromChar(Sel().first), 30000) << wrap;
+        EXPECT_LT(ui.keyPolls() - pollsBefore, 60) << "the line search went through only about 2,000 lines";
+        control.SetSel(control.GetTextLength(), control.GetTextLength());
+        Find(platform::utf8ToSjis("表示の行 1\r"), 0);
+        EXPECT_EQ(control.LineFromChar(Sel().first), 1) << "up, the jump lands before the line of the hit: " << wrap;
+    }
     // Once edited, the control is searched line by line.
     control.SetSel(0, 0);
     control.Type("x");
+    const int pollsBefore = ui.keyPolls();
     Find(platform::utf8ToSjis("目当て"), kDown);
     EXPECT_EQ(control.LineFromChar(Sel().first), 30000);
+    EXPECT_GE(ui.keyPolls() - pollsBefore, 300);
 }
 
 TEST_F(TextPaneFind, SearchGoesOnOverThePagesOfAPagedText) {
