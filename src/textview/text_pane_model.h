@@ -329,8 +329,6 @@ private:
     void FollowAddress(const std::string& address);
     void FollowListPath(std::string path, bool listAction);
     void SearchCaretWord(std::string text);
-    // The first character position of `text` at or after `from`, or -1.
-    long FindInPane(const std::string& text, long from) const;
     // Remembers the pane's position (slot x 100,000 + first visible line)
     // with history entry `index`.
     void RememberPanePosition(int index);

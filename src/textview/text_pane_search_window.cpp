@@ -36,7 +36,7 @@ constexpr int kEscPollLines = 100;
 // View kinds 50 to 89: the media codes and the ones kept beside them.
 constexpr int kMediaCodesFirst = 50;
 constexpr int kMediaCodesLast = 89;
-constexpr int kSubModeRich = 2;
+constexpr int kSubModeSource = 2;  // a rich text, page or document shown as its source
 
 bool ShowsPictureOrMedia(int kind) {
     return (kind >= convert::kKindBmp && kind <= convert::kKindPictureSpare1) ||
@@ -55,7 +55,6 @@ std::vector<std::size_t> CharStarts(const std::string& line) {
 }  // namespace
 
 struct TextPaneModel::WindowSearch {
-    int mode = 1;
     bool down = true;
     int options = 0;
     std::string pattern;
@@ -92,10 +91,8 @@ int TextPaneModel::SearchInText(int mode, int flags) {
         return 0;
     }
     LockRedraw();
-    run.headLines = -1;
     const bool unmodifiedBefore = saved_modify == 0;
     saved_modify = m_control.GetModify() ? 1 : 0;
-    run.mode = mode;
     run.down = (flags & 4) != 0;
     run.pattern = last_find;
     if (flags & 1) run.options |= doc::kOptCaseSensitive;
@@ -104,10 +101,10 @@ int TextPaneModel::SearchInText(int mode, int flags) {
     if (view_kind != convert::kKindCsv) run.options |= doc::kOptSpaceIsBoundary;
     const bool plainView = !ShowsPictureOrMedia(view_kind) && !(view_kind == convert::kKindRichText && rtf_view) &&
                            view_sub_mode == 0;
-    const bool richSubMode = (view_kind == convert::kKindRichText || view_kind == convert::kKindHtml ||
+    const bool sourceView = (view_kind == convert::kKindRichText || view_kind == convert::kKindHtml ||
                               view_kind == convert::kKindXml || view_kind == convert::kKindPdf) &&
-                             view_sub_mode == kSubModeRich;
-    run.jumpAllowed = mode == 1 && unmodifiedBefore && m_doc.text_len > kDocumentJumpMinLength && (plainView || richSubMode);
+                             view_sub_mode == kSubModeSource;
+    run.jumpAllowed = mode == 1 && unmodifiedBefore && m_doc.text_len > kDocumentJumpMinLength && (plainView || sourceView);
 
     run.lines = m_control.GetLineCount();
     const std::string& p = run.pattern;
