@@ -23,6 +23,7 @@
 
 #include "interleaved.h"
 #include "ja_corpus.h"
+#include "pane_text.h"
 
 #include <chrono>
 #include <cstdio>
@@ -54,20 +55,11 @@ void benchFind() {
     const std::string first = platform::utf8ToSjis("ファイル");
 
     CPkdDoc doc(nullptr, "");
-    doc.outdata = static_cast<int>(text.size()) + 1000;  // the whole text at once, no paging
     doc.wrap = 0;
     CPkdView view(doc);
     view.resize(800, 600);
     view.show();
-    if (!doc.GrowTextBuf(static_cast<int>(text.size()) + 16)) std::exit(2);
-    std::memcpy(doc.text_buf.data(), text.data(), text.size() + 1);
-    doc.text_len = static_cast<int>(text.size());
-    doc.read_size = doc.text_len;
-    doc.doc_kind = 9;
-    doc.doc_state = 1;
-    doc.update_mode = 1;
-    doc.cur_path_1 = "C:\\big.log";
-    doc.active_side = 1;
+    if (!bench::fillWholeText(doc, text)) std::exit(2);
     doc.UpdateAllViews();
     QApplication::processEvents();
 
