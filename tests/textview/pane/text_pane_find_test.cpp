@@ -183,6 +183,13 @@ TEST_F(TextPaneFind, ReplaceAllIsOneUndoableStepAndCountsEachMatchOnce) {
     EXPECT_EQ(pane.saved_modify, 99);
 }
 
+TEST_F(TextPaneFind, ReplaceAllWritesWhatTheWildcardTook) {
+    OpenText(platform::utf8ToSjis("abc adc a表c ac\r\n"));
+    pane.FindReplace(3, kDown, "a%c", "[%]");
+    EXPECT_EQ(control.Text(), platform::utf8ToSjis("[b] [d] [表] ac\r"));
+    EXPECT_EQ(Message(), platform::utf8ToSjis("3 箇所置換しました。"));
+}
+
 TEST_F(TextPaneFind, EscStopsALongReplaceAllWithNothingChanged) {
     std::string text;
     while (text.size() < 400000) text += "ab cd ab cd ab cd ab cd ab\r\n";
