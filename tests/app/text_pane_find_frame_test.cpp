@@ -64,6 +64,10 @@ TEST_F(FindInTextPane, CtrlFOpensTheDialogWhoseButtonsFindTheWordAndNotItsBytesA
     ASSERT_NE(Dialog(), nullptr);
     ASSERT_TRUE(Dialog()->isVisible());
     EXPECT_FALSE(Dialog()->m_replaceEdit->isVisible()) << "find part only";
+    CPkdView* pane = frame->TextPane();
+    const QRect placed = Dialog()->frameGeometry();
+    EXPECT_EQ(placed.left() + placed.width(), pane->mapToGlobal(QPoint(pane->width(), 0)).x() - 30)
+        << "30 pixels in from the pane's right edge";
     Dialog()->m_findEdit->setText(QString::fromUtf8("表示"));
     Press(33089);
     EXPECT_EQ(Sel(), std::make_pair(6L, 8L));
