@@ -339,4 +339,21 @@ TEST_F(TextPaneFind, SearchGoesOnOverThePagesOfAPagedText) {
     EXPECT_EQ(Message(), res::LoadStr(res::kStrSearchEndDown)) << "the last page ends the run";
 }
 
+TEST_F(TextPaneFind, AFindStopsAfterFiftyPageLoadsAndGoesOnFromThere) {
+    // Pages of 4,000 short lines: more than fifty of them before the word.
+    std::string big;
+    for (int i = 0; i < 60 * 4000; ++i) big += "x\r\n";
+    big += "needle\r\n";
+    Open("big.txt", big);
+    ASSERT_EQ(pane.paging, 1);
+    Find("needle", kDown);
+    EXPECT_EQ(Message(), res::LoadStr(res::kStrSearchPageLimit));
+    EXPECT_EQ(Sel(), std::make_pair(control.GetTextLength(), control.GetTextLength())) << "at the end of the page reached";
+    const long reached = pane.page_start;
+    EXPECT_GT(reached, 0);
+    Find("needle", kDown);
+    EXPECT_EQ(Selected(), "needle") << "the next search goes on from there";
+    EXPECT_GT(pane.page_start, reached);
+}
+
 }  // namespace
