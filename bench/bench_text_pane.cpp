@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 
 #include "ja_corpus.h"
+#include "pane_text.h"
 #include "peak_memory.h"
 #include "qt_bench_main.h"
 #include "timing_reporter.h"
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -53,20 +55,11 @@ void BM_Ours_PaneShowAndPaint(benchmark::State& state) {
     const bench::PeakMemory peak;
     for (auto _ : state) {
         CPkdDoc doc(nullptr, "");
-        doc.outdata = static_cast<int>(shown.size()) + 1000;  // the whole text at once, no paging
         doc.wrap = static_cast<int>(state.range(1));
         CPkdView view(doc);
         view.resize(800, 600);
         view.show();
-        if (!doc.GrowTextBuf(static_cast<int>(shown.size()) + 16)) state.SkipWithError("no memory");
-        std::memcpy(doc.text_buf.data(), shown.data(), shown.size() + 1);
-        doc.text_len = static_cast<int>(shown.size());
-        doc.read_size = doc.text_len;
-        doc.doc_kind = 9;
-        doc.doc_state = 1;
-        doc.update_mode = 1;
-        doc.cur_path_1 = "C:\\big.log";
-        doc.active_side = 1;
+        if (!bench::fillWholeText(doc, shown)) state.SkipWithError("no memory");
         doc.UpdateAllViews();
         benchmark::DoNotOptimize(view.grab());
     }

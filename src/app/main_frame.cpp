@@ -87,6 +87,8 @@ void CMainFrame::OnCreateClient() {
     m_list2 = new CFlistView(m_doc, m_doc.list2_pane_id);
     m_text = new CPkdView(m_doc);
     m_list1->model().rename_prompt = m_list2->model().rename_prompt = &m_renamePrompt;
+    m_searchDialogs.SetPane(m_text);
+    m_text->model().SetSearchDialogHost(&m_searchDialogs);
     inner_split->addWidget(m_list1);
     inner_split->addWidget(m_list2);
     if (m_vertical) {

@@ -12,6 +12,7 @@
 // commands, layout, services, status bar, timers, new window.
 
 #include "app/rename_dlg.h"
+#include "app/search_replace_dlg.h"
 #include "platform/clock.h"
 #include "platform/command_target.h"
 #include "platform/frame_window.h"
@@ -118,6 +119,7 @@ public:
 
     CFlistView* ListPane(int side) const { return side == 2 ? m_list2 : m_list1; }
     CPkdView* TextPane() const { return m_text; }
+    const CSearchDialogs& SearchDialogs() const { return m_searchDialogs; }
     QSplitter* outer_split = nullptr;
     QSplitter* inner_split = nullptr;
     platform::ui::ToolBar* tool_bar = nullptr;
@@ -173,4 +175,5 @@ private:
     std::unique_ptr<doc::ScheduleTimer> m_schedule;
     // The rename dialog of both lists.
     CRenamePrompt m_renamePrompt{this};
+    CSearchDialogs m_searchDialogs;  // the text pane's search-and-replace dialogs
 };

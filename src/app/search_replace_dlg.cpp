@@ -3,6 +3,7 @@
 #include "res/dialog_table.h"
 
 #include <QLineEdit>
+#include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -108,4 +109,43 @@ void CSearchReplaceDlg::OnCommand(int id) {
     case 1199: InsertToken("\\0t"); break;
     default: break;
     }
+}
+
+void CSearchDialogs::OpenSearchDialog(const textview::SearchDialogFields& fields, textview::FindReplaceCall call) {
+    auto* dlg = new CSearchReplaceDlg(m_pane);
+    QObject::connect(dlg, &QDialog::finished, dlg, &QObject::deleteLater);
+    dlg->m_findText = fields.findText;
+    dlg->m_replaceText = fields.replaceText;
+    dlg->m_up = fields.down ? -1 : 0;
+    dlg->m_down = fields.down ? 0 : -1;
+    dlg->m_wholeWords = fields.wholeWords ? 1 : 0;
+    dlg->m_matchCase = fields.matchCase ? 1 : 0;
+    dlg->m_replaceMode = fields.replacePart ? 1 : 0;
+    dlg->m_lastOp = fields.flagField;
+    search_dlg = dlg;
+    dlg->InitDialog();
+    dlg->show();
+    dlg->AttachView(std::move(call));
+    if (m_pane) {
+        const int paneRight = m_pane->mapToGlobal(QPoint(m_pane->width(), 0)).x();
+        QPoint at(paneRight - 30 - dlg->frameGeometry().width(), dlg->frameGeometry().top());
+        if (at.y() > 200) at.ry() -= 150;
+        dlg->move(at);
+    }
+}
+
+bool CSearchDialogs::OpenDialogFields(textview::SearchDialogFields* fields) const {
+    if (!search_dlg || !search_dlg->isVisible()) return false;
+    // The exchange reads the hidden field back over the operation run last.
+    const int lastMode = search_dlg->m_lastOp;
+    search_dlg->UpdateData(true);
+    search_dlg->m_lastOp = lastMode;
+    fields->findText = search_dlg->m_findText;
+    fields->replaceText = search_dlg->m_replaceText;
+    fields->down = search_dlg->m_down == 0;
+    fields->wholeWords = search_dlg->m_wholeWords != 0;
+    fields->matchCase = search_dlg->m_matchCase != 0;
+    fields->replacePart = search_dlg->m_replaceMode != 0;
+    fields->lastMode = lastMode;
+    return true;
 }

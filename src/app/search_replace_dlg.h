@@ -11,6 +11,9 @@
 // data exchange, it inserts nothing.
 
 #include "app/template_dialog.h"
+#include "textview/search_dialog_host.h"
+
+#include <QPointer>
 
 #include <functional>
 
@@ -60,4 +63,23 @@ private:
     void InsertToken(const char* token);
 
     FindReplaceCall m_view;
+};
+
+// The text pane's dialogs: each OpenSearchDialog makes a new modeless
+// CSearchReplaceDlg over the pane, filled from the fields, and places it
+// 30 pixels in from the pane's right edge (150 pixels higher when its top
+// lies below 200). A dialog closed with its close button is deleted.
+class CSearchDialogs : public textview::SearchDialogHost {
+public:
+    explicit CSearchDialogs(QWidget* pane = nullptr) : m_pane(pane) {}
+    void SetPane(QWidget* pane) { m_pane = pane; }
+
+    void OpenSearchDialog(const textview::SearchDialogFields& fields, textview::FindReplaceCall call) override;
+    bool OpenDialogFields(textview::SearchDialogFields* fields) const override;
+    // The dialog opened last, while it exists.
+    CSearchReplaceDlg* LastDialog() const { return search_dlg; }
+
+private:
+    QWidget* m_pane;
+    QPointer<CSearchReplaceDlg> search_dlg;
 };

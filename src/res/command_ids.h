@@ -75,6 +75,7 @@ enum CommandId : int {
     kCmdFindNext = 33086,
     kCmdPrintLeftEdge = 33094,  // the text pane's popup: print from the clicked column
     kCmdReplace = 32966,
+    kCmdSearchDialog = 33087,  // a search with the open dialog's fields
     kCmdUndoAction = 32787,
     kCmdRedoAction = 32788,
     kCmdBackUndo = 33038,

@@ -151,13 +151,19 @@ public:
     // selection.
     virtual CharFormat GetSelectionCharFormat() const = 0;
     virtual void SetSelectionCharFormat(const CharFormat& format) = 0;
-    // The bytes of positions [from, to).
+    // The bytes of positions [from, to); to -1 is the end.
     virtual std::string GetTextRange(long from, long to) const = 0;
     // The control's edit commands by their framework ids (cut, copy,
     // paste, select all, undo); false for any other id.
     virtual bool EditCommand(int id) = 0;
     // Shows the popup menu at a screen point; the chosen id, 0 for none.
     virtual int TrackPopupMenu(const std::vector<PopupRow>& rows, POINT screen) = 0;
+
+    // --- find and replace
+    // The control's own downward search for `sjis` within [from, to) (to
+    // -1: the end). The match start or -1, and *matchEnd its end.
+    virtual long FindText(long from, long to, std::string_view sjis, bool matchCase, bool wholeWord,
+                          long* matchEnd) const = 0;
 
     // --- the pane window
     virtual void SetTimer(int id, int elapseMs) = 0;

@@ -4,7 +4,6 @@
 // pane position it left, for the Back and Forward commands.
 #include "doc/pkd_doc.h"
 #include "platform/frame_window.h"
-#include "platform/sjis.h"
 #include "textview/caret_word.h"
 #include "textview/text_pane_model.h"
 
@@ -70,21 +69,6 @@ void TextPaneModel::FollowListPath(std::string path, bool listAction) {
     m_doc.AddToHistory(path);
 }
 
-long TextPaneModel::FindInPane(const std::string& text, long from) const {
-    if (text.empty()) return -1;
-    from = std::max(0L, from);
-    const int lines = m_control.GetLineCount();
-    for (int line = static_cast<int>(m_control.LineFromChar(from)); line >= 0 && line < lines; ++line) {
-        const long start = m_control.LineIndex(line);
-        if (start < 0) break;
-        const std::string bytes = GetLineToEnd(line);
-        const std::size_t offset = start >= from ? 0 : textview::caret::ByteOfPosition(bytes, from - start);
-        const std::size_t at = platform::findText(bytes, text, offset);
-        if (at != std::string::npos) return start + textview::PositionsOf(std::string_view(bytes).substr(0, at));
-    }
-    return -1;
-}
-
 void TextPaneModel::SearchCaretWord(std::string text) {
     const long wordStart = sel_start;
     m_doc.web_hist_top = m_doc.web_hist_pos + 1;
@@ -108,10 +92,10 @@ void TextPaneModel::SearchCaretWord(std::string text) {
     bool wrapped = false;
     long found = -1;
     for (int tries = 0; tries < 10; ++tries) {
-        found = FindInPane(text, from);
+        found = FindTextInRich(from, -1, text);
         if (found < 0 && !wrapped) {
             wrapped = true;
-            found = FindInPane(text, 0);
+            found = FindTextInRich(0, -1, text);
         }
         if (found <= 0 || !afterQuote(found)) break;
         from = found + 10;

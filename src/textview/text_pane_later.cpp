@@ -1,9 +1,9 @@
 // The pane's members that the update, the loads and the timers call on
 // behalf of work still to come: picture display and operations, metafile
 // rendering, printing and its page layout, saving, paging, tables,
-// formatted-text markup, media, block editing, rule drawing and find. Each
-// keeps its place in the dispatch and does nothing visible until its own
-// work fills it; the ones with a result report what lets the caller go on
+// formatted-text markup, media, block editing and rule drawing. Each keeps
+// its place in the dispatch and does nothing visible until its own work
+// fills it; the ones with a result report what lets the caller go on
 // safely.
 #include "textview/text_pane_model.h"
 
@@ -27,7 +27,6 @@ void TextPaneModel::StartMediaRefresh(int, int) {}
 void TextPaneModel::MoveFrameForRepaint() {}
 void TextPaneModel::ReopenPrintSettings() {}
 void TextPaneModel::BlockCommand(char) {}
-void TextPaneModel::FindNext() {}
 void TextPaneModel::ToggleRecording() {}
 void TextPaneModel::RecordWave(int) {}
 void TextPaneModel::DrawRuleText(unsigned) {}

@@ -12,8 +12,9 @@
 // text_pane_timers.cpp (timers and window events), text_pane_columns.cpp
 // (columns and tab conversions), text_pane_mouse.cpp and the files beside
 // it (the mouse: text_pane_status_strip.cpp, text_pane_wheel.cpp,
-// text_pane_block_paint.cpp, text_pane_hit_test.cpp), text_pane_later.cpp
-// (the members other work fills).
+// text_pane_block_paint.cpp, text_pane_hit_test.cpp), text_pane_find.cpp,
+// text_pane_search_driver.cpp and text_pane_search_window.cpp (find and
+// replace), text_pane_later.cpp (the members other work fills).
 //
 // Members keep the pane's own names; the pane is the only one, attached to
 // the document as its third view.
@@ -26,6 +27,7 @@
 #include "textview/column_geometry.h"
 #include "textview/image_transform.h"
 #include "textview/image_window.h"
+#include "textview/search_dialog_host.h"
 #include "textview/text_control.h"
 #include "textview/text_pane_table.h"
 
@@ -310,7 +312,47 @@ public:
     int font_step = 0;
     int load_counter = 0;
 
-    // The search text find-next looks for; the find command empties it.
+    // --- find and replace (text_pane_find.cpp: the commands and the dialog;
+    //     text_pane_search_driver.cpp: preparation and page continuation;
+    //     text_pane_search_window.cpp: the search of the control's text)
+    // F3 and the framework's repeat and find commands: searches on with the
+    // last search text (up while Shift is held), or opens the dialog when
+    // there is none. Of two calls with nothing between them that cleared
+    // find_repeat, the second only clears it.
+    void FindNext();
+    void OnSearchNext();
+    void OnFind();
+    void OnReplace();
+    // Searches with the fields of the open dialog.
+    void OnSearchDialogCommand();
+    // Opens a new dialog; findOnly 1 shows the find part alone.
+    void OpenSearchDialog(int findOnly);
+    // The dialog's buttons: mode 1 find, 2 replace the selection and find
+    // the next, 3 replace all; flags 1 match case, 2 whole words, 4 down.
+    void FindReplace(int mode, int flags, const std::string& findText, const std::string& replaceText);
+    // Prepares the pattern and searches on over the pages of a paged text
+    // or table (at most 50 page loads), then tells the outcome in the
+    // message pane. Returns SearchInText's result.
+    int SearchDriver(int mode, int flags);
+    // Searches the control's text from the selection line by line with the
+    // prepared last_find: 0 when a match was selected or the user stopped,
+    // -1 when the end (down) or start (up) was reached, the count of
+    // replacements in mode 3 (nothing replaced when stopped), 0 when memory
+    // ran out.
+    int SearchInText(int mode, int flags);
+    // A table's or rich text's "name:value" search looks for the value.
+    void StripSearchPrefix();
+    // The control's case-sensitive search of `text` in [from, to) (to -1:
+    // the end): the match's position or -1.
+    long FindTextInRich(long from, long to, const std::string& text) const;
+    void SetSearchDialogHost(textview::SearchDialogHost* host) { m_searchDialogs = host; }
+
+    int find_flags = 4;  // 1 match case, 2 whole words, 4 down
+    std::string replace_text;
+    std::string last_find;     // the prepared pattern of the last run
+    std::string last_replace;  // its prepared replacement
+
+    // The search text as entered; the framework's find command empties it.
     std::string find_text;
 
     // The table view's fields the column walks read.
@@ -362,8 +404,6 @@ private:
     void FollowAddress(const std::string& address);
     void FollowListPath(std::string path, bool listAction);
     void SearchCaretWord(std::string text);
-    // The first character position of `text` at or after `from`, or -1.
-    long FindInPane(const std::string& text, long from) const;
     // Remembers the pane's position (slot x 100,000 + first visible line)
     // with history entry `index`.
     void RememberPanePosition(int index);
@@ -490,7 +530,6 @@ private:
     void MoveFrameForRepaint();
     void ReopenPrintSettings();
     void BlockCommand(char key);
-    void FindNext();
     void ToggleRecording();
     void RecordWave(int mode);
     void DrawRuleText(unsigned key);
@@ -557,7 +596,49 @@ private:
     // copy of the earlier picture dropped so that nothing draws it again.
     void ShowPictureNotShownYet();
 
+    // text_pane_find.cpp, text_pane_search_*.cpp
+    void AddFindCommands();
+    // The jump to the next (down) or previous marked table row.
+    void JumpToMarkedRow(bool down);
+    // One step of the page loop: the next (down) or previous page with the
+    // caret at its start or end; false at the last or first page, where
+    // *n becomes 100.
+    bool TurnSearchPage(bool down, int* n);
+    bool AtLastSearchPage() const;
+    bool AtFirstSearchPage() const;
+    // The replace-all paths: the rich-text view's replace of each match by
+    // the control, and the one replace of the whole text.
+    int ReplaceAllInRichText(int flags);
+    int ReplaceAllInText(std::string pattern, int options);
+    // Replaces the selection's hits (mode 2); false when memory ran out.
+    bool ReplaceInSelection(const std::string& pattern, int options, bool down);
+    // The line search of SearchInText from the selection on: 0 a match
+    // was selected or the user stopped, -1 none up to the text's end.
+    struct WindowSearch;
+    int SearchLines(WindowSearch& run);
+    // The first window: the rest of the selection's line (down) or its
+    // part before the selection (up); the caret goes to its far end.
+    std::string FirstWindow(const WindowSearch& run, int line, long s, long e, long* windowStart);
+    // Line `line` to its paragraph end, with the next line after CR LF
+    // for a pattern that holds a line end.
+    std::string LineWindow(const WindowSearch& run, int line) const;
+    // Selects the window's match nearest in the search direction.
+    bool SearchWindow(WindowSearch& run, long windowStart, const std::string& window);
+    // The progress line and the Esc poll; true when the user stopped.
+    bool PollSearchStop(int line);
+    // Whether the control's first 30 lines are those of the document's
+    // text, so that its offsets can stand for control positions.
+    bool HeadLinesAgree(WindowSearch& run) const;
+    // The document-text jump from line `line`: the line to go on from, or
+    // -1 without a match.
+    int JumpInDocumentText(const WindowSearch& run, int line);
+    // The control line that byte `hit` of the document's text lies in,
+    // from line `line`, which begins at byte lineOffset.
+    int LineOfDocumentOffset(std::string_view own, int line, std::size_t lineOffset, std::size_t hit) const;
+    void SayOutOfMemory(const char* where);
+
     CPkdDoc& m_doc;
     textview::TextControl& m_control;
     textview::ImageWindow* m_imageWindow = nullptr;
+    textview::SearchDialogHost* m_searchDialogs = nullptr;
 };

@@ -9,7 +9,6 @@
 #include "doc/view_command.h"
 #include "doc/view_request.h"
 #include "platform/frame_window.h"
-#include "platform/framework_ids.h"
 #include "platform/status_pane.h"
 #include "res/command_ids.h"
 #include "res/string_ids.h"
@@ -33,11 +32,7 @@ std::string LastFour(const std::string& path) { return path.size() > 4 ? path.su
 TextPaneModel::TextPaneModel(CPkdDoc& doc, textview::TextControl& control) : m_doc(doc), m_control(control) {
     m_commands.add(res::kCmdListDisplay, [this] { OnListDisplay(); });
     for (int id : {res::kCmdJump1, res::kCmdJump2, res::kCmdJump3}) m_commands.add(id, [this] { OnJumpBack(); });
-    m_commands.add(platform::kIdEditRepeat, [this] { FindNext(); });
-    m_commands.add(platform::kIdEditFind, [this] {
-        find_text.clear();
-        FindNext();
-    });
+    AddFindCommands();
     AddPagingCommands();
     AddKeyCommands();
 }

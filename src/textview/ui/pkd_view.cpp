@@ -345,6 +345,21 @@ void CPkdView::RelayoutWholeText() {
     else clipboard->clear();
 }
 
+std::string CPkdView::GetTextRange(long from, long to) const { return m_edit->GetTextRange(from, to); }
+
+long CPkdView::FindText(long from, long to, std::string_view sjis, bool matchCase, bool wholeWord,
+                        long* matchEnd) const {
+    const std::string needle(sjis);
+    FINDTEXTEX find;
+    find.chrg = {from, to};
+    find.lpstrText = needle.c_str();
+    const DWORD flags = FR_DOWN | (matchCase ? FR_MATCHCASE : 0) |
+                        (wholeWord ? FR_WHOLEWORD : 0);
+    const long at = m_edit->FindText(flags, find);
+    *matchEnd = at < 0 ? -1 : find.chrgText.cpMax;
+    return at;
+}
+
 void CPkdView::MarkWideBlanks(long from, long to, bool show, bool singleByte) {
     const QString blank = singleByte ? QStringLiteral(" ") : QString(QChar(0x3000));
     const QString box = singleByte ? QString(QChar(0x7F)) : QString(QChar(0x25A1));

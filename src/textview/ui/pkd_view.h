@@ -92,6 +92,8 @@ public:
     std::string GetTextRange(long from, long to) const override;
     bool EditCommand(int id) override;
     int TrackPopupMenu(const std::vector<textview::PopupRow>& rows, POINT screen) override;
+    long FindText(long from, long to, std::string_view sjis, bool matchCase, bool wholeWord,
+                  long* matchEnd) const override;
     void SetTimer(int id, int elapseMs) override { Window::SetTimer(id, elapseMs); }
     void KillTimer(int id) override { Window::KillTimer(id); }
     void SetMainCaption(std::string_view sjis) override;

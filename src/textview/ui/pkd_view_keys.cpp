@@ -200,7 +200,6 @@ void CPkdView::SetSelectionCharFormat(const textview::CharFormat& format) {
     m_edit->SetSelectionCharFormat(cf);
 }
 
-std::string CPkdView::GetTextRange(long from, long to) const { return m_edit->GetTextRange(from, to); }
 
 bool CPkdView::EditCommand(int id) { return m_edit->OnEditCommand(id); }
 

@@ -4,6 +4,7 @@
 #include "platform/sjis.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace test {
 
@@ -106,7 +107,8 @@ void FakeTextControl::Replace(long from, long to, std::vector<Char> chars) {
     m_firstVisible = std::min(m_firstVisible, std::max(0, GetLineCount() - 1));
 }
 
-void FakeTextControl::ReplaceSel(std::string_view sjis, bool) {
+void FakeTextControl::ReplaceSel(std::string_view sjis, bool canUndo) {
+    ++(canUndo ? undoableReplaces : plainReplaces);
     long from = 0, to = 0;
     GetSel(from, to);
     Replace(from, to, CharsOf(sjis, FormatAt(from)));
@@ -154,16 +156,45 @@ void FakeTextControl::LineScroll(int lines, int) {
     m_firstVisible = std::clamp(m_firstVisible + lines, 0, last);
 }
 
-std::string FakeTextControl::GetTextRange(long from, long to) const {
-    std::string bytes;
-    for (long i = Clamp(from), end = Clamp(to); i < end; ++i) AppendCode(bytes, m_chars[static_cast<std::size_t>(i)].code);
-    return bytes;
-}
-
 std::string FakeTextControl::Text() const {
     std::string text;
     for (const Char& c : m_chars) AppendCode(text, c.code);
     return text;
+}
+
+std::string FakeTextControl::GetTextRange(long from, long to) const {
+    from = Clamp(from);
+    to = to < 0 ? GetTextLength() : Clamp(to);
+    std::string bytes;
+    for (long i = from; i < to; ++i) AppendCode(bytes, m_chars[static_cast<std::size_t>(i)].code);
+    return bytes;
+}
+
+long FakeTextControl::FindText(long from, long to, std::string_view sjis, bool matchCase, bool wholeWord,
+                               long* matchEnd) const {
+    *matchEnd = -1;
+    from = Clamp(from);
+    to = to < 0 ? GetTextLength() : Clamp(to);
+    const std::vector<Char> needle = CharsOf(sjis, Char{});
+    if (needle.empty()) return -1;
+    const auto same = [matchCase](std::uint16_t a, std::uint16_t b) {
+        if (matchCase || a > 0x7F || b > 0x7F) return a == b;
+        return std::tolower(a) == std::tolower(b);
+    };
+    const auto wordChar = [this](long i) {
+        if (i < 0 || i >= GetTextLength()) return false;
+        const std::uint16_t c = m_chars[static_cast<std::size_t>(i)].code;
+        return c > 0xFF || std::isalnum(c) || c == '_';
+    };
+    const long n = static_cast<long>(needle.size());
+    for (long at = from; at + n <= to; ++at) {
+        long k = 0;
+        while (k < n && same(m_chars[static_cast<std::size_t>(at + k)].code, needle[static_cast<std::size_t>(k)].code)) ++k;
+        if (k < n || (wholeWord && (wordChar(at - 1) || wordChar(at + n)))) continue;
+        *matchEnd = at + n;
+        return at;
+    }
+    return -1;
 }
 
 template <typename Apply> void FakeTextControl::Format(long from, long to, Apply apply) {

@@ -98,6 +98,11 @@ public:
     std::string GetTextRange(long from, long to) const override;
     bool EditCommand(int id) override;
     int TrackPopupMenu(const std::vector<textview::PopupRow>& rows, POINT screen) override;
+    // As the control's search: at character starts, ASCII letters in either
+    // case without matchCase, a whole word bounded by no letter, digit,
+    // '_' or double-byte character.
+    long FindText(long from, long to, std::string_view sjis, bool matchCase, bool wholeWord,
+                  long* matchEnd) const override;
     void SetTimer(int id, int elapseMs) override { timers[id] = elapseMs; }
     void KillTimer(int id) override { timers.erase(id); }
     void SetMainCaption(std::string_view sjis) override { captions.emplace_back(sjis); }
@@ -138,6 +143,9 @@ public:
     bool selectionHidden = false;
     bool autoWordSelection = false;
     int undoLimit = 100;
+    // The ReplaceSel calls, by whether they could be undone.
+    int undoableReplaces = 0;
+    int plainReplaces = 0;
     int visibleLines = 20;
     // The keys and characters handed to default processing, in order.
     std::vector<unsigned> defaultKeys;

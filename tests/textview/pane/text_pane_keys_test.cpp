@@ -193,7 +193,7 @@ TEST_F(TextPaneKeys, FunctionKeysReachTheirOperations) {
     EXPECT_EQ(control.defaultKeys, std::vector<unsigned>{VK_F4}) << "F4 goes on";
     pane.find_repeat = 1;
     pane.OnKeyDown(VK_F3, 1, 0);
-    EXPECT_EQ(pane.find_repeat, 0) << "F3 searches anew";
+    EXPECT_EQ(pane.find_repeat, 1) << "F3 clears the flag first, so find-next searches (and sets it) anew";
     pane.OnKeyDown(VK_F8, 1, 0);
     EXPECT_EQ(control.defaultKeys.size(), 1u) << "F3 and F8 are taken";
 }

@@ -1,0 +1,56 @@
+#pragma once
+// The text pane's find and replace, the parts that need no control: the
+// byte walks that turn offsets of a searched window or of the document's
+// own text into control positions (a double-byte character is one
+// position, and so is a CR LF pair), the typed forms of the search texts,
+// the "name:value" rule of table searches and the replace-all pass over a
+// whole text. The pane (text_pane_search_*.cpp) reads the control and
+// moves its selection around them.
+
+#include "doc/text_search.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace textview::search {
+
+// Bytes 0x01 and 0x03 (the engine's forms of '%' and '&') back as typed.
+std::string TypedForm(std::string text);
+
+// The control positions of the first `bytes` bytes of `text`: a lead byte
+// takes its trail byte with it, and CR LF is one paragraph end.
+long PositionsOfBytes(std::string_view text, std::size_t bytes);
+// The byte offset where position `pos` of `text` begins (same walk); the
+// text's length when it holds fewer positions.
+std::size_t BytesOfPositions(std::string_view text, long pos);
+
+// The lines an unwrapped control makes of `text`: one more at each CR LF,
+// lone CR, lone LF and soft break (0x0B). None of them is ever a trail
+// byte, so the count needs no character walk and runs at memory speed.
+long LineBreaksOf(std::string_view text);
+
+// The value a table or rich-text search text of the form name ':' value
+// looks for: the text after the first ':' at index 1 or later that no '\'
+// precedes, when it is at least two bytes long and the text does not begin
+// with '&' (typed or as byte 3). Otherwise the text itself.
+std::string ValueAfterName(const std::string& text);
+
+// The whole text with every hit of the prepared pattern replaced, in one
+// pass over it; `options` as searchText takes them (the replace bit is
+// added). A pattern without a line end is run over the text in parts of
+// about 256 KB cut after a paragraph end, and `stopRequested` is asked
+// after each part (and after the whole text). `stopped` when it said yes
+// (the text is then not to be used); `outOfMemory` when no buffer for the
+// result could be had.
+struct ReplaceAllResult {
+    std::string text;
+    int count = 0;
+    bool stopped = false;
+    bool outOfMemory = false;
+};
+ReplaceAllResult ReplaceAll(std::string_view text, std::string_view pattern, std::string_view replacement,
+                            int options, const std::function<bool()>& stopRequested);
+
+}  // namespace textview::search
