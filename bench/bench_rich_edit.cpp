@@ -25,6 +25,7 @@
 
 #include "ja_corpus.h"
 #include "peak_memory.h"
+#include "qt_bench_main.h"
 #include "timing_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -252,14 +253,4 @@ void printRatios(const TimingReporter& times) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    InterleavedArgs args(argc, argv, 5);
-    benchmark::Initialize(&args.argc(), args.argv());
-    TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatios(reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runQtBenchmarks(argc, argv, false, printRatios, 5); }

@@ -16,14 +16,15 @@
 
 namespace bench {
 
-inline int runQtBenchmarks(int argc, char** argv, bool freshHome, const std::function<void(const TimingReporter&)>& printRatios) {
+inline int runQtBenchmarks(int argc, char** argv, bool freshHome, const std::function<void(const TimingReporter&)>& printRatios,
+                           int rounds = 3) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     char home[] = "/tmp/duopan-bench-XXXXXX";
     if (!mkdtemp(home)) return 2;
     setenv("DUOPAN_HOME", home, 1);
     if (freshHome) setenv("HOME", home, 1);
     QApplication app(argc, argv);
-    InterleavedArgs args(argc, argv, 3);
+    InterleavedArgs args(argc, argv, rounds);
     benchmark::Initialize(&args.argc(), args.argv());
     TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

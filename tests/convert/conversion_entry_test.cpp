@@ -1,6 +1,6 @@
 // The conversion entry over real files: limits, the binary test, previews
 // and the failure texts, with the document's settings in the conversion.
-#include "convert/conversion_entry.h"
+#include "convert/conversion_fixture.h"
 
 #include "platform/host_path.h"
 #include "res/string_ids.h"
@@ -16,28 +16,9 @@ namespace {
 
 using convert::Conversion;
 
-class ConversionEntry : public ::testing::Test {
+class ConversionEntry : public test::ConversionFixture {
 protected:
-    test::TempDir files;
-    std::vector<char> buf = std::vector<char>(1048576 + 9000, 'x');
-    Conversion c;
-
-    void SetUp() override {
-        c.settings.indata = 512000;
-        c.settings.outdata = 1048576;
-        c.out = {buf.data(), buf.size(), 0};
-    }
-    // Converts a file of that name and content as the document would with
-    // the kind `kind`; the text.
-    std::string convert(const std::string& name, const std::string& data, int kind) {
-        test::writeHostFile(files / name, data);
-        c.kind = kind;
-        c.doc_kind = kind;
-        const int length = convert::convertFile(c, platform::toSystemPath(files / name));
-        EXPECT_EQ(length, c.out_pos());
-        EXPECT_EQ(buf[static_cast<std::size_t>(length)], 0);
-        return std::string(buf.data(), static_cast<std::size_t>(length));
-    }
+    std::string convert(const std::string& name, const std::string& data, int kind) { return convertFile(name, data, kind); }
     static std::string omitted() { return res::LoadString(res::kStrDataOmitted); }
 };
 

@@ -2,7 +2,7 @@
 // pictures and programs: a real archive made by python's zipfile, headers
 // built field by field for the dates, data descriptors and LZH name
 // pieces, and damaged archives.
-#include "convert/conversion_entry.h"
+#include "convert/conversion_fixture.h"
 
 #include "platform/host_path.h"
 #include "support/temp_dir.h"
@@ -54,26 +54,10 @@ std::string lzhLevel2(const std::vector<std::pair<char, std::string>>& pieces, c
     return h + ext + data;
 }
 
-class Listings : public ::testing::Test {
+class Listings : public test::ConversionFixture {
 protected:
-    test::TempDir files;
-    std::vector<char> buf = std::vector<char>(1048576 + 9000, 'x');
-    Conversion c;
-
-    void SetUp() override {
-        c.settings.indata = 512000;
-        c.settings.outdata = 1048576;
-        c.out = {buf.data(), buf.size(), 0};
-    }
-    std::string listed(const std::string& name, int kind) {
-        c.kind = c.doc_kind = kind;
-        const int length = convert::convertFile(c, platform::toSystemPath(files / name));
-        return std::string(buf.data(), static_cast<std::size_t>(length));
-    }
-    std::string listed(const std::string& name, const std::string& data, int kind) {
-        test::writeHostFile(files / name, data);
-        return listed(name, kind);
-    }
+    std::string listed(const std::string& name, int kind) { return convertFile(name, kind); }
+    std::string listed(const std::string& name, const std::string& data, int kind) { return convertFile(name, data, kind); }
 };
 
 TEST_F(Listings, ARealArchiveListsSizesRatiosDatesAndNamesWithItsTotals) {
