@@ -125,6 +125,10 @@ void CSearchDialogs::OpenSearchDialog(const textview::SearchDialogFields& fields
     search_dlg = dlg;
     dlg->InitDialog();
     dlg->show();
+    // A modeless dialog opened by a command takes the keyboard: the search
+    // text typed next goes into its field, not into the pane.
+    dlg->raise();
+    dlg->activateWindow();
     dlg->AttachView(std::move(call));
     if (m_pane) {
         const int paneRight = m_pane->mapToGlobal(QPoint(m_pane->width(), 0)).x();

@@ -20,6 +20,7 @@
 #include "res/string_table.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -68,7 +69,12 @@ TEST_F(FindInTextPane, CtrlFOpensTheDialogWhoseButtonsFindTheWordAndNotItsBytesA
     const QRect placed = Dialog()->frameGeometry();
     EXPECT_EQ(placed.left() + placed.width(), pane->mapToGlobal(QPoint(pane->width(), 0)).x() - 30)
         << "30 pixels in from the pane's right edge";
-    Dialog()->m_findEdit->setText(QString::fromUtf8("表示"));
+    ASSERT_TRUE(test::waitUntil([this] { return QApplication::focusWidget() == Dialog()->m_findEdit; }))
+        << "the dialog takes the keyboard, so the search text is typed into its field";
+    QInputMethodEvent typed;  // as an input method commits the word
+    typed.setCommitString(QString::fromUtf8("表示"));
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &typed);
+    EXPECT_EQ(control().GetTextLength(), static_cast<long>(platform::sjisToUtf16(kLine).size()) - 1) << "the pane got no keys";
     Press(33089);
     EXPECT_EQ(Sel(), std::make_pair(6L, 8L));
     EXPECT_EQ(control().GetTextRange(6, 8), platform::utf8ToSjis("表示"));
