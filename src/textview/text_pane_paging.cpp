@@ -19,7 +19,7 @@ constexpr int kGridStyle = 3;
 constexpr int kTableKind = 33;
 
 // The save question of a paged text: its "%s" becomes the file's name.
-std::string SavePagedTextQuestion(const std::string& name) {
+std::string savePagedTextQuestion(const std::string& name) {
     std::string text(res::LoadStr(res::kStrSaveTextQuestion));
     const std::size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, name);
@@ -59,7 +59,7 @@ void TextPaneModel::PageCommand(int dir) {
 
 bool TextPaneModel::LeaveEditedPage() {
     if (!m_control.GetModify()) return true;
-    const int answer = m_doc.ui ? m_doc.ui->messageBox(SavePagedTextQuestion(last_path), res::LoadStr(res::kStrTextUpdateTitle),
+    const int answer = m_doc.ui ? m_doc.ui->messageBox(savePagedTextQuestion(last_path), res::LoadStr(res::kStrTextUpdateTitle),
                                                        platform::MB_YESNOCANCEL)
                                 : platform::IDNO;
     if (answer == platform::IDNO) return true;

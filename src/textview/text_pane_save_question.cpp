@@ -16,7 +16,7 @@ namespace {
 
 // The pattern with each "%s" replaced by the next argument in turn; the
 // arguments are names and may hold "%" themselves.
-std::string FillIn(std::string_view pattern, std::initializer_list<std::string_view> args) {
+std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> args) {
     std::string out;
     auto next = args.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -30,7 +30,7 @@ std::string FillIn(std::string_view pattern, std::initializer_list<std::string_v
     return out;
 }
 
-std::string LowerTail(const std::string& s, std::size_t n) {
+std::string lowerTail(const std::string& s, std::size_t n) {
     std::string t = s.size() >= n ? s.substr(s.size() - n) : s;
     for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return t;
@@ -41,7 +41,7 @@ constexpr int kPlainTextKind = 9;
 
 
 // Kinds whose content is saved under its own name.
-bool SavesUnderOwnName(int kind) {
+bool savesUnderOwnName(int kind) {
     using namespace convert;
     return kind == kKindText || kind == kKindFormattedText || kind == kKindCsv ||
            (kind >= kKindBmp && kind <= kKindUserPictureLast);
@@ -58,7 +58,7 @@ void TextPaneModel::AskToSave(const std::string& shownBefore) {
         else if (last_path.back() == '\\') last_path += "temp.txt";
         else last_path += "\\temp.txt";
     }
-    const std::string tail = LowerTail(last_path, 3);
+    const std::string tail = lowerTail(last_path, 3);
     if (tail == "rtf" || tail == "rtz") {
         AskToSaveRichText(last_path);
         return;
@@ -69,7 +69,7 @@ void TextPaneModel::AskToSave(const std::string& shownBefore) {
         shown_path = last_path;
         kind = convert::kKindCsv;
     }
-    if (!SavesUnderOwnName(kind)) last_path = TextSaveName(last_path);
+    if (!savesUnderOwnName(kind)) last_path = TextSaveName(last_path);
     AskToSaveText(last_path);
 }
 
@@ -78,7 +78,7 @@ void TextPaneModel::AskToSaveText(const std::string& name) {
     // A running key macro gets No without a box.
     int answer = platform::IDNO;
     if (m_doc.macro_state == 1) SettleSaveAnswer(answer);
-    else answer = AskSaveQuestion(FillIn(res::LoadStr(table ? res::kStrSaveCsvQuestion : res::kStrSaveTextQuestion), {name}));
+    else answer = AskSaveQuestion(fillIn(res::LoadStr(table ? res::kStrSaveCsvQuestion : res::kStrSaveTextQuestion), {name}));
     if (answer == platform::IDCANCEL) return;
     if (answer == platform::IDYES && !SaveEditedText(name, table)) {
         KeepUnsavedEdit();
@@ -140,7 +140,7 @@ void TextPaneModel::AskToSaveRichText(const std::string& name) {
     std::string stem = CPkdDoc::SplitPath(name, 6);
     if (stem.size() >= 2 && stem[stem.size() - 2] == '#') stem.resize(stem.size() - 2);
     const std::string ext = name.size() >= 3 ? name.substr(name.size() - 3) : name;
-    const int answer = AskSaveQuestion(FillIn(res::LoadStr(res::kStrSaveRtfQuestion), {stem, ext}));
+    const int answer = AskSaveQuestion(fillIn(res::LoadStr(res::kStrSaveRtfQuestion), {stem, ext}));
     if (answer == platform::IDCANCEL) return;
     if (answer == platform::IDYES) {
         if (m_doc.toolbar_alt == 2) m_doc.toolbar_alt = 1;

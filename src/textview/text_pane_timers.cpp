@@ -18,7 +18,7 @@ constexpr int kPaneRearmMs = 1000;
 constexpr int kHandOverMs = 10;
 
 // The keys and the click (999) that stop an insertion and go to the list.
-bool IsHandOver(int hitMark) { return hitMark == 40 || hitMark == 38 || hitMark == 37 || hitMark == 999; }
+bool isHandOver(int hitMark) { return hitMark == 40 || hitMark == 38 || hitMark == 37 || hitMark == 999; }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ bool TextPaneModel::OnTimer(int id) {
         m_control.HideSelection(false);
         UnlockRedraw();
         m_control.ShowWaitCursor(false);
-        if (IsHandOver(m_doc.hit_mark)) m_control.SetTimer(kTimerKeyHandOver, kHandOverMs);
+        if (isHandOver(m_doc.hit_mark)) m_control.SetTimer(kTimerKeyHandOver, kHandOverMs);
         else m_doc.hit_mark = 0;
         m_control.SetModify(false);
         return true;
