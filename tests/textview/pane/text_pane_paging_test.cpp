@@ -26,7 +26,7 @@ protected:
     void ExpectShownPage(const char* step) {
         const std::size_t from = static_cast<std::size_t>(pane.page_start);
         ASSERT_LE(from, static_cast<std::size_t>(pane.page_end)) << step;
-        EXPECT_EQ(control.Text(), test::AsControlText(big.substr(from, static_cast<std::size_t>(pane.page_end) - from))) << step;
+        EXPECT_EQ(control.Text(), test::asControlText(big.substr(from, static_cast<std::size_t>(pane.page_end) - from))) << step;
         EXPECT_FALSE(control.GetModify()) << step;
     }
     std::string RangePane() { return ui.statusTexts(1).empty() ? std::string() : ui.statusTexts(1).back(); }

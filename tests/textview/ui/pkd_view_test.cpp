@@ -34,10 +34,10 @@
 
 namespace {
 
-std::string Sjis(std::string_view utf8) { return platform::utf8ToSjis(utf8); }
+std::string sjis(std::string_view utf8) { return platform::utf8ToSjis(utf8); }
 
 // The control's text has one CR per paragraph end where the text had CR LF.
-std::string AsControlText(std::string text) {
+std::string asControlText(std::string text) {
     for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 1)) text.erase(at + 1, 1);
     return text;
 }
@@ -45,7 +45,7 @@ std::string AsControlText(std::string text) {
 const std::string kRtfHeader = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Courier;}{\\f1 Arial;}}";
 
 // A rich text of exactly `size` bytes: numbered paragraphs, padded.
-std::string RtfOfSize(std::size_t size) {
+std::string rtfOfSize(std::size_t size) {
     std::string text = kRtfHeader;
     for (int n = 1; text.size() + 40 < size; ++n) text += "\\pard\\f1\\fs20 paragraph " + std::to_string(n) + "\\par\r\n";
     text += "\\pard end";
@@ -92,9 +92,9 @@ protected:
 
 TEST_F(PkdViewTest, ShiftJisTextWithCrLfAndTabsShowsWithItsLines) {
     doc.outdata = 5000000;
-    const std::string text = Sjis("一行目\tタブの後\r\nline 2\r\n\r\n\t表\\示\tlast");
+    const std::string text = sjis("一行目\tタブの後\r\nline 2\r\n\r\n\t表\\示\tlast");
     Show(text, 9);
-    EXPECT_EQ(ControlText(), AsControlText(text));
+    EXPECT_EQ(ControlText(), asControlText(text));
     EXPECT_EQ(view.control().GetLineCount(), 4);
     EXPECT_FALSE(view.control().GetModify());
     EXPECT_EQ(doc.doc_state, doc::kDocFileShown + 1) << "each text load counts";
@@ -114,9 +114,9 @@ TEST_F(PkdViewTest, HeadOnlyShowsTheFirst8000Bytes) {
 
 TEST_F(PkdViewTest, ReadBackRoundTripsCrLfTextByteForByte) {
     const std::string texts[] = {
-        Sjis("一\r\n二\r\n"),             // ends in a line end
-        Sjis("a\r\n\r\nb"),               // an empty line, no final line end
-        Sjis("表示\\\r\n\tx\r\n\r\n"),    // a trail byte 0x5C and a TAB
+        sjis("一\r\n二\r\n"),             // ends in a line end
+        sjis("a\r\n\r\nb"),               // an empty line, no final line end
+        sjis("表示\\\r\n\tx\r\n\r\n"),    // a trail byte 0x5C and a TAB
         "single",
     };
     for (const std::string& text : texts) {
@@ -130,7 +130,7 @@ TEST_F(PkdViewTest, ReadBackRoundTripsCrLfTextByteForByte) {
 
 TEST_F(PkdViewTest, ReadBackGrowsTheBufferForTextLongerThanItsCapacity) {
     doc.outdata = 5000000;  // no paging
-    const std::string text = Sjis("全角の行\r\n");
+    const std::string text = sjis("全角の行\r\n");
     std::string whole;
     while (whole.size() < 300000) whole += text;
     Show(whole, 9);
@@ -171,7 +171,7 @@ TEST_F(PkdViewTest, AShortRichTextShowsAtOnceWithItsLineCount) {
 }
 
 TEST_F(PkdViewTest, ARichTextOf500000BytesStreams205000AtOnceAndTheRestLater) {
-    const std::string rtf = RtfOfSize(500000);
+    const std::string rtf = rtfOfSize(500000);
     OpenRichText(rtf);
     EXPECT_TRUE(view.IsTimerRunning(kTimerLongText));
     EXPECT_EQ(view.model().first_part_end, 205000);
@@ -198,7 +198,7 @@ TEST_F(PkdViewTest, ARichTextOf500000BytesStreams205000AtOnceAndTheRestLater) {
 }
 
 TEST_F(PkdViewTest, ALongerRichTextStreamsToIts60thMarkAndIsInsertedInParts) {
-    const std::string rtf = RtfOfSize(500001);
+    const std::string rtf = rtfOfSize(500001);
     OpenRichText(rtf);
     const int end = view.model().first_part_end;
     EXPECT_EQ(rtf.compare(static_cast<std::size_t>(end) - 4, 4, "\\par"), 0);
@@ -216,7 +216,7 @@ TEST_F(PkdViewTest, ALongerRichTextStreamsToIts60thMarkAndIsInsertedInParts) {
 }
 
 TEST_F(PkdViewTest, EscDuringTheInsertionLeavesTheBannerBetweenTheParts) {
-    const std::string rtf = RtfOfSize(900000);
+    const std::string rtf = rtfOfSize(900000);
     OpenRichText(rtf);
     ui.pushKey(platform::VK_ESCAPE);
     view.OnTimer(kTimerLongText);
@@ -229,7 +229,7 @@ TEST_F(PkdViewTest, EscDuringTheInsertionLeavesTheBannerBetweenTheParts) {
 }
 
 TEST_F(PkdViewTest, ANewUpdateKillsAPendingCompletion) {
-    OpenRichText(RtfOfSize(300000));
+    OpenRichText(rtfOfSize(300000));
     ASSERT_TRUE(view.IsTimerRunning(kTimerLongText));
     OpenFile("plain.txt", "plain");
     EXPECT_FALSE(view.IsTimerRunning(kTimerLongText));
@@ -245,7 +245,7 @@ TEST_F(PkdViewTest, EditedContentAsksBeforeItIsReplaced) {
     Show("second", 9, "C:\\docs\\second.txt");
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_NE(ui.boxes()[0].text.find("C:\\docs\\first.txt"), std::string::npos);
-    EXPECT_EQ(ui.boxes()[0].text.rfind(Sjis("内容が変更されています。テキストファイル\n"), 0), 0u);
+    EXPECT_EQ(ui.boxes()[0].text.rfind(sjis("内容が変更されています。テキストファイル\n"), 0), 0u);
     EXPECT_EQ(ui.boxes()[0].caption, res::LoadStr(res::kStrTextUpdateTitle));
     EXPECT_EQ(ui.boxes()[0].flags, static_cast<unsigned>(platform::MB_YESNOCANCEL));
     EXPECT_FALSE(view.control().GetModify()) << "No drops the edits";
@@ -334,11 +334,11 @@ TEST_F(PkdViewTest, ExpandingASelectionEndingAtALineStartLeavesThatLine) {
 }
 
 TEST_F(PkdViewTest, WideBlankMarksComeOffAgainButABoxOfTheTextStays) {
-    const std::string text = Sjis("全角　空白と□の箱　");
+    const std::string text = sjis("全角　空白と□の箱　");
     Show(text, 9);
     view.control().SetSel(0, 0);
     view.model().ShowWideSpaces(1);
-    EXPECT_EQ(ControlText(), Sjis("全角□空白と□の箱□"));
+    EXPECT_EQ(ControlText(), sjis("全角□空白と□の箱□"));
     view.control().SetSel(0, 0);
     view.model().ShowWideSpaces(0);
     EXPECT_EQ(ControlText(), text);
@@ -354,7 +354,7 @@ TEST_F(PkdViewTest, TheFaceTextGivesTheCharacterSet) {
         {"Gothic#", "Gothic", 0x80},            // a trailing "#": Shift-JIS
         {"Arial[pA2]", "Arial", 0},              // the code's character set
         {"Courier New", "Courier New", 1},       // the default set
-        {Sjis("ＭＳ"), Sjis("ＭＳ"), 0x80},     // a double-byte face of four bytes
+        {sjis("ＭＳ"), sjis("ＭＳ"), 0x80},     // a double-byte face of four bytes
         {"AB", "AB", 1},                         // shorter than five bytes
         {"", "", 1},
     };
@@ -383,7 +383,7 @@ TEST_F(PkdViewTest, AJumpRequestSelectsTheLineUpTo90Characters) {
 }
 
 TEST_F(PkdViewTest, AnArrowKeyDuringTheInsertionGoesToTheListAfterwards) {
-    OpenRichText(RtfOfSize(700000));
+    OpenRichText(rtfOfSize(700000));
     ui.pushKey(platform::VK_DOWN);
     view.OnTimer(kTimerLongText);
     EXPECT_EQ(doc.hit_mark, platform::VK_DOWN);
@@ -404,7 +404,7 @@ TEST_F(PkdViewTest, TheRelayoutOfLongTextsKeepsEveryClipboardFormat) {
     std::string text;
     while (text.size() < 60000) text += "  indented line of the text\r\n";
     Show(text, 9);
-    EXPECT_EQ(AsControlText(text), ControlText());
+    EXPECT_EQ(asControlText(text), ControlText());
     const QMimeData* now = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->text(), QStringLiteral("kept text"));
