@@ -171,7 +171,7 @@ void TextPaneModel::OpenBracketReference(const std::string& word) {
     const int savedWrap = m_doc.wrap;
     const int savedKind = m_doc.doc_kind;
     m_doc.wrap = 1;
-    if (m_doc.FileTypeOfName(path) == 99) {
+    if (m_doc.FileTypeOfName(path) == convert::kKindUnknown) {
         platform::File file(path, platform::File::Mode::Read);
         if (!file.isOpen()) {
             m_doc.wrap = savedWrap;

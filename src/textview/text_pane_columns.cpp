@@ -56,7 +56,7 @@ int TextPaneModel::ColumnOfChar(long pos, int lineDelta) {
     options.width = ColumnWidth(pos, true);
     options.stops = TabStopsOfLine(line, view_kind == convert::kKindRichText);
     options.tabsAsChars = tabsAsChars;
-    options.gridStyle = table_layout == 3;
+    options.gridStyle = table_layout == textview::table::kGridStyle;
     const textview::ColumnOfCharResult r =
         textview::ColumnOfChar(m_control.GetLine(line, textview::kLineReadMax), static_cast<int>(pos - start), options);
     field_index = r.field;

@@ -41,8 +41,6 @@ constexpr int kFillerLineTwips = 300;  // 20 pixels at 96 dots an inch
 constexpr int kExactSpacing = 4;
 constexpr const char* kWideBlank = "\x81\x40";  // "　" in Shift-JIS
 
-bool isImageKind(int kind) { return kind >= convert::kKindBmp && kind <= convert::kKindPictureSpare2; }
-
 // The multiple of the rows that enlargement by the step writes.
 std::int64_t enlargedRows(int step) {
     const std::int64_t m = textview::enlargeFactor(step);
@@ -106,7 +104,7 @@ void TextPaneModel::FitImageToWindow(int mode, const BITMAPINFOHEADER& h) {
 }
 
 void TextPaneModel::DrawImage(int mode) {
-    if (!isImageKind(view_kind) || dib_bits_cap <= 3 || mode == 5) {
+    if (!convert::isPictureBlockKind(view_kind) || dib_bits_cap <= 3 || mode == 5) {
         RedrawAsContent(mode);
         return;
     }

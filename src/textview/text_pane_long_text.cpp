@@ -120,7 +120,7 @@ void TextPaneModel::InsertLongText() {
     const std::string_view text(m_doc.text_buf.data(), static_cast<std::size_t>(total));
     const std::string_view header = textview::rtfHeader(text);
     const int headerEnd = static_cast<int>(header.size());
-    const bool keepEnd = table_layout == 3 && view_kind == convert::kKindCsv;
+    const bool keepEnd = table_layout == textview::table::kGridStyle && view_kind == convert::kKindCsv;
     textview::PartFormat format;
     bool haveFormat = false;
     bool stopped = false;

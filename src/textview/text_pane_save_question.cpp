@@ -36,10 +36,6 @@ std::string lowerTail(const std::string& s, std::size_t n) {
     return t;
 }
 
-constexpr int kRichTextKind = 4;
-constexpr int kPlainTextKind = 9;
-
-
 // Kinds whose content is saved under its own name.
 bool savesUnderOwnName(int kind) {
     using namespace convert;
@@ -94,7 +90,7 @@ bool TextPaneModel::SaveEditedText(const std::string& name, bool table) {
         return SayCannotSaveYet();
     // A wholly shown table reads back as plain lines; the ".csv" save
     // turns their TABs into commas.
-    const int kind = table ? kPlainTextKind : m_doc.FileTypeOfName(name);
+    const int kind = table ? convert::kKindText : m_doc.FileTypeOfName(name);
     return SyncControlToDocument(kind, 1) == 0 && m_doc.SaveDocumentFile(name, 0) == 0;
 }
 
@@ -107,8 +103,8 @@ bool TextPaneModel::SaveEditedRichText(const std::string& name) {
     // conversion, a message) is not the file.
     std::string rtf;
     if (rich_text_in_control) rtf = m_control.StreamOutRtf();
-    else if (view_kind != kRichTextKind || !rtf_view) return SayCannotSaveYet();
-    else if (SyncControlToDocument(kPlainTextKind, 1) == 0)
+    else if (view_kind != convert::kKindRichText || !rtf_view) return SayCannotSaveYet();
+    else if (SyncControlToDocument(convert::kKindText, 1) == 0)
         rtf.assign(m_doc.text_buf.data(), static_cast<std::size_t>(m_doc.text_len));
     else return false;
     // The save core copies the rich text from the pane's work file.
