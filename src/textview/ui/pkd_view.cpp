@@ -69,13 +69,13 @@ DWORD appendToString(std::uintptr_t cookie, BYTE* buf, long cb, long* pcb) {
 // The Windows scroll code of a scroll bar action; -1 for none.
 int scrollCodeOf(int action) {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return 0;
-    case QAbstractSlider::SliderSingleStepAdd: return 1;
-    case QAbstractSlider::SliderPageStepSub: return 2;
-    case QAbstractSlider::SliderPageStepAdd: return 3;
-    case QAbstractSlider::SliderMove: return 5;
-    case QAbstractSlider::SliderToMinimum: return 6;
-    case QAbstractSlider::SliderToMaximum: return 7;
+    case QAbstractSlider::SliderSingleStepSub: return textview::kScrollLineUp;
+    case QAbstractSlider::SliderSingleStepAdd: return textview::kScrollLineDown;
+    case QAbstractSlider::SliderPageStepSub: return textview::kScrollPageUp;
+    case QAbstractSlider::SliderPageStepAdd: return textview::kScrollPageDown;
+    case QAbstractSlider::SliderMove: return textview::kScrollThumbTrack;
+    case QAbstractSlider::SliderToMinimum: return textview::kScrollTop;
+    case QAbstractSlider::SliderToMaximum: return textview::kScrollBottom;
     default: return -1;
     }
 }
@@ -131,11 +131,11 @@ CPkdView::~CPkdView() {
 void CPkdView::WatchScrollBar(QScrollBar* bar, bool vertical) {
     connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, vertical](int action) {
         const int code = scrollCodeOf(action);
-        if (code >= 0) m_model.OnScroll(vertical, code, code == 5 ? bar->sliderPosition() : bar->value());
+        if (code >= 0) m_model.OnScroll(vertical, code, code == textview::kScrollThumbTrack ? bar->sliderPosition() : bar->value());
     });
     connect(bar, &QAbstractSlider::sliderReleased, this, [this, bar, vertical] {
-        m_model.OnScroll(vertical, 4, bar->value());
-        m_model.OnScroll(vertical, 8, bar->value());
+        m_model.OnScroll(vertical, textview::kScrollThumbPosition, bar->value());
+        m_model.OnScroll(vertical, textview::kScrollEnded, bar->value());
     });
 }
 
