@@ -8,6 +8,7 @@
 #include "app/program_fixture.h"
 #include "convert/file_kind.h"
 #include "doc/list_layout.h"
+#include "doc/view_command.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/encoding.h"
 #include "platform/framework_ids.h"
@@ -249,7 +250,7 @@ TEST_F(TextPaneKeysFrame, ARightClickOnTheStatusStripSendsTheMediaCodeAndOpensNo
     // dx = pane.left - frame.left + x - 5, dy = pane.top + y - frame.bottom
     const int x = ruler.left + 10 + 5 - (paneTop.x() - frame.left());
     const int y = frame.top() + frame.height() - 3 - paneTop.y();
-    doc().view_cmd = 0;
+    doc().view_cmd = doc::kViewCmdNone;
     bool menuOpened = false;
     QTimer::singleShot(100, [&menuOpened] {
         if (QWidget* popup = QApplication::activePopupWidget()) {

@@ -6,6 +6,7 @@
 #include "convert/file_kind.h"
 #include "doc/list_layout.h"
 #include "doc/update_mode.h"
+#include "doc/view_command.h"
 #include "platform/encoding.h"
 #include "platform/framework_ids.h"
 #include "platform/status_pane.h"
@@ -381,7 +382,7 @@ TEST_F(TextPaneKeys, ARightClickOnTheStatusStripWorksItsZonesAndOpensNoMenu) {
         pane.OnRButtonDown(0, POINT{dx + 5 - (control.paneOnScreen.left - control.frameOnScreen.left),
                                     dy + control.frameOnScreen.bottom - control.paneOnScreen.top});
     };
-    doc.view_cmd = 0;
+    doc.view_cmd = doc::kViewCmdNone;
     clickAt(200 + 10, -3);
     EXPECT_EQ(doc.view_cmd, 395 + 10 * 265 / 225);
     EXPECT_EQ(doc.update_mode, doc::kUpdateText);

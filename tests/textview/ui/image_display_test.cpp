@@ -4,6 +4,7 @@
 // window, applies the orientation codes, converts palette pictures for
 // fine zoom, and shows a picture too tall for one display bitmap in bands.
 #include "codecs/image/picture.h"
+#include "convert/file_kind.h"
 #include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
 #include "doc/update_mode.h"
@@ -36,7 +37,7 @@ protected:
     void Show(const test::TestPicture& p, const std::string& name = "p.bmp") {
         codecs::image::Picture picture{p.info, p.rows};
         doc.TakeImage(std::move(picture));
-        doc.doc_kind = 12;
+        doc.doc_kind = convert::kKindBmp;
         doc.cur_path_1 = "C:\\pictures\\" + name;
         doc.active_side = 1;
         doc.doc_state = doc::kDocFileShown;
