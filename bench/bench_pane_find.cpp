@@ -82,7 +82,7 @@ void benchFind() {
                 if (got != at) std::exit(3);
                 return s;
             });
-        if (view.control().GetTextRange(found, found + textview::PositionsOf(*word)) != *word) {
+        if (view.control().GetTextRange(found, found + textview::positionsOf(*word)) != *word) {
             std::fprintf(stderr, "the pane did not select the hit\n");
             std::exit(3);
         }
@@ -136,7 +136,7 @@ void benchReplaceAll() {
             kRounds, ours, peer,
             [&] {
                 return secondsOf([&] {
-                    textview::search::ReplaceAllResult r = textview::search::ReplaceAll(text, word, with, options, {});
+                    textview::search::ReplaceAllResult r = textview::search::replaceAll(text, word, with, options, {});
                     if (r.count != hits) std::exit(4);
                     ourText = std::move(r.text);
                 });

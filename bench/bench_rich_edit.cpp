@@ -97,12 +97,12 @@ void measureLoad(benchmark::State& state, Load load) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_Load_Ours(benchmark::State& state) {
+void oursLoad(benchmark::State& state) {
     auto ctrl = shown<CRichEditCtrl>();
     measureLoad(state, [&](const std::string& bytes) { streamIn(*ctrl, bytes); });
 }
 
-void BM_Load_Peer(benchmark::State& state) {
+void peerLoad(benchmark::State& state) {
     auto peer = shown<QPlainTextEdit>();
     measureLoad(state, [&](const std::string& bytes) { peer->setPlainText(platform::ui::toQString(bytes)); });
 }
@@ -135,7 +135,7 @@ int peerLine(platform::ui::rich_edit::SjisEncoder& encoder, const QTextBlock& bl
     return static_cast<int>(bytes.size());
 }
 
-void BM_LineWalk_Ours(benchmark::State& state) {
+void oursLineWalk(benchmark::State& state) {
     auto ctrl = loadedCtrl();
     const int lines = ctrl->GetLineCount();
     char buf[kLineBuffer];
@@ -149,7 +149,7 @@ void BM_LineWalk_Ours(benchmark::State& state) {
     state.counters["lines"] = lines;
 }
 
-void BM_LineWalk_Peer(benchmark::State& state) {
+void peerLineWalk(benchmark::State& state) {
     auto doc = loadedDocument();
     platform::ui::rich_edit::SjisEncoder encoder;
     const int lines = doc->blockCount();
@@ -172,35 +172,35 @@ std::vector<int> randomBelow(int limit) {
     return values;
 }
 
-void BM_LineFromChar_Ours(benchmark::State& state) {
+void oursLineFromChar(benchmark::State& state) {
     auto ctrl = loadedCtrl();
     const std::vector<int> positions = randomBelow(static_cast<int>(ctrl->GetTextLength()));
     for (auto _ : state)
         for (int pos : positions) benchmark::DoNotOptimize(ctrl->LineFromChar(pos));
 }
 
-void BM_LineFromChar_Peer(benchmark::State& state) {
+void peerLineFromChar(benchmark::State& state) {
     auto doc = loadedDocument();
     const std::vector<int> positions = randomBelow(doc->characterCount() - 1);
     for (auto _ : state)
         for (int pos : positions) benchmark::DoNotOptimize(doc->findBlock(pos).blockNumber());
 }
 
-void BM_LineIndex_Ours(benchmark::State& state) {
+void oursLineIndex(benchmark::State& state) {
     auto ctrl = loadedCtrl();
     const std::vector<int> lines = randomBelow(ctrl->GetLineCount());
     for (auto _ : state)
         for (int line : lines) benchmark::DoNotOptimize(ctrl->LineIndex(line));
 }
 
-void BM_LineIndex_Peer(benchmark::State& state) {
+void peerLineIndex(benchmark::State& state) {
     auto doc = loadedDocument();
     const std::vector<int> lines = randomBelow(doc->blockCount());
     for (auto _ : state)
         for (int line : lines) benchmark::DoNotOptimize(doc->findBlockByNumber(line).position());
 }
 
-void BM_GetLine_Ours(benchmark::State& state) {
+void oursGetLine(benchmark::State& state) {
     auto ctrl = loadedCtrl();
     const std::vector<int> lines = randomBelow(ctrl->GetLineCount());
     char buf[kLineBuffer];
@@ -208,7 +208,7 @@ void BM_GetLine_Ours(benchmark::State& state) {
         for (int line : lines) benchmark::DoNotOptimize(ctrl->GetLine(line, buf, sizeof buf));
 }
 
-void BM_GetLine_Peer(benchmark::State& state) {
+void peerGetLine(benchmark::State& state) {
     auto doc = loadedDocument();
     platform::ui::rich_edit::SjisEncoder encoder;
     const std::vector<int> lines = randomBelow(doc->blockCount());
@@ -224,31 +224,31 @@ void loadSizes(benchmark::internal::Benchmark* b) {
 
 void queryCase(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime(); }
 
-BENCHMARK(BM_Load_Ours)->Apply(loadSizes);
-BENCHMARK(BM_Load_Peer)->Apply(loadSizes);
-BENCHMARK(BM_LineWalk_Ours)->Apply(queryCase);
-BENCHMARK(BM_LineWalk_Peer)->Apply(queryCase);
-BENCHMARK(BM_LineFromChar_Ours)->Apply(queryCase);
-BENCHMARK(BM_LineFromChar_Peer)->Apply(queryCase);
-BENCHMARK(BM_LineIndex_Ours)->Apply(queryCase);
-BENCHMARK(BM_LineIndex_Peer)->Apply(queryCase);
-BENCHMARK(BM_GetLine_Ours)->Apply(queryCase);
-BENCHMARK(BM_GetLine_Peer)->Apply(queryCase);
+BENCHMARK(oursLoad)->Apply(loadSizes);
+BENCHMARK(peerLoad)->Apply(loadSizes);
+BENCHMARK(oursLineWalk)->Apply(queryCase);
+BENCHMARK(peerLineWalk)->Apply(queryCase);
+BENCHMARK(oursLineFromChar)->Apply(queryCase);
+BENCHMARK(peerLineFromChar)->Apply(queryCase);
+BENCHMARK(oursLineIndex)->Apply(queryCase);
+BENCHMARK(peerLineIndex)->Apply(queryCase);
+BENCHMARK(oursGetLine)->Apply(queryCase);
+BENCHMARK(peerGetLine)->Apply(queryCase);
 
 void printRatios(const TimingReporter& times) {
     std::printf("\nRatios, ours / peer (QPlainTextEdit::setPlainText; the same queries on QTextDocument blocks):\n");
     for (const char* mb : {"10", "50"}) {
-        const std::string ours = std::string("BM_Load_Ours/") + mb, peer = std::string("BM_Load_Peer/") + mb;
+        const std::string ours = std::string("oursLoad/") + mb, peer = std::string("peerLoad/") + mb;
         times.printSpread(std::string("load ") + mb + " MB, time", ours, peer);
         times.printSpread(std::string("load ") + mb + " MB, peak memory", ours, peer, "peak_MB");
     }
     for (const char* query : {"LineWalk", "LineFromChar", "LineIndex", "GetLine"})
-        times.printSpread(std::string(query) + " 10 MB", std::string("BM_") + query + "_Ours",
-                          std::string("BM_") + query + "_Peer");
+        times.printSpread(std::string(query) + " 10 MB", std::string("ours") + query,
+                          std::string("peer") + query);
     // Growth: the 50 MB load over the 10 MB load (5.00 is linear), ours and
     // the peer's.
-    times.printSpread("ours 50 MB / 10 MB load (5.00 is linear)", "BM_Load_Ours/50", "BM_Load_Ours/10");
-    times.printSpread("peer 50 MB / 10 MB load", "BM_Load_Peer/50", "BM_Load_Peer/10");
+    times.printSpread("ours 50 MB / 10 MB load (5.00 is linear)", "oursLoad/50", "oursLoad/10");
+    times.printSpread("peer 50 MB / 10 MB load", "peerLoad/50", "peerLoad/10");
 }
 
 }  // namespace

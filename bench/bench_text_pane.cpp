@@ -36,7 +36,7 @@ const std::string& text(std::size_t mb) {
     return it->second;
 }
 
-void BM_Peer_SetPlainTextAndPaint(benchmark::State& state) {
+void peerSetPlainTextAndPaint(benchmark::State& state) {
     const std::string& shown = text(static_cast<std::size_t>(state.range(0)));
     const bench::PeakMemory peak;
     for (auto _ : state) {
@@ -50,7 +50,7 @@ void BM_Peer_SetPlainTextAndPaint(benchmark::State& state) {
     state.counters["peak_MB"] = peak.aboveStartMB();
 }
 
-void BM_Ours_PaneShowAndPaint(benchmark::State& state) {
+void oursPaneShowAndPaint(benchmark::State& state) {
     const std::string& shown = text(static_cast<std::size_t>(state.range(0)));
     const bench::PeakMemory peak;
     for (auto _ : state) {
@@ -66,20 +66,20 @@ void BM_Ours_PaneShowAndPaint(benchmark::State& state) {
     state.counters["peak_MB"] = peak.aboveStartMB();
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
+void sizes(benchmark::internal::Benchmark* b) {
     for (int mb : {10, 50})
         for (int wrap : {0, 1}) b->Args({mb, wrap});
     b->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 }
 
-BENCHMARK(BM_Peer_SetPlainTextAndPaint)->Apply(Sizes);
-BENCHMARK(BM_Ours_PaneShowAndPaint)->Apply(Sizes);
+BENCHMARK(peerSetPlainTextAndPaint)->Apply(sizes);
+BENCHMARK(oursPaneShowAndPaint)->Apply(sizes);
 
 void printRatios(const TimingReporter& times) {
     std::printf("\nRatios, pane / QPlainTextEdit, to the first painted screen:\n");
     for (const char* args : {"10/0", "10/1", "50/0", "50/1"}) {
-        const std::string ours = std::string("BM_Ours_PaneShowAndPaint/") + args;
-        const std::string peer = std::string("BM_Peer_SetPlainTextAndPaint/") + args;
+        const std::string ours = std::string("oursPaneShowAndPaint/") + args;
+        const std::string peer = std::string("peerSetPlainTextAndPaint/") + args;
         times.printSpread(std::string("MB/wrap ") + args + ", time", ours, peer);
         times.printSpread(std::string("MB/wrap ") + args + ", peak memory", ours, peer, "peak_MB");
     }

@@ -40,7 +40,7 @@ struct Key {
 };
 constexpr Key kKeys[] = {{Qt::Key_Down, ""}, {Qt::Key_PageDown, ""}, {Qt::Key_End, ""}, {Qt::Key_A, "a"}};
 
-void Press(QWidget& target, const Key& k) {
+void pressKey(QWidget& target, const Key& k) {
     QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, QString::fromLatin1(k.text));
     QApplication::sendEvent(&target, &press);
     QKeyEvent release(QEvent::KeyRelease, k.key, Qt::NoModifier, QString::fromLatin1(k.text));
@@ -98,38 +98,38 @@ Setup& setup() {
     return s;
 }
 
-void Run(benchmark::State& state, QWidget& target, QWidget& viewport) {
+void run(benchmark::State& state, QWidget& target, QWidget& viewport) {
     const Key& k = kKeys[state.range(0)];
     for (auto _ : state) {
-        Press(target, k);
+        pressKey(target, k);
         benchmark::DoNotOptimize(viewport.grab());
     }
 }
 
-void BM_Ours_PaneKey(benchmark::State& state) {
+void oursPaneKey(benchmark::State& state) {
     platform::ui::CRichEditCtrl& control = setup().pane->view->control();
-    Run(state, control, *control.viewport());
+    run(state, control, *control.viewport());
 }
 
-void BM_Peer_QTextEditKey(benchmark::State& state) {
+void peerQTextEditKey(benchmark::State& state) {
     QTextEdit& edit = setup().peer->edit;
-    Run(state, edit, *edit.viewport());
+    run(state, edit, *edit.viewport());
 }
 
-void Keys(benchmark::internal::Benchmark* b) {
+void keys(benchmark::internal::Benchmark* b) {
     for (int k = 0; k < static_cast<int>(std::size(kKeys)); ++k) b->Arg(k);
     b->Unit(benchmark::kMillisecond)->Iterations(100)->UseRealTime();
 }
 
-BENCHMARK(BM_Ours_PaneKey)->Apply(Keys);
-BENCHMARK(BM_Peer_QTextEditKey)->Apply(Keys);
+BENCHMARK(oursPaneKey)->Apply(keys);
+BENCHMARK(peerQTextEditKey)->Apply(keys);
 
 void printRatios(const TimingReporter& times) {
     std::printf("\nA key in a %d MB text to its painted frame, pane / QTextEdit:\n", kTextMB);
     const char* names[] = {"Down", "PgDn", "End", "typed a"};
     for (int k = 0; k < static_cast<int>(std::size(kKeys)); ++k) {
-        const std::string ours = "BM_Ours_PaneKey/" + std::to_string(k);
-        times.printSpread(names[k], ours, "BM_Peer_QTextEditKey/" + std::to_string(k));
+        const std::string ours = "oursPaneKey/" + std::to_string(k);
+        times.printSpread(names[k], ours, "peerQTextEditKey/" + std::to_string(k));
         if (const auto s = times.spreadOf(ours))
             std::printf("%-44s median %6.2f ms a key (a frame: 16.7 ms)\n", "", s->median);
     }

@@ -52,6 +52,10 @@ enum FileKind : int {
 
 // Pictures: the kinds the image readers fill the document picture from.
 constexpr bool isImageKind(int kind) { return kind >= kKindBmp && kind <= kKindEmf; }
+// The block of codes 12 to 30 set aside for pictures, the two spare codes
+// included: the pane draws a shown picture, and saves it under a fixed
+// name, for any kind in it.
+constexpr bool isPictureBlockKind(int kind) { return kind >= kKindBmp && kind <= kKindPictureSpare2; }
 // The block of codes 50 to 59 set aside for media; 50 itself names no
 // medium.
 constexpr int kMediaBlockFirst = 50;

@@ -7,6 +7,7 @@ namespace doc {
 // The picture formats of a save, as the save requests carry them and the
 // picture writer takes them. Codes 0 to 2 write a BMP as 3 does.
 enum PictureFormat : int {
+    kPictureByName = 1,       // the shown picture's save: the target's type chooses
     kPictureBmp = 3,
     kPictureBmz = 4,          // the BMP as the one entry of a ZIP archive
     kPicturePng = 5,          // 24 bits
@@ -16,6 +17,15 @@ enum PictureFormat : int {
     kPicturePng1Bit = 9,      // 9, 10, 11: PNG reduced to 1, 4 and 8 bits
     kPicturePng4Bit = 10,
     kPicturePng8Bit = 11,
+};
+
+// Where the pane's save of the shown picture writes, and whether the active
+// list then shows the new file.
+enum ShownPictureTarget : int {
+    kShownToChosenName = 0,    // a save dialog asks; the list shows the file
+    kShownToDisplayPath = 1,   // the pane's display path; the list shows the file
+    kShownToSourcePath = 2,    // the document's src_path; the list shows the file
+    kShownOverSourcePath = 4,  // the document's src_path; nothing more
 };
 
 enum ViewRequest : int {

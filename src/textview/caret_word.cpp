@@ -13,7 +13,7 @@ using platform::isLeadByte;
 constexpr std::size_t npos = std::string_view::npos;
 
 // Which bytes of the line are second bytes of a double-byte character.
-std::vector<bool> TrailBytes(std::string_view line) {
+std::vector<bool> trailBytes(std::string_view line) {
     std::vector<bool> trail(line.size(), false);
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (isLeadByte(static_cast<unsigned char>(line[i])) && i + 1 < line.size()) trail[++i] = true;
@@ -21,37 +21,37 @@ std::vector<bool> TrailBytes(std::string_view line) {
     return trail;
 }
 
-bool IsControl(char c) { return static_cast<unsigned char>(c) <= 31; }
+bool isControl(char c) { return static_cast<unsigned char>(c) <= 31; }
 
-std::size_t FirstOf(std::string_view line, const std::vector<bool>& trail, std::size_t from, char c) {
+std::size_t firstOf(std::string_view line, const std::vector<bool>& trail, std::size_t from, char c) {
     for (std::size_t i = from; i < line.size(); ++i) {
         if (!trail[i] && line[i] == c) return i;
     }
     return npos;
 }
 
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+void replaceAll(std::string& s, std::string_view from, std::string_view to) {
     for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
 }
 
-bool StartsWithEither(std::string_view s, std::string_view a, std::string_view b) { return s.starts_with(a) || s.starts_with(b); }
+bool startsWithEither(std::string_view s, std::string_view a, std::string_view b) { return s.starts_with(a) || s.starts_with(b); }
 
 }  // namespace
 
-std::size_t ByteOfPosition(std::string_view line, long chars) {
+std::size_t byteOfPosition(std::string_view line, long chars) {
     std::size_t i = 0;
     for (long n = 0; n < chars && i < line.size(); ++n) i += platform::charLength(line, i);
     return i;
 }
 
-std::optional<TakenWord> TakeWord(std::string_view line, std::size_t caret, bool asciiFixed) {
+std::optional<TakenWord> takeWord(std::string_view line, std::size_t caret, bool asciiFixed) {
     const std::size_t n = line.size();
     if (n == 0) return std::nullopt;
     caret = std::min(caret, n);
-    const std::vector<bool> trail = TrailBytes(line);
+    const std::vector<bool> trail = trailBytes(line);
     const auto stops = [&](std::size_t i) {
         if (trail[i]) return false;
-        if (line[i] == '"' || IsControl(line[i])) return true;
+        if (line[i] == '"' || isControl(line[i])) return true;
         return line[i] == ' ' && (!asciiFixed || (i > 0 && line[i - 1] == ' '));
     };
     std::size_t from = std::min(caret, n - 1);
@@ -81,24 +81,24 @@ std::optional<TakenWord> TakeWord(std::string_view line, std::size_t caret, bool
     word.closing = opening == '[' ? ']' : opening == '\t' ? ' ' : opening;
     if (word.start > caret) return std::nullopt;
 
-    std::size_t end = FirstOf(line, trail, caret, word.closing);
-    const std::size_t tab = FirstOf(line, trail, caret + 1, '\t');
+    std::size_t end = firstOf(line, trail, caret, word.closing);
+    const std::size_t tab = firstOf(line, trail, caret + 1, '\t');
     if (tab != npos && (end == npos || tab < end)) end = tab;
     if (asciiFixed && word.closing == ' ') {
         end = npos;
         for (std::size_t i = caret; i < n && end == npos; ++i) {
-            if (IsControl(line[i]) || (line[i] == ' ' && i + 1 < n && line[i + 1] == ' ')) end = i;
+            if (isControl(line[i]) || (line[i] == ' ' && i + 1 < n && line[i + 1] == ' ')) end = i;
         }
     }
-    if (end == npos) end = FirstOf(line, trail, caret, '\r');
-    if (end == npos) end = FirstOf(line, trail, caret, '\n');
+    if (end == npos) end = firstOf(line, trail, caret, '\r');
+    if (end == npos) end = firstOf(line, trail, caret, '\n');
     if (end == npos) end = n;
     word.end = end;
     if (word.end <= word.start || word.end - word.start >= kWordLimit) return std::nullopt;
     return word;
 }
 
-std::optional<LineJump> SplitLineJump(std::string_view word) {
+std::optional<LineJump> splitLineJump(std::string_view word) {
     if (word.size() <= 10) return std::nullopt;
     const std::size_t colon = word.rfind(':');
     if (colon == npos || colon < 2 || word[colon - 1] != ':' || word.size() - colon - 1 > 9) return std::nullopt;
@@ -113,7 +113,7 @@ std::optional<LineJump> SplitLineJump(std::string_view word) {
     return jump;
 }
 
-std::string WebBaseFolder(std::string base) {
+std::string webBaseFolder(std::string base) {
     const std::size_t slash = base.rfind('/');
     const std::size_t dot = base.rfind('.');
     if (slash != std::string::npos && slash > 7 && dot != std::string::npos && slash < dot) base.erase(slash);
@@ -121,7 +121,7 @@ std::string WebBaseFolder(std::string base) {
     return base;
 }
 
-std::string LocalBaseFolder(std::string base) {
+std::string localBaseFolder(std::string base) {
     // A 0x5C that is the second byte of a character is no separator.
     const auto endsInSeparator = [&] { return base.ends_with('\\') && platform::isCharStart(base, base.size() - 1); };
     if (endsInSeparator()) base.pop_back();
@@ -131,17 +131,17 @@ std::string LocalBaseFolder(std::string base) {
     return base;
 }
 
-Link ResolveLink(std::string word, LinkBase& base, const LinkContext& context) {
+Link resolveLink(std::string word, LinkBase& base, const LinkContext& context) {
     const char sep = base.web ? '/' : '\\';
     const auto lastSep = [&](const std::string& s) { return base.web ? s.rfind('/') : platform::findLastChar(s, '\\'); };
     Link link;
-    ReplaceAll(word, "https", "http");
+    replaceAll(word, "https", "http");
     if (const std::size_t r = word.find("Redirect=", 1); word.size() > 10 && r != std::string::npos) {
         word.erase(0, r + 9);
-        ReplaceAll(word, "%2F", "/");
-        ReplaceAll(word, "%3F", "?");
-        ReplaceAll(word, "%3D", "=");
-        ReplaceAll(word, "%26", "&");
+        replaceAll(word, "%2F", "/");
+        replaceAll(word, "%3F", "?");
+        replaceAll(word, "%3D", "=");
+        replaceAll(word, "%26", "&");
     }
     if (word.size() > 1 && word[0] == '%') {
         word.erase(0, 1);
@@ -156,7 +156,7 @@ Link ResolveLink(std::string word, LinkBase& base, const LinkContext& context) {
         word = "<" + word.substr(1, word.size() - 2) + ">";
     } else if (word.size() < 4) {
         link.action = LinkAction::Search;
-    } else if (StartsWithEither(word, "http", "ftp:")) {
+    } else if (startsWithEither(word, "http", "ftp:")) {
         link.action = LinkAction::Address;
     } else if (word.starts_with("www.")) {
         word.insert(0, "http://");
@@ -170,17 +170,17 @@ Link ResolveLink(std::string word, LinkBase& base, const LinkContext& context) {
         }
     } else if (word[1] == ':' && (word[2] == '/' || word[2] == '\\')) {
         forceLocal = word[2] == '\\';
-    } else if (StartsWithEither(word, "../", "..\\")) {
+    } else if (startsWithEither(word, "../", "..\\")) {
         if (!base.text.empty()) base.text.pop_back();
         const std::size_t limit = base.text.starts_with("http") ? 7 : 1;
-        while (StartsWithEither(word, "../", "..\\")) {
+        while (startsWithEither(word, "../", "..\\")) {
             word.erase(0, 3);
             const std::size_t at = lastSep(base.text);
             if (at == std::string::npos || at <= 1) break;
             if (at > limit) base.text.erase(at);
         }
         word = base.text + sep + word;
-    } else if (StartsWithEither(word, "./", ".\\")) {
+    } else if (startsWithEither(word, "./", ".\\")) {
         word = base.text + word.substr(2);
     } else if (word[0] == '/' || word[0] == '\\') {
         if (base.text == context.fetchedBase) {

@@ -17,7 +17,7 @@ inline constexpr std::size_t kLineBuffer = 2000;
 
 // The byte index that `chars` character positions reach in `line` (a
 // double-byte character is one position), at most the line's size.
-std::size_t ByteOfPosition(std::string_view line, long chars);
+std::size_t byteOfPosition(std::string_view line, long chars);
 
 struct TakenWord {
     std::size_t start = 0;  // byte index of the word's first byte in the line
@@ -30,7 +30,7 @@ struct TakenWord {
 // nearest "[" before the caret and its "]". Bytes of double-byte characters
 // never count as delimiters. None when the word would be empty or 300
 // bytes or longer.
-std::optional<TakenWord> TakeWord(std::string_view line, std::size_t caret, bool asciiFixed);
+std::optional<TakenWord> takeWord(std::string_view line, std::size_t caret, bool asciiFixed);
 
 struct LineJump {
     std::string name;  // the word before "::"
@@ -41,7 +41,7 @@ struct LineJump {
 
 // A word "name::line" or "name::line&column" (longer than 10 bytes, at
 // most 9 bytes after "::"); none for any other word.
-std::optional<LineJump> SplitLineJump(std::string_view word);
+std::optional<LineJump> splitLineJump(std::string_view word);
 
 enum class LinkAction { Default, Search, Address, List, SecondList };
 
@@ -65,11 +65,11 @@ struct LinkContext {
 
 // The base cut to its folder with a separator at its end: a web base at
 // its last "/" (never to 7 bytes or fewer), a local one at its last "\".
-std::string WebBaseFolder(std::string base);
-std::string LocalBaseFolder(std::string base);
+std::string webBaseFolder(std::string base);
+std::string localBaseFolder(std::string base);
 
 // The forms of the word: redirects, "%" list paths, anchors, addresses,
 // drive, relative and rooted paths; `base` may be changed by a rooted link.
-Link ResolveLink(std::string word, LinkBase& base, const LinkContext& context);
+Link resolveLink(std::string word, LinkBase& base, const LinkContext& context);
 
 }  // namespace textview::caret

@@ -10,8 +10,8 @@ constexpr unsigned char kTab = '\t';
 
 // A lead byte whose trail is a real one (0x40 or more): the rewriting
 // walks take only such pairs as one character.
-bool StartsPair(std::string_view s, std::size_t i) {
-    return IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() &&
+bool startsPair(std::string_view s, std::size_t i) {
+    return isLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() &&
            static_cast<unsigned char>(s[i + 1]) >= 0x40;
 }
 
@@ -23,11 +23,11 @@ int TabStops::stop(int k) const {
     return 720 * (k - 31) + 720 * (rgx[31] / 720);
 }
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF) || (c >= 0xFA && c <= 0xFC); }
+bool isLeadByte(unsigned char c) { return (c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF) || (c >= 0xFA && c <= 0xFC); }
 
 void TrackLeadByte(unsigned char c, int* state) {
     if (*state == 0) {
-        if (IsLeadByte(c)) *state = 1;
+        if (isLeadByte(c)) *state = 1;
     } else {
         *state = 0;
     }
@@ -35,17 +35,17 @@ void TrackLeadByte(unsigned char c, int* state) {
 
 std::string MakeSpaces(int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string(); }
 
-long PositionsOf(std::string_view sjis) {
+long positionsOf(std::string_view sjis) {
     long n = 0;
-    for (std::size_t i = 0; i < sjis.size(); ++n) i += IsLeadByte(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
+    for (std::size_t i = 0; i < sjis.size(); ++n) i += isLeadByte(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
     return n;
 }
 
-std::string_view LineToEnd(std::string_view line) {
+std::string_view lineToEnd(std::string_view line) {
     line = line.substr(0, std::min<std::size_t>(line.size(), kLineReadMax));
     std::size_t i = 0;
     while (i < line.size() && line[i] != '\r' && line[i] != '\0') {
-        if (IsLeadByte(static_cast<unsigned char>(line[i]))) {
+        if (isLeadByte(static_cast<unsigned char>(line[i]))) {
             if (i + 1 >= line.size() || line[i + 1] == '\r' || line[i + 1] == '\0') break;
             i += 2;
         } else {
@@ -59,7 +59,7 @@ ColumnOfCharResult ColumnOfChar(std::string_view line, int chars, const ColumnWa
     ColumnOfCharResult r;
     const int w = o.width;
     if (chars <= 0 || w < 20) return r;
-    line = LineToEnd(line);
+    line = lineToEnd(line);
     int x = 0;
     int k = 1;
     bool afterBlank = false;
@@ -75,7 +75,7 @@ ColumnOfCharResult ColumnOfChar(std::string_view line, int chars, const ColumnWa
             ++r.field;
             ++i;
         } else {
-            const bool pair = IsLeadByte(c) && i + 1 < line.size();
+            const bool pair = isLeadByte(c) && i + 1 < line.size();
             x += pair ? 2 * w : w;
             i += pair ? 2 : 1;
             if ((o.stops.stop(k) > 20 || k == 1) && x >= o.stops.stop(k) + w + 50) ++k;
@@ -87,7 +87,7 @@ ColumnOfCharResult ColumnOfChar(std::string_view line, int chars, const ColumnWa
 }
 
 int CharOfColumn(std::string_view line, int col, int mode, int width, const TabStops& stops) {
-    line = LineToEnd(line);
+    line = lineToEnd(line);
     const long target = static_cast<long>(width) * col;
     if (line.empty() || target < 1 || width <= 0) return 0;
     long x = 0;
@@ -102,7 +102,7 @@ int CharOfColumn(std::string_view line, int col, int mode, int width, const TabS
             ++k;
             ++i;
         } else {
-            const bool pair = IsLeadByte(c) && i + 1 < line.size();
+            const bool pair = isLeadByte(c) && i + 1 < line.size();
             x += pair ? 2 * width : width;
             i += pair ? 2 : 1;
             if (x >= stops.stop(k)) ++k;
@@ -115,7 +115,7 @@ int CharOfColumn(std::string_view line, int col, int mode, int width, const TabS
 
 ExpandedLine ExpandTabsInLine(std::string_view line, int byteIndex, int width, const TabStops& stops) {
     ExpandedLine r;
-    line = LineToEnd(line);
+    line = lineToEnd(line);
     if (line.empty() || width <= 0) return r;
     r.text.reserve(line.size() + 64);
     int c = 0;
@@ -126,7 +126,7 @@ ExpandedLine ExpandTabsInLine(std::string_view line, int byteIndex, int width, c
             r.column = c;
             met = true;
         }
-        if (StartsPair(line, i)) {
+        if (startsPair(line, i)) {
             r.text.append(line.substr(i, 2));
             c += 2;
             i += 2;
@@ -149,8 +149,8 @@ ExpandedLine ExpandTabsInLine(std::string_view line, int byteIndex, int width, c
     return r;
 }
 
-std::string CompressSpacesInLine(std::string_view line, int width, const TabStops& stops) {
-    line = LineToEnd(line);
+std::string compressSpacesInLine(std::string_view line, int width, const TabStops& stops) {
+    line = lineToEnd(line);
     std::string out;
     if (width <= 0) return std::string(line);
     out.reserve(line.size());
@@ -171,7 +171,7 @@ std::string CompressSpacesInLine(std::string_view line, int width, const TabStop
             r = 0;
         }
         const unsigned char b = static_cast<unsigned char>(line[i]);
-        if (StartsPair(line, i)) {
+        if (startsPair(line, i)) {
             out.append(line.substr(i, 2));
             c += 2;
             r = 0;
@@ -193,7 +193,7 @@ std::string CompressSpacesInLine(std::string_view line, int width, const TabStop
     return out;
 }
 
-CaretFieldResult CaretFields(std::string_view line, long a, long b, int style, bool commas) {
+CaretFieldResult caretFields(std::string_view line, long a, long b, int style, bool commas) {
     CaretFieldResult r;
     if (b <= 0) return r;
     const std::size_t limit = std::min<std::size_t>(line.size(), kLineReadMax);

@@ -25,7 +25,7 @@ struct TabStops {
 };
 
 // A byte that starts a double-byte character.
-bool IsLeadByte(unsigned char c);
+bool isLeadByte(unsigned char c);
 // The lead/trail step: state 0 becomes 1 on a lead byte; 1 returns to 0.
 void TrackLeadByte(unsigned char c, int* state);
 // n blanks, empty for n <= 0.
@@ -33,15 +33,15 @@ std::string MakeSpaces(int n);
 
 // Column width in twips of font size index s: 15 (s + 3); of a rich-text
 // character of yHeight twips for the measuring walks.
-inline int ColumnWidthOfSize(int sizeIndex) { return 15 * (sizeIndex + 3); }
-inline int RichColumnWidth(int yHeight) { return 15 * ((yHeight + 20) / 30); }
+inline int columnWidthOfSize(int sizeIndex) { return 15 * (sizeIndex + 3); }
+inline int richColumnWidth(int yHeight) { return 15 * ((yHeight + 20) / 30); }
 
 // Control positions the bytes take: a double-byte character is one.
-long PositionsOf(std::string_view sjis);
+long positionsOf(std::string_view sjis);
 
 // The line up to its first CR or NUL (at most kLineReadMax bytes), never
 // ending inside a double-byte character.
-std::string_view LineToEnd(std::string_view line);
+std::string_view lineToEnd(std::string_view line);
 
 // The display column of the character `chars` positions into the line
 // (a double-byte character is one position), and the TAB-separated field
@@ -74,7 +74,7 @@ ExpandedLine ExpandTabsInLine(std::string_view line, int byteIndex, int width, c
 
 // The line with every run of blanks that ends exactly on a tab stop
 // replaced by one TAB.
-std::string CompressSpacesInLine(std::string_view line, int width, const TabStops& stops);
+std::string compressSpacesInLine(std::string_view line, int width, const TabStops& stops);
 
 // The field of the caret's line that the selection [a, b) ends in (a and b
 // in control positions from the line start), and the byte offsets of a
@@ -86,6 +86,6 @@ struct CaretFieldResult {
     long byteStart = 0;
     long byteEnd = 0;
 };
-CaretFieldResult CaretFields(std::string_view line, long a, long b, int style, bool commas);
+CaretFieldResult caretFields(std::string_view line, long a, long b, int style, bool commas);
 
 }  // namespace textview

@@ -15,7 +15,7 @@ public:
         while (m_offset < offset && m_offset < m_text.size()) {
             const unsigned char c = static_cast<unsigned char>(m_text[m_offset]);
             if (c == '\r' && m_offset + 1 < m_text.size() && m_text[m_offset + 1] == '\n') m_offset += 2;
-            else m_offset += IsLeadByte(c) && m_offset + 1 < m_text.size() ? 2 : 1;
+            else m_offset += isLeadByte(c) && m_offset + 1 < m_text.size() ? 2 : 1;
             ++m_position;
         }
         return m_position;
@@ -53,7 +53,7 @@ private:
 
 }  // namespace
 
-std::vector<ColouredRange> HtmlSourceRanges(std::string_view text) {
+std::vector<ColouredRange> htmlSourceRanges(std::string_view text) {
     std::vector<ColouredRange> ranges;
     PositionCounter positions(text);
     Scanner scan(text);

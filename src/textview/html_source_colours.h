@@ -24,6 +24,6 @@ struct ColouredRange {
 
 // The ranges from each "<" to its end (inclusive); the scan stops at the
 // first markup whose end is missing.
-std::vector<ColouredRange> HtmlSourceRanges(std::string_view text);
+std::vector<ColouredRange> htmlSourceRanges(std::string_view text);
 
 }  // namespace textview

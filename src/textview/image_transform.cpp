@@ -36,7 +36,7 @@ struct Buffers {
 
 // Cuts the header's height so that its rows lie within `bytes`; false when
 // not one row does.
-bool CutHeight(BITMAPINFOHEADER& header, std::int64_t bytes) {
+bool cutHeight(BITMAPINFOHEADER& header, std::int64_t bytes) {
     const std::int64_t stride = codecs::image::rowStride(header.biWidth, header.biBitCount);
     if (stride <= 0 || header.biHeight < 1 || bytes < stride) return false;
     if (static_cast<std::int64_t>(header.biHeight) * stride > bytes) header.biHeight = static_cast<std::int32_t>(bytes / stride);
@@ -44,13 +44,13 @@ bool CutHeight(BITMAPINFOHEADER& header, std::int64_t bytes) {
     return true;
 }
 
-std::uint8_t Clamp(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+std::uint8_t clamp(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
 
-bool ExpandStage(Buffers& b, BitmapInfo& info) {
+bool expandStage(Buffers& b, BitmapInfo& info) {
     BitmapInfo expanded = info;
     std::vector<unsigned char> rows = codecs::image::expandTo24Bit(b.rows(), expanded);
     if (rows.empty()) return false;
-    if (!CutHeight(expanded.bmiHeader, static_cast<std::int64_t>(b.other.size()))) return false;
+    if (!cutHeight(expanded.bmiHeader, static_cast<std::int64_t>(b.other.size()))) return false;
     const std::size_t n = expanded.bmiHeader.biSizeImage;
     std::memcpy(b.other.data(), rows.data(), n);
     info = expanded;
@@ -58,25 +58,25 @@ bool ExpandStage(Buffers& b, BitmapInfo& info) {
 }
 
 // Per pixel, channels in storage order B, G, R.
-void ColourCodeStage(std::span<unsigned char> rows, const Raster& r, int code) {
+void colourCodeStage(std::span<unsigned char> rows, const Raster& r, int code) {
     for (std::int64_t y = 0; y < r.height; ++y) {
         unsigned char* p = rows.data() + y * r.stride;
         for (std::int64_t x = 0; x < r.width; ++x, p += 3) {
             const int b = p[0], g = p[1], red = p[2];
             if (code == 1) {
-                p[0] = Clamp(255 - red);
-                p[1] = Clamp(255 - g);
-                p[2] = Clamp(255 - b);
+                p[0] = clamp(255 - red);
+                p[1] = clamp(255 - g);
+                p[2] = clamp(255 - b);
             } else {
-                p[0] = Clamp(128 - g + red);
-                p[1] = Clamp(128 - g + b);
-                p[2] = Clamp(red + g - 128);
+                p[0] = clamp(128 - g + red);
+                p[1] = clamp(128 - g + b);
+                p[2] = clamp(red + g - 128);
             }
         }
     }
 }
 
-void EffectsStage(std::span<unsigned char> rows, const Raster& r, BitmapInfo& info, bool invert) {
+void effectsStage(std::span<unsigned char> rows, const Raster& r, BitmapInfo& info, bool invert) {
     if (!invert) return;
     if (r.bits == 24) {
         for (std::int64_t y = 0; y < r.height; ++y) {
@@ -92,12 +92,12 @@ void EffectsStage(std::span<unsigned char> rows, const Raster& r, BitmapInfo& in
     }
 }
 
-bool ResizeStage(Buffers& b, BitmapInfo& info, const ImageSwitches& s) {
+bool resizeStage(Buffers& b, BitmapInfo& info, const ImageSwitches& s) {
     const int fine = s.img_zoom_fine >= 1 && s.img_zoom_fine <= 9 ? s.img_zoom_fine : 0;
     if (s.img_zoom == 5 && fine == 0) return true;
-    if (s.img_zoom > 5) return b.take(EnlargeImage(b.rows(), b.other, info, EnlargeFactor(s.img_zoom), fine));
+    if (s.img_zoom > 5) return b.take(EnlargeImage(b.rows(), b.other, info, enlargeFactor(s.img_zoom), fine));
     const int param = info.bmiHeader.biBitCount == 1 ? info.bmiColors[0].rgbBlue : s.reduce_param;
-    return b.take(ReduceImage(b.rows(), b.other, info, ReduceDivisor(s.img_zoom), fine, param));
+    return b.take(ReduceImage(b.rows(), b.other, info, reduceDivisor(s.img_zoom), fine, param));
 }
 
 }  // namespace
@@ -111,47 +111,47 @@ TransformOutcome TransformImage(std::span<unsigned char> work, std::span<unsigne
     source = std::min(source, limits.fileBytes);
     const int step = std::clamp(s.img_zoom, 1, 9);
     std::int64_t expected = source;
-    if (step < 5 && source >= kLargeSource) expected = source / ReduceDivisor(step) / ReduceDivisor(step);
-    else if (step > 5) expected = static_cast<std::int64_t>(EnlargeFactor(step)) * EnlargeFactor(step) * source;
+    if (step < 5 && source >= kLargeSource) expected = source / reduceDivisor(step) / reduceDivisor(step);
+    else if (step > 5) expected = static_cast<std::int64_t>(enlargeFactor(step)) * enlargeFactor(step) * source;
     outcome.outOver = expected > limits.dataBytes;
-    if (!CutHeight(h, source)) return outcome;
+    if (!cutHeight(h, source)) return outcome;
 
     Buffers b{work, out, source};
     const int bits = h.biBitCount;
     if (bits == 16 || bits == 32 || (bits < 24 && (s.img_effects || s.jpeg_cmyk == -2) && s.img_expand == 1)) {
-        if (!ExpandStage(b, info)) return outcome;
+        if (!expandStage(b, info)) return outcome;
     }
     std::optional<Raster> r = rasterOf(h, static_cast<std::size_t>(b.size));
     if (!r) return outcome;
     if (r->bits == 24 && s.jpeg_cmyk > 0) {
-        ColourCodeStage(b.current, *r, s.jpeg_cmyk);
+        colourCodeStage(b.current, *r, s.jpeg_cmyk);
         s.jpeg_cmyk = 0;
     }
     if (s.img_o_flag == 1 && !b.take(MirrorImage(b.rows(), b.other, info))) return outcome;
     if (s.img_flip_ud == 1 && !b.take(FlipImage(b.rows(), b.other, info))) return outcome;
     if (s.img_rotate >= 1 && s.img_rotate <= 3 && !b.take(RotateImage(b.rows(), b.other, info, s.img_rotate)))
         return outcome;
-    if (!ResizeStage(b, info, s)) return outcome;
+    if (!resizeStage(b, info, s)) return outcome;
     r = rasterOf(h, static_cast<std::size_t>(b.size));
     if (!r) return outcome;
     if (s.img_transform == 1 && (s.img_effects == 1 || s.jpeg_cmyk == -2))
-        EffectsStage(b.current, *r, info, s.img_invert == 1 || s.jpeg_cmyk == -2);
+        effectsStage(b.current, *r, info, s.img_invert == 1 || s.jpeg_cmyk == -2);
 
     // The result ends in the output buffer, cut to it and to the data limit.
     const std::int64_t room = std::min<std::int64_t>({b.size, static_cast<std::int64_t>(out.size()), limits.dataBytes});
     if (room < b.size) outcome.outOver = true;
-    if (!CutHeight(h, room)) return outcome;
+    if (!cutHeight(h, room)) return outcome;
     const std::int64_t kept = h.biSizeImage;
     if (b.current.data() != out.data()) std::memcpy(out.data(), b.current.data(), static_cast<std::size_t>(kept));
     outcome.size = kept;
     return outcome;
 }
 
-std::string ImageStatusText(const ImageStatusFacts& f, bool zoomFirst) {
+std::string imageStatusText(const ImageStatusFacts& f, bool zoomFirst) {
     char size[96];
     if (f.atFileLimit) std::snprintf(size, sizeof size, "W%d x H(%d)Over! x %dbits ", f.width, f.height, f.bits);
     else std::snprintf(size, sizeof size, "W%d x H%d x %dbits ", f.width, f.height, f.bits);
-    std::string zoom = ZoomText(f.zoom);
+    std::string zoom = zoomText(f.zoom);
     if (f.fileOver) zoom = "[Pict File Max. Over]";
     else if (f.outOver) zoom = "[Pict Out Max. Over]";
     std::string text = zoomFirst ? zoom + "   " + size : size + zoom;

@@ -65,6 +65,6 @@ struct ImageStatusFacts {
 // "W%d x H%d x %dbits " with the zoom text after it, or with zoomFirst the
 // zoom text, three blanks and the size text; then the rotation and the
 // metafile divisor.
-std::string ImageStatusText(const ImageStatusFacts& facts, bool zoomFirst);
+std::string imageStatusText(const ImageStatusFacts& facts, bool zoomFirst);
 
 }  // namespace textview

@@ -4,17 +4,17 @@
 
 namespace textview {
 
-int ReduceDivisor(int step) {
+int reduceDivisor(int step) {
     if (step >= 5) return 1;
     return 1 << (5 - (step < 1 ? 1 : step));
 }
 
-int EnlargeFactor(int step) {
+int enlargeFactor(int step) {
     if (step <= 5) return 1;
     return 1 << ((step > 9 ? 9 : step) - 5);
 }
 
-ZoomStep FitZoom(int windowWidth, int imageWidth) {
+ZoomStep fitZoom(int windowWidth, int imageWidth) {
     if (imageWidth <= windowWidth || imageWidth <= 0) return {};
     const long long r = static_cast<long long>(windowWidth) * 100 / imageWidth;
     if (r <= 6) return {1, 0};
@@ -27,15 +27,15 @@ ZoomStep FitZoom(int windowWidth, int imageWidth) {
     return zoom;
 }
 
-std::string ZoomText(ZoomStep zoom) {
+std::string zoomText(ZoomStep zoom) {
     char text[32];
     if (zoom.fine > 0) {
-        const int percent = zoom.step <= 5 ? 10 * zoom.fine / ReduceDivisor(zoom.step) : 10 * zoom.fine * EnlargeFactor(zoom.step);
+        const int percent = zoom.step <= 5 ? 10 * zoom.fine / reduceDivisor(zoom.step) : 10 * zoom.fine * enlargeFactor(zoom.step);
         std::snprintf(text, sizeof text, " x%d%%", percent);
     } else if (zoom.step <= 5) {
-        std::snprintf(text, sizeof text, " 1/%d", ReduceDivisor(zoom.step));
+        std::snprintf(text, sizeof text, " 1/%d", reduceDivisor(zoom.step));
     } else {
-        std::snprintf(text, sizeof text, " x %d", EnlargeFactor(zoom.step));
+        std::snprintf(text, sizeof text, " x %d", enlargeFactor(zoom.step));
     }
     return text;
 }

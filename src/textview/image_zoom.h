@@ -14,9 +14,9 @@ struct ZoomStep {
 };
 
 // 1, 2, 4, 8, 16 for steps 5 down to 1 (1 for steps above 5).
-int ReduceDivisor(int step);
+int reduceDivisor(int step);
 // 2, 4, 8, 16 for steps 6 to 9 (1 for steps up to 5).
-int EnlargeFactor(int step);
+int enlargeFactor(int step);
 
 // The step and fine zoom that fit an image `imageWidth` pixels wide into a
 // window `windowWidth` wide: 1:1 when it fits, else by the ratio R =
@@ -24,10 +24,10 @@ int EnlargeFactor(int step);
 // 50 step 4 with 2R / 10, 13 to 25 step 3 with 4R / 10, 7 to 12 step 2
 // with 8R / 10 (a fine of 5 or less drops to the step below without fine
 // zoom), 6 or less step 1.
-ZoomStep FitZoom(int windowWidth, int imageWidth);
+ZoomStep fitZoom(int windowWidth, int imageWidth);
 
 // The zoom part of the picture status: with fine zoom " x%d%%" (the
 // percentage), without it " 1/%d" (the divisor) or " x %d" (the factor).
-std::string ZoomText(ZoomStep zoom);
+std::string zoomText(ZoomStep zoom);
 
 }  // namespace textview

@@ -20,24 +20,24 @@ inline constexpr int kFirstPartParagraphs = 60;
 inline constexpr int kPartBytes = 100000;
 
 // True when a paragraph mark (the control word par, not pard) starts at i.
-bool IsParagraphMark(std::string_view text, std::size_t i);
+bool isParagraphMark(std::string_view text, std::size_t i);
 
 // The end of the first part: `len` + 1 for a whole-text stream, else
 // kFirstPartBytes for texts up to kWholeRestreamMax bytes, else just after
 // the 60th paragraph mark (len + 1 when there are fewer). For a file shown
 // from a compressed archive the end is len + 10,000 whenever the text is
 // longer than that, so it streams whole.
-int FirstPartEnd(std::string_view text, bool wholeText, bool fromArchive);
+int firstPartEnd(std::string_view text, bool wholeText, bool fromArchive);
 
 // The header: the text up to its first paragraph mark (or its end), cut
 // back to just after the last "}" before that point.
-std::string_view RtfHeader(std::string_view text);
+std::string_view rtfHeader(std::string_view text);
 
 // The start of the part that ends at `pos`: 0 when pos - kPartBytes is
 // 10,000 or less (the last part); else just after the nearest paragraph
 // mark outside any brace group found backwards from pos - kPartBytes,
 // skipping up to two line-end bytes; headerEnd when none lies after it.
-int PartStart(std::string_view text, int pos, int headerEnd);
+int partStart(std::string_view text, int pos, int headerEnd);
 
 // The formatting in force at `start`, scanned backwards down to headerEnd:
 // the reset (pard and its following control words) and the last line
@@ -49,12 +49,12 @@ struct PartFormat {
     std::string rtf;
     int foundAt = 0;
 };
-PartFormat FormatInForce(std::string_view text, int start, int headerEnd);
+PartFormat formatInForce(std::string_view text, int start, int headerEnd);
 
 // The part's own bytes [start, pos): cut two bytes before a NUL; for the
 // text's final part (`last` true) a last paragraph mark within the final
 // 18 bytes that follows another one there is replaced, with all after it,
 // by CR LF and "}" (unless `keepEnd`). CR LF closes the part.
-std::string PartText(std::string_view text, int start, int pos, bool finalPart, bool keepEnd);
+std::string partText(std::string_view text, int start, int pos, bool finalPart, bool keepEnd);
 
 }  // namespace textview

@@ -19,21 +19,21 @@ constexpr std::size_t kOutputSlack = 100000;
 
 // Bytes the character at `i` takes in the walk: a double-byte character
 // and a CR LF pair are one position each.
-std::size_t StepAt(std::string_view text, std::size_t i) {
+std::size_t stepAt(std::string_view text, std::size_t i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (i + 1 < text.size() && (IsLeadByte(c) || (c == '\r' && text[i + 1] == '\n'))) return 2;
+    if (i + 1 < text.size() && (isLeadByte(c) || (c == '\r' && text[i + 1] == '\n'))) return 2;
     return 1;
 }
 
 constexpr int kPartBytes = 256 * 1024;
 
 // The bytes a line walk of the engine ends on.
-bool IsWalkEnd(char c) { return c == '\n' || c == 0 || c == doc::kFieldSeparator; }
+bool isWalkEnd(char c) { return c == '\n' || c == 0 || c == doc::kFieldSeparator; }
 
 // A replacement that the engine writes as it stands: no capture, counter
 // or typed control byte in it.
-bool IsLiteral(std::string_view replacement) {
-    for (std::size_t i = 0; i < replacement.size(); i += StepAt(replacement, i)) {
+bool isLiteral(std::string_view replacement) {
+    for (std::size_t i = 0; i < replacement.size(); i += stepAt(replacement, i)) {
         const unsigned char c = static_cast<unsigned char>(replacement[i]);
         const bool typedControl = c > doc::kTypedControlBase && c <= doc::kTypedControlBase + 3;
         if (c == doc::kAnyChar || c == doc::kAnyRun || c == doc::kCounter || typedControl) return false;
@@ -47,7 +47,7 @@ bool IsLiteral(std::string_view replacement) {
 // text between them copied as blocks: a walk at the speed of the byte
 // search, none that copies character by character. Nothing when a hit
 // is empty (left to the line walk, which knows where the next one starts).
-std::optional<ReplaceAllResult> ReplaceAtHits(std::string_view text, const doc::SearchPattern& prepared,
+std::optional<ReplaceAllResult> replaceAtHits(std::string_view text, const doc::SearchPattern& prepared,
                                               std::string_view replacement, int options,
                                               const std::function<bool()>& stopRequested) {
     const int end = static_cast<int>(text.size());
@@ -106,7 +106,7 @@ std::optional<ReplaceAllResult> ReplaceAtHits(std::string_view text, const doc::
 // The engine's own replace, line walk by line walk: any replacement, and
 // the text in parts of about 256 KB when the pattern spans no line end so
 // that the user can stop it in between.
-ReplaceAllResult ReplaceLineByLine(std::string_view text, std::string_view pattern, const doc::SearchPattern& prepared,
+ReplaceAllResult replaceLineByLine(std::string_view text, std::string_view pattern, const doc::SearchPattern& prepared,
                                    int options, const std::function<bool()>& stopRequested) {
     ReplaceAllResult result;
     const int end = static_cast<int>(text.size());
@@ -147,7 +147,7 @@ ReplaceAllResult ReplaceLineByLine(std::string_view text, std::string_view patte
             // its line, which goes over as it is; anywhere else the output
             // was full.
             if (textPos >= partEnd) continue;
-            const bool lineEnd = IsWalkEnd(text[static_cast<std::size_t>(textPos)]);
+            const bool lineEnd = isWalkEnd(text[static_cast<std::size_t>(textPos)]);
             if (!lineEnd || static_cast<std::size_t>(outPos) >= cap) full = true;
             else result.text[static_cast<std::size_t>(outPos++)] = text[static_cast<std::size_t>(textPos++)];
         }
@@ -167,7 +167,7 @@ ReplaceAllResult ReplaceLineByLine(std::string_view text, std::string_view patte
 
 }  // namespace
 
-std::string TypedForm(std::string text) {
+std::string typedForm(std::string text) {
     for (char& c : text) {
         if (c == doc::kAnyChar) c = '%';
         else if (c == doc::kAnyRun) c = '&';
@@ -175,19 +175,19 @@ std::string TypedForm(std::string text) {
     return text;
 }
 
-long PositionsOfBytes(std::string_view text, std::size_t bytes) {
+long positionsOfBytes(std::string_view text, std::size_t bytes) {
     long positions = 0;
-    for (std::size_t i = 0; i < bytes && i < text.size(); i += StepAt(text, i)) ++positions;
+    for (std::size_t i = 0; i < bytes && i < text.size(); i += stepAt(text, i)) ++positions;
     return positions;
 }
 
-std::size_t BytesOfPositions(std::string_view text, long pos) {
+std::size_t bytesOfPositions(std::string_view text, long pos) {
     std::size_t i = 0;
-    for (long n = 0; n < pos && i < text.size(); ++n) i += StepAt(text, i);
+    for (long n = 0; n < pos && i < text.size(); ++n) i += stepAt(text, i);
     return i;
 }
 
-long LineBreaksOf(std::string_view text) {
+long lineBreaksOf(std::string_view text) {
     // Sixteen bytes at a time: each lane counts its line-end bytes less
     // the CRs that an LF follows (CR LF counts once), at most 255 rounds
     // before the lanes are summed. None of these bytes is a trail byte, so
@@ -219,25 +219,25 @@ long LineBreaksOf(std::string_view text) {
     return breaks;
 }
 
-std::string ValueAfterName(const std::string& text) {
+std::string valueAfterName(const std::string& text) {
     if (text.empty() || text[0] == '&' || text[0] == doc::kAnyRun) return text;
     std::size_t before = 0;  // the character before i
-    for (std::size_t i = StepAt(text, 0); i < text.size(); before = i, i += StepAt(text, i)) {
+    for (std::size_t i = stepAt(text, 0); i < text.size(); before = i, i += stepAt(text, i)) {
         if (text[i] != ':' || (i - before == 1 && text[before] == '\\')) continue;
         return text.size() - i - 1 >= 2 ? text.substr(i + 1) : text;
     }
     return text;
 }
 
-ReplaceAllResult ReplaceAll(std::string_view text, std::string_view pattern, std::string_view replacement,
+ReplaceAllResult replaceAll(std::string_view text, std::string_view pattern, std::string_view replacement,
                             int options, const std::function<bool()>& stopRequested) {
     const doc::SearchPattern prepared(pattern, replacement);
     if (prepared.tooLong()) return ReplaceAllResult{std::string(text), 0, false, false};
-    if (IsLiteral(replacement) && pattern != "|") {
-        std::optional<ReplaceAllResult> done = ReplaceAtHits(text, prepared, replacement, options, stopRequested);
+    if (isLiteral(replacement) && pattern != "|") {
+        std::optional<ReplaceAllResult> done = replaceAtHits(text, prepared, replacement, options, stopRequested);
         if (done) return std::move(*done);
     }
-    return ReplaceLineByLine(text, pattern, prepared, options, stopRequested);
+    return replaceLineByLine(text, pattern, prepared, options, stopRequested);
 }
 
 }  // namespace textview::search

@@ -17,25 +17,25 @@
 namespace textview::search {
 
 // Bytes 0x01 and 0x03 (the engine's forms of '%' and '&') back as typed.
-std::string TypedForm(std::string text);
+std::string typedForm(std::string text);
 
 // The control positions of the first `bytes` bytes of `text`: a lead byte
 // takes its trail byte with it, and CR LF is one paragraph end.
-long PositionsOfBytes(std::string_view text, std::size_t bytes);
+long positionsOfBytes(std::string_view text, std::size_t bytes);
 // The byte offset where position `pos` of `text` begins (same walk); the
 // text's length when it holds fewer positions.
-std::size_t BytesOfPositions(std::string_view text, long pos);
+std::size_t bytesOfPositions(std::string_view text, long pos);
 
 // The lines an unwrapped control makes of `text`: one more at each CR LF,
 // lone CR, lone LF and soft break (0x0B). None of them is ever a trail
 // byte, so the count needs no character walk and runs at memory speed.
-long LineBreaksOf(std::string_view text);
+long lineBreaksOf(std::string_view text);
 
 // The value a table or rich-text search text of the form name ':' value
 // looks for: the text after the first ':' at index 1 or later that no '\'
 // precedes, when it is at least two bytes long and the text does not begin
 // with '&' (typed or as byte 3). Otherwise the text itself.
-std::string ValueAfterName(const std::string& text);
+std::string valueAfterName(const std::string& text);
 
 // The whole text with every hit of the prepared pattern replaced, in one
 // pass over it; `options` as searchText takes them (the replace bit is
@@ -50,7 +50,7 @@ struct ReplaceAllResult {
     bool stopped = false;
     bool outOfMemory = false;
 };
-ReplaceAllResult ReplaceAll(std::string_view text, std::string_view pattern, std::string_view replacement,
+ReplaceAllResult replaceAll(std::string_view text, std::string_view pattern, std::string_view replacement,
                             int options, const std::function<bool()>& stopRequested);
 
 }  // namespace textview::search

@@ -34,13 +34,17 @@ struct ParagraphFormat {
     int lineSpacingRule = 0;
 };
 
-// The Windows scroll codes of a scroll message (line, page, thumb).
+// The Windows scroll codes of a scroll message (line, page, thumb, ends).
 enum ScrollCode : int {
     kScrollLineUp = 0,  // up or left
     kScrollLineDown = 1,
     kScrollPageUp = 2,
     kScrollPageDown = 3,
-    kScrollThumbPosition = 4,
+    kScrollThumbPosition = 4,  // the thumb let go at its place
+    kScrollThumbTrack = 5,     // the thumb being dragged
+    kScrollTop = 6,
+    kScrollBottom = 7,
+    kScrollEnded = 8,          // the scrolling is over
 };
 
 // The character format the pane keeps for typed text: face (Shift-JIS),

@@ -9,10 +9,10 @@ namespace {
 
 constexpr int kMinPageStep = 100;
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // Position after the n-th line feed from `from`; npos when there are fewer.
-std::size_t AfterLineFeeds(std::string_view text, std::size_t from, long n) {
+std::size_t afterLineFeeds(std::string_view text, std::size_t from, long n) {
     std::size_t pos = from;
     for (long i = 0; i < n; ++i) {
         const std::size_t lf = text.find('\n', pos);
@@ -24,28 +24,28 @@ std::size_t AfterLineFeeds(std::string_view text, std::size_t from, long n) {
 
 }  // namespace
 
-int FittedPageStep(int lines) {
+int fittedPageStep(int lines) {
     int step = lines > 1000 ? lines / 1000 * 1000 : lines > 500 ? lines / 500 * 500 : lines / 100 * 100;
     return std::max(step, kMinPageStep);
 }
 
-std::size_t CharBoundaryBefore(std::string_view text, std::size_t cut) {
+std::size_t charBoundaryBefore(std::string_view text, std::size_t cut) {
     cut = std::min(cut, text.size());
     std::size_t pos = 0;
     while (pos < cut) {
-        const std::size_t width = IsLeadByte(static_cast<unsigned char>(text[pos])) ? 2 : 1;
+        const std::size_t width = isLeadByte(static_cast<unsigned char>(text[pos])) ? 2 : 1;
         if (pos + width > cut) break;
         pos += width;
     }
     return pos;
 }
 
-long CountLines(std::string_view text) { return static_cast<long>(std::count(text.begin(), text.end(), '\n')); }
+long countLines(std::string_view text) { return static_cast<long>(std::count(text.begin(), text.end(), '\n')); }
 
-PageCut CutPage(std::string_view read, bool toEnd, int pageStep) {
+PageCut cutPage(std::string_view read, bool toEnd, int pageStep) {
     PageCut cut;
     cut.page_step = std::max(pageStep, 1);
-    const std::size_t full = AfterLineFeeds(read, 0, cut.page_step);
+    const std::size_t full = afterLineFeeds(read, 0, cut.page_step);
     if (full != std::string_view::npos && !(toEnd && full == read.size())) {
         cut.keep = full;
         return cut;
@@ -56,21 +56,21 @@ PageCut CutPage(std::string_view read, bool toEnd, int pageStep) {
         return cut;
     }
     // The read holds fewer lines than a page: the page shrinks to them.
-    const long lines = CountLines(read);
-    cut.page_step = FittedPageStep(static_cast<int>(std::min<long>(lines, cut.page_step)));
+    const long lines = countLines(read);
+    cut.page_step = fittedPageStep(static_cast<int>(std::min<long>(lines, cut.page_step)));
     if (cut.page_step <= lines) {
-        cut.keep = AfterLineFeeds(read, 0, cut.page_step);
+        cut.keep = afterLineFeeds(read, 0, cut.page_step);
     } else if (lines > 0) {
         cut.keep = read.rfind('\n') + 1;
     } else {
         // One line longer than the read: it is split between characters.
-        cut.keep = CharBoundaryBefore(read, read.size());
+        cut.keep = charBoundaryBefore(read, read.size());
         if (cut.keep == 0) cut.keep = read.size();
     }
     return cut;
 }
 
-std::size_t PageStartBefore(std::string_view before, int lines, bool atFileStart, int* stepped) {
+std::size_t pageStartBefore(std::string_view before, int lines, bool atFileStart, int* stepped) {
     // `pos` is a line start; the line before it ends at pos - 1 and starts
     // after the line feed before that.
     std::size_t pos = before.size();
@@ -91,7 +91,7 @@ std::size_t PageStartBefore(std::string_view before, int lines, bool atFileStart
     return pos;
 }
 
-std::string PageStatusText(int lineBase, int pageStep, long long start) {
+std::string pageStatusText(int lineBase, int pageStep, long long start) {
     char buf[96];
     const long long mega = start / 1048576;
     const long long kilo = start % 1048576 / 1024;
@@ -104,7 +104,7 @@ std::string PageStatusText(int lineBase, int pageStep, long long start) {
     return buf;
 }
 
-std::string PageDisplayText(std::string_view page, bool sourceView, bool plainKind, bool dropDel) {
+std::string pageDisplayText(std::string_view page, bool sourceView, bool plainKind, bool dropDel) {
     std::string out;
     out.reserve(page.size());
     for (char ch : page) {

@@ -14,11 +14,11 @@ namespace textview::paging {
 // Lines per page when a read holds only `lines` complete lines: rounded
 // down to thousands above 1,000, to five hundreds above 500, else to
 // hundreds; never below 100.
-int FittedPageStep(int lines);
+int fittedPageStep(int lines);
 
 // The end of the longest prefix of `text` that splits no CP932 character
 // and is at most `cut` bytes long (text starts at a character boundary).
-std::size_t CharBoundaryBefore(std::string_view text, std::size_t cut);
+std::size_t charBoundaryBefore(std::string_view text, std::size_t cut);
 
 // How a forward read from a page start is cut.
 struct PageCut {
@@ -27,7 +27,7 @@ struct PageCut {
     bool reaches_end = false;
 };
 // `read` begins at the page start; `toEnd` says it holds the file's end.
-PageCut CutPage(std::string_view read, bool toEnd, int pageStep);
+PageCut cutPage(std::string_view read, bool toEnd, int pageStep);
 
 // The start of the page that ends at the end of `before` (the bytes just
 // before the current page): the start of the line `lines` lines back, or
@@ -35,19 +35,19 @@ PageCut CutPage(std::string_view read, bool toEnd, int pageStep);
 // `atFileStart` says `before` begins at the file's start, which is a line
 // start too. `stepped` receives the lines actually gone back; with none
 // found the result is before.size().
-std::size_t PageStartBefore(std::string_view before, int lines, bool atFileStart, int* stepped);
+std::size_t pageStartBefore(std::string_view before, int lines, bool atFileStart, int* stepped);
 
 // Lines (line feeds) in the text.
-long CountLines(std::string_view text);
+long countLines(std::string_view text);
 
 // Status text of a text page: its number, first line and start offset;
 // a negative lineBase is unknown.
-std::string PageStatusText(int lineBase, int pageStep, long long start);
+std::string pageStatusText(int lineBase, int pageStep, long long start);
 
 // The page's bytes as the pane shows them: 0x10 dropped; in the source
 // view (sourceView) control bytes other than CR and LF become 0x7F, for
 // plain text kinds (plainKind) control bytes other than CR, LF and TAB
 // become "."; with the vertical rules (dropDel) 0x7F bytes go.
-std::string PageDisplayText(std::string_view page, bool sourceView, bool plainKind, bool dropDel);
+std::string pageDisplayText(std::string_view page, bool sourceView, bool plainKind, bool dropDel);
 
 }  // namespace textview::paging

@@ -32,7 +32,7 @@ constexpr int kNavContextAbove = 20;
 
 // The caption's prefix by the pane's slot while the frame shows its panes
 // arranged.
-const char* SlotPrefix(int timerBase) {
+const char* slotPrefix(int timerBase) {
     switch (timerBase) {
     case 3: return "[1]  ";
     case 2: return "[2]  ";
@@ -112,7 +112,7 @@ void TextPaneModel::ShowPaneCaption() {
     const std::string workCopy = m_doc.prog_dir + "\\TMP\\PelkadE";
     if (!shown_path.starts_with(workCopy)) display_path = shown_path;
     const bool arranged = g_frame && g_frame->arrange_mode > 0;
-    m_control.SetMainCaption((arranged ? SlotPrefix(timer_base) : "") + display_path);
+    m_control.SetMainCaption((arranged ? slotPrefix(timer_base) : "") + display_path);
 }
 
 void TextPaneModel::ClearMediaStatus() {

@@ -16,13 +16,13 @@ namespace {
 
 // The pane arrangement after a followed address while the text browser is
 // on: the single-pane modes stay, the others move to their browsing forms.
-int BrowsingArrangement(int mode) {
+int browsingArrangement(int mode) {
     if (mode == 20 || mode == 3) return mode;
     if (mode < 2 || mode == 11) return 20;
     return mode == 2 ? 10 : 9;
 }
 
-std::string PositionAddress(long position) {
+std::string positionAddress(long position) {
     char text[32];
     std::snprintf(text, sizeof text, "adrs://%6ld", 1000000 + position);
     return text;
@@ -39,7 +39,7 @@ void TextPaneModel::FollowAddress(const std::string& address) {
     m_doc.web_hist_top = m_doc.web_hist_pos;
     if (m_doc.text_browser == 1) {
         m_doc.show_opt = 0;
-        if (g_frame) g_frame->arrange_mode = BrowsingArrangement(g_frame->arrange_mode);
+        if (g_frame) g_frame->arrange_mode = browsingArrangement(g_frame->arrange_mode);
     }
     RememberPanePosition(m_doc.web_hist_pos + 1);
     const int savedHtml = m_doc.html_mode;
@@ -86,7 +86,7 @@ void TextPaneModel::SearchCaretWord(std::string text) {
         const long start = m_control.LineIndex(line);
         if (start < 0 || pos <= start) return false;
         const std::string bytes = GetLineToEnd(line);
-        const std::size_t before = textview::caret::ByteOfPosition(bytes, pos - start - 1);
+        const std::size_t before = textview::caret::byteOfPosition(bytes, pos - start - 1);
         return before < bytes.size() && bytes[before] == '"';
     };
     bool wrapped = false;
@@ -102,8 +102,8 @@ void TextPaneModel::SearchCaretWord(std::string text) {
     }
     if (found > 0 && std::labs(found - wordStart) > 50) {
         m_control.SetSel(found, found + (sel_end - sel_start));
-        m_doc.AddToHistory(PositionAddress(wordStart));
-        m_doc.AddToHistory(PositionAddress(found));
+        m_doc.AddToHistory(positionAddress(wordStart));
+        m_doc.AddToHistory(positionAddress(found));
     }
     if (found > 0) {
         const int line = static_cast<int>(m_control.LineFromChar(found));

@@ -18,12 +18,12 @@ namespace {
 
 namespace caret = textview::caret;
 
-bool IsOfficeMediaKind(int kind) {
+bool isOfficeMediaKind(int kind) {
     return kind == convert::kKindXlsx || kind == convert::kKindDocx || kind == convert::kKindPptx;
 }
 
 // The extension a picture's first bytes call for; empty when none matches.
-std::string SignatureExtension(const std::string& head) {
+std::string signatureExtension(const std::string& head) {
     const auto is = [&](std::string_view sig) { return head.starts_with(sig); };
     if (is("\x89PNG")) return ".png";
     if (is("\xFF\xD8")) return ".jpg";
@@ -46,17 +46,17 @@ void TextPaneModel::OpenCaretWord() {
     const int line = static_cast<int>(m_control.LineFromChar(sel_end));
     const long lineStart = m_control.LineIndex(line);
     const std::string text = GetLineToEnd(line).substr(0, caret::kLineBuffer);
-    const std::size_t column = caret::ByteOfPosition(text, sel_end - std::max(0L, lineStart));
-    const std::optional<caret::TakenWord> taken = caret::TakeWord(text, column, m_doc.ascii_fixed != 0);
+    const std::size_t column = caret::byteOfPosition(text, sel_end - std::max(0L, lineStart));
+    const std::optional<caret::TakenWord> taken = caret::takeWord(text, column, m_doc.ascii_fixed != 0);
     if (lineStart < 0 || !taken) {
         m_control.HideSelection(false);
         return;
     }
-    sel_start = lineStart + textview::PositionsOf(std::string_view(text).substr(0, taken->start));
-    sel_end = lineStart + textview::PositionsOf(std::string_view(text).substr(0, taken->end));
+    sel_start = lineStart + textview::positionsOf(std::string_view(text).substr(0, taken->start));
+    sel_end = lineStart + textview::positionsOf(std::string_view(text).substr(0, taken->end));
     std::string word = text.substr(taken->start, taken->end - taken->start);
 
-    if (const std::optional<caret::LineJump> jump = caret::SplitLineJump(word)) {
+    if (const std::optional<caret::LineJump> jump = caret::splitLineJump(word)) {
         m_doc.scroll_req = -jump->line;
         if (jump->column > 0) m_doc.scroll_arg = jump->column * 256 + 12;
         m_doc.link_tail = jump->tail;
@@ -70,7 +70,7 @@ void TextPaneModel::OpenCaretWord() {
         return;
     }
     const long limit = m_doc.toolbar_alt > 0 ? 16 : 40;
-    const long length = textview::PositionsOf(word);
+    const long length = textview::positionsOf(word);
     m_control.SetSel(sel_start, sel_start + (length < limit ? length : limit - 12));
     m_control.HideSelection(false);
 
@@ -85,7 +85,7 @@ void TextPaneModel::OpenCaretWord() {
     caret::LinkBase base = LinkBaseOf(word);
     const caret::LinkContext context{m_doc.prog_dir + "\\TMP\\",
                                      m_doc.web_hist_pos > 0 ? m_doc.web_hist[m_doc.web_hist_pos - 1] : ""};
-    caret::Link link = caret::ResolveLink(word, base, context);
+    caret::Link link = caret::resolveLink(word, base, context);
     if (link.anchorSearch) searchText = link.target;
     if (word.size() < 5 || link.action == caret::LinkAction::Search) {
         SearchCaretWord(searchText);
@@ -113,7 +113,7 @@ caret::LinkBase TextPaneModel::LinkBaseOf(const std::string& word) {
             while (k > 0 && m_doc.web_hist[k].starts_with("adrs://")) --k;
             base.text = m_doc.web_hist[k];
         }
-        base.text = caret::WebBaseFolder(base.text);
+        base.text = caret::webBaseFolder(base.text);
         return base;
     }
     base.text = last_path;
@@ -122,7 +122,7 @@ caret::LinkBase TextPaneModel::LinkBaseOf(const std::string& word) {
         const std::size_t slash = platform::findLastChar(base.text, '\\');
         if (base.text.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) base.text += '\\';
     }
-    base.text = caret::LocalBaseFolder(base.text);
+    base.text = caret::localBaseFolder(base.text);
     return base;
 }
 
@@ -156,7 +156,7 @@ void TextPaneModel::OpenBracketReference(const std::string& word) {
     for (std::size_t i = 2; i < word.size(); ++i) {
         if (word[i] >= '0' && word[i] <= '9' && m_doc.jump_target < 100000000) m_doc.jump_target = m_doc.jump_target * 10 + (word[i] - '0');
     }
-    if (m_doc.jump_target == 0 && !IsOfficeMediaKind(view_kind)) {
+    if (m_doc.jump_target == 0 && !isOfficeMediaKind(view_kind)) {
         m_control.HideSelection(false);
         return;
     }
@@ -171,7 +171,7 @@ void TextPaneModel::OpenBracketReference(const std::string& word) {
     const int savedWrap = m_doc.wrap;
     const int savedKind = m_doc.doc_kind;
     m_doc.wrap = 1;
-    if (m_doc.FileTypeOfName(path) == 99) {
+    if (m_doc.FileTypeOfName(path) == convert::kKindUnknown) {
         platform::File file(path, platform::File::Mode::Read);
         if (!file.isOpen()) {
             m_doc.wrap = savedWrap;
@@ -179,7 +179,7 @@ void TextPaneModel::OpenBracketReference(const std::string& word) {
         }
         std::string head(10, '\0');
         head.resize(file.read(head.data(), head.size()));
-        if (const std::string extension = SignatureExtension(head); !extension.empty()) {
+        if (const std::string extension = signatureExtension(head); !extension.empty()) {
             const std::string renamed = path + extension;
             // The new name is used even when a file of that name is there already.
             platform::renameInPlace(path, renamed);

@@ -25,7 +25,7 @@ long TextPaneModel::LineEndChar(int line) const {
 }
 
 std::string TextPaneModel::GetLineToEnd(int line) const {
-    return std::string(textview::LineToEnd(m_control.GetLine(line, textview::kLineReadMax)));
+    return std::string(textview::lineToEnd(m_control.GetLine(line, textview::kLineReadMax)));
 }
 
 textview::TabStops TextPaneModel::TabStopsOfLine(int line, bool rich) const {
@@ -40,11 +40,11 @@ textview::TabStops TextPaneModel::TabStopsOfLine(int line, bool rich) const {
 int TextPaneModel::ColumnWidth(long samplePos, bool measuring) const {
     if (view_kind == convert::kKindRichText) {
         const int height = m_control.CharHeightAt(samplePos);
-        return measuring ? textview::RichColumnWidth(height) : height / 2;
+        return measuring ? textview::richColumnWidth(height) : height / 2;
     }
     const bool tableSize = view_kind == convert::kKindExcel || view_kind == convert::kKindCsv ||
                            view_kind == convert::kKindXlsx || view_sub_mode > 0;
-    return textview::ColumnWidthOfSize(tableSize ? tbl_size : txt_size);
+    return textview::columnWidthOfSize(tableSize ? tbl_size : txt_size);
 }
 
 int TextPaneModel::ColumnOfChar(long pos, int lineDelta) {
@@ -56,7 +56,7 @@ int TextPaneModel::ColumnOfChar(long pos, int lineDelta) {
     options.width = ColumnWidth(pos, true);
     options.stops = TabStopsOfLine(line, view_kind == convert::kKindRichText);
     options.tabsAsChars = tabsAsChars;
-    options.gridStyle = table_layout == 3;
+    options.gridStyle = table_layout == textview::table::kGridStyle;
     const textview::ColumnOfCharResult r =
         textview::ColumnOfChar(m_control.GetLine(line, textview::kLineReadMax), static_cast<int>(pos - start), options);
     field_index = r.field;
@@ -78,7 +78,7 @@ int TextPaneModel::ExpandTabsInLine(int line, int byteIndex) {
     const long sample = start + (text.size() > 20 ? 10 : 2);
     const textview::ExpandedLine r =
         textview::ExpandTabsInLine(text, byteIndex, ColumnWidth(sample, false), TabStopsOfLine(line, false));
-    if (r.text != text) ReplaceRange(start, start + textview::PositionsOf(text), r.text);
+    if (r.text != text) ReplaceRange(start, start + textview::positionsOf(text), r.text);
     return r.column;
 }
 
@@ -123,8 +123,8 @@ void TextPaneModel::CompressSpacesInSelection() {
         const long start = m_control.LineIndex(line);
         const std::string text = GetLineToEnd(line);
         const long sample = start + (text.size() > 20 ? 10 : 2);
-        const std::string packed = textview::CompressSpacesInLine(text, ColumnWidth(sample, false), TabStopsOfLine(line, false));
-        if (packed != text) ReplaceRange(start, start + textview::PositionsOf(text), packed);
+        const std::string packed = textview::compressSpacesInLine(text, ColumnWidth(sample, false), TabStopsOfLine(line, false));
+        if (packed != text) ReplaceRange(start, start + textview::positionsOf(text), packed);
     });
 }
 

@@ -53,8 +53,8 @@ void TextPaneModel::FindNext() {
         FindReplace(1, find_flags & kOptionBits, find_text, "");
         return;
     }
-    find_text = textview::search::TypedForm(find_text);
-    if (!replace_text.empty()) replace_text = textview::search::TypedForm(replace_text);
+    find_text = textview::search::typedForm(find_text);
+    if (!replace_text.empty()) replace_text = textview::search::typedForm(replace_text);
     if (m_doc.shift_down) find_flags &= ~kDown;
     else find_flags |= kDown;
     SearchDriver(1, find_flags & kOptionBits);
@@ -78,8 +78,8 @@ void TextPaneModel::OnReplace() {
 void TextPaneModel::OpenSearchDialog(int findOnly) {
     // The dialog takes the focus, so Ctrl's release goes to it.
     ctrl_held = 0;
-    find_text = textview::search::TypedForm(find_text);
-    replace_text = textview::search::TypedForm(replace_text);
+    find_text = textview::search::typedForm(find_text);
+    replace_text = textview::search::typedForm(replace_text);
     m_control.HideSelection(true);
     long s = 0;
     long e = 0;
@@ -164,7 +164,7 @@ void TextPaneModel::JumpToMarkedRow(bool down) {
 
 void TextPaneModel::StripSearchPrefix() {
     if ((view_kind == convert::kKindCsv || view_kind == convert::kKindRichText) && view_sub_mode == 0)
-        last_find = textview::search::ValueAfterName(last_find);
+        last_find = textview::search::valueAfterName(last_find);
 }
 
 long TextPaneModel::FindTextInRich(long from, long to, const std::string& text) const {

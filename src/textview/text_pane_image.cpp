@@ -41,17 +41,15 @@ constexpr int kFillerLineTwips = 300;  // 20 pixels at 96 dots an inch
 constexpr int kExactSpacing = 4;
 constexpr const char* kWideBlank = "\x81\x40";  // "　" in Shift-JIS
 
-bool IsImageKind(int kind) { return kind >= convert::kKindBmp && kind <= convert::kKindPictureSpare2; }
-
 // The multiple of the rows that enlargement by the step writes.
-std::int64_t EnlargedRows(int step) {
-    const std::int64_t m = textview::EnlargeFactor(step);
+std::int64_t enlargedRows(int step) {
+    const std::int64_t m = textview::enlargeFactor(step);
     return m * m;
 }
 
 // The extent of the filler right of or below a picture: what the previous
 // one covered beyond it, plus 50, within 200 and 1000 pixels.
-int FillExtent(int previous, int current) { return std::clamp(previous - current + 50, 200, 1000); }
+int fillExtent(int previous, int current) { return std::clamp(previous - current + 50, 200, 1000); }
 
 }  // namespace
 
@@ -92,7 +90,7 @@ void TextPaneModel::FitImageToWindow(int mode, const BITMAPINFOHEADER& h) {
     const int extent = (m_doc.img_rotate % 2 != 0) ? h.biHeight : h.biWidth;
     const int width = m_imageWindow->WindowWidth();
     textview::ZoomStep zoom;
-    if (view_wrap == 1) zoom = textview::FitZoom(width, extent);
+    if (view_wrap == 1) zoom = textview::fitZoom(width, extent);
     zoom_step = zoom.step;
     zoom_fine = zoom.fine;
     if (mode == 3) {
@@ -106,7 +104,7 @@ void TextPaneModel::FitImageToWindow(int mode, const BITMAPINFOHEADER& h) {
 }
 
 void TextPaneModel::DrawImage(int mode) {
-    if (!IsImageKind(view_kind) || dib_bits_cap <= 3 || mode == 5) {
+    if (!convert::isPictureBlockKind(view_kind) || dib_bits_cap <= 3 || mode == 5) {
         RedrawAsContent(mode);
         return;
     }
@@ -138,7 +136,7 @@ void TextPaneModel::DrawImage(int mode) {
     if (m_doc.bmpfile > 0) limits.fileBytes = m_doc.bmpfile;
     if (m_doc.bmpdata > 0) limits.dataBytes = m_doc.bmpdata;
     const std::int64_t limit = limits.dataBytes;
-    std::int64_t outSize = std::min(rows, limit) * EnlargedRows(s.img_zoom) + kOutputSpare;
+    std::int64_t outSize = std::min(rows, limit) * enlargedRows(s.img_zoom) + kOutputSpare;
     outSize = std::max(outSize, source);
     const bool fine = s.img_zoom_fine > 0;
     const bool convert = bits == 16 || s.jpeg_cmyk > 0 || (bits < 24 && fine);
@@ -199,7 +197,7 @@ void TextPaneModel::DrawImage(int mode) {
 
 void TextPaneModel::ShowImageStatus(int zoomFirst) {
     if (macro_view || m_doc.macro_state != 0 || !m_doc.ui) return;
-    m_doc.ui->setStatusText(platform::kPaneMessage, textview::ImageStatusText(image_status, zoomFirst != 0));
+    m_doc.ui->setStatusText(platform::kPaneMessage, textview::imageStatusText(image_status, zoomFirst != 0));
 }
 
 void TextPaneModel::WriteImageFiller(const BITMAPINFOHEADER& h, bool first) {
@@ -253,7 +251,7 @@ bool TextPaneModel::ShowImageBand(std::span<const unsigned char> bits, const Bit
         char lines[64];
         std::snprintf(lines, sizeof lines, "(%d - %d)lines of ", top + 1, bottom);
         if (!macro_view && m_doc.macro_state == 0 && m_doc.ui)
-            m_doc.ui->setStatusText(platform::kPaneMessage, lines + textview::ImageStatusText(image_status, false) +
+            m_doc.ui->setStatusText(platform::kPaneMessage, lines + textview::imageStatusText(image_status, false) +
                                                      "  (Push Ctrl+PageUp/Dn to move)");
         return true;
     }
@@ -276,8 +274,8 @@ void TextPaneModel::BlitImage(int how, std::span<const unsigned char> bits, cons
     }
     dib_bitmap = true;
     timer_enabled = 1;
-    image_paint.fillRight = FillExtent(prev_img_w, h.biWidth);
-    image_paint.fillBottom = FillExtent(prev_img_h, shownRows);
+    image_paint.fillRight = fillExtent(prev_img_w, h.biWidth);
+    image_paint.fillBottom = fillExtent(prev_img_h, shownRows);
     image_paint.fillColour = m_doc.tx_back;
     image_paint.stripHeight = !whole && band_index == 0 && shownRows > kFirstBandStripAbove ? kFirstBandStrip : 0;
     m_imageWindow->PaintImage(image_paint);

@@ -26,7 +26,7 @@ enum KeyClass : int {
     kClassPaging = 3,  // PgUp, PgDn, End, Home
 };
 
-int KeyClassOf(unsigned vk) {
+int keyClassOf(unsigned vk) {
     if ((vk >= '0' && vk <= VK_DIVIDE) || vk == VK_SPACE) return kClassTyping;
     if (vk >= VK_LEFT && vk <= VK_DOWN) return kClassArrow;
     if (vk >= VK_PRIOR && vk <= VK_HOME) return kClassPaging;
@@ -44,7 +44,7 @@ constexpr bool isPagedPictureKind(int kind) {
 }
 
 // The Ctrl letters that are the control's edit commands.
-int EditCommandOf(unsigned vk) {
+int editCommandOf(unsigned vk) {
     switch (vk) {
     case 'X': return kIdEditCut;
     case 'C': return kIdEditCopy;
@@ -58,7 +58,7 @@ int EditCommandOf(unsigned vk) {
 }  // namespace
 
 void TextPaneModel::OnKeyDown(unsigned vk, unsigned, unsigned) {
-    const int keyClass = KeyClassOf(vk);
+    const int keyClass = keyClassOf(vk);
     if (m_doc.list_split == doc::kLayoutKeysOff && keyClass <= kClassTyping) return;
     if (convert::isMediaKind(view_kind) && view_sub_mode == 0 && MediaKey(vk)) return;
     if (HeldOrFunctionKey(vk)) return;
@@ -149,7 +149,7 @@ void TextPaneModel::StepListLayout() {
 }
 
 bool TextPaneModel::CtrlKey(unsigned vk, int keyClass) {
-    if (const int command = EditCommandOf(vk)) {
+    if (const int command = editCommandOf(vk)) {
         if (block_mode == 0) m_commands.dispatch(command);
         UpdatePositionPane(1);
         return true;

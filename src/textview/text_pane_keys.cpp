@@ -18,14 +18,14 @@ namespace {
 
 // The section markers that begin a line of a converted document: sheets,
 // pages and slides, and a rich text's own markers.
-bool IsSectionLine(std::string_view line, bool richText) {
+bool isSectionLine(std::string_view line, bool richText) {
     const auto startsWith = [line](std::string_view s) { return line.substr(0, s.size()) == s; };
     if (richText) return startsWith("~~") || startsWith("~`") || line.substr(1, 2) == "~~";
     return startsWith("====") || startsWith(" --P") || startsWith("[She") || startsWith("**--");
 }
 
 // The kinds converted to text with section markers.
-bool HasSectionMarkers(int kind) {
+bool hasSectionMarkers(int kind) {
     switch (kind) {
     case convert::kKindPowerPoint:
     case convert::kKindExcel:
@@ -92,7 +92,7 @@ void TextPaneModel::CaretToLineEnd(bool end) {
     if (end) {
         std::string text = m_control.GetLine(line, textview::kLineReadMax);
         if (!text.empty() && (text.back() == '\r' || text.back() == 0x0B)) text.pop_back();
-        at += textview::PositionsOf(text);
+        at += textview::positionsOf(text);
     }
     m_control.SetSel(at, at);
 }
@@ -133,7 +133,7 @@ bool TextPaneModel::SectionJump(bool down) {
     // A schedule file's text is marked as a presentation's.
     const bool schedule = display_path.size() > 4 && display_path.ends_with("sch");
     const int kind = schedule ? convert::kKindPowerPoint : view_kind;
-    if (m_doc.shift_down != 0 || m_doc.nav_code != 0 || ctrl_held == 1 || view_sub_mode != 0 || !HasSectionMarkers(kind))
+    if (m_doc.shift_down != 0 || m_doc.nav_code != 0 || ctrl_held == 1 || view_sub_mode != 0 || !hasSectionMarkers(kind))
         return false;
     const bool rich = kind == convert::kKindRichText;
     const int first = m_control.GetFirstVisibleLine();
@@ -142,7 +142,7 @@ bool TextPaneModel::SectionJump(bool down) {
     for (int distance = kSectionSkipLines; distance <= reach; ++distance) {
         const int line = first + (down ? distance : -distance);
         if (line < 0 || line >= lines) continue;
-        if (!IsSectionLine(m_control.GetLine(line, kSectionLineBytes), rich)) continue;
+        if (!isSectionLine(m_control.GetLine(line, kSectionLineBytes), rich)) continue;
         const int target = rich ? line + 1 : line;
         m_control.LineScroll(target - first, 0);
         UpdatePositionPane(1);

@@ -25,7 +25,7 @@ bool isPlayedAudio(int kind) {
 constexpr int kUndoLimit = 500;
 constexpr int kLongTextDelayMs = 500;
 
-bool EndsWithNoCase(const std::string& s, std::string_view tail) {
+bool endsWithNoCase(const std::string& s, std::string_view tail) {
     if (s.size() < tail.size()) return false;
     for (std::size_t i = 0; i < tail.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i]) return false;
@@ -36,7 +36,7 @@ bool EndsWithNoCase(const std::string& s, std::string_view tail) {
 // trailing "[ppc]" code gives the character set and pitch; otherwise a
 // double-byte face (a byte of 0x80 or above among its third to fifth)
 // is Shift-JIS and any other the default set. Faces of any length.
-void ApplyFaceRule(const CPkdDoc& doc, std::string face, textview::TextFont& font) {
+void applyFaceRule(const CPkdDoc& doc, std::string face, textview::TextFont& font) {
     if (!face.empty() && face.back() == '#') {
         face.pop_back();
         font.charSet = 0x80;
@@ -62,8 +62,8 @@ void TextPaneModel::LoadRichText() {
     m_control.SetWindowText("");
     if (!isPlayedAudio(view_kind)) m_control.SetWrapToWindow(view_wrap != 0);
     m_control.SetRedraw(false);
-    const bool fromArchive = EndsWithNoCase(shown_path, "rtzx");
-    const int end = textview::FirstPartEnd(text, m_doc.strm_mode == 9999, fromArchive);
+    const bool fromArchive = endsWithNoCase(shown_path, "rtzx");
+    const int end = textview::firstPartEnd(text, m_doc.strm_mode == 9999, fromArchive);
     m_doc.strm_mode = 0;
     m_doc.strm_end = first_part_end = end;
     m_doc.strm_pos = 0;
@@ -106,7 +106,7 @@ void TextPaneModel::ShowLineCount() {
 
 void TextPaneModel::FirstLineOverlayTest() {
     const std::string first = m_control.GetLine(0, 3);
-    if (first.rfind("+  ", 0) == 0 && !m_doc.shift_down && !EndsWithNoCase(shown_path, "rtzx")) {
+    if (first.rfind("+  ", 0) == 0 && !m_doc.shift_down && !endsWithNoCase(shown_path, "rtzx")) {
         image_state = 51;
         PaintOverlays(1);
     } else if (image_state > 50) {
@@ -199,7 +199,7 @@ void TextPaneModel::ApplyTextFont() {
     font.heightTwips = text_height;
     font.color = m_doc.txchar;
     font.pitchAndFamily = alt_font == 1 ? 2 : 0x31;
-    ApplyFaceRule(m_doc, alt_font == 1 ? m_doc.profnt : m_doc.tblfnt, font);
+    applyFaceRule(m_doc, alt_font == 1 ? m_doc.profnt : m_doc.tblfnt, font);
     m_control.SetTextFont(font);
     char_format = font;
     if (!(convert::isTablePageKind(view_kind) && view_sub_mode == 0)) ShowFontStatus();

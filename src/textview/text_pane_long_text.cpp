@@ -24,13 +24,13 @@ constexpr int kBannerSpacingTwips = 240;
 
 // Source-view kinds the pane shows as their text; the others go through
 // the page index.
-bool SourceShownAsText(int kind) {
+bool sourceShownAsText(int kind) {
     using namespace convert;
     return kind <= kKindRichText || kind == kKindHtml || kind == kKindPdf || (kind >= kKindXml && kind <= kKindPptx) ||
            kind == kKindRichTextWord;
 }
 
-std::string CanceledBanner() {
+std::string canceledBanner() {
     const std::string rule(34, '-');
     return "\r\n\r\n\r\n " + rule + "<< output canceled >>" + rule + "\r\n\r\n\r\n\r\n";
 }
@@ -59,7 +59,7 @@ bool TextPaneModel::TidyTextBuffer() {
 }
 
 void TextPaneModel::ShowDocumentText() {
-    if (view_sub_mode == 1 || (view_sub_mode == 2 && !SourceShownAsText(view_kind))) {
+    if (view_sub_mode == 1 || (view_sub_mode == 2 && !sourceShownAsText(view_kind))) {
         if (m_doc.FtpDriveOfPath(shown_path) != 0) {
             std::size_t cut = shown_path.find_last_of('\\');
             if (cut == std::string::npos) cut = shown_path.find_last_of('/');
@@ -92,7 +92,7 @@ void TextPaneModel::ShowDocumentText() {
 
 void TextPaneModel::ColourHtmlSource() {
     const std::size_t len = std::strlen(m_doc.text_buf.data());
-    for (const textview::ColouredRange& r : textview::HtmlSourceRanges(std::string_view(m_doc.text_buf.data(), len)))
+    for (const textview::ColouredRange& r : textview::htmlSourceRanges(std::string_view(m_doc.text_buf.data(), len)))
         m_control.SetRangeColor(r.from, r.to, r.colour);
     m_control.SetSel(0, 0);
 }
@@ -118,9 +118,9 @@ void TextPaneModel::InsertLongText() {
     LockRedraw();
     EmptyControl();
     const std::string_view text(m_doc.text_buf.data(), static_cast<std::size_t>(total));
-    const std::string_view header = textview::RtfHeader(text);
+    const std::string_view header = textview::rtfHeader(text);
     const int headerEnd = static_cast<int>(header.size());
-    const bool keepEnd = table_layout == 3 && view_kind == convert::kKindCsv;
+    const bool keepEnd = table_layout == textview::table::kGridStyle && view_kind == convert::kKindCsv;
     textview::PartFormat format;
     bool haveFormat = false;
     bool stopped = false;
@@ -128,16 +128,16 @@ void TextPaneModel::InsertLongText() {
         int share = 100 - pos / std::max(1, total / 100);
         share -= share % 5;
         m_control.SetMainCaption(" " + std::to_string(share) + " % done  (Push Esc to Stop)");
-        const int start = textview::PartStart(text, pos, headerEnd);
+        const int start = textview::partStart(text, pos, headerEnd);
         std::string part;
         if (start > 0) {
             if (!haveFormat || start <= format.foundAt) {
-                format = textview::FormatInForce(text, start, headerEnd);
+                format = textview::formatInForce(text, start, headerEnd);
                 haveFormat = true;
             }
             part.append(header).append(format.rtf);
         }
-        part += textview::PartText(text, start, pos, pos == total, keepEnd);
+        part += textview::partText(text, start, pos, pos == total, keepEnd);
         InsertPart(part);
         pos = start;
         if (pos <= 0) break;
@@ -148,7 +148,7 @@ void TextPaneModel::InsertLongText() {
     }
     if (stopped) {
         const long before = m_control.GetTextLength();
-        InsertPart(textview::PartText(text, 0, std::min(first_part_end, total), false, true));
+        InsertPart(textview::partText(text, 0, std::min(first_part_end, total), false, true));
         InsertCanceledBanner(m_control.GetTextLength() - before);
     }
     m_doc.ins_buf.clear();
@@ -168,6 +168,6 @@ void TextPaneModel::InsertCanceledBanner(long at) {
     single.lineSpacingRule = 4;
     m_control.SetSel(at, at);
     m_control.SetParagraphFormat(single);
-    m_control.ReplaceSel(CanceledBanner(), false);
+    m_control.ReplaceSel(canceledBanner(), false);
     m_control.SetParagraphFormat(former);
 }

@@ -1,6 +1,7 @@
 // The Next and Previous page commands of the text pane: a table steps by
 // its page of records, a text larger than the pane loads at once is read
 // page by page from the shown file, other views scroll the control.
+#include "convert/file_kind.h"
 #include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
 #include "doc/update_mode.h"
@@ -15,11 +16,8 @@
 
 namespace {
 
-constexpr int kGridStyle = 3;
-constexpr int kTableKind = 33;
-
 // The save question of a paged text: its "%s" becomes the file's name.
-std::string SavePagedTextQuestion(const std::string& name) {
+std::string savePagedTextQuestion(const std::string& name) {
     std::string text(res::LoadStr(res::kStrSaveTextQuestion));
     const std::size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, name);
@@ -40,7 +38,7 @@ void TextPaneModel::PreviousPage() { PageCommand(2); }
 
 void TextPaneModel::PageCommand(int dir) {
     const int mode = dir == 1 ? 2 : 3;
-    if (view_kind == kTableKind && view_sub_mode != 1) {
+    if (view_kind == convert::kKindCsv && view_sub_mode != 1) {
         LoadTablePage(dir);
         m_control.SetSel(0, 0);
     } else if (view_sub_mode == 1 || view_sub_mode == 2) {
@@ -54,12 +52,12 @@ void TextPaneModel::PageCommand(int dir) {
     }
     UpdatePositionPane(0);
     if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, "");
-    if (table_layout == kGridStyle) ShowTableStatus();
+    if (table_layout == textview::table::kGridStyle) ShowTableStatus();
 }
 
 bool TextPaneModel::LeaveEditedPage() {
     if (!m_control.GetModify()) return true;
-    const int answer = m_doc.ui ? m_doc.ui->messageBox(SavePagedTextQuestion(last_path), res::LoadStr(res::kStrTextUpdateTitle),
+    const int answer = m_doc.ui ? m_doc.ui->messageBox(savePagedTextQuestion(last_path), res::LoadStr(res::kStrTextUpdateTitle),
                                                        platform::MB_YESNOCANCEL)
                                 : platform::IDNO;
     if (answer == platform::IDNO) return true;
@@ -86,7 +84,7 @@ void TextPaneModel::LoadTablePage(int dir) {
     const int keptDirty = slot_dirty;
     slot_dirty = 0;
     const bool modified = m_control.GetModify();
-    if (modified) SyncControlToDocument(kTableKind, 2);
+    if (modified) SyncControlToDocument(convert::kKindCsv, 2);
     m_control.SetModify(false);
     m_doc.update_mode = doc::kUpdateText;
     if (m_doc.ctrl_down) {
@@ -97,7 +95,7 @@ void TextPaneModel::LoadTablePage(int dir) {
         rec_top = std::max<long>(rec_top + cur_line - fromTop - 1, 0);
     } else {
         int n = std::max(m_doc.page_lines, 1);
-        if (table_layout == kGridStyle) {
+        if (table_layout == textview::table::kGridStyle) {
             if (rec_end == 0) rec_end = n;
             n = std::max(rec_end, 1);
             at_last_page = rec_top + n > rec_last - 1 ? 1 : 0;

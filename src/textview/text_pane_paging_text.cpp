@@ -25,7 +25,7 @@ constexpr std::int64_t kEndSlack = 3;
 
 // Reads `count` bytes at `offset`; the bytes got (fewer when the file
 // shrank meanwhile), or -1 on a failed seek or read.
-std::int64_t ReadAt(platform::File& file, std::int64_t offset, std::string& out, std::int64_t count) {
+std::int64_t readAt(platform::File& file, std::int64_t offset, std::string& out, std::int64_t count) {
     out.clear();
     if (count <= 0) return 0;
     if (file.seek(offset, SEEK_SET) != offset) return -1;
@@ -74,9 +74,9 @@ int TextPaneModel::ReadFilePage(int mode) {
             // The page before ends where this one begins.
             const std::int64_t from = std::max<std::int64_t>(page_start - limit, 0);
             std::string before;
-            if (ReadAt(file, from, before, page_start - from) < 0) return -1;
+            if (readAt(file, from, before, page_start - from) < 0) return -1;
             int stepped = 0;
-            const std::size_t at = textview::paging::PageStartBefore(before, std::max(page_step, 1), from == 0, &stepped);
+            const std::size_t at = textview::paging::pageStartBefore(before, std::max(page_step, 1), from == 0, &stepped);
             if (stepped == 0) {
                 start = 0;
                 base = 0;
@@ -95,19 +95,19 @@ int TextPaneModel::ReadFilePage(int mode) {
     }
     std::string read;
     const std::int64_t want = fixedEnd >= 0 ? fixedEnd - start : std::min(length - start, limit + kReadSpare);
-    const std::int64_t got = ReadAt(file, start, read, want);
+    const std::int64_t got = readAt(file, start, read, want);
     if (got < 0) return -1;
     std::int64_t next = 0;
     if (fixedEnd >= 0 && got == want) {
         next = fixedEnd;
     } else {
-        const textview::paging::PageCut cut = textview::paging::CutPage(read, start + got >= length || got < want, page_step);
+        const textview::paging::PageCut cut = textview::paging::cutPage(read, start + got >= length || got < want, page_step);
         page_step = cut.page_step;
         read.resize(cut.keep);
         next = cut.reaches_end ? length : start + static_cast<std::int64_t>(cut.keep);
     }
     const bool plain = view_kind == convert::kKindText || view_kind == convert::kKindFormattedText;
-    const std::string shown = textview::paging::PageDisplayText(read, false, plain, view_vrule != 0);
+    const std::string shown = textview::paging::pageDisplayText(read, false, plain, view_vrule != 0);
     if (shown.size() >= static_cast<std::size_t>(INT32_MAX) - 1 || !m_doc.GrowTextBuf(static_cast<int>(shown.size()) + 1)) return -1;
     std::memcpy(m_doc.text_buf.data(), shown.data(), shown.size());
     m_doc.text_buf[shown.size()] = 0;
@@ -116,7 +116,7 @@ int TextPaneModel::ReadFilePage(int mode) {
     page_next = static_cast<long>(next);
     page_end = static_cast<long>(start + static_cast<std::int64_t>(read.size()));
     line_base = base;
-    if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneRuler, textview::paging::PageStatusText(line_base, page_step, start));
+    if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneRuler, textview::paging::pageStatusText(line_base, page_step, start));
     if (mode > 0) LockRedraw();
     m_control.SetWindowText("");
     m_control.SetWindowText(shown);
@@ -141,7 +141,7 @@ int TextPaneModel::CountPagedLines(platform::File& file, std::int64_t length) {
             return -1;
         }
         if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, std::to_string(at * 100 / length) + " %");
-        const std::int64_t got = ReadAt(file, at, buf, std::min(chunk, length - at));
+        const std::int64_t got = readAt(file, at, buf, std::min(chunk, length - at));
         if (got <= 0) break;
         for (std::size_t i = 0; i < buf.size(); ++i) {
             if (buf[i] != '\n' || ++lines % step != 0) continue;

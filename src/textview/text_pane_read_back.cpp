@@ -21,7 +21,7 @@ constexpr int kReadBackSlack = 100000;
 constexpr int kUnwrappedLineMax = 1000;
 
 // Appends to the buffer's [len, cap - reserve) room, never past it.
-void AppendBounded(platform::LargeBuffer& buf, int& len, std::string_view bytes, int reserve) {
+void appendBounded(platform::LargeBuffer& buf, int& len, std::string_view bytes, int reserve) {
     const long room = static_cast<long>(buf.size()) - reserve - len;
     const std::size_t n = std::min<std::size_t>(bytes.size(), room > 0 ? static_cast<std::size_t>(room) : 0);
     std::memcpy(buf.data() + len, bytes.data(), n);
@@ -58,7 +58,7 @@ int TextPaneModel::SyncControlToDocument(int kind, int mode) {
         (need > m_doc.text_cap && !m_doc.GrowTextBuf(static_cast<int>(need)))) {
         const std::string message = std::string(res::LoadStr(res::kStrMemory)) + " 054";
         int len = 0;
-        AppendBounded(m_doc.text_buf, len, message, 1);
+        appendBounded(m_doc.text_buf, len, message, 1);
         if (!m_doc.text_buf.empty()) m_doc.text_buf[static_cast<std::size_t>(len)] = 0;
         m_doc.text_len = len;
         return 1;
@@ -79,10 +79,10 @@ int TextPaneModel::SyncControlToDocument(int kind, int mode) {
     }
     if (result == 0) {
         int len = 0;
-        if (paging == 1) AppendBounded(m_doc.text_buf, len, std::string_view(file).substr(0, static_cast<std::size_t>(page_start)), 1);
+        if (paging == 1) appendBounded(m_doc.text_buf, len, std::string_view(file).substr(0, static_cast<std::size_t>(page_start)), 1);
         result = ReadBackLines(lines, keepBreaks, len);
         if (paging == 1 && result == 0)
-            AppendBounded(m_doc.text_buf, len, std::string_view(file).substr(static_cast<std::size_t>(page_end)), 1000);
+            appendBounded(m_doc.text_buf, len, std::string_view(file).substr(static_cast<std::size_t>(page_end)), 1000);
         if (result == 0) {
             m_doc.text_buf[static_cast<std::size_t>(len)] = 0;
             m_doc.text_len = len;
@@ -112,7 +112,7 @@ int TextPaneModel::ReadBackLines(int lines, bool keepBreaks, int& len) {
             if (!line.empty() && line.back() == '\x0B') line.pop_back();
             if (keepBreaks) line += "\r\n";
         }
-        AppendBounded(buf, len, line, 1);
+        appendBounded(buf, len, line, 1);
     }
     return 0;
 }

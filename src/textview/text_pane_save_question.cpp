@@ -16,7 +16,7 @@ namespace {
 
 // The pattern with each "%s" replaced by the next argument in turn; the
 // arguments are names and may hold "%" themselves.
-std::string FillIn(std::string_view pattern, std::initializer_list<std::string_view> args) {
+std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> args) {
     std::string out;
     auto next = args.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -30,18 +30,14 @@ std::string FillIn(std::string_view pattern, std::initializer_list<std::string_v
     return out;
 }
 
-std::string LowerTail(const std::string& s, std::size_t n) {
+std::string lowerTail(const std::string& s, std::size_t n) {
     std::string t = s.size() >= n ? s.substr(s.size() - n) : s;
     for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return t;
 }
 
-constexpr int kRichTextKind = 4;
-constexpr int kPlainTextKind = 9;
-
-
 // Kinds whose content is saved under its own name.
-bool SavesUnderOwnName(int kind) {
+bool savesUnderOwnName(int kind) {
     using namespace convert;
     return kind == kKindText || kind == kKindFormattedText || kind == kKindCsv ||
            (kind >= kKindBmp && kind <= kKindUserPictureLast);
@@ -58,7 +54,7 @@ void TextPaneModel::AskToSave(const std::string& shownBefore) {
         else if (last_path.back() == '\\') last_path += "temp.txt";
         else last_path += "\\temp.txt";
     }
-    const std::string tail = LowerTail(last_path, 3);
+    const std::string tail = lowerTail(last_path, 3);
     if (tail == "rtf" || tail == "rtz") {
         AskToSaveRichText(last_path);
         return;
@@ -69,7 +65,7 @@ void TextPaneModel::AskToSave(const std::string& shownBefore) {
         shown_path = last_path;
         kind = convert::kKindCsv;
     }
-    if (!SavesUnderOwnName(kind)) last_path = TextSaveName(last_path);
+    if (!savesUnderOwnName(kind)) last_path = TextSaveName(last_path);
     AskToSaveText(last_path);
 }
 
@@ -78,7 +74,7 @@ void TextPaneModel::AskToSaveText(const std::string& name) {
     // A running key macro gets No without a box.
     int answer = platform::IDNO;
     if (m_doc.macro_state == 1) SettleSaveAnswer(answer);
-    else answer = AskSaveQuestion(FillIn(res::LoadStr(table ? res::kStrSaveCsvQuestion : res::kStrSaveTextQuestion), {name}));
+    else answer = AskSaveQuestion(fillIn(res::LoadStr(table ? res::kStrSaveCsvQuestion : res::kStrSaveTextQuestion), {name}));
     if (answer == platform::IDCANCEL) return;
     if (answer == platform::IDYES && !SaveEditedText(name, table)) {
         KeepUnsavedEdit();
@@ -94,7 +90,7 @@ bool TextPaneModel::SaveEditedText(const std::string& name, bool table) {
         return SayCannotSaveYet();
     // A wholly shown table reads back as plain lines; the ".csv" save
     // turns their TABs into commas.
-    const int kind = table ? kPlainTextKind : m_doc.FileTypeOfName(name);
+    const int kind = table ? convert::kKindText : m_doc.FileTypeOfName(name);
     return SyncControlToDocument(kind, 1) == 0 && m_doc.SaveDocumentFile(name, 0) == 0;
 }
 
@@ -107,8 +103,8 @@ bool TextPaneModel::SaveEditedRichText(const std::string& name) {
     // conversion, a message) is not the file.
     std::string rtf;
     if (rich_text_in_control) rtf = m_control.StreamOutRtf();
-    else if (view_kind != kRichTextKind || !rtf_view) return SayCannotSaveYet();
-    else if (SyncControlToDocument(kPlainTextKind, 1) == 0)
+    else if (view_kind != convert::kKindRichText || !rtf_view) return SayCannotSaveYet();
+    else if (SyncControlToDocument(convert::kKindText, 1) == 0)
         rtf.assign(m_doc.text_buf.data(), static_cast<std::size_t>(m_doc.text_len));
     else return false;
     // The save core copies the rich text from the pane's work file.
@@ -140,7 +136,7 @@ void TextPaneModel::AskToSaveRichText(const std::string& name) {
     std::string stem = CPkdDoc::SplitPath(name, 6);
     if (stem.size() >= 2 && stem[stem.size() - 2] == '#') stem.resize(stem.size() - 2);
     const std::string ext = name.size() >= 3 ? name.substr(name.size() - 3) : name;
-    const int answer = AskSaveQuestion(FillIn(res::LoadStr(res::kStrSaveRtfQuestion), {stem, ext}));
+    const int answer = AskSaveQuestion(fillIn(res::LoadStr(res::kStrSaveRtfQuestion), {stem, ext}));
     if (answer == platform::IDCANCEL) return;
     if (answer == platform::IDYES) {
         if (m_doc.toolbar_alt == 2) m_doc.toolbar_alt = 1;

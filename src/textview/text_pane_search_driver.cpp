@@ -26,7 +26,7 @@ constexpr std::size_t kRunReserve = 50000;
 // The slack a page's end may leave before the file's end.
 constexpr std::int64_t kPageEndSlack = 3;
 
-std::string ReplacedCountText(int count) {
+std::string replacedCountText(int count) {
     const std::string format = res::LoadString(res::kStrReplacedCount);
     char text[128];
     std::snprintf(text, sizeof text, format.c_str(), count);
@@ -79,7 +79,7 @@ int TextPaneModel::SearchDriver(int mode, int flags) {
     }
     std::string message;
     if (mode == 3) {
-        message = ReplacedCountText(std::max(r, 0));
+        message = replacedCountText(std::max(r, 0));
     } else if (n >= kPageLoads) {
         message = res::LoadString(n == kPageLoads ? res::kStrSearchPageLimit : down ? res::kStrSearchEndDown : res::kStrSearchEndUp);
         const long end = down ? m_control.GetTextLength() : 0;
@@ -136,7 +136,7 @@ bool TextPaneModel::AtFirstSearchPage() const {
 int TextPaneModel::ReplaceAllInRichText(int flags) {
     int count = 0;
     long from = 0;
-    const long inserted = textview::PositionsOf(last_replace);
+    const long inserted = textview::positionsOf(last_replace);
     for (;;) {
         long end = -1;
         const long at = m_control.FindText(from, -1, last_find, (flags & 1) != 0, (flags & 2) != 0, &end);

@@ -38,15 +38,15 @@ constexpr int kMediaCodesFirst = 50;
 constexpr int kMediaCodesLast = 89;
 constexpr int kSubModeSource = 2;  // a rich text, page or document shown as its source
 
-bool ShowsPictureOrMedia(int kind) {
+bool showsPictureOrMedia(int kind) {
     return (kind >= convert::kKindBmp && kind <= convert::kKindPictureSpare1) ||
            (kind >= kMediaCodesFirst && kind <= kMediaCodesLast);
 }
 
 // The byte index where each character of `line` starts, and its end.
-std::vector<std::size_t> CharStarts(const std::string& line) {
+std::vector<std::size_t> charStarts(const std::string& line) {
     std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < line.size(); i += textview::IsLeadByte(static_cast<unsigned char>(line[i])) ? 2 : 1)
+    for (std::size_t i = 0; i < line.size(); i += textview::isLeadByte(static_cast<unsigned char>(line[i])) ? 2 : 1)
         starts.push_back(i);
     starts.push_back(line.size());
     return starts;
@@ -99,7 +99,7 @@ int TextPaneModel::SearchInText(int mode, int flags) {
     else run.pattern = doc::foldSearchCase(run.pattern);
     if (flags & 2) run.options |= doc::kOptWholeWord;
     if (view_kind != convert::kKindCsv) run.options |= doc::kOptSpaceIsBoundary;
-    const bool plainView = !ShowsPictureOrMedia(view_kind) && !(view_kind == convert::kKindRichText && rtf_view) &&
+    const bool plainView = !showsPictureOrMedia(view_kind) && !(view_kind == convert::kKindRichText && rtf_view) &&
                            view_sub_mode == 0;
     const bool sourceView = (view_kind == convert::kKindRichText || view_kind == convert::kKindHtml ||
                               view_kind == convert::kKindXml || view_kind == convert::kKindPdf) &&
@@ -138,7 +138,7 @@ int TextPaneModel::ReplaceAllInText(std::string pattern, int options) {
     // The engine's own poll of a long walk sets esc_abort; between parts
     // the pane asks as the line search does.
     const auto stop = [this] { return m_doc.esc_abort != 0 || (g_frame && g_frame->CheckEscAbort() != 0); };
-    textview::search::ReplaceAllResult done = textview::search::ReplaceAll(whole, pattern, last_replace, options, stop);
+    textview::search::ReplaceAllResult done = textview::search::replaceAll(whole, pattern, last_replace, options, stop);
     if (done.outOfMemory) {
         SayOutOfMemory(" 068");
         return 0;
@@ -215,7 +215,7 @@ int TextPaneModel::SearchLines(WindowSearch& run) {
 std::string TextPaneModel::FirstWindow(const WindowSearch& run, int line, long s, long e, long* windowStart) {
     const long lineStart = m_control.LineIndex(line);
     const std::string text = m_control.GetLine(line, textview::kLineReadMax);
-    const std::vector<std::size_t> starts = CharStarts(text);
+    const std::vector<std::size_t> starts = charStarts(text);
     const std::size_t last = starts.size() - 1;
     const auto charAt = [&](long pos) { return static_cast<std::size_t>(std::clamp<long>(pos - lineStart, 0, static_cast<long>(last))); };
     const auto byteAt = [&](std::size_t c) { return static_cast<unsigned char>(text[starts[c]]); };
@@ -266,8 +266,8 @@ bool TextPaneModel::SearchWindow(WindowSearch& run, long windowStart, const std:
     const int start = run.hitPos[static_cast<std::size_t>(k)];
     const int length = run.hitLen[static_cast<std::size_t>(k)];
     if (start < 0 || length < 0) return false;
-    const long from = windowStart + textview::search::PositionsOfBytes(window, static_cast<std::size_t>(start));
-    const long to = windowStart + textview::search::PositionsOfBytes(window, static_cast<std::size_t>(start + length));
+    const long from = windowStart + textview::search::positionsOfBytes(window, static_cast<std::size_t>(start));
+    const long to = windowStart + textview::search::positionsOfBytes(window, static_cast<std::size_t>(start + length));
     m_control.SetSel(from, to);
     const int shownFrom = static_cast<int>(m_control.LineFromChar(from)) - m_control.GetFirstVisibleLine();
     if (run.down && shownFrom > 20) m_control.LineScroll(shownFrom - 20, 0);
@@ -306,7 +306,7 @@ bool TextPaneModel::HeadLinesAgree(WindowSearch& run) const {
 int TextPaneModel::JumpInDocumentText(const WindowSearch& run, int line) {
     const std::string_view own(m_doc.text_buf.data(), static_cast<std::size_t>(std::max(m_doc.text_len, 0)));
     const long linePos = m_control.LineIndex(line);
-    const std::size_t offset = textview::search::BytesOfPositions(own, linePos);
+    const std::size_t offset = textview::search::bytesOfPositions(own, linePos);
     int textPos = static_cast<int>(offset);
     int outPos = 0;
     int opts = run.options;
@@ -328,12 +328,12 @@ int TextPaneModel::LineOfDocumentOffset(std::string_view own, int line, std::siz
     // Unwrapped, lines end only at line ends, which are counted fast;
     // wrapped lines need the character walk to the hit's position.
     if (!m_control.IsWrapToWindow()) {
-        const long moved = hit >= lineOffset ? textview::search::LineBreaksOf(own.substr(lineOffset, hit - lineOffset))
-                                             : -textview::search::LineBreaksOf(own.substr(hit, lineOffset - hit));
+        const long moved = hit >= lineOffset ? textview::search::lineBreaksOf(own.substr(lineOffset, hit - lineOffset))
+                                             : -textview::search::lineBreaksOf(own.substr(hit, lineOffset - hit));
         return static_cast<int>(line + moved);
     }
     const long linePos = m_control.LineIndex(line);
-    const long pos = hit >= lineOffset ? linePos + textview::search::PositionsOfBytes(own.substr(lineOffset), hit - lineOffset)
-                                       : textview::search::PositionsOfBytes(own, hit);
+    const long pos = hit >= lineOffset ? linePos + textview::search::positionsOfBytes(own.substr(lineOffset), hit - lineOffset)
+                                       : textview::search::positionsOfBytes(own, hit);
     return static_cast<int>(m_control.LineFromChar(pos));
 }

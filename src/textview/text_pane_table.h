@@ -24,14 +24,14 @@ inline constexpr int kGridStyle = 3;
 // The bit of col_first that says all columns fit the page.
 inline constexpr int kAllColumnsFit = 0x10000;
 
-inline bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-inline bool StartsWith(std::string_view line, std::string_view head) { return line.substr(0, head.size()) == head; }
+inline bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+inline bool startsWith(std::string_view line, std::string_view head) { return line.substr(0, head.size()) == head; }
 
 // The offset after the line end of the line starting at `pos` (CR LF is
 // one end), or the text's size when the line has none.
-std::size_t NextLineStart(std::string_view text, std::size_t pos);
+std::size_t nextLineStart(std::string_view text, std::size_t pos);
 // The start of line `line` (from 0); the text's size beyond the last.
-std::size_t LineStartOf(std::string_view text, int line);
+std::size_t lineStartOf(std::string_view text, int line);
 
 // The converter table with its header found and its non-table lines
 // marked: the widest of the first 20 lines gives the field count, the
@@ -39,7 +39,7 @@ std::size_t LineStartOf(std::string_view text, int line);
 // before the header stay (dropped for colWidth 10) and every line from the
 // header on without a separator gets a "~" in front (not for colWidth 10
 // and not before a "!"). The result may be longer than the input.
-std::string MarkConverterTable(std::string_view table, int colWidth);
+std::string markConverterTable(std::string_view table, int colWidth);
 
 // The header row of a table text (from 0): an explicit "!^" marker wins
 // over the letter-field heuristic; *pos gets the start of its line.
@@ -83,11 +83,11 @@ struct Page {
 };
 // One page of at most page_lines records from record rec_top; a later
 // page starts with the header row, which does not count.
-Page BuildPage(std::string_view copy, const PageRequest& request);
+Page buildPage(std::string_view copy, const PageRequest& request);
 
 // The position pane's text of record r and column c: "%4i/%2i (A)",
 // "%4i/%2i (AB)" up to column 676, "%4i/%3i" beyond.
-std::string PositionText(int record, int column);
+std::string positionText(int record, int column);
 
 // The table range status of the ruler pane (the fields as the pane keeps them).
 struct TableStatus {
@@ -107,10 +107,10 @@ struct TableStatus {
     int page_lines = 1000;
     bool file_over = false;
 };
-std::string TableStatusText(const TableStatus& status);
+std::string tableStatusText(const TableStatus& status);
 
 // The first field of a line as the message pane shows it: at most 40 bytes, ending
 // at "^" or a control byte, a sheet title's "XL" name prefix removed.
-std::string FieldCaption(std::string_view line, int field);
+std::string fieldCaption(std::string_view line, int field);
 
 }  // namespace textview::table

@@ -21,7 +21,7 @@ constexpr int kCapacitySpare = 1000;
 constexpr int kPageSpare = 100000;
 
 // The first `len` bytes of the buffer, up to its first zero byte.
-std::string_view TextUpToNul(const platform::LargeBuffer& buf, int len) {
+std::string_view textUpToNul(const platform::LargeBuffer& buf, int len) {
     const std::size_t room = std::min(static_cast<std::size_t>(std::max(len, 0)), buf.size());
     const void* nul = room > 0 ? std::memchr(buf.data(), 0, room) : nullptr;
     return std::string_view(buf.data(), nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buf.data()) : room);
@@ -37,13 +37,13 @@ void TextPaneModel::CopyTableForPages() {
     const int readSize = std::max(m_doc.read_size, 0);
     std::string copy;
     if (m_doc.aux_buf_own == 1 && !m_doc.aux_buf.empty()) {
-        const std::string_view table = TextUpToNul(m_doc.aux_buf, readSize);
+        const std::string_view table = textUpToNul(m_doc.aux_buf, readSize);
         if (m_doc.col_width >= 10 && (table.empty() || table.front() != '~'))
-            copy = textview::table::MarkConverterTable(table, m_doc.col_width);
+            copy = textview::table::markConverterTable(table, m_doc.col_width);
         else
             copy.assign(table);
     } else {
-        copy.assign(TextUpToNul(m_doc.text_buf, m_doc.text_len));
+        copy.assign(textUpToNul(m_doc.text_buf, m_doc.text_len));
     }
     if (!copy.empty() && (copy.back() == '\n' || copy.back() == '\r')) {
         copy.pop_back();
@@ -80,7 +80,7 @@ int TextPaneModel::DetectHeaderRow(int* pos, int mode) {
         header_line = line + 1;
     } else {
         line = std::max(header_line - 1, 0);
-        at = textview::table::LineStartOf(copy, line);
+        at = textview::table::lineStartOf(copy, line);
     }
     if (pos) *pos = static_cast<int>(at);
     return line;
@@ -123,7 +123,7 @@ bool TextPaneModel::TableWhollyShown() const {
     const std::string_view copy(text_copy.data(), len);
     std::string laidOut(copy);
     std::replace(laidOut.begin(), laidOut.end(), textview::table::kSeparator, view_vrule != 0 ? '\t' : ',');
-    return textview::table::BuildPage(copy, TablePageRequest()).text == laidOut;
+    return textview::table::buildPage(copy, TablePageRequest()).text == laidOut;
 }
 
 void TextPaneModel::BuildTablePage() {
@@ -136,7 +136,7 @@ void TextPaneModel::BuildTablePage() {
     text_copy_len = static_cast<int>(strnlen(text_copy.data(), recorded));
     DetectHeaderRow(nullptr, 1);
     text_copy_len = ComputeColumnWidths(text_copy_len);
-    const textview::table::Page page = textview::table::BuildPage(
+    const textview::table::Page page = textview::table::buildPage(
         std::string_view(text_copy.data(), static_cast<std::size_t>(text_copy_len)), TablePageRequest());
     table_page_pos = page.table_page_pos;
     shown_len = page.shown_len;

@@ -16,19 +16,19 @@ constexpr int kFallbackLines = 5;
 constexpr int kTrailingEmptyMax = 10;
 
 // The lines of the text, at most `max`, without their line ends.
-std::vector<std::string_view> SplitLines(std::string_view text, int max) {
+std::vector<std::string_view> splitLines(std::string_view text, int max) {
     std::vector<std::string_view> lines;
     std::size_t pos = 0;
     while (pos < text.size() && static_cast<int>(lines.size()) < max) {
         std::size_t end = pos;
-        while (end < text.size() && !IsLineEnd(text[end])) ++end;
+        while (end < text.size() && !isLineEnd(text[end])) ++end;
         lines.push_back(text.substr(pos, end - pos));
-        pos = NextLineStart(text, pos);
+        pos = nextLineStart(text, pos);
     }
     return lines;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
+std::vector<std::string_view> splitFields(std::string_view line) {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= line.size(); ++i) {
@@ -40,38 +40,38 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
     return fields;
 }
 
-int FieldCount(std::string_view line) { return static_cast<int>(std::count(line.begin(), line.end(), kSeparator)) + 1; }
+int fieldCount(std::string_view line) { return static_cast<int>(std::count(line.begin(), line.end(), kSeparator)) + 1; }
 
 // The explicit header: a "!^" line followed by a separator is the header
 // row, any other "!^" line makes the next line the header row; after such
 // a marker a "<" in one of a line's last three fields names that line.
-int ExplicitHeader(const std::vector<std::string_view>& lines) {
+int explicitHeader(const std::vector<std::string_view>& lines) {
     int header = -1;
     bool marked = false;
     bool fieldsSeen = false;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         if (fieldsSeen && i >= kExplicitLinesAfterFields) break;
         const std::string_view line = lines[static_cast<std::size_t>(i)];
-        if (StartsWith(line, "!#") || StartsWith(line, "!*")) break;
-        if (StartsWith(line, "!^")) {
+        if (startsWith(line, "!#") || startsWith(line, "!*")) break;
+        if (startsWith(line, "!^")) {
             marked = true;
             header = line.size() > 2 && line[2] == kSeparator ? i : i + 1;
         } else if (marked) {
-            const std::vector<std::string_view> fields = SplitFields(line);
+            const std::vector<std::string_view> fields = splitFields(line);
             for (std::size_t f = fields.size() > 3 ? fields.size() - 3 : 0; f < fields.size(); ++f)
                 if (fields[f].find('<') != std::string_view::npos) header = i;
         }
-        if (FieldCount(line) > 1) fieldsSeen = true;
+        if (fieldCount(line) > 1) fieldsSeen = true;
     }
     return header < static_cast<int>(lines.size()) ? header : -1;
 }
 
-bool IsLetter(unsigned char c) { return c > ':' && c != '\\' && c != 0xA4; }
-bool IsNonBlank(unsigned char c) { return c > ' ' && c != '"'; }
+bool isLetter(unsigned char c) { return c > ':' && c != '\\' && c != 0xA4; }
+bool isNonBlank(unsigned char c) { return c > ' ' && c != '"'; }
 
 // The heuristic: the first line with enough letter fields, else the first
 // line with the most non-blank fields, else the fallback.
-int HeuristicHeader(const std::vector<std::string_view>& lines, int fallback) {
+int heuristicHeader(const std::vector<std::string_view>& lines, int fallback) {
     int candidate = -1;
     int second = -1;
     int bestLetters = 0;
@@ -79,19 +79,19 @@ int HeuristicHeader(const std::vector<std::string_view>& lines, int fallback) {
     int fieldLines = 0;
     for (int i = 0; i < static_cast<int>(lines.size()) && fieldLines < kHeuristicFieldLines; ++i) {
         const std::string_view line = lines[static_cast<std::size_t>(i)];
-        if (StartsWith(line, "!*") || StartsWith(line, "!#") || StartsWith(line, "!^") || StartsWith(line, "XL") ||
-            StartsWith(line, "~")) {
+        if (startsWith(line, "!*") || startsWith(line, "!#") || startsWith(line, "!^") || startsWith(line, "XL") ||
+            startsWith(line, "~")) {
             if (i < kFallbackLines) fallback = i + 1;
             continue;
         }
-        const std::vector<std::string_view> fields = SplitFields(line);
-        if (StartsWith(line, "^") && fields.front().find('<') != std::string_view::npos) return i;
+        const std::vector<std::string_view> fields = splitFields(line);
+        if (startsWith(line, "^") && fields.front().find('<') != std::string_view::npos) return i;
         int letters = 0;
         int nonBlank = 0;
         int trailingEmpty = 0;
         for (std::string_view field : fields) {
-            const bool hasLetter = std::any_of(field.begin(), field.end(), [](char c) { return IsLetter(static_cast<unsigned char>(c)); });
-            const bool hasNonBlank = std::any_of(field.begin(), field.end(), [](char c) { return IsNonBlank(static_cast<unsigned char>(c)); });
+            const bool hasLetter = std::any_of(field.begin(), field.end(), [](char c) { return isLetter(static_cast<unsigned char>(c)); });
+            const bool hasNonBlank = std::any_of(field.begin(), field.end(), [](char c) { return isNonBlank(static_cast<unsigned char>(c)); });
             letters += hasLetter ? 1 : 0;
             nonBlank += hasNonBlank ? 1 : 0;
             trailingEmpty = field.empty() ? trailingEmpty + 1 : 0;
@@ -121,7 +121,7 @@ int HeuristicHeader(const std::vector<std::string_view>& lines, int fallback) {
 // Character classes of the converter table's scoring.
 enum class CharClass { kText, kDigit, kNeutral };
 
-CharClass ClassOf(unsigned char c) {
+CharClass classOf(unsigned char c) {
     if ((c >= '0' && c <= '9') || c == '-' || c == '$' || c == '\\') return CharClass::kDigit;
     if (c == ' ' || c == '%' || c == ',' || c == '.' || c < 0x20) return CharClass::kNeutral;
     if (c > '9' || c == '/' || (c >= 0x21 && c <= 0x2B)) return CharClass::kText;
@@ -133,13 +133,13 @@ struct LineScore {
     int numeric = 0;
 };
 
-LineScore ScoreLine(std::string_view line) {
+LineScore scoreLine(std::string_view line) {
     LineScore score;
-    for (std::string_view field : SplitFields(line)) {
+    for (std::string_view field : splitFields(line)) {
         bool text = false;
         bool numeric = false;
         for (char c : field) {
-            const CharClass k = ClassOf(static_cast<unsigned char>(c));
+            const CharClass k = classOf(static_cast<unsigned char>(c));
             if (k == CharClass::kText) text = true;
             else if (k == CharClass::kDigit && !text) numeric = true;
         }
@@ -156,14 +156,14 @@ constexpr int kBonusLines = 6;
 constexpr int kEarlyRuleLines = 8;
 
 // The header line of a converter table of `fields` fields a line.
-int ScoreHeader(const std::vector<std::string_view>& lines, int fields) {
+int scoreHeader(const std::vector<std::string_view>& lines, int fields) {
     int bestNumeric = -1;
     int numericLine = 0;
     int bestScore = 0;
-    int scoreLine = -1;
+    int bestLine = -1;
     int previousText = -1;
     for (int i = 0; i < static_cast<int>(lines.size()) && i < kScoredLinesMax; ++i) {
-        LineScore s = ScoreLine(lines[static_cast<std::size_t>(i)]);
+        LineScore s = scoreLine(lines[static_cast<std::size_t>(i)]);
         if (i < kBonusLines && s.text > 3) s.text += 2;
         const int score = s.text - s.numeric;
         // Early rule: a line of many text fields followed by one of fewer
@@ -173,62 +173,62 @@ int ScoreHeader(const std::vector<std::string_view>& lines, int fields) {
             bestNumeric = s.numeric;
             numericLine = i;
         }
-        if (scoreLine < 0 || score > bestScore) {
+        if (bestLine < 0 || score > bestScore) {
             bestScore = score;
-            scoreLine = i;
+            bestLine = i;
         }
         previousText = s.text;
         if (fields == 1) break;
         if (i + 1 >= kScoredLines && score >= 2) break;
     }
     if (fields > 6 && bestScore < 3 && bestNumeric > fields - 3) return numericLine;
-    return std::max(scoreLine, 0);
+    return std::max(bestLine, 0);
 }
 
 }  // namespace
 
-std::size_t NextLineStart(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && !IsLineEnd(text[pos])) ++pos;
+std::size_t nextLineStart(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && !isLineEnd(text[pos])) ++pos;
     if (pos < text.size() && text[pos] == '\r') ++pos;
     else if (pos < text.size()) return pos + 1;
     if (pos < text.size() && text[pos] == '\n') ++pos;
     return pos;
 }
 
-std::size_t LineStartOf(std::string_view text, int line) {
+std::size_t lineStartOf(std::string_view text, int line) {
     std::size_t pos = 0;
-    for (int i = 0; i < line && pos < text.size(); ++i) pos = NextLineStart(text, pos);
+    for (int i = 0; i < line && pos < text.size(); ++i) pos = nextLineStart(text, pos);
     return pos;
 }
 
 int DetectHeaderRow(std::string_view text, std::size_t* pos) {
     *pos = 0;
     if (text.empty()) return 0;
-    const std::vector<std::string_view> lines = SplitLines(text, kHeaderScanLines);
+    const std::vector<std::string_view> lines = splitLines(text, kHeaderScanLines);
     int fallback = 0;
     while (fallback < static_cast<int>(lines.size()) &&
-           (StartsWith(lines[static_cast<std::size_t>(fallback)], "~") || StartsWith(lines[static_cast<std::size_t>(fallback)], "!")))
+           (startsWith(lines[static_cast<std::size_t>(fallback)], "~") || startsWith(lines[static_cast<std::size_t>(fallback)], "!")))
         ++fallback;
-    int header = ExplicitHeader(lines);
-    if (header < 0) header = HeuristicHeader(lines, fallback);
-    *pos = LineStartOf(text, header);
+    int header = explicitHeader(lines);
+    if (header < 0) header = heuristicHeader(lines, fallback);
+    *pos = lineStartOf(text, header);
     return header;
 }
 
-std::string MarkConverterTable(std::string_view table, int colWidth) {
-    const std::vector<std::string_view> head = SplitLines(table, kScoredLinesMax);
+std::string markConverterTable(std::string_view table, int colWidth) {
+    const std::vector<std::string_view> head = splitLines(table, kScoredLinesMax);
     int fields = 1;
     for (std::size_t i = 0; i < head.size() && i < static_cast<std::size_t>(kWidestOfLines); ++i)
-        fields = std::max(fields, FieldCount(head[i]));
-    const int header = ScoreHeader(head, fields);
-    const std::size_t headerStart = LineStartOf(table, header);
+        fields = std::max(fields, fieldCount(head[i]));
+    const int header = scoreHeader(head, fields);
+    const std::size_t headerStart = lineStartOf(table, header);
     std::string out;
     out.reserve(table.size() + table.size() / 16 + 16);
     if (colWidth != 10) out.append(table.substr(0, headerStart));
     for (std::size_t pos = headerStart; pos < table.size();) {
-        const std::size_t next = NextLineStart(table, pos);
+        const std::size_t next = nextLineStart(table, pos);
         const std::string_view line = table.substr(pos, next - pos);
-        if (colWidth != 10 && line.find(kSeparator) == std::string_view::npos && !StartsWith(line, "!")) out += '~';
+        if (colWidth != 10 && line.find(kSeparator) == std::string_view::npos && !startsWith(line, "!")) out += '~';
         out.append(line);
         pos = next;
     }

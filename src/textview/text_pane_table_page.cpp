@@ -14,7 +14,7 @@ namespace {
 constexpr int kCutBudget = 14700;
 constexpr int kCutMax = 5000;
 
-bool IsStructural(char c) { return IsLineEnd(c) || c == kSeparator; }
+bool isStructural(char c) { return isLineEnd(c) || c == kSeparator; }
 
 struct RowWriter {
     std::string_view copy;
@@ -55,15 +55,15 @@ struct RowWriter {
                 ++pos;
                 continue;
             }
-            if (IsLineEnd(c)) {
+            if (isLineEnd(c)) {
                 DropClosingQuote(field, fieldOut);
-                const std::size_t next = NextLineStart(copy, pos);
+                const std::size_t next = nextLineStart(copy, pos);
                 out.append(copy.substr(pos, next - pos));
                 pos = next;
                 break;
             }
             const bool twoBytes =
-                IsLeadByte(static_cast<unsigned char>(c)) && pos + 1 < copy.size() && !IsStructural(copy[pos + 1]);
+                isLeadByte(static_cast<unsigned char>(c)) && pos + 1 < copy.size() && !isStructural(copy[pos + 1]);
             const std::size_t size = twoBytes ? 2 : 1;
             const std::string_view ch = copy.substr(pos, size);
             pos += size;
@@ -92,7 +92,7 @@ struct RowWriter {
 
 }  // namespace
 
-Page BuildPage(std::string_view copy, const PageRequest& request) {
+Page buildPage(std::string_view copy, const PageRequest& request) {
     Page page;
     const int rows = std::max(request.page_lines, 1);
     const long long wanted = static_cast<long long>(std::max(request.rec_top, 0)) + rows;
@@ -100,7 +100,7 @@ Page BuildPage(std::string_view copy, const PageRequest& request) {
     std::size_t pagePos = 0;
     long long counted = 0;
     while (pos < copy.size() && counted < wanted) {
-        pos = NextLineStart(copy, pos);
+        pos = nextLineStart(copy, pos);
         if (++counted == request.rec_top) pagePos = pos;
     }
     if (counted < request.rec_top) pagePos = pos;
@@ -123,7 +123,7 @@ Page BuildPage(std::string_view copy, const PageRequest& request) {
     RowWriter writer{copy, request, cut, page.text};
     page.header_row = request.shift ? 0 : 1;
     if (!request.shift && pagePos > 0) {
-        const std::size_t header = LineStartOf(copy, request.header_line - 1);
+        const std::size_t header = lineStartOf(copy, request.header_line - 1);
         if (header < pagePos) writer.Write(header, true);
     }
     std::size_t at = pagePos;

@@ -36,7 +36,7 @@ void TextPaneModel::ShowTableStatus() {
     }
     const bool narrow = view_vrule == 1 && col_last - s.col_first > m_doc.screen_lines;
     col_first = narrow ? s.col_first : s.col_first | textview::table::kAllColumnsFit;
-    if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneRuler, textview::table::TableStatusText(s));
+    if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneRuler, textview::table::tableStatusText(s));
 }
 
 int TextPaneModel::CaretFieldPosition() {
@@ -46,7 +46,7 @@ int TextPaneModel::CaretFieldPosition() {
     cur_line = line + 1;
     if (start < 0 || sel_start - start < 0) return -1;
     const bool commas = view_vrule == 0 && table_layout != textview::table::kGridStyle;
-    const textview::CaretFieldResult r = textview::CaretFields(m_control.GetLine(line, textview::kLineReadMax),
+    const textview::CaretFieldResult r = textview::caretFields(m_control.GetLine(line, textview::kLineReadMax),
                                                                sel_start - start, sel_end - start, table_layout, commas);
     field_index = r.field;
     sel_byte_start = r.byteStart;
@@ -82,16 +82,16 @@ int TextPaneModel::UpdatePositionPane(int) {
         if (!grid && record > 0) --record;
         shown = record;
         const int c = grid ? field_index : (col_first & 0xFFFF) + (field_index < 0 ? 1 : field_index) + 1;
-        text = textview::table::PositionText(shown, c);
+        text = textview::table::positionText(shown, c);
         const std::string_view copy(text_copy.data(),
                                     static_cast<std::size_t>(std::clamp(text_copy_len, 0, static_cast<int>(text_copy.size()))));
-        std::size_t at = textview::table::LineStartOf(copy, record);
-        if (textview::table::StartsWith(copy.substr(at), "!^")) at = textview::table::NextLineStart(copy, at);
-        const std::size_t next = textview::table::NextLineStart(copy, at);
-        const std::string_view first = copy.substr(0, textview::table::NextLineStart(copy, 0));
+        std::size_t at = textview::table::lineStartOf(copy, record);
+        if (textview::table::startsWith(copy.substr(at), "!^")) at = textview::table::nextLineStart(copy, at);
+        const std::size_t next = textview::table::nextLineStart(copy, at);
+        const std::string_view first = copy.substr(0, textview::table::nextLineStart(copy, 0));
         if (m_doc.ui && !macro_view)
-            m_doc.ui->setStatusText(platform::kPaneMessage, textview::table::FieldCaption(copy.substr(at, next - at), 0) + "  /  " +
-                                                      textview::table::FieldCaption(first, c - 1));
+            m_doc.ui->setStatusText(platform::kPaneMessage, textview::table::fieldCaption(copy.substr(at, next - at), 0) + "  /  " +
+                                                      textview::table::fieldCaption(first, c - 1));
     } else {
         char buf[48];
         if (line_base >= 0) std::snprintf(buf, sizeof buf, "%6i/%3i", cur_line + line_base, column);

@@ -16,15 +16,15 @@ constexpr int kCellWidthMax = 5000;
 constexpr int kCountingLines = 10;
 constexpr int kFewColumns = 3;
 
-bool IsMarker(std::string_view line) {
-    return StartsWith(line, "~") || StartsWith(line, "!*") || StartsWith(line, "!#") || StartsWith(line, "!^") ||
-           StartsWith(line, "XL");
+bool isMarker(std::string_view line) {
+    return startsWith(line, "~") || startsWith(line, "!*") || startsWith(line, "!#") || startsWith(line, "!^") ||
+           startsWith(line, "XL");
 }
 
-bool EndsMeasuring(std::string_view line) { return StartsWith(line, "!$") || StartsWith(line, "!%"); }
+bool endsMeasuring(std::string_view line) { return startsWith(line, "!$") || startsWith(line, "!%"); }
 
 // A row qualifies when its fields mostly run into printable neighbours.
-bool Qualifies(int fields, int printableNext, int colCount) {
+bool qualifies(int fields, int printableNext, int colCount) {
     const int d = printableNext - (fields - printableNext);
     return ((fields > 2 || fields > colCount - 4) && (d >= 0 || (d > -4 && fields > 2))) || printableNext > 3 ||
            (colCount >= 1 && colCount <= 4 && d > 0);
@@ -33,10 +33,10 @@ bool Qualifies(int fields, int printableNext, int colCount) {
 // The offset where the text's final line end starts: a line end followed
 // by nothing but separators (at most two of them unless the table has up
 // to three columns); npos when there is none.
-std::size_t FinalLineEnd(std::string_view text, int colCount) {
+std::size_t finalLineEnd(std::string_view text, int colCount) {
     std::size_t end = text.size();
     while (end > 0 && text[end - 1] == kSeparator && (colCount <= kFewColumns || text.size() - end < 2)) --end;
-    if (end == 0 || !IsLineEnd(text[end - 1])) return std::string_view::npos;
+    if (end == 0 || !isLineEnd(text[end - 1])) return std::string_view::npos;
     std::size_t start = end - 1;
     if (text[start] == '\n' && start > 0 && text[start - 1] == '\r') --start;
     return start;
@@ -55,14 +55,14 @@ ColumnMeasure ComputeColumnWidths(std::string_view text, int headerLine, int sty
     int measuredLines = 0;
     int line = 0;
     for (std::size_t pos = 0; pos < text.size(); ++line) {
-        const std::size_t next = NextLineStart(text, pos);
+        const std::size_t next = nextLineStart(text, pos);
         std::size_t end = pos;
-        while (end < next && !IsLineEnd(text[end])) ++end;
+        while (end < next && !isLineEnd(text[end])) ++end;
         const std::string_view row = text.substr(pos, end - pos);
         if (end < next) ++m.rec_last;
-        stopped = stopped || EndsMeasuring(row);
+        stopped = stopped || endsMeasuring(row);
         pos = next;
-        if (stopped || IsMarker(row) || line < headerLine - 1) continue;
+        if (stopped || isMarker(row) || line < headerLine - 1) continue;
         int column = 0;
         int printableNext = 0;
         int width = 0;
@@ -94,7 +94,7 @@ ColumnMeasure ComputeColumnWidths(std::string_view text, int headerLine, int sty
             width = std::min(width + 1, cellMax);
         }
         const int fields = column + 1;
-        if (Qualifies(fields, printableNext, m.col_count)) {
+        if (qualifies(fields, printableNext, m.col_count)) {
             for (int k = 0; k < fields && k <= lastColumn; ++k)
                 widest[static_cast<std::size_t>(k)] = std::max(widest[static_cast<std::size_t>(k)], current[static_cast<std::size_t>(k)]);
         }
@@ -102,7 +102,7 @@ ColumnMeasure ComputeColumnWidths(std::string_view text, int headerLine, int sty
     }
     m.col_count = std::min(m.col_count, kMaxColumns);
     m.length = text.size();
-    const std::size_t cut = FinalLineEnd(text, m.col_count);
+    const std::size_t cut = finalLineEnd(text, m.col_count);
     if (cut != std::string_view::npos) {
         m.length = cut;
         if (m.rec_last > 0) --m.rec_last;

@@ -18,7 +18,7 @@ constexpr int kPaneRearmMs = 1000;
 constexpr int kHandOverMs = 10;
 
 // The keys and the click (999) that stop an insertion and go to the list.
-bool IsHandOver(int hitMark) { return hitMark == 40 || hitMark == 38 || hitMark == 37 || hitMark == 999; }
+bool isHandOver(int hitMark) { return hitMark == 40 || hitMark == 38 || hitMark == 37 || hitMark == 999; }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ bool TextPaneModel::OnTimer(int id) {
         m_control.HideSelection(false);
         UnlockRedraw();
         m_control.ShowWaitCursor(false);
-        if (IsHandOver(m_doc.hit_mark)) m_control.SetTimer(kTimerKeyHandOver, kHandOverMs);
+        if (isHandOver(m_doc.hit_mark)) m_control.SetTimer(kTimerKeyHandOver, kHandOverMs);
         else m_doc.hit_mark = 0;
         m_control.SetModify(false);
         return true;
@@ -130,14 +130,14 @@ void TextPaneModel::OnSize() {
 
 void TextPaneModel::OnScroll(bool vertical, int code, int pos) {
     // Presentations page by the scroll bar's page clicks.
-    if (vertical && view_kind == convert::kKindPowerPoint && view_sub_mode == 0 && (code == 2 || code == 3)) {
-        OnKeyDown(code == 2 ? platform::VK_PRIOR : platform::VK_NEXT, 1, 0);
+    if (vertical && view_kind == convert::kKindPowerPoint && view_sub_mode == 0 && (code == textview::kScrollPageUp || code == textview::kScrollPageDown)) {
+        OnKeyDown(code == textview::kScrollPageUp ? platform::VK_PRIOR : platform::VK_NEXT, 1, 0);
         return;
     }
     if (image_state == 60) PaintOverlays(1);
     if (play_state >= 1) {
         (vertical ? video_scroll_y : video_scroll_x) = pos;
-        MediaCommand(code == 4 ? 33 : 34, 0);
+        MediaCommand(code == textview::kScrollThumbPosition ? 33 : 34, 0);
     } else if (timer_enabled == 1) {
         (vertical ? scroll_v : scroll_h) = pos;
         BlitImage(1);
@@ -145,5 +145,5 @@ void TextPaneModel::OnScroll(bool vertical, int code, int pos) {
     if (timer_enabled <= 0) return;
     const int nav = m_doc.nav_code;
     const bool stepping = vertical ? (nav == 5 || nav == 6) : (nav == 7 || nav == 8);
-    m_control.SetTimer(timer_base + 2, code == 8 ? kPaneTimerMs : stepping ? 5 : 500);
+    m_control.SetTimer(timer_base + 2, code == textview::kScrollEnded ? kPaneTimerMs : stepping ? 5 : 500);
 }

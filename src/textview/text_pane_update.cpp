@@ -25,7 +25,7 @@ constexpr int kTextSlot = 4;
 
 
 // The last four characters of a path, empty for four or fewer.
-std::string LastFour(const std::string& path) { return path.size() > 4 ? path.substr(path.size() - 4) : std::string(); }
+std::string lastFour(const std::string& path) { return path.size() > 4 ? path.substr(path.size() - 4) : std::string(); }
 
 }  // namespace
 
@@ -58,7 +58,7 @@ void TextPaneModel::OnInitialUpdate() {
 
 std::string TextPaneModel::LoadPath() const { return m_doc.MarkedTempName(timer_base); }
 
-std::string TextPaneModel::PathEnd() const { return LastFour(m_doc.ActivePath()); }
+std::string TextPaneModel::PathEnd() const { return lastFour(m_doc.ActivePath()); }
 
 void TextPaneModel::OnUpdate() {
     bool ended = false;
@@ -88,14 +88,14 @@ void TextPaneModel::OnUpdate() {
 void TextPaneModel::ViewRequest(bool* ended) {
     int& req = m_doc.view_req;
     if (req >= doc::kViewReqSaveShownFirst && req <= doc::kViewReqSaveShownLast) {
-        ShownImageOperation(req - doc::kViewReqSaveShownBase, 4);
+        ShownImageOperation(req - doc::kViewReqSaveShownBase, doc::kShownOverSourcePath);
         req = doc::kViewReqNone;
         *ended = true;
     } else if (req >= doc::kViewReqSaveFormFirst && req <= doc::kViewReqSaveByNameLast) {
         const int op = req;
         req = doc::kViewReqBusy;
-        if (op <= doc::kViewReqSaveFormLast) ShownImageOperation(op, 0);
-        else ShownImageOperation(1, 2);
+        if (op <= doc::kViewReqSaveFormLast) ShownImageOperation(op, doc::kShownToChosenName);
+        else ShownImageOperation(doc::kPictureByName, doc::kShownToSourcePath);
         req = doc::kViewReqNone;
         *ended = true;
     } else if (req == doc::kViewReqMetafile || req == doc::kViewReqLoadedMetafile) {

@@ -2,6 +2,7 @@
 // holds shows in the frame's pane through the view update, and the pane's
 // slot is set by its initial update.
 #include "app/frame_fixture.h"
+#include "convert/file_kind.h"
 #include "doc/doc_state.h"
 #include "doc/update_mode.h"
 #include "platform/ui/rich_edit_ctrl.h"
@@ -25,7 +26,7 @@ TEST_F(TextPaneFrameTest, TheDocumentsTextShowsInTheFramesTextPane) {
     ASSERT_TRUE(doc->GrowTextBuf(1000));
     std::memcpy(doc->text_buf.data(), text.data(), text.size() + 1);
     doc->text_len = static_cast<int>(text.size());
-    doc->doc_kind = 9;
+    doc->doc_kind = convert::kKindText;
     doc->doc_state = doc::kDocFileShown;
     doc->update_mode = doc::kUpdateText;
     doc->UpdateAllViews();

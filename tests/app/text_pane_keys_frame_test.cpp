@@ -8,6 +8,7 @@
 #include "app/program_fixture.h"
 #include "convert/file_kind.h"
 #include "doc/list_layout.h"
+#include "doc/view_command.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/encoding.h"
 #include "platform/framework_ids.h"
@@ -36,18 +37,18 @@
 
 namespace {
 
-std::string Sjis(std::string_view utf8) { return platform::utf8ToSjis(utf8); }
+std::string sjis(std::string_view utf8) { return platform::utf8ToSjis(utf8); }
 
 // Line 0 "日本語\tフィールド\t末尾" (positions 0-11), line 1 "二行目\tabc"
 // (13-19), line 2 "三行目" (21-23), then numbered lines.
-std::string JapaneseText() {
+std::string japaneseText() {
     std::string text = "日本語\tフィールド\t末尾\r\n二行目\tabc\r\n三行目\r\n";
     for (int i = 3; i < 200; ++i) text += "行" + std::to_string(i) + "\r\n";
-    return Sjis(text);
+    return sjis(text);
 }
 
 // The text as the control holds it: one CR for each CR LF.
-std::string AsControlText(std::string text) {
+std::string asControlText(std::string text) {
     for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 1)) text.erase(at + 1, 1);
     return text;
 }
@@ -99,7 +100,7 @@ protected:
 };
 
 TEST_F(TextPaneKeysFrame, TheKeysWalkAJapaneseTextAndTheStatusBarFollows) {
-    Show("ja.txt", JapaneseText());
+    Show("ja.txt", japaneseText());
     const struct {
         const char* what;
         Qt::Key key;
@@ -129,11 +130,11 @@ TEST_F(TextPaneKeysFrame, TheKeysWalkAJapaneseTextAndTheStatusBarFollows) {
     EXPECT_EQ(Status(platform::kPaneLine), "     1/  8") << "line 1, after \"日本語\\t\"";
     EXPECT_EQ(doc().ctrl_down, 0);
     EXPECT_EQ(doc().shift_down, 0);
-    EXPECT_EQ(control().GetWindowText(), AsControlText(JapaneseText())) << "no key typed";
+    EXPECT_EQ(control().GetWindowText(), asControlText(japaneseText())) << "no key typed";
 }
 
 TEST_F(TextPaneKeysFrame, PgDnAndPgUpMoveTheCaretAPageAndShiftSelects) {
-    Show("ja.txt", JapaneseText());
+    Show("ja.txt", japaneseText());
     Key(Qt::Key_PageDown);
     const long down = Sel().second;
     EXPECT_GT(control().LineFromChar(down), 5);
@@ -156,7 +157,7 @@ TEST_F(TextPaneKeysFrame, PgDnInAConvertedSpreadsheetMakesTheNextSheetTheTopLine
 }
 
 TEST_F(TextPaneKeysFrame, InLayout92LettersDoNothingWhileArrowsMove) {
-    Show("ja.txt", JapaneseText());
+    Show("ja.txt", japaneseText());
     doc().list_split = doc::kLayoutKeysOff;
     const std::string before = control().GetWindowText();
     QTest::keyClicks(&control(), "ab ");
@@ -168,22 +169,22 @@ TEST_F(TextPaneKeysFrame, InLayout92LettersDoNothingWhileArrowsMove) {
 }
 
 TEST_F(TextPaneKeysFrame, InsertTogglesInsAndOvrAndTheControlsOverwrite) {
-    Show("ja.txt", JapaneseText());
+    Show("ja.txt", japaneseText());
     Key(Qt::Key_Insert);
     EXPECT_EQ(Status(platform::kPaneOvr), "Ovr");
     EXPECT_TRUE(control().overwriteMode());
     QTest::keyClicks(&control(), "xy");
-    EXPECT_EQ(control().GetTextRange(0, 3), "xy" + Sjis("語")) << "two characters overwritten";
+    EXPECT_EQ(control().GetTextRange(0, 3), "xy" + sjis("語")) << "two characters overwritten";
     Key(Qt::Key_Insert);
     EXPECT_EQ(Status(platform::kPaneOvr), "Ins");
     EXPECT_FALSE(control().overwriteMode());
 }
 
 TEST_F(TextPaneKeysFrame, AnInputMethodsCommitLandsInTheTextAsCp932) {
-    Show("ja.txt", JapaneseText());
+    Show("ja.txt", japaneseText());
     control().SetSel(21, 24);
     Compose(QString::fromUtf8("にほんご"), QString::fromUtf8("日本語"));
-    EXPECT_EQ(control().GetTextRange(13, 25), Sjis("二行目\tabc\r日本語\r")) << "in place of the selected 三行目";
+    EXPECT_EQ(control().GetTextRange(13, 25), sjis("二行目\tabc\r日本語\r")) << "in place of the selected 三行目";
     EXPECT_EQ(Sel(), std::make_pair(24L, 24L));
     EXPECT_TRUE(pane().GetModify());
 }
@@ -249,7 +250,7 @@ TEST_F(TextPaneKeysFrame, ARightClickOnTheStatusStripSendsTheMediaCodeAndOpensNo
     // dx = pane.left - frame.left + x - 5, dy = pane.top + y - frame.bottom
     const int x = ruler.left + 10 + 5 - (paneTop.x() - frame.left());
     const int y = frame.top() + frame.height() - 3 - paneTop.y();
-    doc().view_cmd = 0;
+    doc().view_cmd = doc::kViewCmdNone;
     bool menuOpened = false;
     QTimer::singleShot(100, [&menuOpened] {
         if (QWidget* popup = QApplication::activePopupWidget()) {
@@ -264,7 +265,7 @@ TEST_F(TextPaneKeysFrame, ARightClickOnTheStatusStripSendsTheMediaCodeAndOpensNo
 }
 
 TEST_F(TextPaneKeysFrame, CtrlReleasedInAnotherPaneNoLongerHoldsInTheTextPane) {
-    Show("ja.txt", JapaneseText());
+    Show("ja.txt", japaneseText());
     QTest::keyPress(&control(), Qt::Key_Control);
     ASSERT_EQ(pane().model().ctrl_held, 1);
     ASSERT_EQ(doc().ctrl_down, 1);
@@ -284,19 +285,19 @@ TEST_F(TextPaneKeysFrame, CtrlReleasedInAnotherPaneNoLongerHoldsInTheTextPane) {
 }
 
 TEST_F(TextPaneKeysFrame, ActivationWithAPendingLineSelectsItAndKeepsTheCaption) {
-    Show("ja.txt", JapaneseText());
+    Show("ja.txt", japaneseText());
     app.frame()->ActivateListPane(0, 0);
     const QString caption = app.frame()->windowTitle();
     doc().nav_code = 150;
     app.frame()->ActivateTextPane(0);
     EXPECT_EQ(Sel(), std::make_pair(long{control().LineIndex(49)}, long{control().LineIndex(50)}));
-    EXPECT_EQ(control().GetTextRange(control().LineIndex(49), control().LineIndex(50)), Sjis("行49\r"));
+    EXPECT_EQ(control().GetTextRange(control().LineIndex(49), control().LineIndex(50)), sjis("行49\r"));
     EXPECT_EQ(app.frame()->windowTitle(), caption);
     EXPECT_EQ(doc().nav_code, 0);
 }
 
 TEST_F(TextPaneKeysFrame, ActivationPutsTheShownFileInTheRecentFilesAndTheCaption) {
-    Show("ja.txt", JapaneseText());
+    Show("ja.txt", japaneseText());
     app.frame()->ActivateListPane(0, 0);
     app.frame()->ActivateTextPane(0);
     const std::vector<std::string>& recent = app.recentFiles().entries();

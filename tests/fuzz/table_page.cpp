@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view raw(reinterpret_cast<const char*>(data) + 6, size - 6);
     raw = raw.substr(0, raw.find('\0'));
     const int colWidth = (data[5] & 0x40) != 0 ? 10 + data[4] % 4 : 0;
-    const std::string copy = colWidth >= 10 ? MarkConverterTable(raw, colWidth) : std::string(raw);
+    const std::string copy = colWidth >= 10 ? markConverterTable(raw, colWidth) : std::string(raw);
 
     std::size_t pos = 0;
     const int header = DetectHeaderRow(copy, &pos);
@@ -40,13 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.header_line = header + 1;
     request.rec_last = m.rec_last;
     const std::string_view table(copy.data(), m.length);
-    const Page page = BuildPage(table, request);
+    const Page page = buildPage(table, request);
     if (page.table_page_pos < 0 || page.shown_len < page.table_page_pos || static_cast<std::size_t>(page.shown_len) > table.size())
         std::abort();
     std::size_t rows = 0;
-    for (std::size_t at = 0; at < page.text.size(); at = NextLineStart(page.text, at)) ++rows;
+    for (std::size_t at = 0; at < page.text.size(); at = nextLineStart(page.text, at)) ++rows;
     if (request.vrule && rows > static_cast<std::size_t>(request.page_lines) + 1) std::abort();
-    PositionText(m.rec_last, m.col_count);
-    FieldCaption(table, request.col_first);
+    positionText(m.rec_last, m.col_count);
+    fieldCaption(table, request.col_first);
     return 0;
 }

@@ -32,7 +32,7 @@ TEST(CaretWord, TakesTheWordAroundTheCaret) {
         {"empty line", "", 0, false, std::nullopt, ' '},
     };
     for (const Case& c : cases) {
-        const std::optional<caret::TakenWord> taken = caret::TakeWord(c.line, c.caret, c.asciiFixed);
+        const std::optional<caret::TakenWord> taken = caret::takeWord(c.line, c.caret, c.asciiFixed);
         ASSERT_EQ(taken.has_value(), c.word.has_value()) << c.name;
         if (!taken) continue;
         EXPECT_EQ(c.line.substr(taken->start, taken->end - taken->start), *c.word) << c.name;
@@ -41,23 +41,23 @@ TEST(CaretWord, TakesTheWordAroundTheCaret) {
 }
 
 TEST(CaretWord, LineJumpSuffix) {
-    const std::optional<caret::LineJump> jump = caret::SplitLineJump("report.txt::120&34");
+    const std::optional<caret::LineJump> jump = caret::splitLineJump("report.txt::120&34");
     ASSERT_TRUE(jump);
     EXPECT_EQ(jump->name, "report.txt");
     EXPECT_EQ(jump->tail, "120&34");
     EXPECT_EQ(jump->line, 120);
     EXPECT_EQ(jump->column, 34);
     for (const char* word : {"report.txt:120", "a.txt::12", "longname.txt::1234567890", "::123456789"})
-        EXPECT_FALSE(caret::SplitLineJump(word)) << word;
+        EXPECT_FALSE(caret::splitLineJump(word)) << word;
 }
 
 TEST(CaretWord, BaseFolders) {
-    EXPECT_EQ(caret::WebBaseFolder("http://h/d/e/page.htm"), "http://h/d/e/");
-    EXPECT_EQ(caret::WebBaseFolder("http://www.x.com"), "http://www.x.com/");
-    EXPECT_EQ(caret::LocalBaseFolder("C:\\dir\\file.txt"), "C:\\dir\\");
-    EXPECT_EQ(caret::LocalBaseFolder("C:\\\x95\x5C\\a.txt"), "C:\\\x95\x5C\\");
-    EXPECT_EQ(caret::LocalBaseFolder("C:\\d\\\x95\x5C"), "C:\\d\\");
-    EXPECT_EQ(caret::LocalBaseFolder(""), "");
+    EXPECT_EQ(caret::webBaseFolder("http://h/d/e/page.htm"), "http://h/d/e/");
+    EXPECT_EQ(caret::webBaseFolder("http://www.x.com"), "http://www.x.com/");
+    EXPECT_EQ(caret::localBaseFolder("C:\\dir\\file.txt"), "C:\\dir\\");
+    EXPECT_EQ(caret::localBaseFolder("C:\\\x95\x5C\\a.txt"), "C:\\\x95\x5C\\");
+    EXPECT_EQ(caret::localBaseFolder("C:\\d\\\x95\x5C"), "C:\\d\\");
+    EXPECT_EQ(caret::localBaseFolder(""), "");
 }
 
 TEST(CaretWord, FormsOfTheLink) {
@@ -88,7 +88,7 @@ TEST(CaretWord, FormsOfTheLink) {
     };
     for (const Case& c : cases) {
         caret::LinkBase base{c.base, c.web};
-        const caret::Link link = caret::ResolveLink(c.word, base, {"C:\\prog\\TMP\\", ""});
+        const caret::Link link = caret::resolveLink(c.word, base, {"C:\\prog\\TMP\\", ""});
         EXPECT_EQ(link.action, c.action) << c.word;
         EXPECT_EQ(link.target, c.target) << c.word;
     }
@@ -96,7 +96,7 @@ TEST(CaretWord, FormsOfTheLink) {
 
 TEST(CaretWord, RootedLinkOnAFetchedPageStandsOnTheNewestHistoryEntry) {
     caret::LinkBase base{"C:\\prog\\TMP\\", false};
-    const caret::Link link = caret::ResolveLink("/x.htm", base, {"C:\\prog\\TMP\\", "http://h"});
+    const caret::Link link = caret::resolveLink("/x.htm", base, {"C:\\prog\\TMP\\", "http://h"});
     EXPECT_EQ(link.action, caret::LinkAction::Address);
     EXPECT_EQ(link.target, "http://h/x.htm");
 }

@@ -12,13 +12,13 @@ using textview::TabStops;
 
 // Stops every `columns` columns of width w, as the pane's paragraph format
 // sets them (stop i at i * step / 2).
-TabStops StopsEvery(int columns, int w) {
+TabStops stopsEvery(int columns, int w) {
     TabStops stops;
     for (int i = 0; i < 32; ++i) stops.rgx[static_cast<std::size_t>(i)] = i * columns * w;
     return stops;
 }
 
-TabStops DefaultTabs() {
+TabStops defaultTabs() {
     TabStops stops;
     stops.defaultTabs = true;
     return stops;
@@ -36,12 +36,12 @@ TEST(ColumnGeometry, ColumnOfCharCountsTabsWideCharactersAndLetters) {
         int field;
     };
     const Case cases[] = {
-        {"a\tb", 2, DefaultTabs(), 105, 8, 1},          // the TAB reaches 840 twips
-        {"a\tb", 1, DefaultTabs(), 105, 1, 0},
-        {kWide + "x", 2, StopsEvery(8, 90), 90, 3, 0},  // wide counts twice, one position
-        {"ab\tc\td", 5, StopsEvery(4, 90), 90, 8, 2},
-        {"abc", 2, StopsEvery(4, 10), 10, 0, 0},        // W below 20
-        {"", 3, StopsEvery(4, 90), 90, 0, 0},
+        {"a\tb", 2, defaultTabs(), 105, 8, 1},          // the TAB reaches 840 twips
+        {"a\tb", 1, defaultTabs(), 105, 1, 0},
+        {kWide + "x", 2, stopsEvery(8, 90), 90, 3, 0},  // wide counts twice, one position
+        {"ab\tc\td", 5, stopsEvery(4, 90), 90, 8, 2},
+        {"abc", 2, stopsEvery(4, 10), 10, 0, 0},        // W below 20
+        {"", 3, stopsEvery(4, 90), 90, 0, 0},
     };
     for (const Case& c : cases) {
         textview::ColumnWalkOptions o;
@@ -56,7 +56,7 @@ TEST(ColumnGeometry, ColumnOfCharCountsTabsWideCharactersAndLetters) {
 TEST(ColumnGeometry, TabsCountAsCharactersWhenAsked) {
     textview::ColumnWalkOptions o;
     o.width = 105;
-    o.stops = DefaultTabs();
+    o.stops = defaultTabs();
     o.tabsAsChars = true;
     EXPECT_EQ(textview::ColumnOfChar("a\tb", 2, o).column, 2);
 }
@@ -78,12 +78,12 @@ TEST(ColumnGeometry, CharOfColumnStepsBeforeATabOnlyInMode2) {
         {kWide + "b", 2, 0, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(textview::CharOfColumn(c.line, c.col, c.mode, 105, DefaultTabs()), c.chars)
+        EXPECT_EQ(textview::CharOfColumn(c.line, c.col, c.mode, 105, defaultTabs()), c.chars)
             << c.line << " col " << c.col << " mode " << c.mode;
 }
 
 TEST(ColumnGeometry, ExpandTabsFillsToTheNextStopAndReportsTheColumnOfAByte) {
-    const TabStops stops = StopsEvery(4, 90);
+    const TabStops stops = stopsEvery(4, 90);
     struct Case {
         std::string line;
         int byteIndex;
@@ -106,7 +106,7 @@ TEST(ColumnGeometry, ExpandTabsFillsToTheNextStopAndReportsTheColumnOfAByte) {
 }
 
 TEST(ColumnGeometry, CompressReplacesOnlyBlankRunsEndingOnAStop) {
-    const TabStops stops = StopsEvery(3, 90);
+    const TabStops stops = stopsEvery(3, 90);
     struct Case {
         std::string line;
         std::string packed;
@@ -119,14 +119,14 @@ TEST(ColumnGeometry, CompressReplacesOnlyBlankRunsEndingOnAStop) {
         {kWide + " x", kWide + "\tx"},
         {"a\t  x", "a\t  x"},       // blanks after a TAB short of the next stop
     };
-    for (const Case& c : cases) EXPECT_EQ(textview::CompressSpacesInLine(c.line, 90, stops), c.packed) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(textview::compressSpacesInLine(c.line, 90, stops), c.packed) << c.line;
 }
 
 TEST(ColumnGeometry, ExpandThenCompressGivesTheTabsBack) {
-    const TabStops stops = StopsEvery(8, 90);
+    const TabStops stops = stopsEvery(8, 90);
     for (const std::string& line : {std::string("a\tbc\td"), std::string("\t\tx"), std::string("abcdefgh\ti"), kWide + "\t" + kWide}) {
         const std::string expanded = textview::ExpandTabsInLine(line, 0, 90, stops).text;
-        EXPECT_EQ(textview::CompressSpacesInLine(expanded, 90, stops), line) << line;
+        EXPECT_EQ(textview::compressSpacesInLine(expanded, 90, stops), line) << line;
     }
 }
 
@@ -136,7 +136,7 @@ TEST(ColumnGeometry, StopsBeyondTheTableComeEvery720Twips) {
     EXPECT_EQ(stops.stop(31), 2000);
     EXPECT_EQ(stops.stop(32), 720 + 1440);
     EXPECT_EQ(stops.stop(34), 3 * 720 + 1440);
-    EXPECT_EQ(DefaultTabs().stop(3), 2520);
+    EXPECT_EQ(defaultTabs().stop(3), 2520);
 }
 
 TEST(ColumnGeometry, LeadByteTrackingSkipsTrailBytes) {
@@ -172,7 +172,7 @@ TEST(ColumnGeometry, CaretFieldCountsSeparatorsBeforeTheSelectionEnd) {
         {"style 2 counts no tabs", "a\tb", 3, 3, 2, false, 0, 3, 3},
     };
     for (const auto& c : cases) {
-        const textview::CaretFieldResult r = textview::CaretFields(c.line, c.a, c.b, c.style, c.commas);
+        const textview::CaretFieldResult r = textview::caretFields(c.line, c.a, c.b, c.style, c.commas);
         EXPECT_EQ(r.field, c.field) << c.name;
         EXPECT_EQ(r.byteStart, c.byteStart) << c.name;
         EXPECT_EQ(r.byteEnd, c.byteEnd) << c.name;

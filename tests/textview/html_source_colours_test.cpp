@@ -11,9 +11,9 @@ namespace {
 
 using textview::ColouredRange;
 
-std::vector<std::string> Pieces(const std::string& text) {
+std::vector<std::string> pieces(const std::string& text) {
     std::vector<std::string> out;
-    for (const ColouredRange& r : textview::HtmlSourceRanges(text))
+    for (const ColouredRange& r : textview::htmlSourceRanges(text))
         out.push_back(text.substr(static_cast<std::size_t>(r.from), static_cast<std::size_t>(r.to - r.from)) + "=" +
                       std::to_string(r.colour));
     return out;
@@ -27,18 +27,18 @@ TEST(HtmlSourceColours, CommentsDeclarationsAndImageTagsAreColouredOtherTagsNot)
         "<img src=a>=" + std::to_string(textview::kHtmlImageColour),
         "<IMG b>=" + std::to_string(textview::kHtmlImageColour),
     };
-    EXPECT_EQ(Pieces(text), expected);
+    EXPECT_EQ(pieces(text), expected);
 }
 
 TEST(HtmlSourceColours, AMissingEndStopsTheScan) {
-    EXPECT_TRUE(Pieces("<!-- never closed <img a>").empty());
-    EXPECT_EQ(Pieces("<img a><img b").size(), 1u);
+    EXPECT_TRUE(pieces("<!-- never closed <img a>").empty());
+    EXPECT_EQ(pieces("<img a><img b").size(), 1u);
 }
 
 TEST(HtmlSourceColours, PositionsCountPairsAndLineEndsOnce) {
     // "表" is a pair whose trail byte is no "<"; CR LF is one position.
     const std::string text = "\x95\x5C\r\n\x83\x3C<!x>";
-    const std::vector<ColouredRange> ranges = textview::HtmlSourceRanges(text);
+    const std::vector<ColouredRange> ranges = textview::htmlSourceRanges(text);
     ASSERT_EQ(ranges.size(), 1u);
     EXPECT_EQ(ranges[0].from, 3);
     EXPECT_EQ(ranges[0].to, 7);

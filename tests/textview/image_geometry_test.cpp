@@ -23,7 +23,7 @@ struct Shape {
 const Shape kShapes[] = {{1, 1, 24}, {3, 2, 24}, {5, 3, 24}, {3, 2, 8}, {7, 5, 8}, {3, 2, 4}, {9, 4, 4},
                          {3, 2, 1}, {13, 3, 1}, {33, 2, 1}, {1, 9, 4}};
 
-TestPicture Distinct(const Shape& s) {
+TestPicture distinct(const Shape& s) {
     return test::makePicture(s.w, s.h, s.bits, [&](int x, int y) { return test::distinctValue(x, y, s.bits); });
 }
 
@@ -31,7 +31,7 @@ using Kernel = std::function<std::int64_t(std::span<const unsigned char>, std::s
 
 // Runs a kernel into a buffer of exactly the result's size (width and
 // height swapped for a quarter turn).
-TestPicture Apply(const TestPicture& in, const Kernel& kernel, bool swaps = false) {
+TestPicture applyKernel(const TestPicture& in, const Kernel& kernel, bool swaps = false) {
     TestPicture out;
     out.info = in.info;
     const std::int64_t size = swaps ? test::strideOf(in.height(), in.info.bmiHeader.biBitCount) * in.width()
@@ -43,7 +43,7 @@ TestPicture Apply(const TestPicture& in, const Kernel& kernel, bool swaps = fals
 
 const Kernel kMirror = [](auto s, auto d, BitmapInfo& i) { return textview::MirrorImage(s, d, i); };
 const Kernel kFlip = [](auto s, auto d, BitmapInfo& i) { return textview::FlipImage(s, d, i); };
-Kernel Rotate(int q) {
+Kernel rotate(int q) {
     return [q](auto s, auto d, BitmapInfo& i) { return textview::RotateImage(s, d, i, q); };
 }
 
@@ -59,15 +59,15 @@ TEST(ImageGeometry, EachKernelMovesEveryPixelWhereItsMappingSays) {
         {"mirror", kMirror, false, [](int x, int y, int w, int) { return std::pair{w - 1 - x, y}; }},
         {"flip", kFlip, false, [](int x, int y, int, int h) { return std::pair{x, h - 1 - y}; }},
         // 90 degrees: source (row r, column c) goes to (row c, column h-1-r).
-        {"rotate 1", Rotate(1), true, [](int x, int y, int, int h) { return std::pair{y, h - 1 - x}; }},
-        {"rotate 2", Rotate(2), false, [](int x, int y, int w, int h) { return std::pair{w - 1 - x, h - 1 - y}; }},
-        {"rotate 3", Rotate(3), true, [](int x, int y, int w, int) { return std::pair{w - 1 - y, x}; }},
+        {"rotate 1", rotate(1), true, [](int x, int y, int, int h) { return std::pair{y, h - 1 - x}; }},
+        {"rotate 2", rotate(2), false, [](int x, int y, int w, int h) { return std::pair{w - 1 - x, h - 1 - y}; }},
+        {"rotate 3", rotate(3), true, [](int x, int y, int w, int) { return std::pair{w - 1 - y, x}; }},
     };
     for (const Case& c : cases) {
         for (const Shape& s : kShapes) {
             SCOPED_TRACE(testing::Message() << c.name << " " << s.w << "x" << s.h << "x" << s.bits);
-            const TestPicture in = Distinct(s);
-            const TestPicture out = Apply(in, c.kernel, c.swaps);
+            const TestPicture in = distinct(s);
+            const TestPicture out = applyKernel(in, c.kernel, c.swaps);
             ASSERT_EQ(out.width(), c.swaps ? s.h : s.w);
             ASSERT_EQ(out.height(), c.swaps ? s.w : s.h);
             EXPECT_EQ(out.info.bmiHeader.biSizeImage, test::strideOf(out.width(), s.bits) * out.height());
@@ -83,7 +83,7 @@ TEST(ImageGeometry, EachKernelMovesEveryPixelWhereItsMappingSays) {
 TEST(ImageGeometry, AQuarterTurnOfThreeByTwoPutsTheLeftColumnBottomToTopOnTop) {
     // Top row 1 2 3, bottom row 4 5 6.
     const TestPicture in = test::makePicture(3, 2, 24, [](int x, int y) { return static_cast<std::uint32_t>(1 + x + 3 * y); });
-    const TestPicture out = Apply(in, Rotate(1), true);
+    const TestPicture out = applyKernel(in, rotate(1), true);
     ASSERT_EQ(out.width(), 2);
     ASSERT_EQ(out.height(), 3);
     EXPECT_EQ(out.at(0, 0), 4u);
@@ -95,7 +95,7 @@ TEST(ImageGeometry, AQuarterTurnOfThreeByTwoPutsTheLeftColumnBottomToTopOnTop) {
 TEST(ImageGeometry, MirroredOneBitRowsKeepTheirPaddingBitsClear) {
     // 3 pixels 1 1 0: the row's byte is 110 and five padding bits.
     const TestPicture in = test::makePicture(3, 1, 1, [](int x, int) { return x < 2 ? 1u : 0u; });
-    const TestPicture out = Apply(in, kMirror);
+    const TestPicture out = applyKernel(in, kMirror);
     EXPECT_EQ(out.rows[0], 0b01100000);
     EXPECT_EQ(out.rows[1], 0);
 }
@@ -103,13 +103,13 @@ TEST(ImageGeometry, MirroredOneBitRowsKeepTheirPaddingBitsClear) {
 TEST(ImageGeometry, FourTurnsAndTwoMirrorsOrFlipsGiveThePictureBack) {
     for (const Shape& s : kShapes) {
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << "x" << s.bits);
-        const TestPicture in = Distinct(s);
+        const TestPicture in = distinct(s);
         TestPicture turned = in;
-        for (int i = 0; i < 4; ++i) turned = Apply(turned, Rotate(1), true);
+        for (int i = 0; i < 4; ++i) turned = applyKernel(turned, rotate(1), true);
         EXPECT_EQ(turned.rows, in.rows);
-        EXPECT_EQ(Apply(Apply(in, Rotate(3), true), Rotate(1), true).rows, in.rows);
-        EXPECT_EQ(Apply(Apply(in, kMirror), kMirror).rows, in.rows);
-        EXPECT_EQ(Apply(Apply(in, kFlip), kFlip).rows, in.rows);
+        EXPECT_EQ(applyKernel(applyKernel(in, rotate(3), true), rotate(1), true).rows, in.rows);
+        EXPECT_EQ(applyKernel(applyKernel(in, kMirror), kMirror).rows, in.rows);
+        EXPECT_EQ(applyKernel(applyKernel(in, kFlip), kFlip).rows, in.rows);
     }
 }
 
@@ -117,7 +117,7 @@ TEST(ImageGeometry, FourTurnsAndTwoMirrorsOrFlipsGiveThePictureBack) {
 // must hold every row its header names.
 TEST(ImageGeometry, BuffersBoundTheKernels) {
     const Shape s{5, 4, 24};  // stride 16
-    const TestPicture in = Distinct(s);
+    const TestPicture in = distinct(s);
     struct Case {
         const char* name;
         std::size_t src, dst;
@@ -129,7 +129,7 @@ TEST(ImageGeometry, BuffersBoundTheKernels) {
         {"source short of its rows", in.rows.size() - 1, in.rows.size(), 0, 4},
     };
     for (const Case& c : cases) {
-        for (const auto& [name, kernel] : {std::pair{"mirror", kMirror}, std::pair{"flip", kFlip}, std::pair{"rotate 2", Rotate(2)}}) {
+        for (const auto& [name, kernel] : {std::pair{"mirror", kMirror}, std::pair{"flip", kFlip}, std::pair{"rotate 2", rotate(2)}}) {
             SCOPED_TRACE(testing::Message() << c.name << " " << name);
             // Exact-size heap blocks, so that the sanitizer sees any overrun.
             std::vector<unsigned char> src(in.rows.begin(), in.rows.begin() + static_cast<std::ptrdiff_t>(c.src));

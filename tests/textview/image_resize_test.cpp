@@ -18,7 +18,7 @@ using test::TestPicture;
 
 // Runs a kernel into a buffer of `room` bytes (the exact result by default).
 template <typename Kernel>
-TestPicture Apply(const TestPicture& in, Kernel kernel, std::size_t room) {
+TestPicture applyKernel(const TestPicture& in, Kernel kernel, std::size_t room) {
     TestPicture out;
     out.info = in.info;
     out.rows.assign(room, 0xEE);
@@ -27,12 +27,12 @@ TestPicture Apply(const TestPicture& in, Kernel kernel, std::size_t room) {
     return out;
 }
 
-TestPicture Enlarge(const TestPicture& in, int factor, int fine, std::size_t room = 1 << 22) {
-    return Apply(in, [&](std::span<const unsigned char> s, std::span<unsigned char> d, BitmapInfo& i) { return textview::EnlargeImage(s, d, i, factor, fine); }, room);
+TestPicture enlarge(const TestPicture& in, int factor, int fine, std::size_t room = 1 << 22) {
+    return applyKernel(in, [&](std::span<const unsigned char> s, std::span<unsigned char> d, BitmapInfo& i) { return textview::EnlargeImage(s, d, i, factor, fine); }, room);
 }
 
-TestPicture Reduce(const TestPicture& in, int divisor, int fine, std::size_t room = 1 << 22) {
-    return Apply(in, [&](std::span<const unsigned char> s, std::span<unsigned char> d, BitmapInfo& i) { return textview::ReduceImage(s, d, i, divisor, fine, 0); }, room);
+TestPicture reduce(const TestPicture& in, int divisor, int fine, std::size_t room = 1 << 22) {
+    return applyKernel(in, [&](std::span<const unsigned char> s, std::span<unsigned char> d, BitmapInfo& i) { return textview::ReduceImage(s, d, i, divisor, fine, 0); }, room);
 }
 
 TEST(ImageResize, EveryStepAndFineZoomGivesTheStatedSize) {
@@ -42,21 +42,21 @@ TEST(ImageResize, EveryStepAndFineZoomGivesTheStatedSize) {
         for (int fine : {0, 6, 7, 8, 9, 10}) {
             SCOPED_TRACE(testing::Message() << "step " << step << " fine " << fine);
             if (step == 5) continue;
-            const int m = textview::EnlargeFactor(step);
-            const int d = textview::ReduceDivisor(step);
+            const int m = textview::enlargeFactor(step);
+            const int d = textview::reduceDivisor(step);
             const bool on = fine >= 6 && fine <= 9;
-            const TestPicture out = step > 5 ? Enlarge(rgb, m, fine) : Reduce(rgb, d, fine);
+            const TestPicture out = step > 5 ? enlarge(rgb, m, fine) : reduce(rgb, d, fine);
             const int w = step > 5 ? (on ? 100 * fine / 10 : 100) * m : (on ? 100 * fine / 10 : 100) / d;
             const int h = step > 5 ? (on ? 50 * fine / 10 : 50) * m : (on ? 50 * fine / 10 : 50) / d;
             EXPECT_EQ(out.width(), w);
             EXPECT_EQ(out.height(), h);
             EXPECT_EQ(out.rows.size(), test::strideOf(w, 24) * h);
             // Palette rows are zoomed whole steps only.
-            const TestPicture p = step > 5 ? Enlarge(grey, m, fine) : Reduce(grey, d, fine);
+            const TestPicture p = step > 5 ? enlarge(grey, m, fine) : reduce(grey, d, fine);
             EXPECT_EQ(p.width(), step > 5 ? 100 * m : 100 / d);
         }
     }
-    const TestPicture x120 = Enlarge(rgb, 2, 6);
+    const TestPicture x120 = enlarge(rgb, 2, 6);
     EXPECT_EQ(x120.width(), 120);
     EXPECT_EQ(x120.height(), 60);
 }
@@ -79,7 +79,7 @@ TEST(ImageResize, EnlargementRepeatsPixelsAndRowsByItsPattern) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bits << " bits x" << c.factor << " fine " << c.fine);
         const TestPicture in = test::makePicture(5, 5, c.bits, [&](int x, int y) { return test::distinctValue(x, y, c.bits); });
-        const TestPicture out = Enlarge(in, c.factor, c.fine);
+        const TestPicture out = enlarge(in, c.factor, c.fine);
         ASSERT_EQ(out.width(), static_cast<int>(c.sources.size()));
         ASSERT_EQ(out.height(), static_cast<int>(c.sources.size()));
         for (int y = 0; y < out.height(); ++y)
@@ -91,14 +91,14 @@ TEST(ImageResize, EnlargementRepeatsPixelsAndRowsByItsPattern) {
 TEST(ImageResize, ReductionAveragesColoursAndKeepsThinLines) {
     // 24 bits: a 2 × 2 block of 0, 40, 80, 120 grey means 60.
     const TestPicture rgb = test::makePicture(2, 2, 24, [](int x, int y) { return (40u * (x + 2 * y)) * 0x010101u; });
-    EXPECT_EQ(Reduce(rgb, 2, 0).at(0, 0), 60u * 0x010101u);
+    EXPECT_EQ(reduce(rgb, 2, 0).at(0, 0), 60u * 0x010101u);
     // A dark column of one pixel in a light picture survives halving, at
     // 8, 4 and 1 bits (1 bit: palette entry 0 is black, the dark index).
     for (int bits : {8, 4, 1}) {
         SCOPED_TRACE(testing::Message() << bits << " bits");
         const std::uint32_t light = (1u << bits) - 1;
         const TestPicture in = test::makePicture(8, 8, bits, [&](int x, int) { return x == 3 ? 0u : light; });
-        const TestPicture out = Reduce(in, 2, 0);
+        const TestPicture out = reduce(in, 2, 0);
         ASSERT_EQ(out.width(), 4);
         for (int y = 0; y < 4; ++y) {
             EXPECT_EQ(out.at(1, y), 0u) << "the line at row " << y;
@@ -110,14 +110,14 @@ TEST(ImageResize, ReductionAveragesColoursAndKeepsThinLines) {
 TEST(ImageResize, BuffersBoundTheZoomKernels) {
     const TestPicture in = test::makePicture(5, 4, 24, [](int x, int y) { return test::distinctValue(x, y, 24); });
     // x2: rows of 32 bytes, 8 of them; 100 bytes hold three.
-    const TestPicture cut = Enlarge(in, 2, 0, 100);
+    const TestPicture cut = enlarge(in, 2, 0, 100);
     EXPECT_EQ(cut.height(), 3);
     EXPECT_EQ(cut.rows.size(), 96u);
     // The kept rows are the bottom ones, as storage orders them.
-    const TestPicture whole = Enlarge(in, 2, 0);
+    const TestPicture whole = enlarge(in, 2, 0);
     for (int x = 0; x < 10; ++x) EXPECT_EQ(cut.at(x, 0), whole.at(x, 5));
-    EXPECT_EQ(Enlarge(in, 2, 0, 31).rows.size(), 0u);
-    EXPECT_EQ(Reduce(in, 2, 0, 7).rows.size(), 0u);
+    EXPECT_EQ(enlarge(in, 2, 0, 31).rows.size(), 0u);
+    EXPECT_EQ(reduce(in, 2, 0, 7).rows.size(), 0u);
     std::vector<unsigned char> shortSource(in.rows.begin(), in.rows.end() - 1), dst(4096);
     BitmapInfo info = in.info;
     EXPECT_EQ(textview::EnlargeImage(shortSource, dst, info, 2, 0), 0);

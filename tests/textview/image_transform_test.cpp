@@ -22,7 +22,7 @@ struct Outcome {
 
 // The pipeline with buffers as the draw entry sizes them: the source and
 // room to spare in both.
-Outcome Transform(const TestPicture& in, const textview::ImageSwitches& s, textview::ImageLimits limits = {}) {
+Outcome transform(const TestPicture& in, const textview::ImageSwitches& s, textview::ImageLimits limits = {}) {
     std::vector<unsigned char> work(in.rows.size() * 3 + 100000), out(in.rows.size() * 3 * 256 + 100000);
     std::copy(in.rows.begin(), in.rows.end(), work.begin());
     Outcome run;
@@ -48,7 +48,7 @@ TEST(ImageTransform, ColourCodesCorrectEachPixel) {
         const TestPicture in = test::makePicture(1, 1, 24, [&](int, int) { return c.in; });
         textview::ImageSwitches s;
         s.jpeg_cmyk = c.code;
-        EXPECT_EQ(Transform(in, s).result.at(0, 0), c.out);
+        EXPECT_EQ(transform(in, s).result.at(0, 0), c.out);
     }
 }
 
@@ -56,18 +56,18 @@ TEST(ImageTransform, InversionTurnsPixelsOrThePalette) {
     textview::ImageSwitches s;
     s.img_transform = s.img_effects = s.img_invert = 1;
     const TestPicture rgb = test::makePicture(3, 2, 24, [](int x, int) { return x == 0 ? 0x000000u : 0x123456u; });
-    const Outcome r = Transform(rgb, s);
+    const Outcome r = transform(rgb, s);
     EXPECT_EQ(r.result.at(0, 1), 0xFFFFFFu);
     EXPECT_EQ(r.result.at(2, 0), 0xEDCBA9u);
     // A palette picture keeps its indices; its colours turn.
     const TestPicture grey = test::makePicture(3, 2, 8, [](int x, int) { return static_cast<std::uint32_t>(x); });
-    const Outcome p = Transform(grey, s);
+    const Outcome p = transform(grey, s);
     EXPECT_EQ(p.result.rows, grey.rows);
     EXPECT_EQ(p.result.info.bmiColors[0].rgbRed, 255);
     EXPECT_EQ(p.result.info.bmiColors[255].rgbGreen, 0);
     // Effects wanted but no inversion: the colours stay.
     s.img_invert = 0;
-    EXPECT_EQ(Transform(rgb, s).result.rows, rgb.rows);
+    EXPECT_EQ(transform(rgb, s).result.rows, rgb.rows);
 }
 
 TEST(ImageTransform, APalettePictureWithFineZoomComesOutAt24Bits) {
@@ -76,7 +76,7 @@ TEST(ImageTransform, APalettePictureWithFineZoomComesOutAt24Bits) {
     s.img_zoom = 6;
     s.img_zoom_fine = 6;
     s.img_expand = s.img_effects = s.img_transform = 1;
-    const Outcome r = Transform(grey, s);
+    const Outcome r = transform(grey, s);
     EXPECT_EQ(r.result.info.bmiHeader.biBitCount, 24);
     EXPECT_EQ(r.result.width(), 12);
     EXPECT_EQ(r.result.height(), 12);
@@ -93,7 +93,7 @@ TEST(ImageTransform, TheStagesRunInTheirOrder) {
     s.img_rotate = 1;
     s.img_zoom = 6;
     s.img_transform = 1;
-    const Outcome r = Transform(in, s);
+    const Outcome r = transform(in, s);
     ASSERT_EQ(r.result.width(), 4);
     ASSERT_EQ(r.result.height(), 6);
     // Mirrored, the red pixel is top right; turned, it is bottom right.
@@ -106,12 +106,12 @@ TEST(ImageTransform, ResultsOverTheDataLimitAreCutAndMarked) {
     const TestPicture in = test::makePicture(10, 10, 24, [](int x, int y) { return test::distinctValue(x, y, 24); });
     textview::ImageSwitches s;
     s.img_zoom = 7;  // x4: 40 rows of 120 bytes
-    const Outcome r = Transform(in, s, {6291456, 1200});
+    const Outcome r = transform(in, s, {6291456, 1200});
     EXPECT_TRUE(r.outcome.outOver);
     EXPECT_FALSE(r.outcome.fileOver);
     EXPECT_EQ(r.result.height(), 10);
     EXPECT_EQ(r.outcome.size, 1200);
-    const Outcome f = Transform(in, s, {100, 52428800});
+    const Outcome f = transform(in, s, {100, 52428800});
     EXPECT_TRUE(f.outcome.fileOver);
 }
 
@@ -161,7 +161,7 @@ TEST(ImageZoom, FitToWindowTurnsTheRatioIntoAStep) {
         {300, 1000, 4, 6}, {250, 1000, 3, 10}, {120, 1000, 2, 9}, {70, 1000, 1, 0}, {60, 1000, 1, 0},
     };
     for (const Case& c : cases) {
-        const textview::ZoomStep z = textview::FitZoom(c.window, c.image);
+        const textview::ZoomStep z = textview::fitZoom(c.window, c.image);
         EXPECT_EQ(z.step, c.step) << c.window << " for " << c.image;
         EXPECT_EQ(z.fine, c.fine) << c.window << " for " << c.image;
     }
@@ -185,7 +185,7 @@ TEST(ImageZoom, StatusTextsReadAsTheDisplayShowsThem) {
         {{9, 9, 24, {5, 0}, 2, false, false, false, 4}, false, "W9 x H9 x 24bits  1/1  +180deg  (compressed  1/4 )"},
         {{9, 9, 24, {5, 0}, 0, false, false, false, 99}, false, "W9 x H9 x 24bits  1/1"},
     };
-    for (const Case& c : cases) EXPECT_EQ(textview::ImageStatusText(c.facts, c.zoomFirst), c.text);
+    for (const Case& c : cases) EXPECT_EQ(textview::imageStatusText(c.facts, c.zoomFirst), c.text);
 }
 
 }  // namespace

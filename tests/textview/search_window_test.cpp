@@ -11,7 +11,7 @@
 
 namespace {
 
-long CountedByteByByte(const std::string& text) {
+long countedByteByByte(const std::string& text) {
     long breaks = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -30,7 +30,7 @@ TEST(SearchWindow, LineBreaksAgreeWithAByteCountAtEveryOffset) {
     for (std::size_t from = 0; from < 40; ++from)
         for (std::size_t cut : {text.size(), text.size() - 1, text.size() - 17, from + 15, from + 16, from + 17}) {
             const std::string part = text.substr(from, cut - from);
-            ASSERT_EQ(textview::search::LineBreaksOf(part), CountedByteByByte(part)) << from << " " << cut;
+            ASSERT_EQ(textview::search::lineBreaksOf(part), countedByteByByte(part)) << from << " " << cut;
         }
 }
 
@@ -46,7 +46,7 @@ TEST(SearchWindow, ValueAfterNameKeepsEscapedColonsAndReadsTrailBytesAsCharacter
         {":plum", ":plum"},
         {platform::utf8ToSjis("表:値段"), platform::utf8ToSjis("値段")},  // 表 ends in 0x5C
     };
-    for (const Case& c : cases) EXPECT_EQ(textview::search::ValueAfterName(c.typed), c.looked) << c.typed;
+    for (const Case& c : cases) EXPECT_EQ(textview::search::valueAfterName(c.typed), c.looked) << c.typed;
 }
 
 }  // namespace

@@ -13,12 +13,12 @@ namespace {
 using namespace textview::table;
 
 // Table text written with "," for the separator byte 0x06.
-std::string Cells(std::string text) {
+std::string cells(std::string text) {
     std::replace(text.begin(), text.end(), ',', kSeparator);
     return text;
 }
 
-std::string Repeat(const std::string& part, int n) {
+std::string repeat(const std::string& part, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += part;
     return out;
@@ -42,7 +42,7 @@ TEST_P(HeaderAndWidths, FindTheHeaderRowAndMeasureTheColumnsBelowIt) {
     std::size_t pos = 99;
     const int header = DetectHeaderRow(c.text, &pos);
     EXPECT_EQ(header, c.header);
-    EXPECT_EQ(pos, LineStartOf(c.text, c.header));
+    EXPECT_EQ(pos, lineStartOf(c.text, c.header));
     const ColumnMeasure m = ComputeColumnWidths(c.text, header + 1, c.style, c.tblSize, kMaxColumns - 1);
     ASSERT_EQ(m.col_offset.size(), static_cast<std::size_t>(kMaxColumns));
     EXPECT_EQ(std::vector<int>(m.col_offset.begin(), m.col_offset.begin() + static_cast<std::ptrdiff_t>(c.offsets.size())), c.offsets);
@@ -53,24 +53,24 @@ TEST_P(HeaderAndWidths, FindTheHeaderRowAndMeasureTheColumnsBelowIt) {
 INSTANTIATE_TEST_SUITE_P(
     Tables, HeaderAndWidths,
     ::testing::Values(
-        MeasureCase{"TextOverDigits", Cells("name,qty\r\n12,3\r\n4,567"), 4, 0, {0, 6, 11, 15}, 2, 2},
-        MeasureCase{"NotesAndNoLetters", Cells("~note\r\n~more\r\n1,2\r\n3,4"), 4, 2, {0, 4, 8}, 2, 3},
-        MeasureCase{"NoteLineFirst", Cells("~title\r\nname,quantity\r\n1,2"), 4, 1, {0, 6, 16}, 2, 2},
+        MeasureCase{"TextOverDigits", cells("name,qty\r\n12,3\r\n4,567"), 4, 0, {0, 6, 11, 15}, 2, 2},
+        MeasureCase{"NotesAndNoLetters", cells("~note\r\n~more\r\n1,2\r\n3,4"), 4, 2, {0, 4, 8}, 2, 3},
+        MeasureCase{"NoteLineFirst", cells("~title\r\nname,quantity\r\n1,2"), 4, 1, {0, 6, 16}, 2, 2},
         // One field a line never qualifies as a table row: widths stay least.
-        MeasureCase{"OneFieldOnly", Cells("alpha\r\nbeta\r\n7"), 4, 0, {0, 4, 8}, 1, 2},
+        MeasureCase{"OneFieldOnly", cells("alpha\r\nbeta\r\n7"), 4, 0, {0, 4, 8}, 1, 2},
         // 表 and 能 end in the byte 0x5C; a double-byte character is 2 wide.
-        MeasureCase{"DoubleByteText", Cells("\x95\x5C\x95\x5C\x95\x5C,\x94\x5C\x8E\xA6\r\n1,2"), 4, 0, {0, 8, 14}, 2, 1},
-        MeasureCase{"EmptyField", Cells("abc,,defg\r\n1,,2"), 4, 0, {0, 5, 9, 15}, 3, 1},
+        MeasureCase{"DoubleByteText", cells("\x95\x5C\x95\x5C\x95\x5C,\x94\x5C\x8E\xA6\r\n1,2"), 4, 0, {0, 8, 14}, 2, 1},
+        MeasureCase{"EmptyField", cells("abc,,defg\r\n1,,2"), 4, 0, {0, 5, 9, 15}, 3, 1},
         // The cell limit at size 0 is 14,000 / 3 characters.
-        MeasureCase{"FieldWiderThanTheLimit", Cells("h,v\r\n" + std::string(5000, 'x') + ",1"), 0, 0, {0, 4668, 4672}, 2, 1},
+        MeasureCase{"FieldWiderThanTheLimit", cells("h,v\r\n" + std::string(5000, 'x') + ",1"), 0, 0, {0, 4668, 4672}, 2, 1},
         // The single-field row is no table row and does not widen column 0.
-        MeasureCase{"UnequalFieldCounts", Cells("aaa,bbb,ccc\r\nlonglonglong\r\n2,3,4,55555"), 4, 0, {0, 5, 10, 15, 22}, 4, 2},
-        MeasureCase{"NineThousandAndOneFields", Cells("h\r\n" + Repeat("1,", 9000) + "1"), 4, 1, {0, 4, 8}, 9000, 1},
-        MeasureCase{"ExplicitHeaderMarker", Cells("!^,\r\nid,name\r\n1,2"), 4, 0, {0, 4, 10}, 2, 2},
+        MeasureCase{"UnequalFieldCounts", cells("aaa,bbb,ccc\r\nlonglonglong\r\n2,3,4,55555"), 4, 0, {0, 5, 10, 15, 22}, 4, 2},
+        MeasureCase{"NineThousandAndOneFields", cells("h\r\n" + repeat("1,", 9000) + "1"), 4, 1, {0, 4, 8}, 9000, 1},
+        MeasureCase{"ExplicitHeaderMarker", cells("!^,\r\nid,name\r\n1,2"), 4, 0, {0, 4, 10}, 2, 2},
         // In grid style the quotes take no width, nor does a marked section
         // closed by "^" and a control byte; 0x05 never does.
-        MeasureCase{"GridQuotesAndMarks", Cells("\"name\",id^code^\x01x\x05\r\n1,2"), 4, 0, {0, 6, 12}, 2, 1, 3},
-        MeasureCase{"PlainCountsQuotesAndMarks", Cells("\"name\",id^code^\x01x\x05\r\n1,2"), 4, 0, {0, 8, 20}, 2, 1}),
+        MeasureCase{"GridQuotesAndMarks", cells("\"name\",id^code^\x01x\x05\r\n1,2"), 4, 0, {0, 6, 12}, 2, 1, 3},
+        MeasureCase{"PlainCountsQuotesAndMarks", cells("\"name\",id^code^\x01x\x05\r\n1,2"), 4, 0, {0, 8, 20}, 2, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ColumnWidths, TheFinalLineEndIsCutAndNotCountedButNoRecordIsLost) {
@@ -80,10 +80,10 @@ TEST(ColumnWidths, TheFinalLineEndIsCutAndNotCountedButNoRecordIsLost) {
         int recLast;
     };
     const Case cases[] = {
-        {Cells("a,b\r\nc,d\r\n,"), 8, 1},  // a line end and a separator: the empty record goes
-        {Cells("a,b\r\nc,d\r\n"), 8, 1},
-        {Cells("a,b\nc,d\n"), 7, 1},
-        {Cells("a,b\r\nc"), 6, 1},  // a one-byte last record stays
+        {cells("a,b\r\nc,d\r\n,"), 8, 1},  // a line end and a separator: the empty record goes
+        {cells("a,b\r\nc,d\r\n"), 8, 1},
+        {cells("a,b\nc,d\n"), 7, 1},
+        {cells("a,b\r\nc"), 6, 1},  // a one-byte last record stays
     };
     for (const Case& c : cases) {
         const ColumnMeasure m = ComputeColumnWidths(c.text, 1, 0, 4, kMaxColumns - 1);
@@ -93,10 +93,10 @@ TEST(ColumnWidths, TheFinalLineEndIsCutAndNotCountedButNoRecordIsLost) {
 }
 
 // Rows "h,v" then "1,x" to "7,x": eight records.
-std::string EightRows() {
+std::string eightRows() {
     std::string text = "h,v";
     for (int i = 1; i <= 7; ++i) text += "\r\n" + std::to_string(i) + ",x";
-    return Cells(text);
+    return cells(text);
 }
 
 TEST(TablePage, PagesHoldPageLinesRecordsAndLaterOnesStartWithTheHeaderRow) {
@@ -110,14 +110,14 @@ TEST(TablePage, PagesHoldPageLinesRecordsAndLaterOnesStartWithTheHeaderRow) {
         {3, "h\tv\r\n3\tx\r\n4\tx\r\n5\tx\r\n", 0},
         {6, "h\tv\r\n6\tx\r\n7\tx", 1},
     };
-    const std::string copy = EightRows();
+    const std::string copy = eightRows();
     for (const Case& c : cases) {
         PageRequest request;
         request.rec_top = c.recTop;
         request.page_lines = 3;
-        const Page page = BuildPage(copy, request);
+        const Page page = buildPage(copy, request);
         EXPECT_EQ(page.text, c.text) << c.recTop;
-        EXPECT_EQ(page.table_page_pos, static_cast<int>(LineStartOf(copy, c.recTop))) << c.recTop;
+        EXPECT_EQ(page.table_page_pos, static_cast<int>(lineStartOf(copy, c.recTop))) << c.recTop;
         EXPECT_EQ(page.at_last_page, c.atLast) << c.recTop;
         EXPECT_EQ(page.header_row, 1);
         EXPECT_EQ(page.col_last, 1);
@@ -129,7 +129,7 @@ TEST(TablePage, ShiftLeavesTheHeaderRowOffALaterPage) {
     request.rec_top = 6;
     request.page_lines = 3;
     request.shift = true;
-    const Page page = BuildPage(EightRows(), request);
+    const Page page = buildPage(eightRows(), request);
     EXPECT_EQ(page.text, "6\tx\r\n7\tx");
     EXPECT_EQ(page.header_row, 0);
 }
@@ -141,7 +141,7 @@ struct LayoutCase {
     std::string text;
 };
 
-PageRequest Request(int colFirst, int screenLines, int style = 0, bool vrule = true, int tblSize = 4) {
+PageRequest pageRequest(int colFirst, int screenLines, int style = 0, bool vrule = true, int tblSize = 4) {
     PageRequest r;
     r.col_first = colFirst;
     r.screen_lines = screenLines;
@@ -151,7 +151,7 @@ PageRequest Request(int colFirst, int screenLines, int style = 0, bool vrule = t
     return r;
 }
 
-PageRequest LaterPage(int headerLine) {
+PageRequest laterPage(int headerLine) {
     PageRequest r;
     r.rec_top = 1;
     r.header_line = headerLine;
@@ -162,31 +162,31 @@ class PageLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(PageLayout, WritesTheShownFieldsSeparatedByTabs) {
     const LayoutCase& c = GetParam();
-    EXPECT_EQ(BuildPage(c.copy, c.request).text, c.text);
+    EXPECT_EQ(buildPage(c.copy, c.request).text, c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, PageLayout,
     ::testing::Values(
-        LayoutCase{"ColumnsFromTheFirstShown", Cells("a,b,c,d\r\n1,2,3,4"), Request(1, 2), "b\tc\t\r\n2\t3\t"},
-        LayoutCase{"CommasWithoutColumnLayout", Cells("a,b\r\n1,2"), Request(0, 32, 0, false), "a,b\r\n1,2"},
+        LayoutCase{"ColumnsFromTheFirstShown", cells("a,b,c,d\r\n1,2,3,4"), pageRequest(1, 2), "b\tc\t\r\n2\t3\t"},
+        LayoutCase{"CommasWithoutColumnLayout", cells("a,b\r\n1,2"), pageRequest(0, 32, 0, false), "a,b\r\n1,2"},
         // w = 14,700 / 7 = 2,100 keeps 1,500 characters; 14,700 / 10 = 1,470 cuts.
-        LayoutCase{"LongFieldKept", Cells("h\r\n" + std::string(1500, 'x')), Request(0, 32, 0, true, 4),
+        LayoutCase{"LongFieldKept", cells("h\r\n" + std::string(1500, 'x')), pageRequest(0, 32, 0, true, 4),
                    "h\r\n" + std::string(1500, 'x')},
-        LayoutCase{"LongFieldCut", Cells("h\r\n" + std::string(1500, 'x')), Request(0, 32, 0, true, 7),
+        LayoutCase{"LongFieldCut", cells("h\r\n" + std::string(1500, 'x')), pageRequest(0, 32, 0, true, 7),
                    "h\r\n" + std::string(1470, 'x') + " ..."},
-        LayoutCase{"QuotedLongFieldCut", Cells("h\r\n\"" + std::string(1500, 'x') + "\""), Request(0, 32, 0, true, 7),
+        LayoutCase{"QuotedLongFieldCut", cells("h\r\n\"" + std::string(1500, 'x') + "\""), pageRequest(0, 32, 0, true, 7),
                    "h\r\n\"" + std::string(1469, 'x') + " ...\""},
         // A cut never splits a double-byte character.
-        LayoutCase{"CutBeforeADoubleByteCharacter", Cells("h\r\n" + std::string(1469, 'x') + "\x95\x5C"),
-                   Request(0, 32, 0, true, 7), "h\r\n" + std::string(1469, 'x') + " ..."},
-        LayoutCase{"GridDropsTheQuotes", Cells("\"a\",\"b\"\r\n1,2"), Request(0, 32, 3), "a\tb\r\n1\t2"},
-        LayoutCase{"PlainKeepsTheQuotes", Cells("\"a\",b"), Request(0, 32), "\"a\"\tb"},
-        LayoutCase{"NoWidthBytesDropped", Cells("a\x05" "b,c"), Request(0, 32), "ab\tc"},
-        LayoutCase{"HeaderAheadLosesItsFormatCodes", Cells("a^x1^b,c\r\n1,2\r\n3,4"), LaterPage(1), "ab\tc\r\n1\t2\r\n3\t4"},
+        LayoutCase{"CutBeforeADoubleByteCharacter", cells("h\r\n" + std::string(1469, 'x') + "\x95\x5C"),
+                   pageRequest(0, 32, 0, true, 7), "h\r\n" + std::string(1469, 'x') + " ..."},
+        LayoutCase{"GridDropsTheQuotes", cells("\"a\",\"b\"\r\n1,2"), pageRequest(0, 32, 3), "a\tb\r\n1\t2"},
+        LayoutCase{"PlainKeepsTheQuotes", cells("\"a\",b"), pageRequest(0, 32), "\"a\"\tb"},
+        LayoutCase{"NoWidthBytesDropped", cells("a\x05" "b,c"), pageRequest(0, 32), "ab\tc"},
+        LayoutCase{"HeaderAheadLosesItsFormatCodes", cells("a^x1^b,c\r\n1,2\r\n3,4"), laterPage(1), "ab\tc\r\n1\t2\r\n3\t4"},
         // 0x81 0x5E is one character whose trail byte is "^": no code.
-        LayoutCase{"TrailCaretIsNoCode", Cells("x\x81^y,z\r\n1,2"), LaterPage(1), "x\x81^y\tz\r\n1\t2"},
-        LayoutCase{"FirstPageKeepsItsCodes", Cells("a^x^b,c"), Request(0, 32), "a^x^b\tc"}),
+        LayoutCase{"TrailCaretIsNoCode", cells("x\x81^y,z\r\n1,2"), laterPage(1), "x\x81^y\tz\r\n1\t2"},
+        LayoutCase{"FirstPageKeepsItsCodes", cells("a^x^b,c"), pageRequest(0, 32), "a^x^b\tc"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PositionText, RecordAndColumnWithTheColumnLetters) {
@@ -198,7 +198,7 @@ TEST(PositionText, RecordAndColumnWithTheColumnLetters) {
         {5, 1, "   5/ 1 (A)"}, {5, 26, "   5/26 (Z)"}, {12, 27, "  12/27 (AA)"},
         {12, 28, "  12/28 (AB)"}, {3, 676, "   3/676 (YZ)"}, {3, 700, "   3/700"},
     };
-    for (const auto& c : cases) EXPECT_EQ(PositionText(c.record, c.column), c.text) << c.column;
+    for (const auto& c : cases) EXPECT_EQ(positionText(c.record, c.column), c.text) << c.column;
 }
 
 TEST(TableStatusText, ShownRangeColumnsAndFontSize) {
@@ -221,26 +221,26 @@ TEST(TableStatusText, ShownRangeColumnsAndFontSize) {
     TableStatus commas = first;
     commas.view_vrule = 0;
     commas.cut_note = 1;
-    EXPECT_EQ(TableStatusText(first), "1-3 (8) / 1-2 \t\tpt 10.5");
-    EXPECT_EQ(TableStatusText(wide), "7-8 :file over / 1-32 (41)\t\tpt 15  ");
-    EXPECT_EQ(TableStatusText(commas), "1-3 (8) : 1-2  (cut \"\")\t\tpt 10.5");
+    EXPECT_EQ(tableStatusText(first), "1-3 (8) / 1-2 \t\tpt 10.5");
+    EXPECT_EQ(tableStatusText(wide), "7-8 :file over / 1-32 (41)\t\tpt 15  ");
+    EXPECT_EQ(tableStatusText(commas), "1-3 (8) : 1-2  (cut \"\")\t\tpt 10.5");
 }
 
 TEST(FieldCaption, FirstFortyBytesUpToACodeWithoutTheSheetPrefix) {
-    EXPECT_EQ(FieldCaption(Cells("name^b^,qty\r\n"), 0), "name");
-    EXPECT_EQ(FieldCaption(Cells("name,qty\r\n"), 1), "qty");
-    EXPECT_EQ(FieldCaption(Cells("XLbook:Sheet1,x"), 0), "Sheet1");
-    EXPECT_EQ(FieldCaption(Cells("a,b"), 5), "");
+    EXPECT_EQ(fieldCaption(cells("name^b^,qty\r\n"), 0), "name");
+    EXPECT_EQ(fieldCaption(cells("name,qty\r\n"), 1), "qty");
+    EXPECT_EQ(fieldCaption(cells("XLbook:Sheet1,x"), 0), "Sheet1");
+    EXPECT_EQ(fieldCaption(cells("a,b"), 5), "");
     // 39 bytes and a double-byte character: the character is not split.
-    EXPECT_EQ(FieldCaption(std::string(39, 'a') + "\x95\x5C", 0), std::string(39, 'a'));
+    EXPECT_EQ(fieldCaption(std::string(39, 'a') + "\x95\x5C", 0), std::string(39, 'a'));
 }
 
 TEST(ConverterTable, LinesBeforeTheHeaderStayAndNonTableLinesAreMarked) {
     // Title lines over a header of text fields and rows of numbers.
-    const std::string table = Cells("Report 2024\r\nItem,Price,Count,Note\r\n1,200,3,x1\r\nfooter\r\n2,300,4,x2");
-    EXPECT_EQ(MarkConverterTable(table, 11),
-              Cells("Report 2024\r\nItem,Price,Count,Note\r\n1,200,3,x1\r\n~footer\r\n2,300,4,x2"));
-    EXPECT_EQ(MarkConverterTable(table, 10), Cells("Item,Price,Count,Note\r\n1,200,3,x1\r\nfooter\r\n2,300,4,x2"));
+    const std::string table = cells("Report 2024\r\nItem,Price,Count,Note\r\n1,200,3,x1\r\nfooter\r\n2,300,4,x2");
+    EXPECT_EQ(markConverterTable(table, 11),
+              cells("Report 2024\r\nItem,Price,Count,Note\r\n1,200,3,x1\r\n~footer\r\n2,300,4,x2"));
+    EXPECT_EQ(markConverterTable(table, 10), cells("Item,Price,Count,Note\r\n1,200,3,x1\r\nfooter\r\n2,300,4,x2"));
 }
 
 }  // namespace

@@ -13,12 +13,12 @@ namespace {
 constexpr std::int64_t kMaxSide = 32767;
 constexpr std::int64_t kMaxBytes = 256LL * 1024 * 1024;
 
-QRgb PaletteColour(const BitmapInfo& info, std::uint32_t index) {
+QRgb paletteColour(const BitmapInfo& info, std::uint32_t index) {
     const RGBQUAD& c = info.bmiColors[index & 0xFF];
     return qRgb(c.rgbRed, c.rgbGreen, c.rgbBlue);
 }
 
-QColor FromColorRef(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor fromColorRef(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -33,7 +33,7 @@ bool PictureLayer::build(std::span<const unsigned char> rows, const BitmapInfo& 
         auto* to = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(top)));
         for (std::int64_t x = 0; x < r->width; ++x) {
             const std::uint32_t v = pixelAt(from, x, r->bits);
-            to[x] = r->bits == 24 ? qRgb((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF) : PaletteColour(info, v);
+            to[x] = r->bits == 24 ? qRgb((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF) : paletteColour(info, v);
         }
     }
     m_image = std::move(image);
@@ -44,7 +44,7 @@ void PictureLayer::paint(QPainter& painter, QPoint origin) const {
     if (m_image.isNull()) return;
     const int w = m_image.width();
     const int h = m_image.height();
-    const QColor fill = FromColorRef(m_paint.fillColour);
+    const QColor fill = fromColorRef(m_paint.fillColour);
     painter.fillRect(QRect(origin.x() + w, origin.y(), m_paint.fillRight, h + m_paint.fillBottom), fill);
     painter.fillRect(QRect(origin.x(), origin.y() + h, w, m_paint.fillBottom), fill);
     if (m_paint.stripHeight > 0) painter.fillRect(QRect(origin.x(), origin.y() + h, w, m_paint.stripHeight), QColor(128, 255, 255));

@@ -54,28 +54,28 @@ template <typename Format> Format formatAt(platform::ui::CRichEditCtrl& edit, lo
 // only they are turned back and a box the text holds stays a box.
 constexpr int kWideBlankMark = QTextFormat::UserProperty + 12;
 
-DWORD ReadStreamSource(std::uintptr_t cookie, BYTE* buf, long cb, long* pcb) {
+DWORD readStreamSource(std::uintptr_t cookie, BYTE* buf, long cb, long* pcb) {
     const auto* source = reinterpret_cast<const textview::StreamSource*>(cookie);
     *pcb = (*source)(reinterpret_cast<char*>(buf), cb);
     return 0;
 }
 
-DWORD AppendToString(std::uintptr_t cookie, BYTE* buf, long cb, long* pcb) {
+DWORD appendToString(std::uintptr_t cookie, BYTE* buf, long cb, long* pcb) {
     reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(cb));
     *pcb = cb;
     return 0;
 }
 
 // The Windows scroll code of a scroll bar action; -1 for none.
-int ScrollCode(int action) {
+int scrollCodeOf(int action) {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return 0;
-    case QAbstractSlider::SliderSingleStepAdd: return 1;
-    case QAbstractSlider::SliderPageStepSub: return 2;
-    case QAbstractSlider::SliderPageStepAdd: return 3;
-    case QAbstractSlider::SliderMove: return 5;
-    case QAbstractSlider::SliderToMinimum: return 6;
-    case QAbstractSlider::SliderToMaximum: return 7;
+    case QAbstractSlider::SliderSingleStepSub: return textview::kScrollLineUp;
+    case QAbstractSlider::SliderSingleStepAdd: return textview::kScrollLineDown;
+    case QAbstractSlider::SliderPageStepSub: return textview::kScrollPageUp;
+    case QAbstractSlider::SliderPageStepAdd: return textview::kScrollPageDown;
+    case QAbstractSlider::SliderMove: return textview::kScrollThumbTrack;
+    case QAbstractSlider::SliderToMinimum: return textview::kScrollTop;
+    case QAbstractSlider::SliderToMaximum: return textview::kScrollBottom;
     default: return -1;
     }
 }
@@ -130,12 +130,12 @@ CPkdView::~CPkdView() {
 
 void CPkdView::WatchScrollBar(QScrollBar* bar, bool vertical) {
     connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, vertical](int action) {
-        const int code = ScrollCode(action);
-        if (code >= 0) m_model.OnScroll(vertical, code, code == 5 ? bar->sliderPosition() : bar->value());
+        const int code = scrollCodeOf(action);
+        if (code >= 0) m_model.OnScroll(vertical, code, code == textview::kScrollThumbTrack ? bar->sliderPosition() : bar->value());
     });
     connect(bar, &QAbstractSlider::sliderReleased, this, [this, bar, vertical] {
-        m_model.OnScroll(vertical, 4, bar->value());
-        m_model.OnScroll(vertical, 8, bar->value());
+        m_model.OnScroll(vertical, textview::kScrollThumbPosition, bar->value());
+        m_model.OnScroll(vertical, textview::kScrollEnded, bar->value());
     });
 }
 
@@ -226,7 +226,7 @@ void CPkdView::HideSelection(bool hide) { m_edit->HideSelection(hide ? TRUE : FA
 void CPkdView::StreamInRtf(const textview::StreamSource& source, bool selection) {
     EDITSTREAM es;
     es.dwCookie = reinterpret_cast<std::uintptr_t>(&source);
-    es.pfnCallback = ReadStreamSource;
+    es.pfnCallback = readStreamSource;
     m_edit->StreamIn(SF_RTF | (selection ? SFF_SELECTION : 0u), es);
 }
 
@@ -234,7 +234,7 @@ std::string CPkdView::StreamOutRtf() const {
     std::string rtf;
     EDITSTREAM es;
     es.dwCookie = reinterpret_cast<std::uintptr_t>(&rtf);
-    es.pfnCallback = AppendToString;
+    es.pfnCallback = appendToString;
     m_edit->StreamOut(SF_RTF, es);
     return rtf;
 }

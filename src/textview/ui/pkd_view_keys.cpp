@@ -40,7 +40,7 @@ namespace {
 // Whether the key event types: its text is printable or one of the
 // control characters the control types (Backspace, Tab, Enter). Ctrl
 // with a key types nothing (with Alt it is AltGr, which types).
-bool Types(const QKeyEvent& event) {
+bool types(const QKeyEvent& event) {
     const Qt::KeyboardModifiers mods = event.modifiers();
     if (mods.testFlag(Qt::ControlModifier) && !mods.testFlag(Qt::AltModifier)) return false;
     const QString text = event.text();
@@ -49,7 +49,7 @@ bool Types(const QKeyEvent& event) {
     return (c >= 0x20 && c != 0x7F) || c == '\b' || c == '\t' || c == '\r';
 }
 
-bool IsRightButton(QEvent* event) {
+bool isRightButton(QEvent* event) {
     const QEvent::Type type = event->type();
     return (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) &&
            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
@@ -59,7 +59,7 @@ bool IsRightButton(QEvent* event) {
 
 bool CPkdView::RouteInput(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == m_edit->viewport() && IsRightButton(event)) {
+    if (watched == m_edit->viewport() && isRightButton(event)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (type == QEvent::MouseButtonRelease) Window::mouseReleaseEvent(mouse);
         else Window::mousePressEvent(mouse);
@@ -127,7 +127,7 @@ void CPkdView::ForwardToControl(QEvent* event) {
 void CPkdView::DefaultKeyDown(unsigned vk, bool shift, bool ctrl) {
     const bool keypad = m_keyInHand && m_keyInHand->modifiers().testFlag(Qt::KeypadModifier);
     if (m_keyInHand && platform::ui::vkFromQtKey(m_keyInHand->key(), keypad) == static_cast<int>(vk)) {
-        if (Types(*m_keyInHand)) return;
+        if (types(*m_keyInHand)) return;
         QKeyEvent* key = std::exchange(m_keyInHand, nullptr);
         if (key->modifiers().testFlag(Qt::ControlModifier) && !key->text().isEmpty()) {
             // Ctrl with a character key moves and edits as its key, and
@@ -151,7 +151,7 @@ void CPkdView::DefaultChar(unsigned ch) {
             QInputMethodEvent commit;
             commit.setCommitString(std::exchange(m_textInHand, QString()));
             ForwardToControl(&commit);
-        } else if (m_keyInHand && Types(*m_keyInHand)) {
+        } else if (m_keyInHand && types(*m_keyInHand)) {
             ForwardToControl(std::exchange(m_keyInHand, nullptr));
         }
         return;

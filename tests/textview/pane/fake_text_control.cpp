@@ -15,7 +15,7 @@ constexpr std::uint16_t kFullWidthBox = 0x81A0;
 constexpr std::uint16_t kSingleByteBox = 0x7F;
 constexpr std::size_t kTabStops = 32;
 
-void AppendCode(std::string& out, std::uint16_t code) {
+void appendCode(std::string& out, std::uint16_t code) {
     if (code > 0xFF) out += static_cast<char>(code >> 8);
     out += static_cast<char>(code & 0xFF);
 }
@@ -146,7 +146,7 @@ std::string FakeTextControl::GetLine(int line, int maxBytes) const {
         const std::uint16_t code = m_chars[static_cast<std::size_t>(i)].code;
         // Never half a double-byte character.
         if (bytes.size() + (code > 0xFF ? 2 : 1) > static_cast<std::size_t>(maxBytes)) break;
-        AppendCode(bytes, code);
+        appendCode(bytes, code);
     }
     return bytes;
 }
@@ -158,7 +158,7 @@ void FakeTextControl::LineScroll(int lines, int) {
 
 std::string FakeTextControl::Text() const {
     std::string text;
-    for (const Char& c : m_chars) AppendCode(text, c.code);
+    for (const Char& c : m_chars) appendCode(text, c.code);
     return text;
 }
 
@@ -166,7 +166,7 @@ std::string FakeTextControl::GetTextRange(long from, long to) const {
     from = Clamp(from);
     to = to < 0 ? GetTextLength() : Clamp(to);
     std::string bytes;
-    for (long i = from; i < to; ++i) AppendCode(bytes, m_chars[static_cast<std::size_t>(i)].code);
+    for (long i = from; i < to; ++i) appendCode(bytes, m_chars[static_cast<std::size_t>(i)].code);
     return bytes;
 }
 

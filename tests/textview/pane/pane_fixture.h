@@ -69,7 +69,7 @@ protected:
 };
 
 // The text as the control holds it: one CR for each CR LF.
-inline std::string AsControlText(std::string text) {
+inline std::string asControlText(std::string text) {
     for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 1)) text.erase(at + 1, 1);
     return text;
 }

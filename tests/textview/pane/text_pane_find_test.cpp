@@ -175,7 +175,7 @@ TEST_F(TextPaneFind, ReplaceAllIsOneUndoableStepAndCountsEachMatchOnce) {
     const std::string text = platform::utf8ToSjis("表示ab 表ab\r\nab\\ab\r\n");
     OpenText(text);
     pane.FindReplace(3, kDown, "ab", "xaby");
-    std::string want = test::AsControlText(text);
+    std::string want = test::asControlText(text);
     for (std::size_t at = want.find("ab"); at != std::string::npos; at = want.find("ab", at + 4)) want.replace(at, 2, "xaby");
     EXPECT_EQ(control.Text(), want) << "the replacement holds the search text: each match replaced once";
     EXPECT_EQ(control.undoableReplaces, 1);

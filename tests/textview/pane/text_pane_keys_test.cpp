@@ -6,6 +6,7 @@
 #include "convert/file_kind.h"
 #include "doc/list_layout.h"
 #include "doc/update_mode.h"
+#include "doc/view_command.h"
 #include "platform/encoding.h"
 #include "platform/framework_ids.h"
 #include "platform/status_pane.h"
@@ -25,13 +26,13 @@ namespace {
 
 using namespace platform;
 
-std::string Sjis(std::string_view utf8) { return utf8ToSjis(utf8); }
+std::string sjis(std::string_view utf8) { return utf8ToSjis(utf8); }
 
 class TextPaneKeys : public test::PaneFixture {
 protected:
     // Line 0 "日本語\tフィールド\t末尾" (positions 0-11, its CR at 12),
     // line 1 "二行目\tabc" (13-19, CR 20), line 2 "三行目" (21-23).
-    void OpenJapanese() { Open("ja.txt", Sjis("日本語\tフィールド\t末尾\r\n二行目\tabc\r\n三行目")); }
+    void OpenJapanese() { Open("ja.txt", sjis("日本語\tフィールド\t末尾\r\n二行目\tabc\r\n三行目")); }
 
     // A key as the window layer sends it: down, its characters, up; a key
     // without a virtual-key code only types.
@@ -156,7 +157,7 @@ TEST_F(TextPaneKeys, CtrlLettersRunTheEditCommandsOutsideBlockMode) {
     PressHeld('C');
     control.SetSel(24, 24);
     PressHeld('V');
-    EXPECT_EQ(control.Text(), test::AsControlText(Sjis("日本語\tフィールド\t末尾\r\n二行目\tabc\r\n三行目日本語")));
+    EXPECT_EQ(control.Text(), test::asControlText(sjis("日本語\tフィールド\t末尾\r\n二行目\tabc\r\n三行目日本語")));
     PressHeld('A');
     EXPECT_EQ(Sel(), std::make_pair(0L, control.GetTextLength()));
     pane.block_mode = 1;
@@ -216,7 +217,7 @@ TEST_F(TextPaneKeys, TheLayoutKeyLeavesTheOneListLayoutsAndSkipsTheListsWithText
 }
 
 TEST_F(TextPaneKeys, TypedTextKeepsTheFormatTheCaretHadBeforeTyping) {
-    const std::string kanji = Sjis("字");
+    const std::string kanji = sjis("字");
     const struct {
         const char* what;
         const char* file;
@@ -298,7 +299,7 @@ TEST_F(TextPaneKeys, ArrowsScrollAPictureAndShiftPagesIt) {
 }
 
 // A converted spreadsheet's sheets begin with "[Sheet" lines.
-std::string SheetText(std::initializer_list<int> markerLines, int lines) {
+std::string sheetText(std::initializer_list<int> markerLines, int lines) {
     std::string text;
     for (int i = 0; i < lines; ++i) {
         const bool marker = std::find(markerLines.begin(), markerLines.end(), i) != markerLines.end();
@@ -308,7 +309,7 @@ std::string SheetText(std::initializer_list<int> markerLines, int lines) {
 }
 
 TEST_F(TextPaneKeys, PgDnAndPgUpJumpToASectionMarkerBeyondTheNearestTenLines) {
-    Open("book.txt", SheetText({5, 50}, 120));
+    Open("book.txt", sheetText({5, 50}, 120));
     pane.view_kind = convert::kKindExcel;
     control.SetSel(0, 0);
     Press(VK_NEXT);
@@ -325,7 +326,7 @@ TEST_F(TextPaneKeys, PgDnAndPgUpJumpToASectionMarkerBeyondTheNearestTenLines) {
 }
 
 TEST_F(TextPaneKeys, PgDnPagesWhenTheMarkerIsAmongTheNearestTenLines) {
-    Open("book.txt", SheetText({5}, 60));
+    Open("book.txt", sheetText({5}, 60));
     pane.view_kind = convert::kKindExcel;
     control.SetSel(0, 0);
     Press(VK_NEXT);
@@ -381,7 +382,7 @@ TEST_F(TextPaneKeys, ARightClickOnTheStatusStripWorksItsZonesAndOpensNoMenu) {
         pane.OnRButtonDown(0, POINT{dx + 5 - (control.paneOnScreen.left - control.frameOnScreen.left),
                                     dy + control.frameOnScreen.bottom - control.paneOnScreen.top});
     };
-    doc.view_cmd = 0;
+    doc.view_cmd = doc::kViewCmdNone;
     clickAt(200 + 10, -3);
     EXPECT_EQ(doc.view_cmd, 395 + 10 * 265 / 225);
     EXPECT_EQ(doc.update_mode, doc::kUpdateText);
@@ -407,7 +408,7 @@ TEST_F(TextPaneKeys, ThePopupMenusCommandReachesThePanesCommandMap) {
     for (const textview::PopupRow& row : control.popups[0]) ids.push_back(row.id);
     EXPECT_EQ(ids, (std::vector<int>{kIdEditCut, kIdEditCopy, kIdEditPaste, 0, res::kCmdSearch, res::kCmdReplace, 0,
                                      res::kCmdPrintLeftEdge}));
-    EXPECT_EQ(control.popups[0].back().text, Sjis("印刷右シフト") + "\t40 dot");
+    EXPECT_EQ(control.popups[0].back().text, sjis("印刷右シフト") + "\t40 dot");
     EXPECT_EQ(control.popupPoint.x, control.paneOnScreen.left + 40 + 10);
     EXPECT_EQ(control.popupPoint.y, control.paneOnScreen.top + 20 + 10);
     EXPECT_EQ(pane.click_x, 40);

@@ -42,7 +42,7 @@ struct UpdateRecorder : doc::DocView {
     std::vector<Update> seen;
 };
 
-std::string SmallBmp() {
+std::string smallBmp() {
     test::BmpFields f;
     f.width = 40;
     f.height = 20;
@@ -193,7 +193,7 @@ TEST_F(TextPaneMouse, WithTheAlternativeToolbarAClickCollapsesTheSelectionAndRea
 }
 
 TEST_F(TextPaneMouse, APictureIsPannedByDragsBeyondTwoPixels) {
-    Open("p.bmp", SmallBmp());
+    Open("p.bmp", smallBmp());
     ASSERT_TRUE(convert::isImageKind(pane.view_kind));
     // A picture larger than the client: 2000 by 1500 pixels.
     control.scrollLimit[0] = 2000;
@@ -228,7 +228,7 @@ TEST_F(TextPaneMouse, APictureIsPannedByDragsBeyondTwoPixels) {
 }
 
 TEST_F(TextPaneMouse, APictureThatFitsThePaneDoesNotPan) {
-    Open("p.bmp", SmallBmp());
+    Open("p.bmp", smallBmp());
     pane.OnLButtonDown(MK_LBUTTON, {100, 100});
     pane.OnMouseMove(MK_LBUTTON, {150, 150});
     EXPECT_EQ(control.scrollPos[0], 0);
@@ -318,7 +318,7 @@ TEST_F(TextPaneMouse, TheWheelActsByWhereThePointerIs) {
         {"main area, up", "a.txt", {300, 300}, true, 0, 0, 0, {{true, 0}}, {}, {}},
         {"main area, Ctrl", "a.txt", {300, 300}, false, 1, 0, 0, {{false, 1}}, {}, {}},
     };
-    const std::string files[][2] = {{"a.txt", "some text\r\n"}, {"t.csv", "a,b\r\n1,2\r\n"}, {"p.bmp", SmallBmp()}};
+    const std::string files[][2] = {{"a.txt", "some text\r\n"}, {"t.csv", "a,b\r\n1,2\r\n"}, {"p.bmp", smallBmp()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         for (const auto& f : files)

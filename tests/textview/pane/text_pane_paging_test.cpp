@@ -3,6 +3,7 @@
 // byte lost or doubled at a join, and wrap at either end.
 #include "platform/encoding.h"
 #include "platform/message_box.h"
+#include "platform/status_pane.h"
 #include "res/command_ids.h"
 #include "textview/pane/pane_fixture.h"
 
@@ -26,10 +27,10 @@ protected:
     void ExpectShownPage(const char* step) {
         const std::size_t from = static_cast<std::size_t>(pane.page_start);
         ASSERT_LE(from, static_cast<std::size_t>(pane.page_end)) << step;
-        EXPECT_EQ(control.Text(), test::AsControlText(big.substr(from, static_cast<std::size_t>(pane.page_end) - from))) << step;
+        EXPECT_EQ(control.Text(), test::asControlText(big.substr(from, static_cast<std::size_t>(pane.page_end) - from))) << step;
         EXPECT_FALSE(control.GetModify()) << step;
     }
-    std::string RangePane() { return ui.statusTexts(1).empty() ? std::string() : ui.statusTexts(1).back(); }
+    std::string RangePane() { return ui.statusTexts(platform::kPaneRuler).empty() ? std::string() : ui.statusTexts(platform::kPaneRuler).back(); }
     std::string big;
 };
 

@@ -14,7 +14,7 @@ using TextPaneUpdate = test::PaneFixture;
 
 TEST_F(TextPaneUpdate, EachOpenedFileShowsAsItsKindIsShown) {
     const std::string kanji = platform::utf8ToSjis("一行目\tタブの後\r\nline 2\r\n\r\n\t表\\示\tlast");
-    const std::string notShown = test::AsControlText(std::string(res::LoadStr(res::kStrPictureNotShownYet)));
+    const std::string notShown = test::asControlText(std::string(res::LoadStr(res::kStrPictureNotShownYet)));
     const struct {
         const char* name;
         std::string bytes;
@@ -22,7 +22,7 @@ TEST_F(TextPaneUpdate, EachOpenedFileShowsAsItsKindIsShown) {
         long positions;
         int lines;
     } cases[] = {
-        {"a.txt", kanji, test::AsControlText(kanji), 26, 4},
+        {"a.txt", kanji, test::asControlText(kanji), 26, 4},
         // A table shows a field per tab stop, its quotes kept.
         {"t.csv", "name,qty\r\napple,12\r\nbanana,\"3, ripe\"\r\n", "name\tqty\rapple\t12\rbanana\t\"3, ripe\"", 34, 3},
         {"p.tif", std::string("II*\0garbage", 11), notShown, 44, 2},

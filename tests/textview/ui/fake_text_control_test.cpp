@@ -14,10 +14,10 @@
 
 namespace {
 
-std::string Sjis(std::string_view utf8) { return platform::utf8ToSjis(utf8); }
+std::string sjis(std::string_view utf8) { return platform::utf8ToSjis(utf8); }
 
 // What the model can read of a control, in one text.
-std::string Observe(const textview::TextControl& c) {
+std::string observe(const textview::TextControl& c) {
     long from = 0, to = 0;
     c.GetSel(from, to);
     std::string seen = "length " + std::to_string(c.GetTextLength()) + ", sel " + std::to_string(from) + "-" +
@@ -41,13 +41,13 @@ TEST_F(FakeTextControl, BehavesAsTheRealControlWhereThePanesModelReadsIt) {
         std::function<void(textview::TextControl&)> calls;
     } cases[] = {
         {"line ends and double-byte characters",
-         [](textview::TextControl& c) { c.SetWindowText(Sjis("一行目\r\nline\x0Bsoft\rlast\nend")); }},
+         [](textview::TextControl& c) { c.SetWindowText(sjis("一行目\r\nline\x0Bsoft\rlast\nend")); }},
         {"text set in place of the selection",
          [](textview::TextControl& c) {
-             c.SetWindowText(Sjis("一行目\r\nline two"));
+             c.SetWindowText(sjis("一行目\r\nline two"));
              c.SetModify(false);
              c.SetSel(2, 5);
-             c.ReplaceSel(Sjis("表\r\nx"), false);
+             c.ReplaceSel(sjis("表\r\nx"), false);
          }},
         {"a range past the end, all and a collapse",
          [](textview::TextControl& c) {
@@ -84,7 +84,7 @@ TEST_F(FakeTextControl, BehavesAsTheRealControlWhereThePanesModelReadsIt) {
          }},
         {"keys moving and extending the caret",
          [](textview::TextControl& c) {
-             c.SetWindowText(Sjis("日本\r\nabc\r\nabd\r\n語x"));
+             c.SetWindowText(sjis("日本\r\nabc\r\nabd\r\n語x"));
              c.SetSel(4, 4);
              for (unsigned vk : {platform::VK_RIGHT, platform::VK_DOWN, platform::VK_END, platform::VK_LEFT}) c.DefaultKeyDown(vk, false, false);
              c.DefaultKeyDown(platform::VK_HOME, true, false);
@@ -98,7 +98,7 @@ TEST_F(FakeTextControl, BehavesAsTheRealControlWhereThePanesModelReadsIt) {
          }},
         {"wide blanks marked and taken back",
          [](textview::TextControl& c) {
-             c.SetWindowText(Sjis("a　b□c d"));
+             c.SetWindowText(sjis("a　b□c d"));
              c.MarkWideBlanks(0, c.GetTextLength(), true, false);
              c.MarkWideBlanks(0, 3, false, false);
              c.MarkWideBlanks(0, c.GetTextLength(), true, true);
@@ -110,7 +110,7 @@ TEST_F(FakeTextControl, BehavesAsTheRealControlWhereThePanesModelReadsIt) {
         textview::TextControl& real = view;
         c.calls(real);
         c.calls(fake);
-        EXPECT_EQ(Observe(fake), Observe(real));
+        EXPECT_EQ(observe(fake), observe(real));
     }
 }
 

@@ -4,6 +4,7 @@
 // window, applies the orientation codes, converts palette pictures for
 // fine zoom, and shows a picture too tall for one display bitmap in bands.
 #include "codecs/image/picture.h"
+#include "convert/file_kind.h"
 #include "doc/doc_state.h"
 #include "doc/pkd_doc.h"
 #include "doc/update_mode.h"
@@ -36,7 +37,7 @@ protected:
     void Show(const test::TestPicture& p, const std::string& name = "p.bmp") {
         codecs::image::Picture picture{p.info, p.rows};
         doc.TakeImage(std::move(picture));
-        doc.doc_kind = 12;
+        doc.doc_kind = convert::kKindBmp;
         doc.cur_path_1 = "C:\\pictures\\" + name;
         doc.active_side = 1;
         doc.doc_state = doc::kDocFileShown;
@@ -51,13 +52,13 @@ protected:
     QImage Painted() { return view.control().viewport()->grab().toImage(); }
 };
 
-test::TestPicture Plain(int w, int h, int bits, std::uint32_t value = 0) {
+test::TestPicture plain(int w, int h, int bits, std::uint32_t value = 0) {
     return test::makePicture(w, h, bits, [=](int, int) { return value; });
 }
 
 TEST_F(ImageDisplayTest, FitToWindowShowsAThousandPixelsInSevenHundredAtSeventyPercent) {
     doc.wrap = 1;
-    Show(Plain(1000, 10, 24));
+    Show(plain(1000, 10, 24));
     const TextPaneModel& pane = view.model();
     EXPECT_EQ(pane.zoom_step, 5);
     EXPECT_EQ(pane.zoom_fine, 7);
@@ -91,7 +92,7 @@ TEST_F(ImageDisplayTest, OrientationCodesTurnMirrorAndClear) {
 TEST_F(ImageDisplayTest, APalettePictureWithFineZoomIsShownAt24Bits) {
     doc.img_zoom = 6;
     doc.img_zoom_fine = 6;
-    Show(Plain(40, 20, 8, 200));
+    Show(plain(40, 20, 8, 200));
     EXPECT_EQ(Status(), "W48 x H24 x 24bits  x120%");
     EXPECT_EQ(Painted().pixel(40, 20) & 0xFFFFFF, 200u * 0x010101u);
 }
@@ -130,7 +131,7 @@ TEST_F(ImageDisplayTest, APictureCutAtTheDataLimitShowsTheRowsThePaneHolds) {
 TEST_F(ImageDisplayTest, APictureTallerThanOneDisplayBitmapIsShownInBands) {
     // 40,000 rows: bands of 39,600, 39,200 ... rows are tried until one
     // can be made.
-    Show(Plain(2, 40000, 24, 0x00FF00));
+    Show(plain(2, 40000, 24, 0x00FF00));
     const std::string status = Status();
     EXPECT_EQ(status.rfind("(1 - 32400)lines of W2 x H40000 x 24bits  1/1", 0), 0u) << status;
     EXPECT_NE(status.find("  (Push Ctrl+PageUp/Dn to move)"), std::string::npos);
@@ -139,7 +140,7 @@ TEST_F(ImageDisplayTest, APictureTallerThanOneDisplayBitmapIsShownInBands) {
 }
 
 TEST_F(ImageDisplayTest, APictureNoBandOfWhichFitsLeavesItsMessageInThePane) {
-    Show(Plain(40000, 1, 24));
+    Show(plain(40000, 1, 24));
     // The control keeps one CR for each CR LF of the message.
     std::string message(res::LoadStr(res::kStrPictureTooLarge));
     for (std::size_t at = message.find("\r\n"); at != std::string::npos; at = message.find("\r\n", at + 1)) message.erase(at + 1, 1);

@@ -2,6 +2,7 @@
 // document's view update shows, the streaming of long rich text, the save
 // question before edited content is replaced, the read-back, and the
 // commands the pane takes over while it is the active view.
+#include "convert/file_kind.h"
 #include "doc/doc_state.h"
 #include "doc/list_layout.h"
 #include "doc/pkd_doc.h"
@@ -34,10 +35,10 @@
 
 namespace {
 
-std::string Sjis(std::string_view utf8) { return platform::utf8ToSjis(utf8); }
+std::string sjis(std::string_view utf8) { return platform::utf8ToSjis(utf8); }
 
 // The control's text has one CR per paragraph end where the text had CR LF.
-std::string AsControlText(std::string text) {
+std::string asControlText(std::string text) {
     for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 1)) text.erase(at + 1, 1);
     return text;
 }
@@ -45,7 +46,7 @@ std::string AsControlText(std::string text) {
 const std::string kRtfHeader = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Courier;}{\\f1 Arial;}}";
 
 // A rich text of exactly `size` bytes: numbered paragraphs, padded.
-std::string RtfOfSize(std::size_t size) {
+std::string rtfOfSize(std::size_t size) {
     std::string text = kRtfHeader;
     for (int n = 1; text.size() + 40 < size; ++n) text += "\\pard\\f1\\fs20 paragraph " + std::to_string(n) + "\\par\r\n";
     text += "\\pard end";
@@ -92,35 +93,35 @@ protected:
 
 TEST_F(PkdViewTest, ShiftJisTextWithCrLfAndTabsShowsWithItsLines) {
     doc.outdata = 5000000;
-    const std::string text = Sjis("一行目\tタブの後\r\nline 2\r\n\r\n\t表\\示\tlast");
-    Show(text, 9);
-    EXPECT_EQ(ControlText(), AsControlText(text));
+    const std::string text = sjis("一行目\tタブの後\r\nline 2\r\n\r\n\t表\\示\tlast");
+    Show(text, convert::kKindText);
+    EXPECT_EQ(ControlText(), asControlText(text));
     EXPECT_EQ(view.control().GetLineCount(), 4);
     EXPECT_FALSE(view.control().GetModify());
     EXPECT_EQ(doc.doc_state, doc::kDocFileShown + 1) << "each text load counts";
 }
 
 TEST_F(PkdViewTest, ALoneCarriageReturnAtTheEndGetsALineFeed) {
-    Show("abcdefgh\r", 9);
+    Show("abcdefgh\r", convert::kKindText);
     EXPECT_EQ(std::string(doc.text_buf.data(), static_cast<std::size_t>(doc.text_len)), "abcdefgh\r\n");
 }
 
 TEST_F(PkdViewTest, HeadOnlyShowsTheFirst8000Bytes) {
     doc.outdata = 5000000;
     doc.head_only = 1;
-    Show(std::string(9000, 'a'), 9);
+    Show(std::string(9000, 'a'), convert::kKindText);
     EXPECT_EQ(view.control().GetTextLength(), 8000);
 }
 
 TEST_F(PkdViewTest, ReadBackRoundTripsCrLfTextByteForByte) {
     const std::string texts[] = {
-        Sjis("一\r\n二\r\n"),             // ends in a line end
-        Sjis("a\r\n\r\nb"),               // an empty line, no final line end
-        Sjis("表示\\\r\n\tx\r\n\r\n"),    // a trail byte 0x5C and a TAB
+        sjis("一\r\n二\r\n"),             // ends in a line end
+        sjis("a\r\n\r\nb"),               // an empty line, no final line end
+        sjis("表示\\\r\n\tx\r\n\r\n"),    // a trail byte 0x5C and a TAB
         "single",
     };
     for (const std::string& text : texts) {
-        Show(text, 9);
+        Show(text, convert::kKindText);
         std::fill(doc.text_buf.begin(), doc.text_buf.end(), 'Z');
         ASSERT_EQ(view.model().SyncControlToDocument(9, 0), 0);
         EXPECT_EQ(std::string(doc.text_buf.data(), static_cast<std::size_t>(doc.text_len)), text);
@@ -130,10 +131,10 @@ TEST_F(PkdViewTest, ReadBackRoundTripsCrLfTextByteForByte) {
 
 TEST_F(PkdViewTest, ReadBackGrowsTheBufferForTextLongerThanItsCapacity) {
     doc.outdata = 5000000;  // no paging
-    const std::string text = Sjis("全角の行\r\n");
+    const std::string text = sjis("全角の行\r\n");
     std::string whole;
     while (whole.size() < 300000) whole += text;
-    Show(whole, 9);
+    Show(whole, convert::kKindText);
     view.control().SetSel(0, 0);
     view.control().ReplaceSel(whole);  // the control now holds twice what the buffer held
     ASSERT_EQ(view.model().SyncControlToDocument(9, 0), 0);
@@ -142,7 +143,7 @@ TEST_F(PkdViewTest, ReadBackGrowsTheBufferForTextLongerThanItsCapacity) {
 }
 
 TEST_F(PkdViewTest, ReadBackRefusesLongLinesWhileNotWrapping) {
-    Show(std::string(1001, 'x') + "\r\n", 9);
+    Show(std::string(1001, 'x') + "\r\n", convert::kKindText);
     ui.answerNext(platform::IDOK);
     EXPECT_EQ(view.model().SyncControlToDocument(9, 0), -1);
     ASSERT_EQ(ui.boxes().size(), 1u);
@@ -151,7 +152,7 @@ TEST_F(PkdViewTest, ReadBackRefusesLongLinesWhileNotWrapping) {
 
 TEST_F(PkdViewTest, ReadBackOfAWrappedTextAsksAndKeepsTheBreaksOnYes) {
     doc.wrap = 1;
-    Show(std::string(300, 'w') + "\r\nend", 9);
+    Show(std::string(300, 'w') + "\r\nend", convert::kKindText);
     ASSERT_GT(view.control().GetLineCount(), 2) << "the long line wraps";
     ui.answerNext(platform::IDYES);
     ASSERT_EQ(view.model().SyncControlToDocument(9, 1), 0);
@@ -171,7 +172,7 @@ TEST_F(PkdViewTest, AShortRichTextShowsAtOnceWithItsLineCount) {
 }
 
 TEST_F(PkdViewTest, ARichTextOf500000BytesStreams205000AtOnceAndTheRestLater) {
-    const std::string rtf = RtfOfSize(500000);
+    const std::string rtf = rtfOfSize(500000);
     OpenRichText(rtf);
     EXPECT_TRUE(view.IsTimerRunning(kTimerLongText));
     EXPECT_EQ(view.model().first_part_end, 205000);
@@ -198,7 +199,7 @@ TEST_F(PkdViewTest, ARichTextOf500000BytesStreams205000AtOnceAndTheRestLater) {
 }
 
 TEST_F(PkdViewTest, ALongerRichTextStreamsToIts60thMarkAndIsInsertedInParts) {
-    const std::string rtf = RtfOfSize(500001);
+    const std::string rtf = rtfOfSize(500001);
     OpenRichText(rtf);
     const int end = view.model().first_part_end;
     EXPECT_EQ(rtf.compare(static_cast<std::size_t>(end) - 4, 4, "\\par"), 0);
@@ -216,7 +217,7 @@ TEST_F(PkdViewTest, ALongerRichTextStreamsToIts60thMarkAndIsInsertedInParts) {
 }
 
 TEST_F(PkdViewTest, EscDuringTheInsertionLeavesTheBannerBetweenTheParts) {
-    const std::string rtf = RtfOfSize(900000);
+    const std::string rtf = rtfOfSize(900000);
     OpenRichText(rtf);
     ui.pushKey(platform::VK_ESCAPE);
     view.OnTimer(kTimerLongText);
@@ -229,7 +230,7 @@ TEST_F(PkdViewTest, EscDuringTheInsertionLeavesTheBannerBetweenTheParts) {
 }
 
 TEST_F(PkdViewTest, ANewUpdateKillsAPendingCompletion) {
-    OpenRichText(RtfOfSize(300000));
+    OpenRichText(rtfOfSize(300000));
     ASSERT_TRUE(view.IsTimerRunning(kTimerLongText));
     OpenFile("plain.txt", "plain");
     EXPECT_FALSE(view.IsTimerRunning(kTimerLongText));
@@ -237,15 +238,15 @@ TEST_F(PkdViewTest, ANewUpdateKillsAPendingCompletion) {
 }
 
 TEST_F(PkdViewTest, EditedContentAsksBeforeItIsReplaced) {
-    Show("first", 9, "C:\\docs\\first.txt");
+    Show("first", convert::kKindText, "C:\\docs\\first.txt");
     view.control().SetSel(0, 0);
     view.control().SendChars("x");
     ASSERT_TRUE(view.control().GetModify());
     ui.answerNext(platform::IDNO);
-    Show("second", 9, "C:\\docs\\second.txt");
+    Show("second", convert::kKindText, "C:\\docs\\second.txt");
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_NE(ui.boxes()[0].text.find("C:\\docs\\first.txt"), std::string::npos);
-    EXPECT_EQ(ui.boxes()[0].text.rfind(Sjis("内容が変更されています。テキストファイル\n"), 0), 0u);
+    EXPECT_EQ(ui.boxes()[0].text.rfind(sjis("内容が変更されています。テキストファイル\n"), 0), 0u);
     EXPECT_EQ(ui.boxes()[0].caption, res::LoadStr(res::kStrTextUpdateTitle));
     EXPECT_EQ(ui.boxes()[0].flags, static_cast<unsigned>(platform::MB_YESNOCANCEL));
     EXPECT_FALSE(view.control().GetModify()) << "No drops the edits";
@@ -259,7 +260,7 @@ TEST_F(PkdViewTest, YesWritesAFormattedRichTextByTheControlsRtf) {
     view.control().SendChars("X");
     ui.answerNext(platform::IDYES);  // save the changed rich text
     ui.answerNext(platform::IDYES);  // as rich text
-    Show("second", 9, doc.prog_dir + "\\second.txt");
+    Show("second", convert::kKindText, doc.prog_dir + "\\second.txt");
     EXPECT_EQ(ui.pendingAnswers(), 0u);
     const std::string saved = test::readHostFile(home / "memo.rtf");
     EXPECT_EQ(saved.rfind("{\\rtf1", 0), 0u) << saved;
@@ -269,25 +270,25 @@ TEST_F(PkdViewTest, YesWritesAFormattedRichTextByTheControlsRtf) {
 }
 
 TEST_F(PkdViewTest, DuringAKeyMacroTheTextQuestionIsAnsweredNoWithoutABox) {
-    Show("first", 9);
+    Show("first", convert::kKindText);
     view.control().SendChars("x");
     doc.macro_state = 1;
-    Show("second", 9, "C:\\docs\\b.txt");
+    Show("second", convert::kKindText, "C:\\docs\\b.txt");
     EXPECT_TRUE(ui.boxes().empty());
     EXPECT_FALSE(view.control().GetModify());
 }
 
 TEST_F(PkdViewTest, CancelKeepsTheEditsAndTheirFlag) {
-    Show("first", 9, "C:\\docs\\first.txt");
+    Show("first", convert::kKindText, "C:\\docs\\first.txt");
     view.control().SendChars("x");
     ui.answerNext(platform::IDCANCEL);
-    Show("second", 9, "C:\\docs\\second.txt");
+    Show("second", convert::kKindText, "C:\\docs\\second.txt");
     EXPECT_EQ(ControlText(), "xfirst");
     EXPECT_TRUE(view.control().GetModify());
 }
 
 TEST_F(PkdViewTest, ClosingAsksAndCancelKeepsTheProgramAndTheEdits) {
-    Show("first", 9, "C:\\docs\\first.txt");
+    Show("first", convert::kKindText, "C:\\docs\\first.txt");
     view.control().SendChars("x");
     ui.answerNext(platform::IDCANCEL);
     EXPECT_FALSE(doc.SaveModified()) << "Cancel keeps the document open";
@@ -299,20 +300,20 @@ TEST_F(PkdViewTest, ClosingAsksAndCancelKeepsTheProgramAndTheEdits) {
 }
 
 TEST_F(PkdViewTest, TheClosingQuestionOfAnUneditedTextNeitherAsksNorEmptiesThePane) {
-    Show("first", 9, "C:\\docs\\first.txt");
+    Show("first", convert::kKindText, "C:\\docs\\first.txt");
     EXPECT_TRUE(doc.SaveModified());
     EXPECT_EQ(ControlText(), "first");
     EXPECT_FALSE(view.control().GetModify());
-    Show("second", 9, "C:\\docs\\second.txt");  // no save question for the next file
+    Show("second", convert::kKindText, "C:\\docs\\second.txt");  // no save question for the next file
     EXPECT_EQ(ControlText(), "second");
 }
 
 TEST_F(PkdViewTest, AnEditedTextWithoutANameIsOfferedAsTempTxtInTheListFolder) {
     doc.cur_dir_1 = "C:\\work";
-    Show("first", 9, "");
+    Show("first", convert::kKindText, "");
     view.control().SendChars("x");
     ui.answerNext(platform::IDNO);
-    Show("second", 9, "C:\\work\\b.txt");
+    Show("second", convert::kKindText, "C:\\work\\b.txt");
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_NE(ui.boxes()[0].text.find("C:\\work\\temp.txt"), std::string::npos);
 }
@@ -320,25 +321,25 @@ TEST_F(PkdViewTest, AnEditedTextWithoutANameIsOfferedAsTempTxtInTheListFolder) {
 TEST_F(PkdViewTest, TabsBecomeBlanksAfterALoadWhenAsked) {
     doc.tab_to_space = 1;
     doc.n_tab = 4;
-    Show("a\tb\r\n\tc", 9);
+    Show("a\tb\r\n\tc", convert::kKindText);
     EXPECT_EQ(ControlText(), "a   b\r    c");
     EXPECT_FALSE(view.control().GetModify());
 }
 
 TEST_F(PkdViewTest, ExpandingASelectionEndingAtALineStartLeavesThatLine) {
     doc.n_tab = 4;
-    Show("a\tb\r\n\tc\r\n\td", 9);
+    Show("a\tb\r\n\tc\r\n\td", convert::kKindText);
     view.control().SetSel(0, 6);  // from the first line to the start of the third
     view.model().ExpandTabsInSelection();
     EXPECT_EQ(ControlText(), "a   b\r    c\r\td");
 }
 
 TEST_F(PkdViewTest, WideBlankMarksComeOffAgainButABoxOfTheTextStays) {
-    const std::string text = Sjis("全角　空白と□の箱　");
-    Show(text, 9);
+    const std::string text = sjis("全角　空白と□の箱　");
+    Show(text, convert::kKindText);
     view.control().SetSel(0, 0);
     view.model().ShowWideSpaces(1);
-    EXPECT_EQ(ControlText(), Sjis("全角□空白と□の箱□"));
+    EXPECT_EQ(ControlText(), sjis("全角□空白と□の箱□"));
     view.control().SetSel(0, 0);
     view.model().ShowWideSpaces(0);
     EXPECT_EQ(ControlText(), text);
@@ -354,13 +355,13 @@ TEST_F(PkdViewTest, TheFaceTextGivesTheCharacterSet) {
         {"Gothic#", "Gothic", 0x80},            // a trailing "#": Shift-JIS
         {"Arial[pA2]", "Arial", 0},              // the code's character set
         {"Courier New", "Courier New", 1},       // the default set
-        {Sjis("ＭＳ"), Sjis("ＭＳ"), 0x80},     // a double-byte face of four bytes
+        {sjis("ＭＳ"), sjis("ＭＳ"), 0x80},     // a double-byte face of four bytes
         {"AB", "AB", 1},                         // shorter than five bytes
         {"", "", 1},
     };
     for (const Case& c : cases) {
         doc.tblfnt = c.font;
-        Show("text", 9);
+        Show("text", convert::kKindText);
         view.control().SetSel(0, 1);
         CHARFORMAT2 cf;
         view.control().GetSelectionCharFormat(cf);
@@ -371,9 +372,9 @@ TEST_F(PkdViewTest, TheFaceTextGivesTheCharacterSet) {
 }
 
 TEST_F(PkdViewTest, AJumpRequestSelectsTheLineUpTo90Characters) {
-    Show("one\r\ntwo\r\n" + std::string(100, 'x') + "\r\nfour", 9);
+    Show("one\r\ntwo\r\n" + std::string(100, 'x') + "\r\nfour", convert::kKindText);
     doc.scroll_req = -3;
-    Show("one\r\ntwo\r\n" + std::string(100, 'x') + "\r\nfour", 9);
+    Show("one\r\ntwo\r\n" + std::string(100, 'x') + "\r\nfour", convert::kKindText);
     long a = 0;
     long b = 0;
     view.control().GetSel(a, b);
@@ -383,7 +384,7 @@ TEST_F(PkdViewTest, AJumpRequestSelectsTheLineUpTo90Characters) {
 }
 
 TEST_F(PkdViewTest, AnArrowKeyDuringTheInsertionGoesToTheListAfterwards) {
-    OpenRichText(RtfOfSize(700000));
+    OpenRichText(rtfOfSize(700000));
     ui.pushKey(platform::VK_DOWN);
     view.OnTimer(kTimerLongText);
     EXPECT_EQ(doc.hit_mark, platform::VK_DOWN);
@@ -403,8 +404,8 @@ TEST_F(PkdViewTest, TheRelayoutOfLongTextsKeepsEveryClipboardFormat) {
     QGuiApplication::clipboard()->setMimeData(held);
     std::string text;
     while (text.size() < 60000) text += "  indented line of the text\r\n";
-    Show(text, 9);
-    EXPECT_EQ(AsControlText(text), ControlText());
+    Show(text, convert::kKindText);
+    EXPECT_EQ(asControlText(text), ControlText());
     const QMimeData* now = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->text(), QStringLiteral("kept text"));
@@ -413,11 +414,11 @@ TEST_F(PkdViewTest, TheRelayoutOfLongTextsKeepsEveryClipboardFormat) {
 
 TEST_F(PkdViewTest, UpdateMode65CopiesTheTableAndShowsNothingMore) {
     doc.src_path = "C:\\docs\\t.csv";
-    Show("a,b\r\nc,d\r\n", 33);
+    Show("a,b\r\nc,d\r\n", convert::kKindCsv);
     doc.update_mode = doc::kUpdateTableCopyOnly;
     doc.UpdateAllViews();
     EXPECT_EQ(doc.update_mode, doc::kUpdateTableCopied);
-    EXPECT_EQ(view.model().view_kind, 33);
+    EXPECT_EQ(view.model().view_kind, convert::kKindCsv);
     // The copy of the text buffer stands; measuring it cuts its final line end.
     EXPECT_EQ(std::string(view.model().text_copy.data()), "a,b\r\nc,d");
     EXPECT_EQ(view.model().text_copy_len, 8);
@@ -425,7 +426,7 @@ TEST_F(PkdViewTest, UpdateMode65CopiesTheTableAndShowsNothingMore) {
 }
 
 TEST_F(PkdViewTest, MacroDisplayRequestMarksAPercentPath) {
-    Show("text", 9, "C:\\docs\\%macro.txt");
+    Show("text", convert::kKindText, "C:\\docs\\%macro.txt");
     doc.view_req = doc::kViewReqMacroDisplay;
     doc.update_mode = doc::kUpdateListRebuild;
     doc.UpdateAllViews();
@@ -441,7 +442,7 @@ TEST_F(PkdViewTest, APictureLoadTakesThePixelsOverAndReleasesTheDocumentsBlock) 
     doc.img_info.bmiHeader.biWidth = 40;
     doc.img_refresh = 1;
     doc.img_turn = 1;
-    Show("", 12, "C:\\docs\\p.bmp");
+    Show("", convert::kKindBmp, "C:\\docs\\p.bmp");
     const TextPaneModel& pane = view.model();
     EXPECT_EQ(pane.dib_bits_cap, 3000);
     EXPECT_EQ(pane.dib_bits[2999], 0x5A);
@@ -456,19 +457,19 @@ TEST_F(PkdViewTest, APictureLoadTakesThePixelsOverAndReleasesTheDocumentsBlock) 
 }
 
 TEST_F(PkdViewTest, TheRichTextSwitchTakesTheShownTextAsRichText) {
-    Show("text", 9, "C:\\docs\\notes.txt");
+    Show("text", convert::kKindText, "C:\\docs\\notes.txt");
     doc.view_req = doc::kViewReqRichTextToggle;
     doc.UpdateAllViews();
-    EXPECT_EQ(view.model().view_kind, 4);
+    EXPECT_EQ(view.model().view_kind, convert::kKindRichText);
     EXPECT_EQ(view.model().shown_path, "notes.rtf");
-    EXPECT_EQ(frame.toolbars.back(), 4 * 10000);
+    EXPECT_EQ(frame.toolbars.back(), convert::kKindRichText * 10000);
     EXPECT_EQ(ControlText(), "text") << "the text itself stays";
 }
 
 TEST_F(PkdViewTest, AnHtmlSourceShowsItsCommentsInOrange) {
     doc.src_view = 2;
     doc.vrule = 1;
-    Show("<p>a<!-- note -->b", 6, "C:\\docs\\a.htm");
+    Show("<p>a<!-- note -->b", convert::kKindHtml, "C:\\docs\\a.htm");
     ASSERT_EQ(ControlText(), "<p>a<!-- note -->b");
     struct Probe {
         long pos;
