@@ -325,7 +325,7 @@ void CPkdDoc::OnVerticalRules() {
         return;
     }
     bool sourceLike = src_view == 1 || (src_view == 2 && showsAsSource(doc_kind));
-    if (doc_kind >= convert::kKindBmp && doc_kind <= convert::kKindPictureSpare2 && src_view == 0) {
+    if (convert::isPictureBlockKind(doc_kind) && src_view == 0) {
         flip(img_state.rule);
         ReloadDocument();
         return;
@@ -352,7 +352,7 @@ void CPkdDoc::OnUpdateVerticalRules(platform::CmdUI& cmd) {
         bool plain = doc_kind < convert::kKindWord || doc_kind == convert::kKindArchive ||
                      doc_kind == convert::kKindFormattedText || doc_kind == convert::kKindRichTextWord;
         cmd.SetCheck(plain ? 0 : vrule);
-    } else if (doc_kind >= convert::kKindBmp && doc_kind <= convert::kKindPictureSpare2) {
+    } else if (convert::isPictureBlockKind(doc_kind)) {
         cmd.SetCheck(img_state.rule);
     } else {
         cmd.SetCheck(vrule);
