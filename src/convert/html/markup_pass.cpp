@@ -243,7 +243,8 @@ void MarkupPass::readTag() {
         const std::size_t end = m_in.substr(m_pos, kCommentBytes).find("-->");
         m_pos = end == std::string_view::npos ? std::min(m_pos + kCommentBytes, m_in.size()) : m_pos + end;
     }
-    std::string tag;
+    std::string& tag = m_tag;
+    tag.clear();
     bool inEscape = false;
     while (m_pos < m_in.size() && tag.size() < kTagBytes) {
         const char b = m_in[m_pos++];
@@ -256,7 +257,9 @@ void MarkupPass::readTag() {
     if (!m_pre)
         while (m_pos < m_in.size() && isBlankOrBreak(at(m_pos))) ++m_pos;
     if (m_code >= 5) m_code = 0;
-    onTag(tag, lowered(tag));
+    m_lower.assign(tag);
+    std::transform(m_lower.begin(), m_lower.end(), m_lower.begin(), lowerCase);
+    onTag(tag, m_lower);
 }
 
 bool MarkupPass::openOrCloseTable(const std::string& lower) {

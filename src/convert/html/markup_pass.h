@@ -89,6 +89,8 @@ private:
     int m_nesting = 0;
     int m_linkCount = 0;
     std::vector<std::string> m_links;
+    std::string m_tag;    // the tag being read, and its lower-case copy:
+    std::string m_lower;  // kept so that a tag costs no allocation
 };
 
 }  // namespace convert::html

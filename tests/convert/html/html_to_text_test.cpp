@@ -241,4 +241,26 @@ TEST_F(HtmlToText, HostilePagesGiveTextWithinTheLimits) {
     EXPECT_LT(convert(std::string(5000, 'z')).size(), 100 + kAddressHeader.size() + 2);
 }
 
+// Every cut and a flipped byte in every few of a page with tables, links
+// and entities, converted with a small grid in both engines and the source
+// form: the text always ends with its zero within the buffer.
+TEST_F(HtmlToText, CutAndCorruptedPagesStayWithinTheirBuffer) {
+    const std::string page =
+        "<html><meta charset=utf-8><h1>\xE8\xA6\x8B</h1><table><tr><td colspan=3 rowspan=2>a b c d e</td><th>x</th>"
+        "</tr><tr><td>\x1B$B$\"\x1B(B</td></tr></table><ul><li>&amp;&rarr<li><a href=\"u\">l</a><img alt=q></ul>"
+        "<!-- c --><pre>p\n</pre><sheetData><row><c>1</c></row></sheetData>";
+    c.settings.n_tbl = 600;
+    c.settings.outdata = 3000;
+    for (std::size_t cut = 0; cut <= page.size(); ++cut) {
+        for (const bool xml : {false, true}) {
+            std::string broken = page.substr(0, cut);
+            if (cut < page.size()) broken += static_cast<char>(page[cut] ^ 0xA5);
+            c.settings.src_view = cut % 3 == 0 ? 2 : 0;
+            c.settings.vrule = cut % 2 == 0;
+            const std::string text = convert(broken, static_cast<int>(cut % 3), xml);
+            ASSERT_LT(text.size(), buf.size()) << cut;
+        }
+    }
+}
+
 }  // namespace
