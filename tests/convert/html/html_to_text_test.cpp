@@ -202,6 +202,8 @@ TEST_F(HtmlToText, XmlSheetRowsAndCellsAreATableOfAtMost48Columns) {
         "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>22</v></c></row>"
         "<row r=\"2\"><c r=\"A2\"><v>333</v></c></row></sheetData></worksheet>";
     EXPECT_EQ(body(sheet, 1, true), "\n1  |22|\n333|  |\n   |  |\n");
+    const std::string inline_ = "<sheetData><row><c t=\"inlineStr\"><is><t>\xE6\x97\xA5\xE6\x9C\xAC</t></is></c></row></sheetData>";
+    EXPECT_EQ(body(inline_, 0, true), "\n\x93\xFA\x96\x7B \n     \n") << "UTF-8 text by the guess";
     std::string wide = "<sheetData><row>";
     for (int i = 0; i < 60; ++i) wide += "<c>" + std::string(1, static_cast<char>('A' + i % 26)) + "</c>";
     wide += "</row></sheetData>";
