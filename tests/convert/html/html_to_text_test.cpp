@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"ShiftJisByItsMetaTagStaysAsItIs",
                  "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\x93\xFA\xE0\xA0",
                  "\x93\xFA\xE0\xA0"},
+        PageCase{"ShiftJisAttributeTextStaysAsItIs", "<meta charset=shift_jis><img alt=\"\x93\xFA\xE0\xA0\">",
+                 "<image><<\x93\xFA\xE0\xA0>>"},
         PageCase{"JisEscapes", "\x1B$B$\"$$\x1B(Bz", "\x82\xA0\x82\xA2z"},
         PageCase{"FourByteUtf8IsAStandIn", "<meta charset=utf-8>a\xF0\x9F\x98\x80z", "a?z"},
         PageCase{"ImagesAndInputs", "<img src=\"a.png\" alt=\"pic\"><a href=\"x\"><img src=b></a><input>",
