@@ -29,6 +29,10 @@ struct ConversionSettings {
     int rtf_view = 0;        // rich text is shown formatted
     bool vrule = false;      // tables get vertical rules
     bool shift_down = false; // Shift was held when the file was opened
+    int html_mode = 0;       // 1: no bold, underline and italic marks, no rules between columns
+    int txtsiz = 5;          // the text size index; below 5 a table cell line is wider
+    bool ascii_fixed = false; // arrows and quotes of entities stay ASCII
+    int n_tbl = 9000;        // grid positions of the table writers
 };
 
 struct Conversion {

@@ -1,6 +1,7 @@
 #include "convert/converter_table.h"
 
 #include "convert/csv_cells.h"
+#include "convert/html/html_to_text.h"
 #include "convert/rtf/rtf_to_text.h"
 
 #include <algorithm>
@@ -23,8 +24,8 @@ constexpr ConverterRow kConverters[] = {
     {kKindExcel, kKindExcel, nullptr},
     {kKindRichText, kKindRichText, rtf::convertRtfFile},
     {kKindPdf, kKindPdf, nullptr},
-    {kKindHtml, kKindHtml, nullptr},
-    {kKindXml, kKindXml, nullptr},
+    {kKindHtml, kKindHtml, html::convertHtmlFile},
+    {kKindXml, kKindXml, html::convertXmlFile},
 };
 
 }  // namespace

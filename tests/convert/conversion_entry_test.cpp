@@ -90,15 +90,15 @@ TEST_F(ConversionEntry, AWordOrExcelNameWithoutTheirSignatureIsTextOrNothing) {
 }
 
 TEST_F(ConversionEntry, TheContentDecidesPastLineBreaksAndDeclarations) {
-    const std::string unsupported = res::LoadString(res::kStrUnsupportedFormat) + "\r\n";
     // A text name keeps its own bytes, whatever they begin with.
     EXPECT_EQ(convert("page.txt", "<html><body>x</body></html>", convert::kKindText), "<html><body>x</body></html>");
-    // An unknown name is converted as the page it holds; the HTML converter
-    // is not built yet.
-    EXPECT_EQ(convert("page.xyz", "\r\n\r\n<!-- note ->\n<!DOCTYPE html->\n<html><body>x</body></html>", convert::kKindUnknown),
-              unsupported);
+    // An unknown name is converted as the page it holds, and a playlist
+    // always is.
+    const std::string addressList = "\n\n--address----------------------------------\n\n";
+    EXPECT_EQ(convert("page.xyz", "\r\n\r\n<!-- note -->\n<!DOCTYPE html->\n<html><body>x</body></html>", convert::kKindUnknown),
+              "\nx" + addressList + "\r\n");
     EXPECT_EQ(c.doc_kind, convert::kKindHtml);
-    EXPECT_EQ(convert("list.m3u", "#EXTM3U\r\na.mp3\r\n", convert::kKindUnknown), unsupported);
+    EXPECT_EQ(convert("list.m3u", "#EXTM3U\r\na.mp3\r\n", convert::kKindUnknown), "\n#EXTM3Ua.mp3" + addressList + "\r\n");
     EXPECT_EQ(c.kind, convert::kKindHtml);
     // A comment still open at byte 500 counts as no start: plain text.
     const std::string open = "<!--" + std::string(600, 'c') + "<html>";

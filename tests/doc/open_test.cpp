@@ -286,6 +286,16 @@ TEST_F(OpenTest, AnFtpFileThatCannotBeFetchedClosesTheConnectionAndReturnsZero) 
     EXPECT_EQ(doc.open_busy, 0);
 }
 
+TEST_F(OpenTest, PagesAndSheetPartsShowAsTextWithTheirTablesInColumns) {
+    doc.vrule = 1;
+    ASSERT_EQ(doc.OpenFileByType(makeFile("a.html", "<html><body><table><tr><td>a</td><td>bb</td></tr></table>"), 0), 1);
+    EXPECT_NE(text().find("a|bb|"), std::string::npos) << text();
+    EXPECT_EQ(text().find("<td>"), std::string::npos) << text();
+    doc.vrule = 0;
+    ASSERT_EQ(doc.OpenFileByType(makeFile("s.xml", "<sheetData><row><c><v>7</v></c><c><v>88</v></c></row></sheetData>"), 0), 1);
+    EXPECT_NE(text().find("7 88"), std::string::npos) << text();
+}
+
 TEST_F(OpenTest, KindsWithoutAConverterSayTheFormatIsNotSupported) {
     ASSERT_EQ(doc.OpenFileByType(makeFile("a.doc", "\xD0\xCF\x11\xE0" + std::string(3000, 'w')), 0), 1);
     EXPECT_EQ(text(), res::LoadString(res::kStrUnsupportedFormat) + "\r\n");

@@ -155,6 +155,19 @@ TEST_F(WebTest, PageIsFetchedIntoTheWorkFileAndShownAsItsHistoryPage) {
     EXPECT_EQ(doc.cur_path_2, "kept");
 }
 
+TEST_F(WebTest, AFetchedPageShowsAsItsText) {
+    test::writeHostFile(site / "page.html",
+                        "<html><body><h1>Title</h1><p>see <a href=\"http://x.test/\">there</a></body></html>");
+    test::HttpServer server(site.path());
+    doc.settings_loaded = 0;  // the fetch loads them: the memory limits the conversion works within
+    doc.OpenAddress(address(server, "/page.html"));
+    const std::string shown(doc.text_buf.data(), static_cast<std::size_t>(std::max(doc.text_len, 0)));
+    EXPECT_NE(shown.find("$:Title"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("see  @01:there"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("@01 http://x.test/"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("<p>"), std::string::npos) << shown;
+}
+
 TEST_F(WebTest, PageThatBreaksOffOrIsStoppedShowsNothing) {
     test::writeHostFile(site / "page.html", "whole");
     test::HttpServer server(site.path(), {"/broken.html"});
