@@ -43,7 +43,8 @@ int CPkdDoc::BackupBeforeRemoval(const std::string& path) {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
-    char day[8];
+    // Room for any two ints: the compiler cannot know the fields' ranges.
+    char day[24];
     std::snprintf(day, sizeof day, "%02d%02d", tm.tm_mon + 1, tm.tm_mday);
     const std::string stem = folder + "\\" + SplitPath(path, 2), ext = SplitPath(path, 5);
     for (int i = 0; i < kLetters; ++i) {

@@ -79,6 +79,10 @@ struct CompiledPattern {
 namespace search_detail {
 namespace {
 
+// The bytes a seek for a pattern's head takes at a time while it also
+// looks for a NUL: they stay in the cache for the second look.
+constexpr int kSeekSlice = 64 * 1024;
+
 // The offset of the first byte that is `small` or its capital, or `n`: one
 // pass over 16 bytes at a time.
 std::size_t findEitherCase(const unsigned char* p, std::size_t n, unsigned char small) {
@@ -714,15 +718,36 @@ int SearchWalk::seekCandidate(int from, int limit, bool nulEndsLine) {
         if (candidate < from) {
             // A bounded seek sees only its part; what it found beyond is
             // not known, so a miss is not kept.
-            const std::size_t rest = static_cast<std::size_t>(std::max(limit - from, 0));
             const int end = limit;
-            auto inPart = [&](const void* p) { return p ? found(p) : end; };
-            int next;
-            if (byHead)
-                next = inPart((folded ? findBytesFolded : findBytes)(reinterpret_cast<const char*>(m_t) + from, rest,
-                                                                      head.data(), seekHead));
-            else if (both) next = from + static_cast<int>(findEitherCase(m_t + from, rest, small));
-            else next = inPart(std::memchr(m_t + from, small, rest));
+            // The first candidate in [at, at + n): `at + n` when none.
+            auto seekIn = [&](int at, std::size_t n) {
+                const auto inPart = [&](const void* p) { return p ? found(p) : at + static_cast<int>(n); };
+                if (byHead)
+                    return inPart((folded ? findBytesFolded : findBytes)(reinterpret_cast<const char*>(m_t) + at, n,
+                                                                         head.data(), seekHead));
+                if (both) return at + static_cast<int>(findEitherCase(m_t + at, n, small));
+                return inPart(std::memchr(m_t + at, small, n));
+            };
+            // While a NUL ends the line, the head is sought a slice at a
+            // time and a slice without one is checked for a NUL while it is
+            // still in the cache: a long text is read from memory once.
+            const int overlap = byHead ? static_cast<int>(seekHead) - 1 : 0;
+            int next = end;
+            for (int at = from; at < end;) {
+                const int sliceEnd = nulEndsLine && end - at > kSeekSlice ? at + kSeekSlice : end;
+                // A head that begins in the slice may end after it.
+                const int seekEnd = std::min(end, sliceEnd + overlap);
+                next = seekIn(at, static_cast<std::size_t>(seekEnd - at));
+                if (next < seekEnd || sliceEnd == end) break;
+                next = end;
+                const int nulFrom = std::max(m_noNulBefore, at);
+                if (nulFrom < sliceEnd) {
+                    if (const void* nul = std::memchr(m_t + nulFrom, 0, static_cast<std::size_t>(sliceEnd - nulFrom)))
+                        return found(nul);
+                    m_noNulBefore = sliceEnd;
+                }
+                at = sliceEnd;
+            }
             candidate = next;
             if (next < limit || !bounded) m_nextCandidate = next;
         }

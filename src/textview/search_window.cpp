@@ -2,7 +2,7 @@
 
 #include "textview/column_geometry.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cstdint>
 #include <new>
@@ -187,8 +187,39 @@ std::size_t bytesOfPositions(std::string_view text, long pos) {
     return i;
 }
 
+namespace {
+
+// The line breaks of lineBreaksOf in the whole rounds of 32 bytes from
+// `i` on (moved past them), for processors with AVX2: a long text is
+// counted in half the time of the 16-byte lanes.
+__attribute__((target("avx2"))) long lineBreaksAvx2(const char* p, std::size_t n, std::size_t& i) {
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i vt = _mm256_set1_epi8(0x0B);
+    long breaks = 0;
+    while (i + 33 <= n) {
+        __m256i lanes = _mm256_setzero_si256();
+        for (int round = 0; round < 255 && i + 33 <= n; ++round, i += 32) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+            const __m256i isCr = _mm256_cmpeq_epi8(a, cr);
+            const __m256i ends =
+                _mm256_or_si256(_mm256_or_si256(isCr, _mm256_cmpeq_epi8(a, lf)), _mm256_cmpeq_epi8(a, vt));
+            const __m256i pairs = _mm256_and_si256(isCr, _mm256_cmpeq_epi8(next, lf));
+            lanes = _mm256_add_epi8(_mm256_sub_epi8(lanes, ends), pairs);
+        }
+        const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+        breaks += _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) + _mm256_extract_epi64(sums, 2) +
+                  _mm256_extract_epi64(sums, 3);
+    }
+    return breaks;
+}
+
+}  // namespace
+
 long lineBreaksOf(std::string_view text) {
-    // Sixteen bytes at a time: each lane counts its line-end bytes less
+    // Sixteen bytes at a time (after the rounds of 32 where the processor
+    // has AVX2): each lane counts its line-end bytes less
     // the CRs that an LF follows (CR LF counts once), at most 255 rounds
     // before the lanes are summed. None of these bytes is a trail byte, so
     // no character walk is needed.
@@ -197,8 +228,9 @@ long lineBreaksOf(std::string_view text) {
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i vt = _mm_set1_epi8(0x0B);
-    long breaks = 0;
+    static const bool avx2 = __builtin_cpu_supports("avx2");
     std::size_t i = 0;
+    long breaks = avx2 ? lineBreaksAvx2(p, n, i) : 0;
     while (i + 17 <= n) {
         __m128i lanes = _mm_setzero_si128();
         for (int round = 0; round < 255 && i + 17 <= n; ++round, i += 16) {

@@ -32,6 +32,9 @@ constexpr int kHeadLineBytes = 2000;
 // Lines the line search goes through before the document-text jump.
 constexpr int kLinesBeforeJump = 2000;
 constexpr int kDocumentJumpMinLength = 10000;
+// The parts the document-text jump searches and counts lines of at a time.
+constexpr std::size_t kJumpPartBytes = 256 * 1024;
+constexpr std::size_t kJumpPartsPerPoll = 16;
 constexpr int kEscPollLines = 100;
 // View kinds 50 to 89: the media codes and the ones kept beside them.
 constexpr int kMediaCodesFirst = 50;
@@ -50,6 +53,26 @@ std::vector<std::size_t> charStarts(const std::string& line) {
         starts.push_back(i);
     starts.push_back(line.size());
     return starts;
+}
+
+// Whether every hit of a prepared pattern lies within one line, however
+// the text is cut after its line feeds: plain bytes only, no line end,
+// wildcard, word mark or other control byte.
+bool staysInLine(const std::string& pattern) {
+    return std::none_of(pattern.begin(), pattern.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '|'; });
+}
+
+// The byte offset of the first hit of `compiled` in `text` from `from` on
+// (a character start), going as `mode` says; -1 when there is none.
+int firstHit(std::string_view text, std::size_t from, const doc::SearchPattern& compiled, int& opts, int mode) {
+    int textPos = static_cast<int>(from);
+    int outPos = 0;
+    int at = -1;
+    int length = -1;
+    const int hits = doc::searchText(text.data(), nullptr, compiled, &textPos, &outPos, static_cast<int>(text.size()), 0,
+                                     &opts, &at, &length, 1, mode);
+    return hits <= 0 || at < 0 || at >= static_cast<int>(text.size()) ? -1 : at;
 }
 
 }  // namespace
@@ -258,9 +281,13 @@ bool TextPaneModel::SearchWindow(WindowSearch& run, long windowStart, const std:
     int textPos = 0;
     int outPos = 0;
     int opts = run.options;
+    // Going down only the first hit is taken; the engine clears as many
+    // entries as it is given, which for a short line would cost more than
+    // its search.
+    const int room = run.down ? 1 : kMaxHits;
     const int hits = doc::searchText(window.data(), run.out.data(), run.compiled, &textPos, &outPos,
                                      static_cast<int>(window.size()), static_cast<int>(run.out.size()), &opts,
-                                     run.hitPos.data(), run.hitLen.data(), kMaxHits, doc::kScanLine);
+                                     run.hitPos.data(), run.hitLen.data(), room, doc::kScanLine);
     if (hits <= 0) return false;
     const int k = run.down ? 0 : std::min(hits, kMaxHits) - 1;
     const int start = run.hitPos[static_cast<std::size_t>(k)];
@@ -307,19 +334,36 @@ int TextPaneModel::JumpInDocumentText(const WindowSearch& run, int line) {
     const std::string_view own(m_doc.text_buf.data(), static_cast<std::size_t>(std::max(m_doc.text_len, 0)));
     const long linePos = m_control.LineIndex(line);
     const std::size_t offset = textview::search::bytesOfPositions(own, linePos);
-    int textPos = static_cast<int>(offset);
-    int outPos = 0;
-    int opts = run.options;
-    constexpr int kJumpHits = 1000;
-    std::vector<int> hitPos(kJumpHits, -1);
-    std::vector<int> hitLen(kJumpHits, -1);
-    const int hits = doc::searchText(own.data(), nullptr, run.compiled, &textPos, &outPos, static_cast<int>(own.size()),
-                                     0, &opts, hitPos.data(), hitLen.data(), kJumpHits,
-                                     run.down ? doc::kScanForward : doc::kScanBackward);
-    const int at = hitPos[0];
-    if (hits <= 0 || at < 0 || at >= static_cast<int>(own.size())) return -1;
-    const std::size_t hit = static_cast<std::size_t>(at);
-    const int found = LineOfDocumentOffset(own, line, offset, hit);
+    int found = -1;
+    if (run.down && !m_control.IsWrapToWindow() && staysInLine(run.pattern)) {
+        // Unwrapped lines are counted part by part right after each part's
+        // search, while its bytes are still in the cache. Each part is a
+        // walk of its own, so the pane asks for Esc in between as the one
+        // walk over the whole text would.
+        int opts = run.options;
+        long breaks = 0;
+        for (std::size_t from = offset, part = 1; from < own.size(); ++part) {
+            if (part % kJumpPartsPerPoll == 0 && g_frame && g_frame->CheckEscAbort() != 0) return -1;
+            std::size_t to = own.size();
+            if (to - from > kJumpPartBytes) {
+                const std::size_t lf = own.find('\n', from + kJumpPartBytes);
+                if (lf != std::string_view::npos) to = lf + 1;
+            }
+            const int at = firstHit(own.substr(0, to), from, run.compiled, opts, doc::kScanForward);
+            if (at >= 0) {
+                const long before = textview::search::lineBreaksOf(own.substr(from, static_cast<std::size_t>(at) - from));
+                found = static_cast<int>(line + breaks + before);
+                break;
+            }
+            breaks += textview::search::lineBreaksOf(own.substr(from, to - from));
+            from = to;
+        }
+    } else {
+        int opts = run.options;
+        const int at = firstHit(own, offset, run.compiled, opts, run.down ? doc::kScanForward : doc::kScanBackward);
+        if (at >= 0) found = LineOfDocumentOffset(own, line, offset, static_cast<std::size_t>(at));
+    }
+    if (found < 0) return -1;
     const int lead = (found >> 11) + 10;
     return run.down ? std::max(found - lead, 0) : std::clamp(found + lead, 0, std::max(run.lines - 1, 0));
 }

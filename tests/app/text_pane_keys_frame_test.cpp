@@ -139,7 +139,7 @@ TEST_F(TextPaneKeysFrame, PgDnAndPgUpMoveTheCaretAPageAndShiftSelects) {
     const long down = Sel().second;
     EXPECT_GT(control().LineFromChar(down), 5);
     EXPECT_GT(control().GetFirstVisibleLine(), 0);
-    char line[16];
+    char line[32];
     std::snprintf(line, sizeof line, "%6ld/", control().LineFromChar(down) + 1);
     EXPECT_EQ(Status(platform::kPaneLine).substr(0, 7), line);
     Key(Qt::Key_PageUp, Qt::ShiftModifier);

@@ -441,6 +441,39 @@ TEST(TextSearchScan, ForwardSkipNeverStartsInsideACharacter) {
     }
 }
 
+// The forward seek reads a long text in slices of 64 KB while a NUL ends
+// its line: a head across a slice's end is found wherever it is cut, and a
+// NUL far before the first hit still ends the walk there.
+TEST(TextSearchScan, LongForwardSeekFindsHeadsAcrossSlicesAndStopsAtAFarNul) {
+    constexpr int kSlice = 64 * 1024;
+    struct Case { std::string pattern; std::string put; int options; int at; int nulAt; } cases[] = {
+        {"abcd", "abcd", doc::kOptCaseSensitive, kSlice - 3, -1},
+        {"abcd", "abcd", doc::kOptCaseSensitive, kSlice - 1, -1},
+        {"abcd", "abcd", doc::kOptCaseSensitive, kSlice, -1},
+        {"abcd", "aBCd", 0, 2 * kSlice - 2, -1},
+        {"a", "A", 0, 3 * kSlice - 1, -1},
+        {"a", "a", doc::kOptCaseSensitive, 3 * kSlice, -1},
+        {"abcd", "abcd", doc::kOptCaseSensitive, 2 * kSlice + 5, 2 * kSlice + 9},
+        {"abcd", "abcd", doc::kOptCaseSensitive, 2 * kSlice + 5, kSlice + 7},
+        {"a", "a", doc::kOptCaseSensitive, 3 * kSlice, kSlice + 7},
+    };
+    for (const Case& c : cases) {
+        std::string text(4 * kSlice, 'x');
+        text.replace(static_cast<std::size_t>(c.at), c.put.size(), c.put);
+        if (c.nulAt >= 0) text[static_cast<std::size_t>(c.nulAt)] = '\0';
+        int options = c.options, textPos = 0, outPos = 0, hitPos[1] = {-1}, hitLen[1] = {-1};
+        const int hits = doc::searchText(text.data(), nullptr, c.pattern, "", &textPos, &outPos,
+                                         static_cast<int>(text.size()), 0, &options, hitPos, hitLen, 1,
+                                         doc::kScanForward);
+        const bool nulFirst = c.nulAt >= 0 && c.nulAt < c.at;
+        EXPECT_EQ(hits, nulFirst ? 0 : 1) << c.put << " at " << c.at;
+        EXPECT_EQ(hitPos[0], nulFirst ? -1 : c.at) << c.put << " at " << c.at;
+        if (nulFirst) {
+            EXPECT_EQ(textPos, c.nulAt);
+        }
+    }
+}
+
 TEST(TextSearchScan, HitsBeyondMaxHitsAreCountedNotStored) {
     const std::string text = "a a a";
     int options = doc::kOptCaseSensitive, textPos = 0, outPos = 0;

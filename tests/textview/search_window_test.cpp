@@ -28,7 +28,8 @@ TEST(SearchWindow, LineBreaksAgreeWithAByteCountAtEveryOffset) {
         text += ends[static_cast<std::size_t>(i) % std::size(ends)];
     }
     for (std::size_t from = 0; from < 40; ++from)
-        for (std::size_t cut : {text.size(), text.size() - 1, text.size() - 17, from + 15, from + 16, from + 17}) {
+        for (std::size_t cut : {text.size(), text.size() - 1, text.size() - 17, text.size() - 33, from + 15, from + 16,
+                                from + 17, from + 32, from + 33}) {
             const std::string part = text.substr(from, cut - from);
             ASSERT_EQ(textview::search::lineBreaksOf(part), countedByteByByte(part)) << from << " " << cut;
         }

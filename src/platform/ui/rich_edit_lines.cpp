@@ -196,11 +196,15 @@ int CRichEditCtrl::GetLine(int nIndex, char* buf, int nMaxLength) const {
 
 // The line holding the top pixel row of the view. The hit test lays the
 // text out only down to that row; the block it finds is then checked
-// against the row, as a fuzzy hit may land on a neighbour.
+// against the row, as a fuzzy hit may land on a neighbour. A row above
+// the first line (in the document's top margin) is the first line's: the
+// hit test finds no block there and, while the text is still being laid
+// out, answers with the first block not laid out yet.
 int CRichEditCtrl::GetFirstVisibleLine() const {
     QTextDocument* doc = document();
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
     double y = verticalScrollBar()->value();
+    if (y < layout->blockBoundingRect(doc->firstBlock()).top()) return 0;
     QTextBlock block = doc->findBlock(std::max(0, layout->hitTest(QPointF(0, y), Qt::FuzzyHit)));
     if (!block.isValid()) block = doc->lastBlock();
     while (block.previous().isValid() && layout->blockBoundingRect(block).top() > y) block = block.previous();
