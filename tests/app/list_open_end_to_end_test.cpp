@@ -265,6 +265,36 @@ TEST_F(ListEndToEnd, ARichTextShowsFormattedWithItsBoldAndItsColour) {
     app.ExitInstance();
 }
 
+// Pages, sheet parts and, with rich text shown as text, RTF go through the
+// conversion: the list cursor on each shows its text, not its markup.
+TEST_F(ListEndToEnd, AnHtmlAnXmlAndAnRtfUnderTheCursorShowTheirText) {
+    ::mkdir((home / "docs").c_str(), 0755);
+    test::writeHostFile(home / "docs/a.html",
+                        platform::utf8ToSjis("<html><head><meta charset=\"shift_jis\"></head><body><p>日本の頁</p></body></html>"));
+    test::writeHostFile(home / "docs/b.xml", "<?xml version=\"1.0\"?><root><item>sheet text</item></root>");
+    test::writeHostFile(home / "docs/c.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 rich words\\par}");
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    ASSERT_TRUE(frame.router().route(res::kCmdViewRichText)) << "rich text shown as text";
+    ASSERT_EQ(app.document()->rtf_view, 0);
+    frame.ListPane(1)->model().EnterFolder("C:\\docs", 1);
+    const struct {
+        const char* name;
+        std::string text;
+        const char* markup;
+    } files[] = {{"a.html", platform::utf8ToSjis("日本の頁"), "<p>"}, {"b.xml", "sheet text", "<item>"}, {"c.rtf", "rich words", "\\fs24"}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        cursorTo(frame, f.name);
+        const std::string pane = frame.TextPane()->control().GetWindowText();
+        EXPECT_NE(pane.find(f.text), std::string::npos) << pane;
+        EXPECT_EQ(pane.find(f.markup), std::string::npos) << pane;
+    }
+    app.ExitInstance();
+}
+
 TEST_F(ListEndToEnd, APicturesStatusTextsGoWhenTheNextFileIsShown) {
     const std::string pictureName = "a.png";
     struct Next {
