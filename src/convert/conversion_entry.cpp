@@ -34,14 +34,12 @@ constexpr std::size_t kDeclarationScan = 500;
 constexpr std::int64_t kSegmentBytes = 65536;
 constexpr std::int64_t kSourceSpare = 2000;
 
-bool startsWith(std::string_view head, std::string_view magic) { return head.substr(0, magic.size()) == magic; }
-
 // The bytes of `s` from `pos` on, at most n; none past its end.
 std::string_view bytesAt(std::string_view s, std::size_t pos, std::size_t n) { return pos < s.size() ? s.substr(pos, n) : std::string_view(); }
 
-bool isCompoundFile(std::string_view head) { return startsWith(head, "\xD0\xCF\x11"); }
+bool isCompoundFile(std::string_view head) { return head.starts_with("\xD0\xCF\x11"); }
 // The older Word forms: Word for Windows 1 and 2, and Word for DOS.
-bool isOldWord(std::string_view head) { return startsWith(head, "\x94\xA6\x2E") || startsWith(head, std::string_view("\xFE\x37\x00", 3)); }
+bool isOldWord(std::string_view head) { return head.starts_with("\x94\xA6\x2E") || head.starts_with(std::string_view("\xFE\x37\x00", 3)); }
 
 // One call: the file, its head, the kind as the name and the content give
 // it, and the steps in the order the text depends on.
@@ -103,9 +101,9 @@ void Entry::magicTest() {
                         (kind >= kKindPdf && kind != kKindMidi);
     if (!tested || m_c.settings.src_view != 0 || m_length < kHeadBytes) return;
     m_magicTested = true;
-    m_signature = isCompoundFile(m_head) || startsWith(m_head, "%PDF-") || startsWith(m_head, "PK\x03\x04");
+    m_signature = isCompoundFile(m_head) || m_head.starts_with("%PDF-") || m_head.starts_with("PK\x03\x04");
     if (m_signature) return;
-    const bool oldWord = startsWith(m_head, "\x94\xA6") || startsWith(m_head, "\xFE\x37");
+    const bool oldWord = m_head.starts_with("\x94\xA6") || m_head.starts_with("\xFE\x37");
     const bool biff34 = m_head.size() > 2 && m_head[0] == 0x09 && m_head[2] == 0x06;
     if ((kind == kKindWord && !oldWord) || (kind == kKindExcel && !biff34)) m_c.kind = kKindText;
 }
@@ -163,7 +161,7 @@ std::optional<Listing> Entry::sniff() {
     const std::size_t start = contentStart();
     const std::string_view six = in.substr(std::min(start, in.size()), 6);
     m_c.read_pos = static_cast<int>(std::min(start + 6, in.size()));
-    const auto is = [&](std::string_view magic) { return startsWith(six, magic); };
+    const auto is = [&](std::string_view magic) { return six.starts_with(magic); };
     const int src = m_c.settings.src_view;
     if (is("{\\rtf")) {
         if (m_c.kind == kKindUnknown) m_c.doc_kind = kKindRichText;
@@ -245,7 +243,7 @@ bool Entry::refineBySignature() {
         if (kind == kKindWord || (kind == kKindExcel && !biff34)) kind = kKindNoOfficeSignature;
         if (kind == kKindExcel) return false;  // a bare BIFF3/4 workbook: its reader is not built
     }
-    if (startsWith(m_head, "\x94\xA6\x2E")) kind = kKindWord;
+    if (m_head.starts_with("\x94\xA6\x2E")) kind = kKindWord;
     if (kind == kKindMail && !compound) {
         kind = kKindText;
         m_c.out.pos = 0;

@@ -280,7 +280,7 @@ Listing titleListing(std::string title) { return Listing{ListingKind::Title, 0, 
 Listing zipListing(bool spanned) { return Listing{ListingKind::Zip, spanned ? 4 : 0, {}}; }
 
 std::optional<Listing> pictureTitleOf(std::string_view head, std::string_view name) {
-    const auto is = [&](std::string_view magic) { return head.substr(0, magic.size()) == magic; };
+    const auto is = [&](std::string_view magic) { return head.starts_with(magic); };
     if ((is("\xFF\xD8\xFF") || is(std::string_view("\x00\x05\x66\x2E", 4))) && platform::endsWithIgnoringAsciiCase(name, "jpg"))
         return titleListing("JPEG File\r\n\r\n");
     if (is("BM") && platform::endsWithIgnoringAsciiCase(name, "bmp")) return titleListing("BMP File\r\n\r\n");

@@ -141,7 +141,6 @@ void RtfPass::keyword() {
     while (isLetter(at(end))) ++end;
     const std::string_view word = m_in.substr(start, end - start);
     const unsigned char after = at(end);
-    const auto prefixed = [&](std::string_view prefix) { return word.substr(0, prefix.size()) == prefix; };
 
     if (word == "par") {
         if (!m_inRow) put("\r\n");
@@ -194,11 +193,11 @@ void RtfPass::keyword() {
         m_show = true;
     } else if ((word == "f" || word == "cf" || word == "af" || word == "uc") && isDigit(after)) {
         if (m_pos == 0 || at(m_pos - 1) != '{') m_show = true;
-    } else if (word == "fonttbl" || word == "stylesheet" || prefixed("lchar")) {
+    } else if (word == "fonttbl" || word == "stylesheet" || word.starts_with("lchar")) {
         m_show = false;
     } else if (word == "plain") {
         m_depth = 1;
-    } else if (word == "snext" || word == "sbasedon" || word == "sautoupd" || prefixed("level")) {
+    } else if (word == "snext" || word == "sbasedon" || word == "sautoupd" || word.starts_with("level")) {
         return skipToSemicolon(end);
     } else if (word == "sl" && after == '-') {
         const bool oneDigit = at(end + 1) >= '0' && at(end + 1) <= '3' && at(end + 2) == '\\';
