@@ -5,10 +5,11 @@
 // Shift-JIS sink over the caller's conversion buffer. The document fills
 // one from its members, hands it to convertFile and copies the results
 // back; a converter takes it as its one parameter, so it builds and runs
-// without the document. Later converters add their working tables here.
+// without the document.
 
 #include "codecs/text/text_sink.h"
 #include "convert/file_kind.h"
+#include "convert/sheet/cell_store.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,6 +53,9 @@ struct Conversion {
     bool data_cut = false;     // the file is longer than the read limit
     bool binary = false;       // the head showed a binary file: only its head is copied
     int text_cut = 0;          // the text does not hold the whole file
+
+    CellStore cells;           // the working tables, allocated before the dispatch
+    PictureRegistry pictures;  // pictures of an Office document by number
 
     codecs::text::TextSink out{nullptr, 0, 0};  // the conversion buffer from out_pos on
     // The Esc poll of long loops: true when the user chose to stop.
