@@ -1,5 +1,6 @@
 #include "convert/rtf/rtf_to_text.h"
 
+#include "codecs/text/code_point_sjis.h"
 #include "convert/char_convert.h"
 
 #include <algorithm>
@@ -61,6 +62,10 @@ private:
     // a backslash or brace.
     void skipParameter(std::size_t from);
     void skipToSemicolon(std::size_t from);
+    // A \uN escape from its number at `from`: the character in Shift-JIS,
+    // then its stand-in characters skipped; a character Shift-JIS lacks
+    // keeps its stand-ins.
+    void unicodeEscape(std::size_t from);
     int columnOfTwips(std::size_t from) const;
 
     Conversion& m_c;
@@ -69,16 +74,25 @@ private:
     std::size_t m_outEnd;
     int m_depth = 0;
     bool m_show = false;
+    // The depth of the table or destination group being read (fonts,
+    // styles, colours, lists, document information, "\*" groups), whose
+    // words never show; 0 outside one.
+    int m_hiddenFrom = 0;
+    void hideGroup() {
+        if (m_hiddenFrom == 0 || m_depth < m_hiddenFrom) m_hiddenFrom = std::max(m_depth, 1);
+        m_show = false;
+    }
     bool m_inRow = false;
     std::uint8_t m_cellxCount = 0;  // boundaries defined for the row plus one; 0 no row
     std::uint8_t m_cellIdx = 0;
     int m_column = 0;
     std::array<std::uint8_t, kCellBounds> m_cellPos{};
     int m_sjis = 0;  // 1 after a byte above 0x80, 2 on the byte after it
+    int m_standIns = 1;  // characters after a \u escape for readers without Unicode (\ucN)
 };
 
 void RtfPass::putText(char ch) {
-    if (!m_show || m_column >= kSuppressed) return;
+    if (!m_show || m_hiddenFrom > 0 || m_column >= kSuppressed) return;
     put(std::string_view(&ch, 1));
     if (m_cellxCount > 0 && ++m_column > kColumnWrap) m_column = 0;
 }
@@ -107,8 +121,8 @@ void RtfPass::skipParameter(std::size_t from) {
             if (at(i) == '\n') ++i;
             break;
         }
-        if (b == '\r') {
-            i += 2;
+        if (b == '\r' || b == '\n') {
+            i += b == '\r' && at(i + 1) == '\n' ? 2 : 1;
             break;
         }
         ++i;
@@ -120,6 +134,26 @@ void RtfPass::skipToSemicolon(std::size_t from) {
     std::size_t i = from;
     while (i < m_in.size() && at(i) != ';' && at(i) != '\\' && at(i) != '{' && at(i) != '}') ++i;
     m_pos = at(i) == ';' ? i + 1 : i;
+}
+
+void RtfPass::unicodeEscape(std::size_t from) {
+    std::size_t i = from + (at(from) == '-' ? 1 : 0);
+    long value = 0;
+    while (isDigit(at(i)) && value < 1000000) value = value * 10 + (at(i++) - '0');
+    if (at(from) == '-') value = 65536 - value;
+    if (at(i) == ' ') ++i;
+    m_pos = i;
+    const std::uint16_t sjis = value > 0 && value < 65536 ? codecs::text::sjisOfCodePoint(static_cast<std::uint32_t>(value)) : 0;
+    if (sjis == 0) return;
+    if (m_show) {
+        if (sjis > 0xFF) putText(static_cast<char>(sjis >> 8));
+        putText(static_cast<char>(sjis & 0xFF));
+    }
+    for (int n = 0; n < m_standIns && !ended(); ++n) {
+        if (escapedByte(m_in, m_pos) >= 0) m_pos += 4;
+        else if (at(m_pos) != '\\' && at(m_pos) != '{' && at(m_pos) != '}') ++m_pos;
+        else break;
+    }
 }
 
 // The keyword at m_pos (a backslash and a letter or a quote).
@@ -191,10 +225,20 @@ void RtfPass::keyword() {
         put("\x81\xA0");
     } else if ((word == "fs" && isDigit(after)) || word == "insrsid" || word == "charrsid") {
         m_show = true;
+    } else if (word == "u" && (isDigit(after) || after == '-')) {
+        return unicodeEscape(end);
     } else if ((word == "f" || word == "cf" || word == "af" || word == "uc") && isDigit(after)) {
+        if (word == "uc") m_standIns = at(end) - '0';
         if (m_pos == 0 || at(m_pos - 1) != '{') m_show = true;
-    } else if (word == "fonttbl" || word == "stylesheet" || word.starts_with("lchar")) {
+    } else if (word == "fonttbl" || word == "stylesheet" || word == "colortbl" || word == "listtable" ||
+               word == "listoverridetable" || word == "info" || word == "listtext") {
+        hideGroup();
+    } else if (word.starts_with("lchar")) {
         m_show = false;
+    } else if ((word == "dbch" || word == "loch" || word == "hich" || word == "rtlch" || word == "ltrch") && m_pos > 0 &&
+               at(m_pos - 1) == '{') {
+        // A group of one run of text, as office suites write them.
+        m_show = true;
     } else if (word == "plain") {
         m_depth = 1;
     } else if (word == "snext" || word == "sbasedon" || word == "sautoupd" || word.starts_with("level")) {
@@ -228,11 +272,15 @@ void RtfPass::run() {
         } else if (b == '}') {
             m_depth = std::max(m_depth - 1, 0);
             m_show = m_depth < 2;
+            if (m_depth < m_hiddenFrom) m_hiddenFrom = 0;
         } else if (b == 0xFF) {
             ++m_pos;
         } else if (b == '\\' && (next == '\\' || next == '{' || next == '}')) {
             // An escaped backslash or brace is the character itself.
             putText(static_cast<char>(next));
+            ++m_pos;
+        } else if (b == '\\' && next == '*') {
+            hideGroup();
             ++m_pos;
         } else if (b == '\\' && (isLetter(next) || next == '\'')) {
             keyword();

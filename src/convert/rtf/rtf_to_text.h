@@ -7,7 +7,8 @@
 // rules, a "|" at each). Keywords are recognised by their letters, not by
 // a full parser; \'hh escapes give their byte, and the two bytes of a
 // Shift-JIS character written as two escapes or as an escape and a byte
-// stay together. Unicode escapes (\u) are not translated.
+// stay together. Unicode escapes (\uN) give their character where Shift-JIS
+// has one and skip the stand-ins that follow them (\ucN, one by default).
 //
 // In the text source views the source itself is shown, with only the
 // hexadecimal escapes of Japanese characters decoded (under vertical

@@ -6,6 +6,7 @@
 #include "convert/html/html_to_text.h"
 
 #include "platform/encoding.h"
+#include "support/text_similarity.h"
 
 #include <gtest/gtest.h>
 
@@ -20,32 +21,6 @@ namespace {
 std::string readDataFile(const std::string& name) {
     std::ifstream in(std::string(DUOPAN_TEST_DATA) + "/convert/html/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The code points of UTF-8 text without its white space.
-std::u32string withoutSpace(const std::string& utf8) {
-    std::u32string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char b = static_cast<unsigned char>(utf8[i]);
-        const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? b : b & (0xFF >> (n + 1));
-        for (std::size_t k = 1; k < n && i + k < utf8.size(); ++k) cp = cp << 6 | (utf8[i + k] & 0x3F);
-        i += n;
-        if (cp != ' ' && cp != '\t' && cp != '\r' && cp != '\n' && cp != 0x3000) out.push_back(cp);
-    }
-    return out;
-}
-
-// 2 x the longest common subsequence over the two lengths: 1 for the same
-// text, 0 for texts with no character in common.
-double similarity(const std::u32string& a, const std::u32string& b) {
-    if (a.empty() && b.empty()) return 1;
-    std::vector<int> row(b.size() + 1, 0), next(b.size() + 1, 0);
-    for (const char32_t ca : a) {
-        for (std::size_t j = 0; j < b.size(); ++j) next[j + 1] = ca == b[j] ? row[j] + 1 : std::max(next[j], row[j + 1]);
-        std::swap(row, next);
-    }
-    return 2.0 * row[b.size()] / static_cast<double>(a.size() + b.size());
 }
 
 // The addresses of a list whose lines are "<mark> <address>".
@@ -76,7 +51,7 @@ TEST_P(JapanesePages, GiveTheTextOfAnIndependentBrowser) {
     const std::size_t theirList = theirs.find("\nReferences:\n");
     ASSERT_NE(ourList, std::string::npos);
     ASSERT_NE(theirList, std::string::npos);
-    const double score = similarity(withoutSpace(ours.substr(0, ourList)), withoutSpace(theirs.substr(0, theirList)));
+    const double score = convert_test::textSimilarity(ours.substr(0, ourList), theirs.substr(0, theirList));
     EXPECT_GE(score, 0.98) << ours;
     RecordProperty("similarity", std::to_string(score));
     EXPECT_EQ(addressesOf(ours.substr(ourList), '@'), addressesOf(theirs.substr(theirList), '['));

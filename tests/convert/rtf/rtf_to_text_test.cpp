@@ -82,6 +82,24 @@ TEST(RtfToText, EscapedJapaneseBytesStayPairs) {
     EXPECT_EQ(text("{\\rtf1\\f0 \x95\\\x83{}"), "\x95\\\x83{");
 }
 
+// The forms office suites write: Japanese as \uN escapes with stand-ins,
+// text in groups of one run, line ends of a lone LF, and style names and
+// destination groups that hold size keywords of their own.
+TEST(RtfToText, OfficeSuiteRichTextShowsItsJapaneseText) {
+    const struct {
+        const char* rtf;
+        const char* text;
+    } cases[] = {
+        {"{\\rtf1\\f0 \\u12354\\'3f\\u-162\\'3f!}", "\x82\xA0\x81\x60!"},  // あ and ～ (U+FF5E) written negative
+        {"{\\rtf1\\f0 \\uc2\\u12354\\'3f\\'3fa\\uc0\\u12354 b}", "\x82\xA0" "a\x82\xA0" "b"},
+        {"{\\rtf1\\f0 \\u9731\\'3f.}", "?."},  // no Shift-JIS form: the stand-in shows
+        {"{\\rtf1\\f0 a{\\dbch\n\\u12354\\'3f}{\\loch\n100-0001 }b}", "a\x82\xA0" "100-0001 b"},
+        {"{\\rtf1{\\stylesheet{\\s1\\sbasedon0\\snext1\\f3\\fs24 Heading 1;}}\\f0 x}", "x"},
+        {"{\\rtf1\\f0 x{\\*\\pgdsctbl{\\pgdsc0\\fs24 Default Page Style;}}y}", "xy"},
+    };
+    for (const auto& t : cases) EXPECT_EQ(text(t.rtf), t.text) << t.rtf;
+}
+
 // An exact line spacing of a few twips marks text that is not to be seen:
 // the short text before it is taken back and the rest of the line hidden.
 TEST(RtfToText, ALineSpacingKeywordTakesBackTheShortTextBeforeIt) {
