@@ -1,8 +1,8 @@
 """A small Excel 5.0/95 (BIFF5) workbook writer for the fixtures: the form
 real Japanese workbooks of that time have (8-bit CP932 strings, code page
-932), wrapped in a compound file with its one stream "Book". LibreOffice
-reads these files back for the CSV references, so the references come from
-an independent reader."""
+932), for the stream "Book" of a compound file. LibreOffice reads these
+files back for the CSV references, so the references come from an
+independent reader."""
 import struct
 
 CELL_XF = 15  # the default cell XF, after the fifteen style XFs
@@ -91,46 +91,3 @@ def workbook_stream(formats, xf_formats, sheets):
         bodies.append(body)
         pos += len(body)
     return bytes(patched) + b"".join(bodies)
-
-
-def compound_file(stream_name, data):
-    """A version-3 compound file of 512-byte sectors holding one stream of
-    at least 4,096 bytes (so it lives in ordinary sectors, not the
-    mini-stream)."""
-    assert len(data) >= 4096
-    sector = 512
-    data_sectors = (len(data) + sector - 1) // sector
-    dir_sector = data_sectors
-    fat_entries = data_sectors + 1 + 1
-    fat_sectors = (fat_entries + 127) // 128
-    while (data_sectors + 1 + fat_sectors + 127) // 128 != fat_sectors:
-        fat_sectors += 1
-    fat_start = data_sectors + 1
-    fat = []
-    for i in range(data_sectors):
-        fat.append(i + 1 if i + 1 < data_sectors else 0xFFFFFFFE)
-    fat.append(0xFFFFFFFE)  # the directory
-    fat += [0xFFFFFFFD] * fat_sectors
-    fat += [0xFFFFFFFF] * (fat_sectors * 128 - len(fat))
-    header = bytearray(512)
-    header[0:8] = bytes.fromhex("D0CF11E0A1B11AE1")
-    struct.pack_into("<HHHHH", header, 0x18, 0x3E, 3, 0xFFFE, 9, 6)
-    struct.pack_into("<I", header, 0x2C, fat_sectors)
-    struct.pack_into("<I", header, 0x30, dir_sector)
-    struct.pack_into("<I", header, 0x38, 4096)
-    struct.pack_into("<IIII", header, 0x3C, 0xFFFFFFFE, 0, 0xFFFFFFFE, 0)
-    difat = [fat_start + i for i in range(fat_sectors)] + [0xFFFFFFFF] * (109 - fat_sectors)
-    struct.pack_into("<109I", header, 0x4C, *difat)
-
-    def entry(name, kind, start, size, child=0xFFFFFFFF):
-        e = bytearray(128)
-        n = name.encode("utf-16-le") + b"\x00\x00"
-        e[0:len(n)] = n
-        struct.pack_into("<HBB", e, 64, len(n), kind, 1)
-        struct.pack_into("<III", e, 68, 0xFFFFFFFF, 0xFFFFFFFF, child)
-        struct.pack_into("<II", e, 116, start, size)
-        return bytes(e)
-    directory = (entry("Root Entry", 5, 0xFFFFFFFE, 0, child=1) + entry(stream_name, 2, 0, len(data))
-                 + b"\x00" * 256)
-    body = data + b"\x00" * (data_sectors * sector - len(data))
-    return bytes(header) + body + directory + struct.pack(f"<{len(fat)}I", *fat)

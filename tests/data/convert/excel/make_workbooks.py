@@ -27,6 +27,8 @@ import datetime
 import biff5_book
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", ".."))
+import compound_file_writer  # noqa: E402
 
 NS = ('xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
       'xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" '
@@ -196,7 +198,9 @@ def mixed_biff5():
         listing.rk_integer(i, 0, i)
         listing.text(i, 1, f"{WORDS[i % 10]}{i}番地")
         listing.text(i, 2, f"{SENTENCES[i % 6]}（{i}）")
-    return biff5_book.compound_file("Book", biff5_book.workbook_stream(formats, xf_formats, [sales, listing]))
+    root = compound_file_writer.Storage("Root Entry")
+    root.stream("Book", biff5_book.workbook_stream(formats, xf_formats, [sales, listing]))
+    return compound_file_writer.write(root)
 
 
 def plain_csv():
