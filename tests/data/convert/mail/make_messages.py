@@ -70,5 +70,6 @@ def main():
     with open(os.path.join(HERE, "note.msg"), "wb") as f:
         f.write(note())
 
+
 if __name__ == "__main__":
     main()
