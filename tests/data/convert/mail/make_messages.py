@@ -7,7 +7,10 @@ Japanese mail programs store them, with the 16-bit body beside the 8-bit
 one.
 
 note.msg: a Japanese subject, To, Cc, sender, a body of several lines and
-two attachments (a text file, shown inline, and a JPEG head, listed)."""
+two attachments (a text file, shown inline, and a JPEG head, listed).
+tricky.msg: a body line ending in a lone CR, a PDF attachment whose name
+climbs out of its folder. unicode.msg: a subject and body only in 16-bit
+form. bare.msg: no property that gives text."""
 import os
 import struct
 import sys
@@ -66,9 +69,37 @@ def note():
     return compound_file_writer.write(root)
 
 
+def tricky():
+    root = compound_file_writer.Storage("Root Entry")
+    root.stream(prop(0x0037, 0x001E), text8("Re: 見積書"))
+    root.stream(prop(0x1000, 0x001E), text8("一行目\r二行目\r\n三行目"))
+    a = root.storage("__attach_version1.0_#00000000")
+    a.stream(prop(0x3707, 0x001E), text8("..\\..\\見積.pdf"))
+    a.stream(prop(0x3701, 0x0102), b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n" + b"0" * 100)
+    a.stream("__properties_version1.0", b"\0" * 8 + properties(1))
+    root.stream("__properties_version1.0", properties(1))
+    return compound_file_writer.write(root)
+
+
+def unicode_only():
+    root = compound_file_writer.Storage("Root Entry")
+    root.stream(prop(0x0037, 0x001F), text16(SUBJECT))
+    root.stream(prop(0x1000, 0x001F), text16(BODY))
+    root.stream("__properties_version1.0", properties(1))
+    return compound_file_writer.write(root)
+
+
+def bare():
+    root = compound_file_writer.Storage("Root Entry")
+    root.stream(prop(0x0E1D, 0x001E), text8("件名"))
+    root.stream("__properties_version1.0", properties(1))
+    return compound_file_writer.write(root)
+
+
 def main():
-    with open(os.path.join(HERE, "note.msg"), "wb") as f:
-        f.write(note())
+    for name, make in (("note.msg", note), ("tricky.msg", tricky), ("unicode.msg", unicode_only), ("bare.msg", bare)):
+        with open(os.path.join(HERE, name), "wb") as f:
+            f.write(make())
 
 
 if __name__ == "__main__":
