@@ -5,7 +5,8 @@
 //   (the document's buffer, its view update, the rich-edit control,
 //   unwrapped), the dialog's find-down from the text's start: the time to
 //   the first hit of a word, and to a word found only after the last line
-//   but one, against memmem from the start to the same hit.
+//   but one, against memmem from the start to the same hit. The first
+//   round to the last hit, which lays the text out, is printed apart.
 // - Replace all of a word with 100,000 hits in 50 MB, and with 6,250 and
 //   25,000 hits in a sixteenth and a quarter of it: the pane's one pass
 //   over the control's text against a one-pass std::string replace into a
@@ -88,6 +89,9 @@ void benchFind() {
         }
         bench::printRatio(word == &first ? "find next, 50 MB, to the first hit" : "find next, 50 MB, to the last hit",
                           ours, peer);
+        // The first far hit of a fresh text waits for the control to lay
+        // the text out down to it; the minimum and the median leave it out.
+        if (word == &last) std::printf("%-40s ours %8.0f ms\n", "  its first round after the load", ours.seconds.front() * 1e3);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <optional>
@@ -249,6 +250,58 @@ long lineBreaksOf(std::string_view text) {
         breaks += c == '\n' || c == 0x0B || (c == '\r' && (i + 1 == n || p[i + 1] != '\n'));
     }
     return breaks;
+}
+
+void LineBreakIndex::keepFor(std::string_view text, unsigned long textVersion) {
+    if (text.data() == m_text.data() && text.size() == m_text.size() && textVersion == m_version) return;
+    m_text = text;
+    m_version = textVersion;
+    m_scanned = 0;
+    m_ends.clear();
+}
+
+bool LineBreakIndex::extendTo(std::size_t end) {
+    try {
+        scanTo(end);
+        return true;
+    } catch (const std::bad_alloc&) {
+        *this = LineBreakIndex();
+        return false;
+    }
+}
+
+void LineBreakIndex::scanTo(std::size_t end) {
+    end = std::min(end, m_text.size());
+    const char* p = m_text.data();
+    const auto note = [&](std::size_t at) {
+        // A CR that an LF follows is not the break's last byte.
+        if (p[at] == '\r' && at + 1 < m_text.size() && p[at + 1] == '\n') return;
+        m_ends.push_back(static_cast<std::uint32_t>(at + 1));
+    };
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i vt = _mm_set1_epi8(0x0B);
+    std::size_t i = m_scanned;
+    for (; i + 16 <= end; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(a, lf)), _mm_cmpeq_epi8(a, vt));
+        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends)); mask != 0; mask &= mask - 1)
+            note(i + static_cast<std::size_t>(__builtin_ctz(mask)));
+    }
+    for (; i < end; ++i)
+        if (p[i] == '\r' || p[i] == '\n' || p[i] == 0x0B) note(i);
+    m_scanned = std::max(m_scanned, end);
+}
+
+long LineBreakIndex::breaksBefore(std::size_t at) const {
+    return static_cast<long>(std::upper_bound(m_ends.begin(), m_ends.end(), at) - m_ends.begin());
+}
+
+long LineBreakIndex::breaksIn(std::size_t from, std::size_t to) const {
+    if (to <= from) return 0;
+    // A part that ends between CR and LF counts the CR as a break of its own.
+    const bool cutPair = m_text[to - 1] == '\r' && to < m_text.size() && m_text[to] == '\n';
+    return breaksBefore(to) - breaksBefore(from) + (cutPair ? 1 : 0);
 }
 
 std::string valueAfterName(const std::string& text) {

@@ -10,9 +10,11 @@
 #include "doc/text_search.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace textview::search {
 
@@ -30,6 +32,34 @@ std::size_t bytesOfPositions(std::string_view text, long pos);
 // lone CR, lone LF and soft break (0x0B). None of them is ever a trail
 // byte, so the count needs no character walk and runs at memory speed.
 long lineBreaksOf(std::string_view text);
+
+// The line breaks of one text as lineBreaksOf counts them, found as far
+// into it as asked and kept, so that a count over a part found before is
+// a lookup. The text is the one of the key given to keepFor; any other
+// key starts again.
+class LineBreakIndex {
+public:
+    // Keeps what was found for the same key, forgets it for another.
+    void keepFor(std::string_view text, unsigned long textVersion);
+    // Finds the breaks of the text up to byte `end` (at most its length);
+    // false when no memory was left for them, and then the index holds
+    // nothing and no key.
+    bool extendTo(std::size_t end);
+    std::size_t scanned() const { return m_scanned; }
+    // lineBreaksOf(text.substr(from, to - from)), for to <= scanned().
+    long breaksIn(std::size_t from, std::size_t to) const;
+
+private:
+    void scanTo(std::size_t end);
+    // Breaks whose last byte lies below `at`.
+    long breaksBefore(std::size_t at) const;
+
+    std::string_view m_text;
+    unsigned long m_version = 0;
+    std::size_t m_scanned = 0;
+    // The offset after each break's last byte (the LF of CR LF), rising.
+    std::vector<std::uint32_t> m_ends;
+};
 
 // The value a table or rich-text search text of the form name ':' value
 // looks for: the text after the first ':' at index 1 or later that no '\'

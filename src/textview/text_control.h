@@ -95,11 +95,19 @@ public:
     // The bytes of display line `line`, at most maxBytes; a paragraph's
     // last line ends in CR, a soft break reads 0x0B.
     virtual std::string GetLine(int line, int maxBytes) const = 0;
+    // LineIndex and GetLine of one line in one call: the line's start, or
+    // -1 before the first line and beyond the last (then `bytes` is empty). A walk over
+    // neighbouring lines costs a step per line, not a lookup.
+    virtual long ReadLine(int line, int maxBytes, std::string* bytes) const = 0;
     virtual int GetFirstVisibleLine() const = 0;
     virtual void LineScroll(int lines, int chars) = 0;
 
     // --- flags, undo, layout
     virtual bool GetModify() const = 0;
+    // A number that changes with every change of the text (a load, an
+    // edit, a wide-blank mark), whatever the modified flag says; a format
+    // change may change it too.
+    virtual unsigned long TextVersion() const = 0;
     virtual void SetModify(bool modified) = 0;
     virtual void EmptyUndoBuffer() = 0;
     virtual void SetUndoLimit(int limit) = 0;

@@ -28,6 +28,7 @@
 #include "textview/image_transform.h"
 #include "textview/image_window.h"
 #include "textview/search_dialog_host.h"
+#include "textview/search_window.h"
 #include "textview/text_control.h"
 #include "textview/text_pane_table.h"
 
@@ -620,8 +621,8 @@ private:
     // part before the selection (up); the caret goes to its far end.
     std::string FirstWindow(const WindowSearch& run, int line, long s, long e, long* windowStart);
     // Line `line` to its paragraph end, with the next line after CR LF
-    // for a pattern that holds a line end.
-    std::string LineWindow(const WindowSearch& run, int line) const;
+    // for a pattern that holds a line end; *windowStart the line's start.
+    std::string LineWindow(const WindowSearch& run, int line, long* windowStart) const;
     // Selects the window's match nearest in the search direction.
     bool SearchWindow(WindowSearch& run, long windowStart, const std::string& window);
     // The progress line and the Esc poll; true when the user stopped.
@@ -641,4 +642,7 @@ private:
     textview::TextControl& m_control;
     textview::ImageWindow* m_imageWindow = nullptr;
     textview::SearchDialogHost* m_searchDialogs = nullptr;
+    // The line breaks of the document's text found by document-text jumps,
+    // kept for the next jump while the text and the control's text stay.
+    textview::search::LineBreakIndex m_documentBreaks;
 };

@@ -230,14 +230,13 @@ int TextPaneModel::SearchLines(WindowSearch& run) {
             if (line % kEscPollLines == 0 && line >= 0 && line < run.lines && PollSearchStop(line)) return 0;
         }
         if (line < 0 || line >= run.lines) return -1;
-        windowStart = m_control.LineIndex(line);
-        window = LineWindow(run, line);
+        window = LineWindow(run, line, &windowStart);
     }
 }
 
 std::string TextPaneModel::FirstWindow(const WindowSearch& run, int line, long s, long e, long* windowStart) {
-    const long lineStart = m_control.LineIndex(line);
-    const std::string text = m_control.GetLine(line, textview::kLineReadMax);
+    std::string text;
+    const long lineStart = m_control.ReadLine(line, textview::kLineReadMax, &text);
     const std::vector<std::size_t> starts = charStarts(text);
     const std::size_t last = starts.size() - 1;
     const auto charAt = [&](long pos) { return static_cast<std::size_t>(std::clamp<long>(pos - lineStart, 0, static_cast<long>(last))); };
@@ -261,17 +260,19 @@ std::string TextPaneModel::FirstWindow(const WindowSearch& run, int line, long s
     return text.substr(starts[from], starts[to] - starts[from]);
 }
 
-std::string TextPaneModel::LineWindow(const WindowSearch& run, int line) const {
-    const auto lineText = [this](int n) {
-        std::string text = m_control.GetLine(n, textview::kLineReadMax);
+std::string TextPaneModel::LineWindow(const WindowSearch& run, int line, long* windowStart) const {
+    const auto lineText = [this](int n, long* start) {
+        std::string text;
+        const long at = m_control.ReadLine(n, textview::kLineReadMax, &text);
+        if (start) *start = at;
         const std::size_t end = text.find_first_of(std::string_view("\r\0", 2));
         if (end != std::string::npos) text.resize(text[end] == '\r' ? end + 1 : end);
         return text;
     };
-    std::string window = lineText(line);
+    std::string window = lineText(line, windowStart);
     if (run.twoLines && !window.empty() && window.back() == '\r' && line + 1 < run.lines) {
         window += '\n';
-        window += lineText(line + 1);
+        window += lineText(line + 1, nullptr);
     }
     return window;
 }
@@ -315,7 +316,8 @@ bool TextPaneModel::HeadLinesAgree(WindowSearch& run) const {
     std::size_t at = 0;
     int agreed = 0;
     for (; agreed < kHeadLines && agreed < run.lines; ++agreed) {
-        std::string line = m_control.GetLine(agreed, kHeadLineBytes);
+        std::string line;
+        m_control.ReadLine(agreed, kHeadLineBytes, &line);
         const bool paragraphEnd = !line.empty() && line.back() == '\r';
         if (paragraphEnd) line.pop_back();
         if (own.compare(at, line.size(), line) != 0) break;
@@ -337,11 +339,16 @@ int TextPaneModel::JumpInDocumentText(const WindowSearch& run, int line) {
     int found = -1;
     if (run.down && !m_control.IsWrapToWindow() && staysInLine(run.pattern)) {
         // Unwrapped lines are counted part by part right after each part's
-        // search, while its bytes are still in the cache. Each part is a
-        // walk of its own, so the pane asks for Esc in between as the one
-        // walk over the whole text would.
+        // search, while its bytes are still in the cache, into the kept
+        // index of the text's line breaks: a part that an earlier jump
+        // counted is counted again by a lookup. Without memory for the
+        // index they are counted on as they go. Each part is a walk of its
+        // own, so the pane asks for Esc in between as the one walk over
+        // the whole text would.
+        m_documentBreaks.keepFor(own, m_control.TextVersion());
+        bool indexed = true;
+        long breaks = 0;  // counted without the index, from `offset`
         int opts = run.options;
-        long breaks = 0;
         for (std::size_t from = offset, part = 1; from < own.size(); ++part) {
             if (part % kJumpPartsPerPoll == 0 && g_frame && g_frame->CheckEscAbort() != 0) return -1;
             std::size_t to = own.size();
@@ -350,12 +357,16 @@ int TextPaneModel::JumpInDocumentText(const WindowSearch& run, int line) {
                 if (lf != std::string_view::npos) to = lf + 1;
             }
             const int at = firstHit(own.substr(0, to), from, run.compiled, opts, doc::kScanForward);
+            const std::size_t end = at >= 0 ? static_cast<std::size_t>(at) : to;
+            if (indexed && !m_documentBreaks.extendTo(end)) {
+                indexed = false;
+                breaks = textview::search::lineBreaksOf(own.substr(offset, from - offset));
+            }
+            if (!indexed) breaks += textview::search::lineBreaksOf(own.substr(from, end - from));
             if (at >= 0) {
-                const long before = textview::search::lineBreaksOf(own.substr(from, static_cast<std::size_t>(at) - from));
-                found = static_cast<int>(line + breaks + before);
+                found = static_cast<int>(line + (indexed ? m_documentBreaks.breaksIn(offset, end) : breaks));
                 break;
             }
-            breaks += textview::search::lineBreaksOf(own.substr(from, to - from));
             from = to;
         }
     } else {

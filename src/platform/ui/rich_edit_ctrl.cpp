@@ -56,6 +56,7 @@ CRichEditCtrl::~CRichEditCtrl() = default;
 
 void CRichEditCtrl::onContentsChange(int from, int removed, int added) {
     m_modified = true;
+    ++m_textVersion;
     invalidateLines(document()->findBlock(from).blockNumber());
     int count = document()->characterCount();
     m_characterCount = count;
@@ -175,6 +176,7 @@ void CRichEditCtrl::adoptDocument(QTextDocument* doc, TextMarks marks) {
     });
     m_marks = std::move(marks);
     m_characterCount = doc->characterCount();
+    ++m_textVersion;
     invalidateLines();
     EmptyUndoBuffer();
     m_modified = true;

@@ -93,6 +93,10 @@ public:
     // last line ends in CR. Returns the number of bytes copied.
     int GetLine(int nIndex, char* buf, int nMaxLength) const;
     std::string GetLineText(int nIndex, int nMaxLength) const;
+    // LineIndex(nLine) and GetLineText(nLine, nMaxLength) in one call; -1
+    // and no bytes for a line below 0 (never the caret's) or beyond the last. Unwrapped without soft breaks, a
+    // line next to the one read last is reached from its block in a step.
+    long ReadLine(int nLine, int nMaxLength, std::string* bytes) const;
     int GetFirstVisibleLine() const;
     // Scrolls by nLines display lines and nChars average character widths.
     void LineScroll(int nLines, int nChars = 0);
@@ -147,6 +151,9 @@ public:
 
     // --- modified flag and undo ------------------------------------------------
     BOOL GetModify() const { return m_modified; }
+    // Changes with every change of the content (text or formats) and with
+    // every load.
+    unsigned long TextVersion() const { return m_textVersion; }
     void SetModify(BOOL bModified = TRUE) { m_modified = bModified != FALSE; }
     BOOL CanUndo() const;
     BOOL CanRedo() const;
@@ -283,11 +290,20 @@ private:
     // fragment tree for it, and every position conversion needs it.
     int m_characterCount = 1;
     mutable std::vector<int> m_blockFirstLine;  // per block, then the total
+    // The line ReadLine read last, its block and the block's Qt position,
+    // while the text and the wrapping stay (line -1: none).
+    struct LineStep {
+        int line = -1;
+        QTextBlock block;
+        int qtPos = 0;
+    };
+    mutable LineStep m_lineStep;
     mutable int m_linesValid = 0;               // blocks with a valid entry
     QTextCharFormat m_presetChar;
     QTextBlockFormat m_presetBlock;
     QTextCharFormat m_defaultChar;
     bool m_modified = false;
+    unsigned long m_textVersion = 0;
     int m_undoLimit = 100;
     int m_undoDepth = 0;
     int m_redoDepth = 0;

@@ -30,6 +30,7 @@
 namespace platform::ui {
 
 void CRichEditCtrl::invalidateLines(int fromBlock) {
+    m_lineStep = {};
     m_linesValid = std::min(m_linesValid, std::max(0, fromBlock));
     m_blockFirstLine.resize(static_cast<std::size_t>(m_linesValid) + 1);
     if (m_linesValid == 0) m_blockFirstLine[0] = 0;
@@ -186,6 +187,41 @@ std::string CRichEditCtrl::GetLineText(int nIndex, int nMaxLength) const {
     if (lastLine && block.next().isValid()) bytes += '\r';
     bytes.resize(rich_edit::cutAtChar(bytes, static_cast<std::size_t>(nMaxLength)));
     return bytes;
+}
+
+long CRichEditCtrl::ReadLine(int nLine, int nMaxLength, std::string* bytes) const {
+    bytes->clear();
+    if (nLine < 0) return -1;
+    if (!oneLinePerBlock()) {
+        const int start = LineIndex(nLine);
+        if (start >= 0) *bytes = GetLineText(nLine, nMaxLength);
+        return start;
+    }
+    // Line n is block n: a neighbour of the line read last is the next or
+    // previous block, and its position follows from the lengths, where a
+    // lookup by number and the block's position would each walk Qt's trees.
+    const LineStep& last = m_lineStep;
+    LineStep step{nLine, {}, 0};
+    if (last.line >= 0 && nLine == last.line) {
+        step = last;
+    } else if (last.line >= 0 && nLine == last.line + 1) {
+        step.block = last.block.next();
+        step.qtPos = last.qtPos + last.block.length();
+    } else if (last.line > 0 && nLine == last.line - 1) {
+        step.block = last.block.previous();
+        step.qtPos = last.qtPos - step.block.length();
+    } else if (nLine >= 0 && nLine < document()->blockCount()) {
+        step.block = document()->findBlockByNumber(nLine);
+        step.qtPos = step.block.position();
+    }
+    if (!step.block.isValid()) return -1;
+    m_lineStep = step;
+    if (nMaxLength > 0) {
+        *bytes = m_encoder.encode(step.block.text());
+        if (step.block.next().isValid()) *bytes += '\r';
+        bytes->resize(rich_edit::cutAtChar(*bytes, static_cast<std::size_t>(nMaxLength)));
+    }
+    return fromQtPos(step.qtPos);
 }
 
 int CRichEditCtrl::GetLine(int nIndex, char* buf, int nMaxLength) const {

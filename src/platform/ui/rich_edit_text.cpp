@@ -4,6 +4,7 @@
 #include "platform/ui/qt_text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform::ui::rich_edit {
 
@@ -30,19 +31,69 @@ QString textIn(std::string_view sjis) {
     return text;
 }
 
-std::string SjisEncoder::encode(const QString& text) {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(text.size()));
-    bool ascii = true;
-    for (QChar c : text) {
-        char16_t u = c.unicode();
-        if (u >= 0x80 && u != QChar::ParagraphSeparator && u != QChar::LineSeparator) {
-            ascii = false;
-            break;
+namespace {
+
+// The bytes the converter gives each character of the basic plane that a
+// CP932 code stands for (high byte first; below 0x100 one byte), 0 for the
+// others: each code decoded, and its character encoded again, as the
+// converter picks one code of those that stand for the same character.
+const std::vector<std::uint16_t>& sjisOfUtf16() {
+    static const std::vector<std::uint16_t> table = [] {
+        std::vector<std::uint16_t> codes(0x10000, 0);
+        platform::Iconv decode("UTF-16LE", "CP932");
+        platform::Iconv encode("CP932", "UTF-16LE");
+        const auto add = [&](std::string_view sjis) {
+            const std::string utf16 = decode.convert(sjis);
+            if (!decode.lossless() || utf16.size() != 2) return;
+            const char16_t u = static_cast<char16_t>(static_cast<unsigned char>(utf16[0]) |
+                                                     static_cast<unsigned char>(utf16[1]) << 8);
+            if (u < 0x80 || QChar::isSurrogate(u) || codes[u] != 0) return;
+            const std::string back = encode.convert(utf16);
+            if (!encode.lossless() || back.empty() || back.size() > 2) return;
+            codes[u] = back.size() == 1 ? static_cast<unsigned char>(back[0])
+                                        : static_cast<std::uint16_t>(static_cast<unsigned char>(back[0]) << 8 |
+                                                                     static_cast<unsigned char>(back[1]));
+        };
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const char one = static_cast<char>(b);
+            add(std::string_view(&one, 1));
+            for (int t = 0x40; t <= 0xFC; ++t) {
+                const char two[2] = {one, static_cast<char>(t)};
+                if (platform::charLength(std::string_view(two, 2), 0) == 2) add(std::string_view(two, 2));
+            }
         }
-        out += u == QChar::ParagraphSeparator ? '\r' : u == QChar::LineSeparator ? '\x0b' : static_cast<char>(u);
+        return codes;
+    }();
+    return table;
+}
+
+}  // namespace
+
+std::string SjisEncoder::encode(const QString& text) {
+    const std::vector<std::uint16_t>& codes = sjisOfUtf16();
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()) * 2);
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u == QChar::ParagraphSeparator) {
+            out += '\r';
+        } else if (u == QChar::LineSeparator) {
+            out += '\x0b';
+        } else if (const std::uint16_t code = codes[u]; code >= 0x100) {
+            out += static_cast<char>(code >> 8);
+            out += static_cast<char>(code & 0xFF);
+        } else if (code != 0) {
+            out += static_cast<char>(code);
+        } else {
+            return encodeByConverter(text);
+        }
     }
-    if (ascii) return out;
+    return out;
+}
+
+std::string SjisEncoder::encodeByConverter(const QString& text) {
     auto bytesOf = [](const QString& t) {
         return std::string_view(reinterpret_cast<const char*>(t.utf16()), static_cast<std::size_t>(t.size()) * 2);
     };

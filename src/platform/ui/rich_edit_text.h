@@ -21,12 +21,16 @@ namespace platform::ui::rich_edit {
 QString textIn(std::string_view sjis);
 // Document text (U+2029 paragraph ends, U+2028 soft breaks) to Shift-JIS.
 // One encoder per control: the line queries convert a line at a time, and
-// opening a converter for each would cost more than the conversion.
+// opening a converter for each would cost more than the conversion. A text
+// of characters that CP932 holds goes through a table of the converter's
+// own answers, the rest through the converter.
 class SjisEncoder {
 public:
     std::string encode(const QString& text);
 
 private:
+    std::string encodeByConverter(const QString& text);
+
     platform::Iconv m_toSjis{"CP932", "UTF-16LE"};
 };
 // Where the characters stand that the control's counts depend on, as

@@ -243,6 +243,10 @@ int CPkdView::GetLineCount() const { return m_edit->GetLineCount(); }
 int CPkdView::LineIndex(int line) const { return m_edit->LineIndex(line); }
 long CPkdView::LineFromChar(long pos) const { return m_edit->LineFromChar(pos); }
 std::string CPkdView::GetLine(int line, int maxBytes) const { return m_edit->GetLineText(line, maxBytes); }
+unsigned long CPkdView::TextVersion() const { return m_edit->TextVersion(); }
+long CPkdView::ReadLine(int line, int maxBytes, std::string* bytes) const {
+    return m_edit->ReadLine(line, maxBytes, bytes);
+}
 int CPkdView::GetFirstVisibleLine() const { return m_edit->GetFirstVisibleLine(); }
 void CPkdView::LineScroll(int lines, int chars) { m_edit->LineScroll(lines, chars); }
 bool CPkdView::GetModify() const { return m_edit->GetModify() != FALSE; }

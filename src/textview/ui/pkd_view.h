@@ -64,6 +64,8 @@ public:
     int LineIndex(int line) const override;
     long LineFromChar(long pos) const override;
     std::string GetLine(int line, int maxBytes) const override;
+    long ReadLine(int line, int maxBytes, std::string* bytes) const override;
+    unsigned long TextVersion() const override;
     int GetFirstVisibleLine() const override;
     void LineScroll(int lines, int chars) override;
     bool GetModify() const override;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using platform::ui::CRichEditCtrl;
@@ -66,6 +69,38 @@ TEST(RichEditLines, LinesFollowEditsAndWidthChanges) {
     QApplication::processEvents();
     EXPECT_LT(ctrl->GetLineCount(), before + 1);
     expectConsistentLines(*ctrl);
+}
+
+// ReadLine gives what LineIndex and GetLineText give for the same line,
+// in whatever order the lines are read; nothing for the line before the
+// first, which to LineIndex is the caret's.
+void expectReadLinesAgree(const CRichEditCtrl& ctrl, const std::vector<int>& order) {
+    for (int line : order) {
+        std::string bytes = "stale";
+        EXPECT_EQ(ctrl.ReadLine(line, 9000, &bytes), line < 0 ? -1 : ctrl.LineIndex(line)) << "line " << line;
+        EXPECT_EQ(bytes, line < 0 || ctrl.LineIndex(line) < 0 ? "" : ctrl.GetLineText(line, 9000)) << "line " << line;
+    }
+}
+
+TEST(RichEditLines, ReadLineStepsAlongTheLinesAndFollowsEditsAndWrapping) {
+    auto ctrl = test::makeRichEdit(300, 200);
+    ctrl->SetTargetDevice(nullptr, 1);
+    ctrl->SetWindowText(sjis("一行目\r\n二行目\r\n\r\n三\r\n") + "last");
+    expectReadLinesAgree(*ctrl, {0, 1, 2, 3, 4, 5, 4, 3, 3, 2, 1, 0, -1, 4, 2, 5, 6});
+    // An edit before the line read last, then its neighbours.
+    std::string bytes;
+    ctrl->ReadLine(3, 9000, &bytes);
+    ctrl->SetSel(0, 0);
+    ctrl->ReplaceSel("zero\r\n", TRUE);
+    expectReadLinesAgree(*ctrl, {4, 3, 2, 5, 6, 7});
+    bytes = "stale";
+    EXPECT_EQ(ctrl->ReadLine(1, 0, &bytes), ctrl->LineIndex(1));
+    EXPECT_EQ(bytes, "");
+    // Soft breaks and wrapped parts make lines of their own.
+    ctrl->SetWindowText("ab\x0b" "cd\r\n" + std::string(200, 'y') + "\r\nend");
+    expectReadLinesAgree(*ctrl, {0, 1, 2, 3, 2, 1, 0});
+    ctrl->SetTargetDevice(nullptr, 0);
+    expectReadLinesAgree(*ctrl, {0, 1, 2, 3, 4, 3, 2, 1, 0});
 }
 
 TEST(RichEditLines, SoftBreakEndsALineAndIsKept) {

@@ -2,11 +2,14 @@
 // rich-edit control, on the real widget.
 #include "rich_edit_test_support.h"
 
+#include "platform/encoding.h"
 #include "platform/ui/rich_edit_formats.h"
+#include "platform/ui/rich_edit_text.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -74,6 +77,24 @@ TEST(RichEditText, LineEndsOfTextSetBecomeOneParagraphEndEach) {
         EXPECT_EQ(ctrl->GetTextLength(), c.length) << c.out;
         EXPECT_EQ(ctrl->GetTextLengthBytes(), static_cast<long>(c.out.size()));
     }
+}
+
+// The control's text out is the converter's answer for every character
+// of the basic plane, alone and among others, whether CP932 holds it or
+// not (then "?"), with U+2029 and U+2028 as CR and 0x0B.
+TEST(RichEditText, TextOutIsTheConvertersForEveryCharacter) {
+    platform::ui::rich_edit::SjisEncoder encoder;
+    for (unsigned u = 0; u <= 0xFFFF; ++u) {
+        if ((u >= 0xD800 && u <= 0xDFFF) || u == 0x2028 || u == 0x2029) continue;
+        const std::u16string one(1, static_cast<char16_t>(u));
+        ASSERT_EQ(encoder.encode(QString(QChar(static_cast<char16_t>(u)))), platform::utf16ToSjis(one)) << std::hex << u;
+    }
+    const std::u16string mixed = u"a\u3042\uFF5E\u301C\u2225\uFF0D\u00A5\u2116\u2160\uFF71\\~";
+    const QString text = QString::fromStdU16String(mixed);
+    EXPECT_EQ(encoder.encode(text), platform::utf16ToSjis(mixed));
+    EXPECT_EQ(encoder.encode(text + QChar(QChar::ParagraphSeparator) + text + QChar(QChar::LineSeparator) + QChar(0x4E00)),
+              platform::utf16ToSjis(mixed) + "\r" + platform::utf16ToSjis(mixed) + "\x0b" + platform::utf16ToSjis(u"\u4E00"));
+    EXPECT_EQ(encoder.encode(QString::fromStdU16String(u"\u3042\U00020BB7b")), platform::utf16ToSjis(u"\u3042\U00020BB7b"));
 }
 
 TEST(RichEditSelection, SpecialRangesAndClamping) {

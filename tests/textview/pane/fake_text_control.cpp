@@ -47,6 +47,7 @@ void FakeTextControl::Load(Content content) {
     m_anchor = m_caret = 0;
     m_firstVisible = 0;
     m_modified = true;
+    ++m_textVersion;
     m_linesValid = false;
 }
 
@@ -103,6 +104,7 @@ void FakeTextControl::Replace(long from, long to, std::vector<Char> chars) {
     m_chars.insert(m_chars.erase(first, m_chars.begin() + to), chars.begin(), chars.end());
     m_anchor = m_caret = from + count;
     if (from != to || count > 0) m_modified = true;
+    ++m_textVersion;
     m_linesValid = false;
     m_firstVisible = std::min(m_firstVisible, std::max(0, GetLineCount() - 1));
 }
@@ -149,6 +151,11 @@ std::string FakeTextControl::GetLine(int line, int maxBytes) const {
         appendCode(bytes, code);
     }
     return bytes;
+}
+
+long FakeTextControl::ReadLine(int line, int maxBytes, std::string* bytes) const {
+    *bytes = GetLine(line, maxBytes);
+    return line < 0 ? -1 : LineIndex(line);
 }
 
 void FakeTextControl::LineScroll(int lines, int) {
@@ -295,6 +302,7 @@ bool FakeTextControl::UnderlinedAt(long pos) const {
 void FakeTextControl::RelayoutWholeText() {
     // The control cuts all and pastes it back: the same text, changed.
     m_modified = true;
+    ++m_textVersion;
     m_anchor = m_caret = 0;
 }
 
@@ -307,6 +315,7 @@ void FakeTextControl::MarkWideBlanks(long from, long to, bool show, bool singleB
         c.code = show ? box : blank;
         c.wideBlankMark = show;
         m_modified = true;
+        ++m_textVersion;
     }
 }
 

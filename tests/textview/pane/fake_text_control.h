@@ -70,6 +70,8 @@ public:
     int LineIndex(int line) const override;
     long LineFromChar(long pos) const override;
     std::string GetLine(int line, int maxBytes) const override;
+    long ReadLine(int line, int maxBytes, std::string* bytes) const override;
+    unsigned long TextVersion() const override { return m_textVersion; }
     int GetFirstVisibleLine() const override { return m_firstVisible; }
     void LineScroll(int lines, int chars) override;
     bool GetModify() const override { return m_modified; }
@@ -246,6 +248,7 @@ private:
     long m_caret = 0;
     int m_firstVisible = 0;
     bool m_modified = false;
+    unsigned long m_textVersion = 0;
     bool m_wrap = true;
     mutable std::vector<long> m_lineStarts;
     mutable bool m_linesValid = false;

@@ -325,6 +325,36 @@ TEST_F(TextPaneFind, LongUneditedTextIsSearchedThroughTheDocumentsOwnCopy) {
     EXPECT_GE(ui.keyPolls() - pollsBefore, 300);
 }
 
+// The line ends that one jump counted serve the next find in the same
+// text; a new text, here of the same length in the same buffer with fewer
+// lines after the jump's start, is counted afresh.
+TEST_F(TextPaneFind, LineEndsKeptFromAJumpServeOnlyTheSameText) {
+    doc.wrap = 0;
+    std::string text;
+    for (int i = 0; i < 30000; ++i) text += platform::utf8ToSjis("表示の行 ") + std::to_string(100000 + i) + "\r\n";
+    const std::string target = platform::utf8ToSjis("目当て");
+    std::string joined = text;
+    for (std::size_t at = joined.size() / 2, n = 0; n < 1000; ++n) {
+        at = joined.find("\r\n", at);
+        joined.replace(at, 2, "  ");
+    }
+    OpenWhole(text + target + "\r\n" + target + "\r\n");
+    for (int round = 0; round < 2; ++round) {
+        control.SetSel(0, 0);
+        Find(target, kDown);
+        EXPECT_EQ(control.LineFromChar(Sel().first), 30000) << round;
+    }
+    Find(target, kDown);
+    EXPECT_EQ(control.LineFromChar(Sel().first), 30001);
+    const char* before = doc.text_buf.data();
+    OpenWhole(joined + target + "\r\n" + target + "\r\n");
+    EXPECT_EQ(doc.text_buf.data(), before) << "the same buffer holds the new text";
+    control.SetSel(0, 0);
+    Find(target, kDown);
+    EXPECT_EQ(Selected(), target);
+    EXPECT_EQ(control.LineFromChar(Sel().first), 29000);
+}
+
 TEST_F(TextPaneFind, SearchGoesOnOverThePagesOfAPagedText) {
     std::string big;
     for (int i = 0; big.size() < 1200000; ++i) big += std::to_string(i) + " " + platform::utf8ToSjis("表示の予定") + "\r\n";

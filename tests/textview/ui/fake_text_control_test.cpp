@@ -23,9 +23,11 @@ std::string observe(const textview::TextControl& c) {
     std::string seen = "length " + std::to_string(c.GetTextLength()) + ", sel " + std::to_string(from) + "-" +
                        std::to_string(to) + ", modified " + std::to_string(c.GetModify()) + ", caret line " +
                        std::to_string(c.LineFromChar(-1)) + ", caret line start " + std::to_string(c.LineIndex(-1)) + "\n";
+    std::string read;
     for (int line = 0; line <= c.GetLineCount(); ++line) {
+        const long readAt = c.ReadLine(line, 1000, &read);
         seen += std::to_string(line) + " at " + std::to_string(c.LineIndex(line)) + " [" + c.GetLine(line, 1000) + "] cut [" +
-                c.GetLine(line, 3) + "]\n";
+                c.GetLine(line, 3) + "] read at " + std::to_string(readAt) + " [" + read + "]\n";
     }
     for (long pos = 0; pos <= c.GetTextLength() + 1; ++pos) seen += std::to_string(c.LineFromChar(pos)) + " ";
     return seen;
