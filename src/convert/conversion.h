@@ -34,6 +34,7 @@ struct ConversionSettings {
     int txtsiz = 5;          // the text size index; below 5 a table cell line is wider
     bool ascii_fixed = false; // arrows and quotes of entities stay ASCII
     int n_tbl = 9000;        // grid positions of the table writers
+    std::string prog_dir;    // the program folder, whose "\TMP\" folder holds the work files
 };
 
 struct Conversion {
@@ -43,6 +44,11 @@ struct Conversion {
     int htmlOpt = 0;           // the table-rule option handed to the table writers
     bool forceHtml = false;    // convert as HTML whatever the name
     int read_seg = -1;         // the source view's 64 KB segment; negative: the last
+    // The picture or attachment the text pane asked for (its label's
+    // number); a converter that served it raises it.
+    int jump_target = 0;
+    std::string src_path;      // a file a converter saved for the viewer to open next
+    bool wrap = false;         // the text is to be shown wrapped
 
     std::string in_buf;        // the file's bytes read for the converters
     int read_pos = 0;          // the read cursor into in_buf

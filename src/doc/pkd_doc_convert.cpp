@@ -12,9 +12,10 @@ int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     convert::Conversion c;
     c.settings = {indata,   outdata,   head_only != 0, no_display != 0, doc::showsListsOnly(list_split),
                   src_view, text_form, rtf_view,       vrule != 0, shift_down == 1, html_mode,
-                  txtsiz,   ascii_fixed != 0, n_tbl};
+                  txtsiz,   ascii_fixed != 0, n_tbl,      prog_dir};
     c.forceHtml = forceHtml == 1;
     c.read_seg = read_seg;
+    c.jump_target = jump_target;
     c.kind = FileTypeOfName(path);
     c.doc_kind = doc_kind;
     c.htmlOpt = ruled;
@@ -29,5 +30,8 @@ int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     text_cut = c.text_cut;
     read_seg = c.read_seg;
     doc_kind = c.doc_kind;
+    jump_target = c.jump_target;
+    if (!c.src_path.empty()) src_path = c.src_path;
+    if (c.wrap) wrap = 1;
     return out_pos;
 }
