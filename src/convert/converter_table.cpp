@@ -2,6 +2,7 @@
 
 #include "convert/csv_cells.h"
 #include "convert/html/html_to_text.h"
+#include "convert/mail/mail_to_text.h"
 #include "convert/rtf/rtf_to_text.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace {
 // message. The converters that are null here are the ones still to come.
 constexpr ConverterRow kConverters[] = {
     {kKindXlsx, kKindXlsx, nullptr},
-    {kKindMail, kKindMail, nullptr},
+    {kKindMail, kKindMail, mail::convertMailMessage},
     {kKindMidi, kMediaInfoKindsLast, nullptr},
     {kKindCsv, kKindCsv, convertCsv},
     {kKindPowerPoint, kKindPowerPoint, nullptr},

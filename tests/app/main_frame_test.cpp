@@ -179,7 +179,8 @@ TEST_F(FrameFixture, StatusBarHasSevenPanesAndTheClock) {
     const std::string clock = frame->status_bar->GetPaneText(platform::kPaneClock);
     ASSERT_GE(clock.size(), 4u);
     EXPECT_EQ(clock[clock.size() - 3], ':');
-    EXPECT_NE(clock[0], '0') << "hours have no leading zero";
+    // Hours have no leading zero: "0:05" after midnight, never "00:05".
+    EXPECT_TRUE(clock.size() == 4 || clock[0] != '0') << clock;
     frame->clock_shift = 1;
     frame->UpdateClockPane();
     EXPECT_EQ(frame->status_bar->GetPaneText(platform::kPaneClock), "shift");

@@ -148,6 +148,9 @@ void Reader::run() {
     placeMainStream(walkDirectory(m_c, m_in, directory));
     if (m_c.kind == kKindMail) {
         stream_pos(m_c.cells)[kDataStream] = static_cast<int>(sectorPosition(directory));
+        // The message is read in place: the file image gets back the
+        // sectors the directory test was read over.
+        m_in.read(0, m_c.in_buf.data(), std::min(kScratchEnd, m_c.in_buf.size()));
         return;
     }
     const int summary = stream_pos(m_c.cells)[kDocSummary];
