@@ -2,6 +2,7 @@
 
 #include "convert/char_convert.h"
 #include "convert/sheet/cell_codes.h"
+#include "convert/sheet/output_limit.h"
 #include "convert/sheet/row_layout.h"
 #include "convert/sheet/sheet_names.h"
 #include "convert/sheet/sheet_numbers.h"
@@ -51,11 +52,11 @@ class TableWriter {
 public:
     TableWriter(Conversion& c, int count)
         : m_c(c), m_store(c.cells), m_out(c.out), m_count(count), m_xlsx(c.doc_kind == kKindXlsx),
-          m_layout(c.cells, separatorOf(c.htmlOpt), c.out, c.settings.outdata) {}
+          m_layout(c.cells, separatorOf(c.htmlOpt), c.out, outputLimit(c)) {}
     void run();
 
 private:
-    int outdata() const { return m_c.settings.outdata; }
+    int outdata() const { return outputLimit(m_c); }
     void poll(int i);
     void takeCell(int i);
     void addByte(std::uint8_t byte);
@@ -163,7 +164,7 @@ void TableWriter::setUpWidths(int shown, bool first) {
 
 void TableWriter::startSheet(int shown) {
     std::string heading = "\r\n\r\n" + sheetBracket("", shown);
-    if (shown < kSheetNameCount) heading += shownSheetName(m_store.sheet_names[static_cast<std::size_t>(shown - 1)]).text;
+    if (hasNameEntry(shown)) heading += shownSheetName(m_store.sheet_names[static_cast<std::size_t>(shown - 1)]).text;
     appendText(m_out, heading + std::string(kHeadingHyphens, '-') + "\r\n \r\n");
     m_shown = shown;
     m_row = m_col = 0;
