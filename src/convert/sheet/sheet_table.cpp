@@ -31,7 +31,8 @@ constexpr int kBlankLinesUpTo = 9;
 constexpr int kGapLineUpTo = 254;
 constexpr int kEndBreaks = 11;
 constexpr int kXlsxOverSheet = 257;
-constexpr std::uint8_t kKeptMarkFirst = 0x1E;
+// A text of codes 1-999 may not start with this mark either.
+constexpr std::uint8_t kShortTextMark = 0x1E;
 constexpr int kMaxTextBytes = 512;  // n_char is at most 510
 
 char separatorOf(int htmlOpt) { return htmlOpt == 1 ? '|' : htmlOpt == 2 ? '\x08' : ' '; }
@@ -113,7 +114,7 @@ void TableWriter::addTabsTo(int col) {
 // one ends in "..". A TAB inside would end the cell: it shows as a blank.
 void TableWriter::addText(int slot, int code) {
     std::uint8_t& first = m_store.cell_text(1)[slot];
-    if (first == static_cast<std::uint8_t>(kNumberMark) || (code < kLongTextBase && first == kKeptMarkFirst)) first = ' ';
+    if (first == static_cast<std::uint8_t>(kNumberMark) || (code < kLongTextBase && first == kShortTextMark)) first = ' ';
     const int bound = code < kLongTextBase ? code : code - kLongTextBase;
     const int limit = std::clamp(std::min({bound, m_store.n_char - 2, kMaxTextBytes}), 0, m_store.planeCount - 2);
     std::uint8_t text[kMaxTextBytes];
