@@ -9,6 +9,7 @@
 
 #include "codecs/text/text_sink.h"
 #include "convert/file_kind.h"
+#include "convert/pdf/pdf_tables.h"
 #include "convert/sheet/cell_store.h"
 
 #include <cstdint>
@@ -34,6 +35,7 @@ struct ConversionSettings {
     int txtsiz = 5;          // the text size index; below 5 a table cell line is wider
     bool ascii_fixed = false; // arrows and quotes of entities stay ASCII
     int n_tbl = 9000;        // grid positions of the table writers
+    int bmpdata = 50 << 20;  // picture memory; bounds the PDF stream buffer
 };
 
 struct Conversion {
@@ -56,6 +58,7 @@ struct Conversion {
 
     CellStore cells;           // the working tables, allocated before the dispatch
     PictureRegistry pictures;  // pictures of an Office document by number
+    PdfTables pdf;             // objects and the stream buffer of a PDF
 
     codecs::text::TextSink out{nullptr, 0, 0};  // the conversion buffer from out_pos on
     // The Esc poll of long loops: true when the user chose to stop.
