@@ -36,6 +36,8 @@ struct ConversionSettings {
     bool ascii_fixed = false; // arrows and quotes of entities stay ASCII
     int n_tbl = 9000;        // grid positions of the table writers
     int bmpdata = 50 << 20;  // picture memory; bounds the PDF stream buffer
+    int wrap = 0;            // the pane's line wrap; 1 marks the PDF source dump's lines
+    int table_mode = 0;      // the table display style; 0 shows PDF stream data in hexadecimal
 };
 
 struct Conversion {

@@ -12,7 +12,7 @@ int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     convert::Conversion c;
     c.settings = {indata,   outdata,   head_only != 0, no_display != 0, doc::showsListsOnly(list_split),
                   src_view, text_form, rtf_view,       vrule != 0, shift_down == 1, html_mode,
-                  txtsiz,   ascii_fixed != 0, n_tbl, bmpdata};
+                  txtsiz,   ascii_fixed != 0, n_tbl, bmpdata, wrap, table_mode};
     c.forceHtml = forceHtml == 1;
     c.read_seg = read_seg;
     c.kind = FileTypeOfName(path);
