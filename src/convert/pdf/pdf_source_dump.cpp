@@ -133,7 +133,8 @@ private:
     }
 
     void ascii85() {
-        const auto decoded = codecs::text::Ascii85Decode(std::string_view(m_buf).substr(0, static_cast<std::size_t>(m_slen)));
+        const std::string_view data = std::string_view(m_buf).substr(0, static_cast<std::size_t>(m_slen));
+        const auto decoded = codecs::text::Ascii85Decode(data);
         m_buf = decoded.value_or(std::string());
         if (m_buf.empty()) append(res::LoadStr(res::kStrEncryptedData));
         else if (m_flate && m_buf.size() > 2) m_buf.erase(0, 2);

@@ -75,7 +75,8 @@ TEST_F(PdfBadInputTest, BrokenStreamsGiveTheirMessageAndTheRestIsRead) {
         {"LZW cut short", "<< /Filter /LZWDecode >>\nstream\n\x80\x0B\x60\nendstream", ""},
     };
     for (const Case& k : cases) {
-        const std::string file = "%PDF-1.4\n4 0 obj\n" + k.body + "\nendobj\n5 0 obj\n<< /Length 1 >>\nstream\nBT (after) Tj ET\nendstream\nendobj\n";
+        const std::string file = "%PDF-1.4\n4 0 obj\n" + k.body +
+                                 "\nendobj\n5 0 obj\n<< /Length 1 >>\nstream\nBT (after) Tj ET\nendstream\nendobj\n";
         const std::vector<test::WalkedStream> streams = read(file);
         ASSERT_EQ(streams.size(), 2u) << k.what;
         EXPECT_EQ(streams[0].message, k.message) << k.what;
@@ -113,7 +114,8 @@ TEST_F(PdfBadInputTest, NestedAndDoublingObjectStreamsStayWithinTheirBound) {
     ASSERT_EQ(PdfPrepare(c), PdfStart::walk);
     EXPECT_LE(c.read_size, static_cast<int>(file.size()) + 900000);
     EXPECT_LE(c.in_buf.size(), file.size() + 900000);
-    for (int n = 1; n <= 10000; ++n) EXPECT_GE(c.pdf.obj_offset[static_cast<std::size_t>(n)], static_cast<int>(file.size())) << n;
+    for (int n = 1; n <= 10000; ++n)
+        EXPECT_GE(c.pdf.obj_offset[static_cast<std::size_t>(n)], static_cast<int>(file.size())) << n;
     EXPECT_GT(c.pdf.obj_offset[40001 + 2 * 19], 0);  // the second level from the top is unpacked
 }
 
