@@ -1,4 +1,4 @@
-// ASCII85 over arbitrary bytes (stream_decoder_exercise.h).
+// ASCII85 and ASCIIHex over arbitrary bytes (stream_decoder_exercise.h).
 
 #include "fuzz/stream_decoder_exercise.h"
 

@@ -5,15 +5,19 @@
 
 #include "codecs/image/lzw_decode.h"
 #include "codecs/text/ascii85_decode.h"
+#include "codecs/text/ascii_hex_decode.h"
 
 #include <cstdlib>
 #include <string_view>
 
 namespace fuzz {
 
+// Both ASCII filters: ASCII85 and, beside it, ASCIIHex.
 inline void decodeAscii85(std::string_view bytes) {
     const auto out = codecs::text::Ascii85Decode(bytes);
     if (out && out->size() > bytes.size() * 4 + 4) std::abort();
+    const auto hex = codecs::text::AsciiHexDecode(bytes);
+    if (hex && hex->size() > bytes.size() / 2 + 1) std::abort();
 }
 
 inline void decodeLzw(std::string_view bytes) {

@@ -1,7 +1,7 @@
 #include "convert/pdf/pdf_source_dump.h"
 
 #include "codecs/image/lzw_decode.h"
-#include "codecs/text/ascii85_decode.h"
+#include "convert/pdf/pdf_ascii_filter.h"
 #include "convert/pdf/pdf_bytes.h"
 #include "convert/pdf/pdf_inflate.h"
 #include "convert/pdf/pdf_road.h"
@@ -62,7 +62,10 @@ private:
         if (b == '/') {
             if (bytesAre(m_c, at, "Flat")) m_flate = true;
             if (bytesAre(m_c, at, "Imag") && (byteAt(m_c, at + 5) < '!' || byteAt(m_c, at + 5) == '/')) m_image = true;
-            if (bytesAre(m_c, at, "ASCII")) m_prefilter = kPdfPreAscii;
+            if (bytesAre(m_c, at, "ASCII")) {
+                m_prefilter = kPdfPreAscii;
+                m_hexFilter = bytesAre(m_c, at + 5, "Hex");
+            }
             if (bytesAre(m_c, at, "LZWDe")) m_prefilter = kPdfPreLzw;
         } else if (b == 'e' && bytesAre(m_c, at, "ndstr")) {
             return endStream();
@@ -114,7 +117,7 @@ private:
     unsigned char endStream() {
         m_c.read_pos = std::min(m_c.read_pos - 1 + 9, m_c.read_size);
         int n = 0;
-        if (m_prefilter == kPdfPreAscii && m_slen < m_cfmax) ascii85();
+        if (m_prefilter == kPdfPreAscii && m_slen < m_cfmax) asciiFilter();
         const int stored = std::min(m_slen, static_cast<int>(m_buf.size()));
         if (m_marked) {
             n = stored;  // as stored (after ASCII85): the marked form is read back
@@ -132,13 +135,9 @@ private:
         return '\n';
     }
 
-    void ascii85() {
-        const std::string_view data = std::string_view(m_buf).substr(0, static_cast<std::size_t>(m_slen));
-        const auto decoded = codecs::text::Ascii85Decode(data);
-        m_buf = decoded.value_or(std::string());
-        if (m_buf.empty()) append(res::LoadStr(res::kStrEncryptedData));
-        else if (m_flate && m_buf.size() > 2) m_buf.erase(0, 2);
-        m_slen = static_cast<int>(m_buf.size());
+    void asciiFilter() {
+        m_slen = decodeAsciiInPlace(m_buf, m_slen, m_hexFilter, m_flate);
+        if (m_slen == 0) append(res::LoadStr(res::kStrEncryptedData));
     }
 
     int lzw() {
@@ -201,7 +200,7 @@ private:
     const int m_cfmax;
     const bool m_marked;  // wrap 1: the marked form
     const bool m_hex;     // table_mode 0: stream data in hexadecimal
-    bool m_inStream = false, m_isText = false, m_flate = false, m_image = false;
+    bool m_inStream = false, m_isText = false, m_flate = false, m_image = false, m_hexFilter = false;
     int m_prefilter = kPdfPreNone;
     int m_slen = 0;
 };

@@ -1,7 +1,7 @@
 #include "convert/pdf/pdf_streams.h"
 
 #include "codecs/image/lzw_decode.h"
-#include "codecs/text/ascii85_decode.h"
+#include "convert/pdf/pdf_ascii_filter.h"
 #include "convert/pdf/pdf_bytes.h"
 #include "convert/pdf/pdf_inflate.h"
 #include "convert/pdf/pdf_object_ref.h"
@@ -48,14 +48,6 @@ bool chooseUse(PdfStreamState& s, unsigned char b0, unsigned char b1) {
     return skipPair;
 }
 
-int decodeAscii85(std::string& buf, int slen, int filter) {
-    const std::optional<std::string> decoded = codecs::text::Ascii85Decode(std::string_view(buf).substr(0, slen));
-    buf = decoded.value_or(std::string());
-    // The zlib header of Flate data under ASCII85.
-    if ((filter == kPdfFilterFlate || filter == kPdfFilterFlateDct) && buf.size() > 2) buf.erase(0, 2);
-    return static_cast<int>(buf.size());
-}
-
 int decodeLzw(std::string& buf, int slen, int cfmax, bool lateChange) {
     namespace ci = codecs::image;
     const ci::LzwOutput out = ci::LzwDecode(std::string_view(buf).substr(0, slen), static_cast<std::size_t>(cfmax),
@@ -76,7 +68,8 @@ int decodeFlate(PdfStreamState& s, std::string& buf, int slen, int cfmax) {
 int decode(Conversion& c, int& slen) {
     PdfStreamState& s = c.pdf.stream;
     std::string& buf = c.pdf.stream_buf;
-    if (s.prefilter == kPdfPreAscii) slen = decodeAscii85(buf, slen, s.filter);
+    if (s.prefilter == kPdfPreAscii)
+        slen = decodeAsciiInPlace(buf, slen, s.hex, s.filter == kPdfFilterFlate || s.filter == kPdfFilterFlateDct);
     if (s.prefilter == kPdfPreLzw) {
         s.filter = kPdfFilterLzwDone;
         return decodeLzw(buf, slen, c.pdf.cfmax, s.lateChange);
@@ -108,6 +101,7 @@ bool PdfNoteFilter(Conversion& c, int slash) {
         if (s.in_stream == 0) s.filter = kPdfFilterFlate;
     } else if (bytesAre(c, slash + 1, "ASCII")) {
         s.prefilter = kPdfPreAscii;
+        s.hex = bytesAre(c, slash + 6, "Hex");
     } else if (bytesAre(c, slash + 1, "LZWDe")) {
         s.prefilter = kPdfPreLzw;
         s.lateChange = false;

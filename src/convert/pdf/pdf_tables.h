@@ -35,6 +35,7 @@ struct PdfStreamState {
     int slen = 0;       // stream bytes met since "stream"; only the first cfmax are kept
     int filter = kPdfFilterNone;
     int prefilter = kPdfPreNone;
+    bool hex = false;        // the ASCII filter is ASCIIHexDecode (else ASCII85Decode)
     bool lateChange = false; // the LZW data say /EarlyChange 0
     bool raw = false;        // the data are used as they stand (plain content)
     bool collected = false;  // the data go into stream_buf

@@ -96,12 +96,14 @@ TEST_F(PdfObjectsTest, FilterChainsDecodeToTheirBytes) {
     test::loadPdf(c, test::pdfDataFile("filters.pdf"));
     ASSERT_EQ(PdfPrepare(c), PdfStart::walk);
     const std::vector<test::WalkedStream> streams = test::walkStreams(c);
-    ASSERT_EQ(streams.size(), 3u);
+    ASSERT_EQ(streams.size(), 4u);
     // ASCII85 then Flate, with /Length an indirect object.
     EXPECT_EQ(streams[0].decoded, test::pdfDataFile("a85_flate.plain"));
     // LZW with early change (the default), and /EarlyChange 0.
     EXPECT_EQ(streams[1].decoded, test::pdfDataFile("lzw_early.plain"));
     EXPECT_EQ(streams[2].decoded, test::pdfDataFile("lzw_late.plain"));
+    // ASCIIHex in upper case, lines of 32 bytes, then Flate.
+    EXPECT_EQ(streams[3].decoded, test::pdfDataFile("lzw_early.plain"));
     for (const auto& s : streams) EXPECT_EQ(s.message, "");
     EXPECT_EQ(c.pdf.page_width, 61300);
     EXPECT_EQ(c.pdf.page_height, 79300);

@@ -9,13 +9,16 @@
 #                     ja_objstm.pdf lies, after a line "root <catalog>"
 #   filters.pdf       a hand-made file whose content streams use the filter
 #                     chains ASCII85 + Flate, LZW (with and without early
-#                     change) and a /Length given as a reference
+#                     change) and ASCIIHex + Flate, and a /Length given as
+#                     a reference
 #   *.plain           the decoded bytes of filters.pdf's streams
 #   a85.txt / a85.plain   base64.a85encode(adobe=True) of a text and the text
-# Run from this folder: /usr/bin/python3 make_fixtures.py
+# Run from this folder: /usr/bin/python3 make_fixtures.py [filters a85 libreoffice]
+# (all three parts when none is named).
 import base64
 import os
 import subprocess
+import sys
 import tempfile
 import zlib
 
@@ -106,6 +109,7 @@ def make_filters():
         (b"/Filter [/ASCII85Decode /FlateDecode]", flate),
         (b"/Filter /LZWDecode", lzw_encode(runs, 1)),
         (b"/Filter /LZWDecode /DecodeParms << /EarlyChange 0 >>", lzw_encode(text, 0)),
+        (b"/Filter [/ASCIIHexDecode /FlateDecode]", zlib.compress(runs).hex("\n", 32).upper().encode() + b">"),
     ]))
 
 
@@ -137,6 +141,6 @@ def make_a85():
     write("a85.txt", base64.a85encode(data, adobe=True, wrapcol=76))
 
 
-make_filters()
-make_a85()
-make_libreoffice()
+PARTS = {"filters": make_filters, "a85": make_a85, "libreoffice": make_libreoffice}
+for part in sys.argv[1:] or PARTS:
+    PARTS[part]()
