@@ -10,6 +10,7 @@
 #include "codecs/text/text_sink.h"
 #include "convert/compound/compound_file.h"
 #include "convert/file_kind.h"
+#include "convert/pdf/pdf_tables.h"
 #include "convert/sheet/cell_store.h"
 
 #include <cstddef>
@@ -40,6 +41,9 @@ struct ConversionSettings {
     int r_tbl = 1600;        // layout positions of one table row
     int col_width = 0;       // sheet column widths: 0 the file's, 1 automatic, 2 maximum; 10-13 the cell export form
     std::string prog_dir;    // the program folder, whose "\TMP\" folder holds the work files
+    int bmpdata = 50 << 20;  // picture memory; bounds the PDF stream buffer
+    int wrap = 0;            // the pane's line wrap; 1 marks the PDF source dump's lines, a mail message sets it
+    int table_mode = 0;      // the table display style; 0 shows PDF stream data in hexadecimal
 };
 
 struct Conversion {
@@ -53,7 +57,6 @@ struct Conversion {
     // number); a converter that served it raises it.
     int jump_target = 0;
     std::string src_path;      // a file a converter saved for the viewer to open next
-    bool wrap = false;         // the text is to be shown wrapped
 
     std::string in_buf;        // the file's bytes read for the converters
     int read_pos = 0;          // the read cursor into in_buf
@@ -71,6 +74,7 @@ struct Conversion {
     std::size_t tableMemoryLimit = SIZE_MAX;
     PictureRegistry pictures;  // pictures of an Office document by number
     compound::CompoundFile cfb; // a compound file's sector table and the cursor over it
+    PdfTables pdf;             // objects and the stream buffer of a PDF
 
     codecs::text::TextSink out{nullptr, 0, 0};  // the conversion buffer from out_pos on
     // The Esc poll of long loops: true when the user chose to stop.

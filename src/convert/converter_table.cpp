@@ -3,6 +3,7 @@
 #include "convert/csv_cells.h"
 #include "convert/html/html_to_text.h"
 #include "convert/mail/mail_to_text.h"
+#include "convert/pdf/pdf_to_text.h"
 #include "convert/rtf/rtf_to_text.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ constexpr ConverterRow kConverters[] = {
     {kKindRichTextWord, kKindRichTextWord, nullptr},
     {kKindExcel, kKindExcel, nullptr},
     {kKindRichText, kKindRichText, rtf::convertRtfFile},
-    {kKindPdf, kKindPdf, nullptr},
+    {kKindPdf, kKindPdf, pdf::convertPdfFile},
     {kKindHtml, kKindHtml, html::convertHtmlFile},
     {kKindXml, kKindXml, html::convertXmlFile},
 };

@@ -20,6 +20,9 @@ int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     c.settings.r_tbl = r_tbl;
     c.settings.col_width = col_width;
     c.settings.prog_dir = prog_dir;
+    c.settings.bmpdata = bmpdata;
+    c.settings.wrap = wrap;
+    c.settings.table_mode = table_mode;
     c.cells.col_widths = col_widths.get();
     c.forceHtml = forceHtml == 1;
     c.read_seg = read_seg;
@@ -41,7 +44,7 @@ int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     doc_kind = c.doc_kind;
     jump_target = c.jump_target;
     if (!c.src_path.empty()) src_path = c.src_path;
-    if (c.wrap) wrap = 1;
+    wrap = c.settings.wrap;
     n_char = c.settings.n_char;
     if (c.esc_abort) esc_abort = 1;
     return out_pos;

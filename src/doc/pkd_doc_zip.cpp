@@ -1,11 +1,12 @@
 // The document's archive entries: ExtractZip over the ZIP codec or the
-// unzip library, InflateViaZip over inflate, and the archive path helpers.
+// unzip library, InflateViaZip through the one-entry archive of
+// codecs/archive, and the archive path helpers.
 // Each is a thin call into codecs/archive; the codec's error code of a
 // failed extraction goes to the status bar, where the user sees it.
 
 #include "doc/pkd_doc.h"
 
-#include "codecs/archive/inflate.h"
+#include "codecs/archive/inflate_via_zip.h"
 #include "codecs/archive/zip_error.h"
 #include "codecs/archive/zip_extract.h"
 #include "doc/name_list_text.h"
@@ -94,14 +95,13 @@ void CPkdDoc::ReportUnextracted(const std::vector<std::string>& refused, const s
 
 int CPkdDoc::InflateViaZip(BYTE* buf, int len, int outMax, int mode) {
     if (!buf || len < 0 || outMax < 0) return -1;
-    // The bound assumes at most 64 to 1, or 256 to 1 for PDF pictures.
-    const std::int64_t input = static_cast<std::int64_t>(len) + 38;
-    std::int64_t bound = outMax;
-    if (mode == 1) bound = std::min<std::int64_t>(input * 256, outMax);
-    else if (mode != 2) bound = std::min<std::int64_t>(input * 64, outMax);
+    namespace za = codecs::archive;
+    const za::InflateBound bound = mode == 1 ? za::InflateBound::picture
+                                 : mode == 2 ? za::InflateBound::exact
+                                             : za::InflateBound::text;
     try {
-        const codecs::archive::Inflation x =
-            codecs::archive::inflateRaw(std::string_view(reinterpret_cast<const char*>(buf), len), bound);
+        const za::ZipEntryBytes x =
+            za::InflateViaZip(std::string_view(reinterpret_cast<const char*>(buf), len), outMax, bound);
         if (!x.error.empty()) return -1;
         std::memcpy(buf, x.bytes.data(), x.bytes.size());
         return static_cast<int>(x.bytes.size());

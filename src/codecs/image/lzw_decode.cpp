@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <type_traits>
 
 namespace codecs::image {
 namespace {
@@ -81,6 +80,7 @@ struct Codes {
     unsigned clear, end, firstFree;
     int startWidth;
     unsigned early;  // the width grows this many codes before the table fills it
+    bool nextStrip;  // the end code ends one strip and another may follow
 };
 
 class Decoder {
@@ -102,12 +102,9 @@ public:
             if (code == m_codes.clear) {
                 reset();
             } else if (code == m_codes.end) {
-                if constexpr (std::is_same_v<Bits, HighFirstBits>) {
-                    in.skipToNextStrip();
-                    reset();
-                } else {
-                    break;
-                }
+                if (!m_codes.nextStrip) break;
+                if constexpr (requires { in.skipToNextStrip(); }) in.skipToNextStrip();
+                reset();
             } else if (!step(code)) {
                 break;
             }
@@ -182,12 +179,13 @@ LzwOutput LzwDecode(std::string_view data, std::size_t outMax, LzwMode mode, int
         if (mode == LzwMode::gif) {
             // A code size of 1 still needs the two codes above the literals.
             const unsigned clear = 1u << minCodeBits;
-            Decoder decoder({clear, clear + 1, clear + 2, minCodeBits + 1, 0}, outMax);
+            Decoder decoder({clear, clear + 1, clear + 2, minCodeBits + 1, 0, false}, outMax);
             LowFirstBits bits(data);
             decoder.run(bits);
             result.bytes = decoder.take();
         } else {
-            Decoder decoder({256, 257, 258, 9, 1}, outMax);
+            const unsigned early = mode == LzwMode::pdfLateChange ? 0 : 1;
+            Decoder decoder({256, 257, 258, 9, early, mode == LzwMode::tiff}, outMax);
             HighFirstBits bits(data);
             decoder.run(bits);
             result.bytes = decoder.take();

@@ -7,7 +7,10 @@
 // most significant bit first from 9 bits, clear 256, end of strip 257, and
 // the width grows one code early (at 511, 1023 and 2047 entries); after an
 // end code the next strip starts at the next byte (a zero byte between
-// strips is skipped), so strips joined end to end decode as one.
+// strips is skipped), so strips joined end to end decode as one. PDF's
+// LZWDecode filter is TIFF's form with 257 the end of the data; its
+// /EarlyChange 0 grows the width only when the table fills it (at 512,
+// 1024 and 2048 entries).
 //
 // Damaged data never fail: a code beyond the table, or data that end in
 // the middle, stop the decoding and the bytes decoded so far are the
@@ -20,7 +23,7 @@
 
 namespace codecs::image {
 
-enum class LzwMode { gif, tiff };
+enum class LzwMode { gif, tiff, pdf, pdfLateChange };
 
 struct LzwOutput {
     std::string error;                // empty, kErrPictureData (a code size GIF has not), kErrMemory
@@ -28,7 +31,7 @@ struct LzwOutput {
 };
 
 // Decodes `data` into at most `outMax` bytes. `minCodeBits` is GIF's
-// minimum code size (1 to 8); TIFF ignores it.
+// minimum code size (1 to 8); the other forms ignore it.
 LzwOutput LzwDecode(std::string_view data, std::size_t outMax, LzwMode mode, int minCodeBits);
 
 }  // namespace codecs::image

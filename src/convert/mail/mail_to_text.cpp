@@ -227,7 +227,7 @@ void MailWalk::run() {
     const int directory = compound::stream_pos(m_c.cells)[compound::kDataStream];
     if (directory >= m_limit) return;
     m_c.out.pos = 0;
-    m_c.wrap = true;
+    m_c.settings.wrap = 1;
     compound::CompoundFile& f = m_c.cfb;
     m_c.read_pos = directory + kEntryBytes;
     f.cur_sector = m_c.read_pos / kSectorBytes - 1;

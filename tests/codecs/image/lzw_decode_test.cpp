@@ -61,4 +61,24 @@ TEST(LzwDecodeTest, GifCodesBeyondTheTableOrTheDataStopCleanly) {
     EXPECT_EQ(LzwDecode("\x8C\x0B", 10, LzwMode::gif, 9).error, codecs::image::kErrPictureData);
 }
 
+TEST(LzwDecodeTest, PdfFormEndsAtItsEndCodeAndHonoursEarlyChange) {
+    // The example of the PDF reference: "-----A---B" with early change.
+    const std::string example("\x80\x0B\x60\x50\x22\x0C\x0C\x85\x01", 9);
+    EXPECT_EQ(text(LzwDecode(example, 100, LzwMode::pdf, 8).bytes), "-----A---B");
+    // Bytes after the end code are no data in PDF; TIFF reads a next strip.
+    const std::string twice = example + example;
+    EXPECT_EQ(text(LzwDecode(twice, 100, LzwMode::pdf, 8).bytes), "-----A---B");
+    EXPECT_EQ(text(LzwDecode(twice, 100, LzwMode::tiff, 8).bytes), "-----A---B-----A---B");
+
+    // One TIFF strip is PDF's early-change form; decoded as /EarlyChange 0
+    // the codes go wrong once the table passes 511 entries.
+    test::TempDir dir;
+    const auto tiff = test::makeOracleTiffLzw(dir / "a.tif", 60, 60, false);
+    ASSERT_TRUE(tiff);
+    const auto strip = LzwDecode(tiff->strips, tiff->pixels.size(), LzwMode::pdf, 8);
+    EXPECT_EQ(text(strip.bytes), tiff->pixels);
+    const auto late = LzwDecode(tiff->strips, tiff->pixels.size(), LzwMode::pdfLateChange, 8);
+    EXPECT_NE(text(late.bytes), tiff->pixels);
+}
+
 }  // namespace

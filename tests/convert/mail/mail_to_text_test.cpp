@@ -50,7 +50,7 @@ TEST_F(MailToText, TheHeadersAndTheBodyComeUnderTheirLabelsAndAttachmentsAreList
     EXPECT_NE(text.find("\r\n[file_2] vol=60 name= " + sjis("写真.jpg")), std::string::npos);
     EXPECT_EQ(text.find("JFIF"), std::string::npos);
     EXPECT_TRUE(text.ends_with("\r\n--END--- "));
-    EXPECT_TRUE(c.wrap);
+    EXPECT_EQ(c.settings.wrap, 1) << "messages are shown wrapped";
 }
 
 TEST_F(MailToText, ARequestedAttachmentIsSavedInTheWorkFolderAndOnlyTheLabelsAreWritten) {

@@ -1,0 +1,27 @@
+// The seed corpora of the PDF fuzz targets run through what the targets
+// do with each, so an old fault cannot return unseen: the sanitizers of
+// this build, and the targets' own bound checks, report it.
+#include "fuzz/pdf_exercise.h"
+#include "fuzz/stream_decoder_exercise.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> seeds(const char* corpus) {
+    const auto files = test::filesIn(std::string(DUOPAN_SOURCE_DIR) + "/tests/fuzz/corpus/" + corpus);
+    EXPECT_FALSE(files.empty()) << corpus;
+    return files;
+}
+
+TEST(PdfFuzzReplay, SeedsReadSafely) {
+    for (const std::string& file : seeds("pdf_objects")) fuzz::readPdfObjects(test::readHostFile(file));
+    for (const std::string& file : seeds("ascii85_decode")) fuzz::decodeAscii85(test::readHostFile(file));
+    for (const std::string& file : seeds("lzw_decode")) fuzz::decodeLzw(test::readHostFile(file));
+}
+
+}  // namespace
