@@ -3,6 +3,7 @@
 #include "convert/csv_cells.h"
 #include "convert/html/html_to_text.h"
 #include "convert/rtf/rtf_to_text.h"
+#include "convert/word/word_to_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,8 +20,8 @@ constexpr ConverterRow kConverters[] = {
     {kKindMidi, kMediaInfoKindsLast, nullptr},
     {kKindCsv, kKindCsv, convertCsv},
     {kKindPowerPoint, kKindPowerPoint, nullptr},
-    {kKindWord, kKindWord, nullptr},
-    {kKindRichTextWord, kKindRichTextWord, nullptr},
+    {kKindWord, kKindWord, word::convertWord},
+    {kKindRichTextWord, kKindRichTextWord, word::convertWord},
     {kKindExcel, kKindExcel, nullptr},
     {kKindRichText, kKindRichText, rtf::convertRtfFile},
     {kKindPdf, kKindPdf, nullptr},
