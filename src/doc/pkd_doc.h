@@ -15,6 +15,7 @@
 #include "codecs/archive/extract_target.h"
 #include "codecs/cipher/cipher_codec.h"
 #include "convert/char_convert.h"
+#include "convert/sheet/cell_store.h"
 #include "doc/cipher_key_prompt.h"
 #include "doc/doc_services.h"
 #include "doc/doc_view.h"
@@ -61,7 +62,6 @@ inline constexpr int kTextBufInitial = 90000;
 inline constexpr int kTableRows = 2000;
 inline constexpr int kTableCols = 100;
 inline constexpr int kCompareEntries = 9000;
-inline constexpr int kSectorEntries = 81920;
 // mb_buf: a converted character, or the folder the LZH extraction wrote
 // its last file into (its path as the archive gives it, cut to fit).
 inline constexpr std::size_t kMbBufSize = 1024;
@@ -750,11 +750,12 @@ public:
 
     // Converter input
     std::vector<char> in_buf;                   // the file input buffer
-    std::vector<int> sector_tbl = std::vector<int>(kSectorEntries, 0);
-    int sector_pos = 0;
     int read_size = 0;
     int read_aux = 0;
     int out_pos = 0;
+    // The sheets' column widths, which the workbook readers and the sheet
+    // output keep from one conversion to the next.
+    std::unique_ptr<convert::ColumnWidths> col_widths = std::make_unique<convert::ColumnWidths>();
     unsigned char mb_buf[kMbBufSize] = {};
 
     // Document image
