@@ -1,5 +1,6 @@
 #include "convert/word/word_to_text.h"
 
+#include "convert/compound/compound_file.h"
 #include "convert/rtf/rtf_to_text.h"
 #include "convert/word/old_word_text.h"
 #include "convert/word/word97_text.h"
@@ -12,23 +13,19 @@ namespace convert::word {
 namespace {
 
 constexpr std::size_t kMainStream = 512;
-// The compound step's stream table in the cell store's first cell rows.
-constexpr int kDataEntry = 1;
-constexpr int kTable0Entry = 2;
-constexpr int kTable1Entry = 3;
-constexpr int kStreamEntries = 7;
 
+// The in_buf offset the compound step's stream table gives entry `entry`.
 std::size_t streamAt(const Conversion& c, int entry) {
-    const std::vector<int>& rows = c.cells.cell_row;
-    return static_cast<std::size_t>(entry) < rows.size() ? static_cast<std::size_t>(std::max(rows[static_cast<std::size_t>(entry)], 0)) : 0;
+    if (c.cells.cell_row.size() < compound::kStreamEntries) return 0;
+    return static_cast<std::size_t>(std::max(compound::stream_pos(c.cells)[entry], 0));
 }
 
 WordStreams gatheredStreams(const Conversion& c) {
     WordStreams s;
-    s.table0 = streamAt(c, kTable0Entry);
-    s.table1 = streamAt(c, kTable1Entry);
+    s.table0 = streamAt(c, compound::kTable0);
+    s.table1 = streamAt(c, compound::kTable1);
     s.mainEnd = std::min<std::size_t>(c.in_buf.size(), static_cast<std::size_t>(std::max(c.read_size, 0)));
-    for (int k = kDataEntry; k < kStreamEntries; ++k)
+    for (int k = compound::kDataStream; k < compound::kStreamEntries; ++k)
         if (const std::size_t at = streamAt(c, k); at > kMainStream) s.mainEnd = std::min(s.mainEnd, at);
     return s;
 }
