@@ -59,6 +59,7 @@ public:
     std::string text;
     std::vector<RawPiece> pieces;  // empty: one UTF-16 piece over all of `text`
     std::vector<Run> runs;         // the paragraph page's runs, in order
+    std::vector<Run> charRuns;     // the character page's runs, in order
     std::uint32_t pageNumberOverride = 0;  // non-zero: the bin table names this page
     bool extraBadPage = false;     // a second bin-table page outside the stream
 
@@ -102,6 +103,16 @@ public:
             putU32(main, 0x102, static_cast<std::uint32_t>(bte));
             putU32(main, 0x106, static_cast<std::uint32_t>(4 + 8 * pages));
         }
+        if (!charRuns.empty()) {
+            const std::uint32_t pn = static_cast<std::uint32_t>(main.size() / 512);
+            main += characterPage();
+            const std::size_t bte = table.size();
+            putU32(table, table.size(), kTextStart);
+            putU32(table, table.size(), charRuns.back().fcEnd);
+            putU32(table, table.size(), pn);
+            putU32(main, 0xFA, static_cast<std::uint32_t>(bte));
+            putU32(main, 0xFE, 12);
+        }
         c.in_buf = std::string(512, '\0') + main + table;
         c.read_size = static_cast<int>(c.in_buf.size());
         sizeStore(c);
@@ -118,6 +129,20 @@ public:
     }
 
 private:
+    std::string characterPage() const {
+        std::string page(512, '\0');
+        putU32(page, 0, kTextStart);
+        std::size_t props = 510;
+        for (std::size_t i = 0; i < charRuns.size(); ++i) {
+            putU32(page, 4 * (i + 1), charRuns[i].fcEnd);
+            props -= (charRuns[i].props.size() + 2) / 2 * 2;
+            page[props] = static_cast<char>(charRuns[i].props.size());
+            page.replace(props + 1, charRuns[i].props.size(), charRuns[i].props);
+            page[4 * (charRuns.size() + 1) + i] = static_cast<char>(props / 2);
+        }
+        page[511] = static_cast<char>(charRuns.size());
+        return page;
+    }
     std::string paragraphPage() const {
         std::string page(512, '\0');
         putU32(page, 0, kTextStart);

@@ -69,6 +69,13 @@ TEST_F(Word97Text, APieceOutsideTheMainStreamOrOverAnotherStopsWithTheMessage) {
     }
 }
 
+TEST_F(Word97Text, TextMarkedAsADeletedRevisionIsLeftOut) {
+    Word97Builder doc;
+    doc.text = u16le(u"残す消す残す\r");
+    doc.charRuns = {{doc.fcOf(2), ""}, {doc.fcOf(4), std::string("\x00\x08\x01", 3)}, {doc.fcOf(7), std::string("\x00\x08\x00", 3)}};
+    EXPECT_EQ(convert(doc), "残す残す\r\n");
+}
+
 // A paragraph, a table row of two cells (edges 0, 1440 and 2880 twips:
 // columns 0, 18 and 36), and a paragraph after it.
 Word97Builder tableDocument() {
