@@ -62,6 +62,7 @@ public:
     std::vector<Run> charRuns;     // the character page's runs, in order
     std::uint32_t pageNumberOverride = 0;  // non-zero: the bin table names this page
     bool extraBadPage = false;     // a second bin-table page outside the stream
+    bool clxUnreadable = false;    // the Clx begins with a block of no known type
 
     std::uint32_t fcOf(std::size_t charIndex) const { return static_cast<std::uint32_t>(kTextStart + 2 * charIndex); }
 
@@ -79,7 +80,7 @@ public:
         std::vector<RawPiece> stored = pieces;
         if (stored.empty()) stored.push_back({0, static_cast<std::uint32_t>(text.size() / 2), kTextStart});
         const std::size_t clx = table.size();
-        table.push_back(2);
+        table.push_back(clxUnreadable ? 7 : 2);
         putU32(table, table.size(), static_cast<std::uint32_t>(4 + 12 * stored.size()));
         for (const RawPiece& p : stored) putU32(table, table.size(), p.cpStart);
         putU32(table, table.size(), stored.back().cpEnd);

@@ -69,6 +69,18 @@ TEST_F(Word97Text, APieceOutsideTheMainStreamOrOverAnotherStopsWithTheMessage) {
     }
 }
 
+TEST_F(Word97Text, WithoutAPieceTableTheTextBetweenTheBlocksFieldsIsRead) {
+    Word97Builder twoByte;
+    twoByte.text = u16le(u"本文\r");
+    twoByte.clxUnreadable = true;
+    EXPECT_EQ(convert(twoByte), "本文\r\n");
+    Word97Builder singleByte;
+    singleByte.text = "plain text only\r";
+    singleByte.clxUnreadable = true;
+    c.out.pos = 0;
+    EXPECT_EQ(convert(singleByte), "plain text only\r\n");
+}
+
 TEST_F(Word97Text, TextMarkedAsADeletedRevisionIsLeftOut) {
     Word97Builder doc;
     doc.text = u16le(u"残す消す残す\r");
