@@ -102,8 +102,8 @@ unsigned char paragraphKind(std::string_view props, ParagraphRuns& runs) {
     });
     if (!rowEnd) return inTable ? kKindInCell : kKindParagraph;
     const int t = std::min(runs.defCount, kTableDefRows - 1);
-    if (defined) runs.defs[static_cast<std::size_t>(t)] = def;
-    else setDefaultDef(runs.defs[static_cast<std::size_t>(t)]);
+    if (defined) runs.table_def[static_cast<std::size_t>(t)] = def;
+    else setDefaultDef(runs.table_def[static_cast<std::size_t>(t)]);
     runs.defCount = std::min(runs.defCount + 1, kTableDefRows - 1);
     return static_cast<unsigned char>(kKindFirstDefinition + t % 100);
 }
@@ -125,19 +125,19 @@ std::string_view paragraphProperties(std::string_view page, int crun, int i) {
 }  // namespace
 
 int ParagraphRuns::runAt(std::size_t pos) const {
-    const auto it = std::upper_bound(end.begin(), end.end(), pos);
-    return it == end.end() ? -1 : static_cast<int>(it - end.begin());
+    const auto it = std::upper_bound(run_end.begin(), run_end.end(), pos);
+    return it == run_end.end() ? -1 : static_cast<int>(it - run_end.begin());
 }
 
-unsigned char ParagraphRuns::runClass(int k) {
-    if (k < 0 || static_cast<std::size_t>(k) >= kind.size()) return 7;
-    const unsigned char a = kind[static_cast<std::size_t>(k)];
-    const bool hasNext = static_cast<std::size_t>(k) + 1 < kind.size();
-    const unsigned char b = hasNext ? kind[static_cast<std::size_t>(k) + 1] : 1;
+unsigned char ParagraphRuns::WordRunClass(int k) {
+    if (k < 0 || static_cast<std::size_t>(k) >= run_kind.size()) return 7;
+    const unsigned char a = run_kind[static_cast<std::size_t>(k)];
+    const bool hasNext = static_cast<std::size_t>(k) + 1 < run_kind.size();
+    const unsigned char b = hasNext ? run_kind[static_cast<std::size_t>(k) + 1] : 1;
     if (a == kKindNoProperties || a == 5) return 5;
     if (a == kKindRowEnd || a >= 10) return b == kKindNoProperties || b == kKindParagraph ? 3 : 6;
     if (a == kKindInCell) {
-        if (hasNext && b == kKindParagraph) kind[static_cast<std::size_t>(k) + 1] = 5;
+        if (hasNext && b == kKindParagraph) run_kind[static_cast<std::size_t>(k) + 1] = 5;
         return 7;
     }
     return a == 3 ? 3 : 7;
@@ -154,15 +154,15 @@ bool isBinTable(std::string_view in, MainStream main, std::size_t bte, int count
     return everyPage ? pages == count : pages > 0;
 }
 
-void readParagraphRuns(std::string_view in, MainStream main, std::size_t bte, int count, ParagraphRuns& runs) {
+void ScanWordFkp(std::string_view in, MainStream main, std::size_t bte, int count, ParagraphRuns& runs) {
     for (int p = 0; p < count && holds(in, bte + 4 * (count + 1) + 4 * p, 4); ++p) {
         const std::string_view page = pageAt(in, main, u32At(in, bte + 4 * (count + 1) + 4 * p), u32At(in, bte + 4 * p));
         const int crun = runsOf(page, kPapxEntryBytes);
-        if (crun == 0 || (!runs.end.empty() && main.start + u32At(page, 0) < runs.end.back())) continue;
-        for (int i = 0; i < crun && runs.kind.size() < kRunEntries; ++i) {
+        if (crun == 0 || (!runs.run_end.empty() && main.start + u32At(page, 0) < runs.run_end.back())) continue;
+        for (int i = 0; i < crun && runs.run_kind.size() < kRunEntries; ++i) {
             const std::string_view props = paragraphProperties(page, crun, i);
-            runs.kind.push_back(props.size() <= 2 ? kKindNoProperties : paragraphKind(props.substr(2), runs));
-            runs.end.push_back(main.start + u32At(page, 4 * i + 4));
+            runs.run_kind.push_back(props.size() <= 2 ? kKindNoProperties : paragraphKind(props.substr(2), runs));
+            runs.run_end.push_back(main.start + u32At(page, 4 * i + 4));
         }
     }
 }

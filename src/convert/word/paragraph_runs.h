@@ -38,9 +38,9 @@ inline constexpr unsigned char kKindFirstDefinition = 26;
 using TableDef = std::array<int, kTableDefEntries>;
 
 struct ParagraphRuns {
-    std::vector<unsigned char> kind;  // by run, in text order
-    std::vector<std::size_t> end;     // the data position where each run ends
-    std::vector<TableDef> defs = std::vector<TableDef>(kTableDefRows, TableDef{});
+    std::vector<unsigned char> run_kind;  // by run, in text order
+    std::vector<std::size_t> run_end;     // the data position where each run ends
+    std::vector<TableDef> table_def = std::vector<TableDef>(kTableDefRows, TableDef{});
     int defCount = 0;
 
     // The run that holds the data position `pos`: the first whose end lies
@@ -49,7 +49,7 @@ struct ParagraphRuns {
     // The cell-mark code of a cell mark in run k: 5 after properties-less
     // runs, 3 for a row end that closes the table, 6 for one with more
     // rows, 7 for a cell end.
-    unsigned char runClass(int k);
+    unsigned char WordRunClass(int k);
 };
 
 // Where the main stream lies in the data; FKP pages are its 512-byte pages.
@@ -58,9 +58,10 @@ struct MainStream {
     std::size_t end = 0;
 };
 
-// Reads the runs of the paragraph bin table of `count` pages at `bte` in
-// the data (a PLCF: count + 1 file positions, then count page numbers).
-void readParagraphRuns(std::string_view in, MainStream main, std::size_t bte, int count, ParagraphRuns& runs);
+// Fills the runs and table definitions from the paragraph pages that the
+// bin table of `count` pages at `bte` in the data names (a PLCF: count + 1
+// file positions, then count page numbers), page after page in text order.
+void ScanWordFkp(std::string_view in, MainStream main, std::size_t bte, int count, ParagraphRuns& runs);
 
 // A stretch of main-stream text, as data positions [from, to).
 struct TextRange {

@@ -13,7 +13,7 @@ constexpr std::size_t kEntryBytes = 4 + kDescriptorBytes;  // a position and a d
 
 }  // namespace
 
-std::optional<std::vector<Piece>> readPieceTable(std::string_view in, std::size_t pos, std::size_t capacity) {
+std::optional<std::vector<Piece>> ReadWordPieceTable(std::string_view in, std::size_t pos, std::size_t capacity) {
     std::size_t p = pos;
     while (byteAt(in, p) == kPropertyBlock && holds(in, p, 3)) p += 3 + u16At(in, p + 1);
     if (byteAt(in, p) != kPieceBlock || !holds(in, p, 5)) return std::nullopt;

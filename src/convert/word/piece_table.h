@@ -30,6 +30,6 @@ struct Piece {
 // none when no piece table starts there (a block of another type, a size
 // that is not 4 + 12 n or runs past the data, a first position other than
 // 0). The pieces come as stored: the reader checks them against the text.
-std::optional<std::vector<Piece>> readPieceTable(std::string_view in, std::size_t pos, std::size_t capacity);
+std::optional<std::vector<Piece>> ReadWordPieceTable(std::string_view in, std::size_t pos, std::size_t capacity);
 
 }  // namespace convert::word

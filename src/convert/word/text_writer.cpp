@@ -275,7 +275,7 @@ void Writer::dumpSource() {
 
 }  // namespace
 
-int writeWordTextStream(Conversion& c, const WordTextStream& stream, std::vector<TableDef>& defs, int picStart) {
+int WriteWordTextStream(Conversion& c, const WordTextStream& stream, std::vector<TableDef>& defs, int picStart) {
     Writer writer(c, stream, defs, picStart);
     if (c.settings.src_view == 2 && c.doc_kind == kKindWord) {
         writer.dumpSource();

@@ -26,6 +26,6 @@ namespace convert::word {
 // after the last picture taken (from picStart on); stops 1,000 bytes short
 // of outdata. In the text source view of a Word file the stream is shown
 // raw instead, line by line, and the result is 0.
-int writeWordTextStream(Conversion& c, const WordTextStream& stream, std::vector<TableDef>& defs, int picStart);
+int WriteWordTextStream(Conversion& c, const WordTextStream& stream, std::vector<TableDef>& defs, int picStart);
 
 }  // namespace convert::word

@@ -134,13 +134,13 @@ std::vector<std::size_t> Word97Reader::tableStreams() const {
 std::optional<std::vector<Piece>> Word97Reader::findPieces() const {
     const std::size_t capacity = static_cast<std::size_t>(std::max(m_c.cells.n_tbl - 2, 1));
     for (const std::size_t t : tableStreams())
-        if (auto pieces = readPieceTable(m_in, t + fib(kFibClx), capacity)) return pieces;
+        if (auto pieces = ReadWordPieceTable(m_in, t + fib(kFibClx), capacity)) return pieces;
     const auto inMain = [&](const Piece& p) {
         return p.cpEnd > p.cpStart && m_main.start + p.streamOffset() + p.byteCount() <= m_main.end;
     };
     for (std::size_t p = m_main.end; p < m_in.size(); ++p) {
         if (byteAt(m_in, p) != 2) continue;
-        auto pieces = readPieceTable(m_in, p, capacity);
+        auto pieces = ReadWordPieceTable(m_in, p, capacity);
         if (pieces && std::all_of(pieces->begin(), pieces->end(), inMain)) return pieces;
     }
     return std::nullopt;
@@ -172,7 +172,7 @@ std::optional<std::size_t> Word97Reader::findBinTable(std::size_t field, int& co
 
 void Word97Reader::readRuns() {
     int count = 0;
-    if (const auto bte = findBinTable(kFibParagraphBinTable, count)) readParagraphRuns(m_in, m_main, *bte, count, m_runs);
+    if (const auto bte = findBinTable(kFibParagraphBinTable, count)) ScanWordFkp(m_in, m_main, *bte, count, m_runs);
     if (const auto bte = findBinTable(kFibCharBinTable, count)) m_deleted = readDeletedText(m_in, m_main, *bte, count);
     std::sort(m_deleted.begin(), m_deleted.end(), [](const TextRange& a, const TextRange& b) { return a.from < b.from; });
 }
@@ -212,17 +212,17 @@ void Word97Reader::takeUnit(unsigned unit, std::size_t pos, bool singleByte) {
     if (unit == 0 || unit == kBlankedText) return;
     if (unit == kParagraphMark) {
         const int run = m_runs.runAt(pos);
-        const bool inCell = run >= 0 && m_runs.kind[static_cast<std::size_t>(run)] == kKindInCell;
+        const bool inCell = run >= 0 && m_runs.run_kind[static_cast<std::size_t>(run)] == kKindInCell;
         m_paragraph.push_back(inCell ? kCellParagraphEnd : kParagraphMark);
     } else if (unit == kCellMark) {
         const int run = m_runs.runAt(pos);
         if (run < 0) {
             m_paragraph.push_back(u'\t');
         } else {
-            unsigned char& kind = m_runs.kind[static_cast<std::size_t>(run)];
+            unsigned char& kind = m_runs.run_kind[static_cast<std::size_t>(run)];
             const unsigned char defByte = kind >= kKindFirstDefinition ? kind : 0;
             if (defByte) kind = kKindRowEnd;
-            m_paragraph.push_back(m_runs.runClass(run));
+            m_paragraph.push_back(m_runs.WordRunClass(run));
             if (defByte) m_paragraph.push_back(defByte);
         }
     } else if (singleByte) {
@@ -258,7 +258,7 @@ void Word97Reader::run() {
         readPiece(piece);
     }
     flushParagraph();
-    const int met = writeWordTextStream(m_c, m_stream, m_runs.defs, 0);
+    const int met = WriteWordTextStream(m_c, m_stream, m_runs.table_def, 0);
     for (int n = met + 1; n <= registered; ++n) {
         char label[32];
         std::snprintf(label, sizeof label, "\n[Img%d]", n);

@@ -10,7 +10,7 @@
 
 namespace {
 
-using convert::word::readPieceTable;
+using convert::word::ReadWordPieceTable;
 using word_test::putU16;
 using word_test::putU32;
 
@@ -29,7 +29,7 @@ std::string withPieceBlock(std::string clx, int pieces, std::uint32_t size = 0) 
 
 TEST(PieceTable, PropertyBlocksBeforeTheTableAreSkipped) {
     const std::string clx = withPieceBlock(std::string("\x01\x05\x00" "abcde" "\x01\x00\x00", 11), 2);
-    const auto pieces = readPieceTable(clx, 0, 100);
+    const auto pieces = ReadWordPieceTable(clx, 0, 100);
     ASSERT_TRUE(pieces);
     ASSERT_EQ(pieces->size(), 2u);
     EXPECT_EQ((*pieces)[1].cpStart, 10);
@@ -53,11 +53,11 @@ TEST(PieceTable, AreNoneWhenTheBlocksSayOtherwise) {
          }()},
         {"a property block running off the end", std::string("\x01\xFF\x7F", 3)},
     };
-    for (const auto& k : cases) EXPECT_FALSE(readPieceTable(k.clx, 0, 100)) << k.what;
+    for (const auto& k : cases) EXPECT_FALSE(ReadWordPieceTable(k.clx, 0, 100)) << k.what;
 }
 
 TEST(PieceTable, HoldsNoMoreThanItsCapacity) {
-    const auto pieces = readPieceTable(withPieceBlock("", 5), 0, 3);
+    const auto pieces = ReadWordPieceTable(withPieceBlock("", 5), 0, 3);
     ASSERT_TRUE(pieces);
     EXPECT_EQ(pieces->size(), 3u);
 }

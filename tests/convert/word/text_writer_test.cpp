@@ -28,7 +28,7 @@ protected:
     std::string write(const std::string& bytes, int* result = nullptr) {
         convert::word::WordTextStream stream(c.cells);
         for (const char b : bytes) stream.put(static_cast<unsigned char>(b));
-        const int taken = convert::word::writeWordTextStream(c, stream, defs, 0);
+        const int taken = convert::word::WriteWordTextStream(c, stream, defs, 0);
         if (result) *result = taken;
         return text();
     }
