@@ -24,9 +24,12 @@ std::optional<std::vector<Piece>> ReadWordPieceTable(std::string_view in, std::s
     const std::size_t n = (size - 4) / kEntryBytes;
     const std::size_t descriptors = positions + 4 * (n + 1);
     std::vector<Piece> pieces;
-    for (std::size_t k = 0; k < n && pieces.size() < capacity; ++k)
-        pieces.push_back({u32At(in, positions + 4 * k), u32At(in, positions + 4 * k + 4),
-                          u32At(in, descriptors + kDescriptorBytes * k + 2)});
+    for (std::size_t k = 0; k < n && pieces.size() < capacity; ++k) {
+        const std::size_t descriptor = descriptors + kDescriptorBytes * k;
+        const std::uint32_t fc = u32At(in, descriptor + 2);
+        if (fc == 0 || u16At(in, descriptor) == 0xFFFF) break;  // the table's end mark
+        pieces.push_back({u32At(in, positions + 4 * k), u32At(in, positions + 4 * k + 4), fc});
+    }
     return pieces;
 }
 

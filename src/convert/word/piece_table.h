@@ -29,7 +29,9 @@ struct Piece {
 // The pieces of the Clx at `pos` in the data, at most `capacity` of them;
 // none when no piece table starts there (a block of another type, a size
 // that is not 4 + 12 n or runs past the data, a first position other than
-// 0). The pieces come as stored: the reader checks them against the text.
+// 0). A descriptor of file position 0, or whose first two bytes are
+// FF FF, ends the table. The pieces come as stored: the reader checks
+// them against the text.
 std::optional<std::vector<Piece>> ReadWordPieceTable(std::string_view in, std::size_t pos, std::size_t capacity);
 
 }  // namespace convert::word

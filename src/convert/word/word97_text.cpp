@@ -33,6 +33,9 @@ constexpr std::size_t kFibClx = 0x1A2;
 
 constexpr std::size_t kParagraphUnits = 2000;  // 4,000 bytes of UTF-16
 constexpr std::size_t kGuessBytes = 512;
+// The searches for a table by its form stop after this many entries per
+// byte of data, so that data full of near-tables stays linear.
+constexpr std::size_t kSearchWork = 4;
 
 constexpr char16_t kParagraphMark = 0x0D;
 constexpr char16_t kCellMark = 0x07;
@@ -138,10 +141,13 @@ std::optional<std::vector<Piece>> Word97Reader::findPieces() const {
     const auto inMain = [&](const Piece& p) {
         return p.cpEnd > p.cpStart && m_main.start + p.streamOffset() + p.byteCount() <= m_main.end;
     };
-    for (std::size_t p = m_main.end; p < m_in.size(); ++p) {
+    std::size_t budget = kSearchWork * m_in.size();
+    for (std::size_t p = m_main.end; p < m_in.size() && budget > 0; ++p) {
         if (byteAt(m_in, p) != 2) continue;
-        auto pieces = ReadWordPieceTable(m_in, p, capacity);
-        if (pieces && std::all_of(pieces->begin(), pieces->end(), inMain)) return pieces;
+        auto pieces = ReadWordPieceTable(m_in, p, std::min(capacity, budget));
+        if (!pieces) continue;
+        budget -= std::min(budget, pieces->size());
+        if (std::all_of(pieces->begin(), pieces->end(), inMain)) return pieces;
     }
     return std::nullopt;
 }
@@ -165,8 +171,12 @@ std::optional<std::size_t> Word97Reader::findBinTable(std::size_t field, int& co
     count = static_cast<int>((size - 4) / 8);
     for (const std::size_t t : tableStreams())
         if (isBinTable(m_in, m_main, t + fib(field), count, false)) return t + fib(field);
-    for (std::size_t p = m_main.end; p + size <= m_in.size(); ++p)
+    std::size_t budget = kSearchWork * m_in.size();
+    for (std::size_t p = m_main.end; p + size <= m_in.size() && budget > 0; ++p) {
+        if (u32At(m_in, p) >= u32At(m_in, p + 4)) continue;
+        budget -= std::min(budget, static_cast<std::size_t>(count));
         if (isBinTable(m_in, m_main, p, count, true)) return p;
+    }
     return std::nullopt;
 }
 

@@ -56,6 +56,18 @@ TEST(PieceTable, AreNoneWhenTheBlocksSayOtherwise) {
     for (const auto& k : cases) EXPECT_FALSE(ReadWordPieceTable(k.clx, 0, 100)) << k.what;
 }
 
+TEST(PieceTable, EndsAtADescriptorOfPositionZeroOrMarkedFFFF) {
+    std::string zero = withPieceBlock("", 3);
+    putU32(zero, 5 + 4 * 4 + 8 + 2, 0);
+    std::string marked = withPieceBlock("", 3);
+    putU16(marked, 5 + 4 * 4 + 8, 0xFFFF);
+    for (const std::string& clx : {zero, marked}) {
+        const auto pieces = ReadWordPieceTable(clx, 0, 100);
+        ASSERT_TRUE(pieces);
+        EXPECT_EQ(pieces->size(), 1u);
+    }
+}
+
 TEST(PieceTable, HoldsNoMoreThanItsCapacity) {
     const auto pieces = ReadWordPieceTable(withPieceBlock("", 5), 0, 3);
     ASSERT_TRUE(pieces);

@@ -53,6 +53,30 @@ inline std::string rowEnd(const std::vector<int>& edges) {
     return s;
 }
 
+// An inline picture's record in the Data stream: the picture header, an
+// empty shape container, and the store entry holding the JPEG record.
+inline std::string pictureRecord(const std::string& jpeg) {
+    std::string blip;
+    putU16(blip, 0, 0x46A << 4);
+    putU16(blip, 2, 0xF01D);
+    putU32(blip, 4, static_cast<std::uint32_t>(17 + jpeg.size()));
+    blip += std::string(16, '\x11') + "\xFF" + jpeg;
+    std::string entry;
+    putU16(entry, 0, 0x0002);
+    putU16(entry, 2, 0xF007);
+    putU32(entry, 4, static_cast<std::uint32_t>(36 + blip.size()));
+    entry += std::string(36, '\0') + blip;
+    std::string record(0x44, '\0');
+    putU16(record, 4, 0x44);
+    putU16(record, 6, 0x64);
+    putU16(record, 0x44, 0x000F);
+    putU16(record, 0x46, 0xF004);
+    putU32(record, 0x48, 0);
+    record += entry;
+    putU32(record, 0, static_cast<std::uint32_t>(record.size()));
+    return record;
+}
+
 class Word97Builder {
 public:
     // The main stream's bytes from the text start on.
@@ -63,6 +87,7 @@ public:
     std::uint32_t pageNumberOverride = 0;  // non-zero: the bin table names this page
     bool extraBadPage = false;     // a second bin-table page outside the stream
     bool clxUnreadable = false;    // the Clx begins with a block of no known type
+    std::string data;              // the Data stream, after the table stream
 
     std::uint32_t fcOf(std::size_t charIndex) const { return static_cast<std::uint32_t>(kTextStart + 2 * charIndex); }
 
@@ -114,7 +139,7 @@ public:
             putU32(main, 0xFA, static_cast<std::uint32_t>(bte));
             putU32(main, 0xFE, 12);
         }
-        c.in_buf = std::string(512, '\0') + main + table;
+        c.in_buf = std::string(512, '\0') + main + table + data;
         c.read_size = static_cast<int>(c.in_buf.size());
         sizeStore(c);
         c.cells.cell_row[3] = static_cast<int>(512 + main.size());

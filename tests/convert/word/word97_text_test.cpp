@@ -119,6 +119,20 @@ TEST_F(Word97Text, PageNumbersThatLeadNowhereAreLeftOut) {
     EXPECT_NE(convert(secondOutside).find(" a" + std::string(17, ' ') + "b"), std::string::npos);
 }
 
+TEST_F(Word97Text, AnchorsTakeThePicturesOfTheDataAndTheRestAreListedAtTheEnd) {
+    Word97Builder doc;
+    doc.text = u16le(u"図\u0001です\r");
+    const std::string jpegs[] = {"\xFF\xD8\xFF\xE0one", "\xFF\xD8\xFF\xE0second", "\xFF\xD8\xFF\xE0three"};
+    for (const std::string& jpeg : jpegs) doc.data += word_test::pictureRecord(jpeg);
+    EXPECT_EQ(convert(doc), "図[Image1]JPG です\r\n\n[Img2]\n[Img3]");
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(c.pictures.pic_type[static_cast<std::size_t>(n)], 0x52);
+        EXPECT_EQ(c.in_buf.substr(static_cast<std::size_t>(c.pictures.pic_pos[static_cast<std::size_t>(n)]),
+                                  static_cast<std::size_t>(c.pictures.pic_size[static_cast<std::size_t>(n)])),
+                  jpegs[n]);
+    }
+}
+
 TEST_F(Word97Text, AStreamFullOfLinesEndsWithTheOmissionNote) {
     Word97Builder doc;
     doc.text = u16le(std::u16string(400, u'a') + u"\r");
