@@ -30,7 +30,7 @@ std::string copied(const std::string& in, std::size_t cap, std::vector<char>* bu
     return converted(in, cap, [&](Conversion& c) { convert::copyPlain(c, c.in_buf); }, buffer);
 }
 
-TEST(ConverterTable, OnlyTheConvertedKindsHaveARowAndTheCsvRtfAndMarkupPassesAreBuilt) {
+TEST(ConverterTable, OnlyTheConvertedKindsHaveARowAndTheCsvRtfMarkupAndWordPassesAreBuilt) {
     using namespace convert;
     for (const int kind : std::initializer_list<int>{kKindNone, kKindArchive, kKindPlainReserved, kKindProgram, kKindText,
                                                      kKindFormattedText, kKindBmp, kKindEmf, kKindTable, kKindDocx, kKindPptx,
@@ -40,12 +40,12 @@ TEST(ConverterTable, OnlyTheConvertedKindsHaveARowAndTheCsvRtfAndMarkupPassesAre
     EXPECT_EQ(converterRowFor(kKindCsv)->run, &convertCsv);
     ASSERT_NE(converterRowFor(kKindRichText), nullptr);
     EXPECT_NE(converterRowFor(kKindRichText)->run, nullptr);
-    for (const int kind : {kKindHtml, kKindXml}) {
+    for (const int kind : {kKindHtml, kKindXml, kKindWord, kKindRichTextWord}) {
         ASSERT_NE(converterRowFor(kind), nullptr) << kind;
         EXPECT_NE(converterRowFor(kind)->run, nullptr) << kind;
     }
-    for (const int kind : std::initializer_list<int>{kKindPowerPoint, kKindWord, kKindExcel, kKindPdf,
-                                                     kKindMail, kKindXlsx, kKindRichTextWord, kKindMidi,
+    for (const int kind : std::initializer_list<int>{kKindPowerPoint, kKindExcel, kKindPdf,
+                                                     kKindMail, kKindXlsx, kKindMidi,
                                                      kKindAudioSummary, kMediaInfoKindsLast}) {
         ASSERT_NE(converterRowFor(kind), nullptr) << kind;
         EXPECT_EQ(converterRowFor(kind)->run, nullptr) << kind;
