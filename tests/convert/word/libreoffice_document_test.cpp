@@ -56,4 +56,10 @@ TEST_F(LibreOfficeReport, LaysItsTableOutInColumnsAndLabelsItsPicture) {
     ASSERT_GT(c.pictures.pic_size[0], 8);
 }
 
+TEST_F(LibreOfficeReport, UnderARichTextNameIsStillConvertedAsWord) {
+    const std::string ours = platform::sjisToUtf8(convertFile("report.rtf", readDataFile("report.doc"), convert::kKindRichText));
+    EXPECT_NE(ours.find("調査報告書\r\n本報告書は"), std::string::npos) << ours;
+    EXPECT_EQ(c.kind, convert::kKindRichTextWord);
+}
+
 }  // namespace
