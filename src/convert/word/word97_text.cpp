@@ -257,7 +257,9 @@ void Word97Reader::run() {
     readRuns();
     const std::optional<std::vector<Piece>> found = findPieces();
     const std::vector<Piece> pieces = found ? *found : guessedPieces();
-    const int registered = registerPictures(m_in, m_main.end, m_in.size(), m_c.pictures);
+    int registered = registerPictures(m_in, m_main.end, m_in.size(), m_c.pictures);
+    const std::size_t textEnd = std::min(m_main.end, m_main.start + fib(kFibTextEnd));
+    registered = registerStoredPictures(m_in, textEnd, m_main.end, m_c.pictures, registered);
     bool broken = false;
     for (const Piece& piece : pieces) {
         if (ended()) break;

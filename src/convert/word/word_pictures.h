@@ -22,4 +22,9 @@ inline constexpr int kPngPictureType = 0x62;
 // returns how many are registered (at most the registry's 400).
 int registerPictures(std::string_view in, std::size_t from, std::size_t to, PictureRegistry& pictures);
 
+// Registers after the first `count` the pictures a document keeps as bare
+// picture records in [from, to) (the floating pictures that drawing
+// anchors show, stored after the text); returns the new count.
+int registerStoredPictures(std::string_view in, std::size_t from, std::size_t to, PictureRegistry& pictures, int count);
+
 }  // namespace convert::word

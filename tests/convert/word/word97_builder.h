@@ -53,14 +53,19 @@ inline std::string rowEnd(const std::vector<int>& edges) {
     return s;
 }
 
+// A picture record of a JPEG (or, with `png`, a PNG) file.
+inline std::string blipRecord(const std::string& file, bool png = false) {
+    std::string blip;
+    putU16(blip, 0, (png ? 0x6E0 : 0x46A) << 4);
+    putU16(blip, 2, png ? 0xF01E : 0xF01D);
+    putU32(blip, 4, static_cast<std::uint32_t>(17 + file.size()));
+    return blip + std::string(16, '\x11') + "\xFF" + file;
+}
+
 // An inline picture's record in the Data stream: the picture header, an
 // empty shape container, and the store entry holding the JPEG record.
 inline std::string pictureRecord(const std::string& jpeg) {
-    std::string blip;
-    putU16(blip, 0, 0x46A << 4);
-    putU16(blip, 2, 0xF01D);
-    putU32(blip, 4, static_cast<std::uint32_t>(17 + jpeg.size()));
-    blip += std::string(16, '\x11') + "\xFF" + jpeg;
+    const std::string blip = blipRecord(jpeg);
     std::string entry;
     putU16(entry, 0, 0x0002);
     putU16(entry, 2, 0xF007);
@@ -88,6 +93,7 @@ public:
     bool extraBadPage = false;     // a second bin-table page outside the stream
     bool clxUnreadable = false;    // the Clx begins with a block of no known type
     std::string data;              // the Data stream, after the table stream
+    std::string afterText;         // main-stream bytes after the text's end
 
     std::uint32_t fcOf(std::size_t charIndex) const { return static_cast<std::uint32_t>(kTextStart + 2 * charIndex); }
 
@@ -100,6 +106,7 @@ public:
         putU32(main, 0x18, kTextStart);
         main += text;
         putU32(main, 0x1C, static_cast<std::uint32_t>(main.size()));
+        main += afterText;
         main.resize((main.size() + 511) / 512 * 512, '\0');
         std::string table;
         std::vector<RawPiece> stored = pieces;

@@ -133,6 +133,16 @@ TEST_F(Word97Text, AnchorsTakeThePicturesOfTheDataAndTheRestAreListedAtTheEnd) {
     }
 }
 
+TEST_F(Word97Text, AFloatingPictureStoredAfterTheTextIsListedAtTheEnd) {
+    Word97Builder doc;
+    doc.text = u16le(u"前\u0008後\r");
+    const std::string png = "\x89PNG\r\n\x1A\n data";
+    doc.afterText = word_test::blipRecord(png, true);
+    EXPECT_EQ(convert(doc), "前\u25A1後\r\n\n[Img1]");
+    EXPECT_EQ(c.pictures.pic_type[0], 0x62);
+    EXPECT_EQ(c.in_buf.substr(static_cast<std::size_t>(c.pictures.pic_pos[0]), static_cast<std::size_t>(c.pictures.pic_size[0])), png);
+}
+
 TEST_F(Word97Text, AStreamFullOfLinesEndsWithTheOmissionNote) {
     Word97Builder doc;
     doc.text = u16le(std::u16string(400, u'a') + u"\r");
