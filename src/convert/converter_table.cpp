@@ -5,6 +5,7 @@
 #include "convert/mail/mail_to_text.h"
 #include "convert/pdf/pdf_to_text.h"
 #include "convert/rtf/rtf_to_text.h"
+#include "convert/word/word_to_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,8 +22,8 @@ constexpr ConverterRow kConverters[] = {
     {kKindMidi, kMediaInfoKindsLast, nullptr},
     {kKindCsv, kKindCsv, convertCsv},
     {kKindPowerPoint, kKindPowerPoint, nullptr},
-    {kKindWord, kKindWord, nullptr},
-    {kKindRichTextWord, kKindRichTextWord, nullptr},
+    {kKindWord, kKindWord, word::convertWord},
+    {kKindRichTextWord, kKindRichTextWord, word::convertWord},
     {kKindExcel, kKindExcel, nullptr},
     {kKindRichText, kKindRichText, rtf::convertRtfFile},
     {kKindPdf, kKindPdf, pdf::convertPdfFile},

@@ -36,6 +36,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -292,6 +294,25 @@ TEST_F(ListEndToEnd, AnHtmlAnXmlAndAnRtfUnderTheCursorShowTheirText) {
         EXPECT_NE(pane.find(f.text), std::string::npos) << pane;
         EXPECT_EQ(pane.find(f.markup), std::string::npos) << pane;
     }
+    app.ExitInstance();
+}
+
+// A Word 97 document goes through the compound-file step and the Word
+// converter: the list cursor on it shows its paragraphs and its table.
+TEST_F(ListEndToEnd, AWordDocumentUnderTheCursorShowsItsText) {
+    ::mkdir((home / "docs").c_str(), 0755);
+    std::ifstream doc(std::string(DUOPAN_TEST_DATA) + "/convert/word/report.doc", std::ios::binary);
+    test::writeHostFile(home / "docs/report.doc", std::string(std::istreambuf_iterator<char>(doc), {}));
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    frame.ListPane(1)->model().EnterFolder("C:\\docs", 1);
+    cursorTo(frame, "report.doc");
+    const std::string pane = frame.TextPane()->control().GetWindowText();
+    for (const char* words : {"調査報告書", "駅前線", "1,250人", "以上。"})
+        EXPECT_NE(pane.find(platform::utf8ToSjis(words)), std::string::npos) << words << "\n" << platform::sjisToUtf8(pane);
+    EXPECT_EQ(pane.find("WordDocument"), std::string::npos);
     app.ExitInstance();
 }
 

@@ -30,7 +30,7 @@ std::string copied(const std::string& in, std::size_t cap, std::vector<char>* bu
     return converted(in, cap, [&](Conversion& c) { convert::copyPlain(c, c.in_buf); }, buffer);
 }
 
-TEST(ConverterTable, OnlyTheConvertedKindsHaveARowAndTheCsvRtfMarkupAndMailPassesAreBuilt) {
+TEST(ConverterTable, OnlyTheKindsWithAConverterHaveARowAndTheBuiltOnesRun) {
     using namespace convert;
     for (const int kind : std::initializer_list<int>{kKindNone, kKindArchive, kKindPlainReserved, kKindProgram, kKindText,
                                                      kKindFormattedText, kKindBmp, kKindEmf, kKindTable, kKindDocx, kKindPptx,
@@ -40,12 +40,12 @@ TEST(ConverterTable, OnlyTheConvertedKindsHaveARowAndTheCsvRtfMarkupAndMailPasse
     EXPECT_EQ(converterRowFor(kKindCsv)->run, &convertCsv);
     ASSERT_NE(converterRowFor(kKindRichText), nullptr);
     EXPECT_NE(converterRowFor(kKindRichText)->run, nullptr);
-    for (const int kind : {kKindHtml, kKindXml, kKindMail, kKindPdf}) {
+    for (const int kind : {kKindHtml, kKindXml, kKindMail, kKindPdf, kKindWord, kKindRichTextWord}) {
         ASSERT_NE(converterRowFor(kind), nullptr) << kind;
         EXPECT_NE(converterRowFor(kind)->run, nullptr) << kind;
     }
-    for (const int kind : std::initializer_list<int>{kKindPowerPoint, kKindWord, kKindExcel,
-                                                     kKindXlsx, kKindRichTextWord, kKindMidi,
+    for (const int kind : std::initializer_list<int>{kKindPowerPoint, kKindExcel,
+                                                     kKindXlsx, kKindMidi,
                                                      kKindAudioSummary, kMediaInfoKindsLast}) {
         ASSERT_NE(converterRowFor(kind), nullptr) << kind;
         EXPECT_EQ(converterRowFor(kind)->run, nullptr) << kind;

@@ -1,0 +1,13 @@
+// A Word document to text as one process, for the benchmark against
+// LibreOffice's headless text conversion: the file is converted as the
+// document converts a ".doc" file, with the read limit and the text
+// stream's lines raised for its size (as the settings allow), and the
+// text is written to standard output.
+//   doc_to_text_run FILE
+
+#include "conversion_run.h"
+
+int main(int argc, char** argv) {
+    return bench::convertToStdout("doc_to_text_run", argc, argv, convert::kKindWord,
+                                  [](convert::ConversionSettings& s, int size) { s.n_tbl = size / 100 + 9000; });
+}
