@@ -16,6 +16,7 @@ int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     c.forceHtml = forceHtml == 1;
     c.read_seg = read_seg;
     c.jump_target = jump_target;
+    c.loadImageFile = [this](const std::string& picture, int cmykFlag) { return LoadImageFile(picture, cmykFlag); };
     c.kind = FileTypeOfName(path);
     c.doc_kind = doc_kind;
     c.htmlOpt = ruled;
@@ -33,5 +34,6 @@ int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     jump_target = c.jump_target;
     if (!c.src_path.empty()) src_path = c.src_path;
     if (c.wrap) wrap = 1;
+    if (!c.img_tmp_path.empty()) img_tmp_path = c.img_tmp_path;
     return out_pos;
 }
