@@ -57,6 +57,10 @@ struct Conversion {
     // number); a converter that served it raises it.
     int jump_target = 0;
     std::string src_path;      // a file a converter saved for the viewer to open next
+    // Loads a picture file as the document's picture: 0 loaded, -1 failed,
+    // -3 too large for the picture memory.
+    std::function<int(const std::string& path, int cmykFlag)> loadImageFile;
+    std::string img_tmp_path;  // the work file a picture was extracted to
 
     std::string in_buf;        // the file's bytes read for the converters
     int read_pos = 0;          // the read cursor into in_buf

@@ -1,7 +1,9 @@
 #include "convert/conversion_entry.h"
 
+#include "convert/compound/compound_file.h"
 #include "convert/compound/compound_reader.h"
 #include "convert/converter_table.h"
+#include "convert/embedded_picture.h"
 #include "convert/listings.h"
 #include "convert/sheet/sheet_output.h"
 
@@ -72,6 +74,7 @@ private:
     int convertByKind();
     int finish();
     int release();
+    void pictureStep();
 
     Conversion& m_c;
     const std::string& m_path;
@@ -307,7 +310,47 @@ int Entry::finish() {
     if (m_c.kind < kKindPlainReserved && m_c.kind != kKindRichText) appendText(out, "\r\n");
     if (out.pos == 1 || out.pos == 2) --out.pos;
     out.buf[out.pos] = 0;
+    if (m_c.jump_target > 0 && (m_c.doc_kind == kKindPowerPoint || m_c.doc_kind == kKindWord || m_c.doc_kind == kKindExcel))
+        pictureStep();
     return release();
+}
+
+// Picture n of an Office document, asked for by its label, from where its
+// converter registered it in in_buf to a work file shown as the document's
+// picture. A workbook's picture loses the record-boundary marks its reader
+// wrote over the CONTINUE headers inside it.
+void Entry::pictureStep() {
+    if (m_c.jump_target > 199) m_c.jump_target = 1;
+    const std::size_t n = static_cast<std::size_t>(m_c.jump_target - 1);
+    int size = m_c.pictures.pic_size[n];
+    const int position = m_c.pictures.pic_pos[n];
+    if (size <= 0 || position < 0) return;
+    const int limit = static_cast<int>(std::min<std::int64_t>(m_c.readLimit, static_cast<std::int64_t>(m_c.in_buf.size())));
+    int from = position;
+    if (m_c.doc_kind == kKindPowerPoint) {
+        const int pictures = m_c.cells.cell_row.size() > compound::kPictures ? compound::stream_pos(m_c.cells)[compound::kPictures] : 0;
+        from = (pictures > 0 ? pictures : compound::kSectorBytes) + position + 8;
+        m_c.read_stop = 0;
+    }
+    if (from < 0 || from >= limit) return;
+    const int type = m_c.pictures.pic_type[n];
+    if (m_c.doc_kind == kKindPowerPoint && (type == 0x52 || type == 0x62)) {
+        const std::string_view mark = type == 0x52 ? std::string_view("\xFF\xD8\xFF") : std::string_view("\x89PN");
+        const std::size_t found = std::string_view(m_c.in_buf).substr(static_cast<std::size_t>(from), 500 + mark.size()).find(mark);
+        if (found != std::string_view::npos) {
+            from += static_cast<int>(found);
+            size -= static_cast<int>(found);
+        }
+    }
+    std::string picture;
+    picture.reserve(static_cast<std::size_t>(std::max(size, 0)));
+    for (int i = 0; i < size && from + i < limit; ++i) {
+        picture.push_back(m_c.in_buf[static_cast<std::size_t>(from + i)]);
+        if (m_c.doc_kind == kKindExcel &&
+            (picture.ends_with(std::string_view("\x3C\x00\x20\x20", 4)) || picture.ends_with(std::string_view("\xEB\x00\x20\x20", 4))))
+            picture.resize(picture.size() - 4);
+    }
+    PdfSaveEmbeddedImage(m_c, picture, 0, 0, 0, 0);
 }
 
 int Entry::release() {

@@ -27,6 +27,7 @@ int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     c.forceHtml = forceHtml == 1;
     c.read_seg = read_seg;
     c.jump_target = jump_target;
+    c.loadImageFile = [this](const std::string& picture, int cmykFlag) { return LoadImageFile(picture, cmykFlag); };
     c.kind = FileTypeOfName(path);
     c.doc_kind = doc_kind;
     c.htmlOpt = ruled;
@@ -47,5 +48,6 @@ int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     wrap = c.settings.wrap;
     n_char = c.settings.n_char;
     if (c.esc_abort) esc_abort = 1;
+    if (!c.img_tmp_path.empty()) img_tmp_path = c.img_tmp_path;
     return out_pos;
 }
