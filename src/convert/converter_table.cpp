@@ -2,6 +2,7 @@
 
 #include "convert/csv_cells.h"
 #include "convert/html/html_to_text.h"
+#include "convert/powerpoint/ppt_to_text.h"
 #include "convert/rtf/rtf_to_text.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ constexpr ConverterRow kConverters[] = {
     {kKindMail, kKindMail, nullptr},
     {kKindMidi, kMediaInfoKindsLast, nullptr},
     {kKindCsv, kKindCsv, convertCsv},
-    {kKindPowerPoint, kKindPowerPoint, nullptr},
+    {kKindPowerPoint, kKindPowerPoint, powerpoint::convertPowerPointFile},
     {kKindWord, kKindWord, nullptr},
     {kKindRichTextWord, kKindRichTextWord, nullptr},
     {kKindExcel, kKindExcel, nullptr},
