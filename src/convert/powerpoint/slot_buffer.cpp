@@ -13,7 +13,7 @@ int digitPair(std::uint8_t tens, std::uint8_t ones) { return (tens - '0') * 10 +
 
 SlotBuffer::SlotBuffer(CellStore& cells) : m_cells(cells) {
     if (cells.planeSize <= 0) return;
-    m_planes = static_cast<int>(cells.textPlanes.size() / static_cast<std::size_t>(cells.planeSize));
+    m_planes = std::min(cells.planeCount, static_cast<int>(cells.textPlanes.size() / static_cast<std::size_t>(cells.planeSize)));
     m_capacity = std::clamp(cells.n_tbl, 0, cells.planeSize);
     m_chars = std::clamp(cells.n_char, 0, std::max(m_planes - 1, 0));
 }
