@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     c.in_buf.assign(512, '\0');
     c.in_buf.append(reinterpret_cast<const char*>(data + 1), size - 1);
     c.read_size = static_cast<int>(c.in_buf.size());
+    c.cfb.sector_count = c.read_size / 512;
     c.out = {out.data(), out.size(), 0};
     out[0] = 0;
     convert::powerpoint::convertPowerPointFile(c);

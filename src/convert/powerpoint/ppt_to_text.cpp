@@ -22,7 +22,7 @@ constexpr std::string_view kOlderStart("\x03\x00\x00\x00", 4);
 // document container, within the file's sectors and the read end.
 std::optional<std::size_t> documentBlock(const Conversion& c) {
     const std::size_t end = std::min(static_cast<std::size_t>(std::max(c.read_size, 0)), c.in_buf.size());
-    const std::size_t sectors = static_cast<std::size_t>(std::max(c.read_size, 0)) / kBlock;
+    const std::size_t sectors = static_cast<std::size_t>(std::max(c.cfb.sector_count, 0));
     const std::string_view in = c.in_buf;
     for (std::size_t k = 0, at = kMainStream; k < sectors && at + kDocumentContainer.size() <= end; ++k, at += kBlock)
         if (in.substr(at, kDocumentContainer.size()) == kDocumentContainer) return at;

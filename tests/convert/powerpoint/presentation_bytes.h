@@ -110,6 +110,7 @@ protected:
     void load(const std::string& stream) {
         c.in_buf = std::string(512, '\0') + stream;
         c.read_size = static_cast<int>(c.in_buf.size());
+        c.cfb.sector_count = c.read_size / 512;
     }
     std::string text() const { return std::string(buf.data(), c.out.pos); }
 };
