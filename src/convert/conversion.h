@@ -39,6 +39,7 @@ struct ConversionSettings {
     int n_char = 157;        // characters per cell-store slot (cut to 510)
     int r_tbl = 1600;        // layout positions of one table row
     int col_width = 0;       // sheet column widths: 0 the file's, 1 automatic, 2 maximum; 10-13 the cell export form
+    int jump_target = 0;     // the picture the user asked for by its label: an Office document's picture number
 };
 
 struct Conversion {
@@ -77,6 +78,9 @@ struct Conversion {
     // A question with Yes and No; true on Yes.
     std::function<bool(std::string_view)> askYesNo = [](std::string_view) { return false; };
     bool esc_abort = false;    // the user answered Yes to stopping
+    // Takes the bytes of a picture extracted from the document, to be
+    // written to a work file and loaded as the document's picture.
+    std::function<void(std::string_view)> saveEmbeddedImage = [](std::string_view) {};
 
     int out_pos() const { return static_cast<int>(out.pos); }
 };

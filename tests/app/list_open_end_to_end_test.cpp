@@ -36,6 +36,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -292,6 +294,26 @@ TEST_F(ListEndToEnd, AnHtmlAnXmlAndAnRtfUnderTheCursorShowTheirText) {
         EXPECT_NE(pane.find(f.text), std::string::npos) << pane;
         EXPECT_EQ(pane.find(f.markup), std::string::npos) << pane;
     }
+    app.ExitInstance();
+}
+
+// A PowerPoint 97 presentation (LibreOffice's, from Japanese slides) goes
+// through the compound-file step and the slide layout: the pane shows its
+// pages, not the file's bytes.
+TEST_F(ListEndToEnd, APresentationUnderTheCursorShowsItsSlidesAsPages) {
+    ::mkdir((home / "talks").c_str(), 0755);
+    std::ifstream in(std::string(DUOPAN_TEST_DATA) + "/convert/word/slides.ppt", std::ios::binary);
+    test::writeHostFile(home / "talks/slides.ppt", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    frame.ListPane(1)->model().EnterFolder("C:\\talks", 1);
+    cursorTo(frame, "slides.ppt");
+    const std::string pane = frame.TextPane()->control().GetWindowText();
+    for (const char* shown : {"page  1", "新製品のご案内", "page  2", "KS-01", "page  3", "[Image1]PNG"})
+        EXPECT_NE(pane.find(platform::utf8ToSjis(shown)), std::string::npos) << shown << "\n" << platform::sjisToUtf8(pane);
+    EXPECT_EQ(pane.find("\xD0\xCF\x11"), std::string::npos) << "not the compound file's bytes";
     app.ExitInstance();
 }
 

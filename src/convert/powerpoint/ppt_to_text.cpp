@@ -2,6 +2,7 @@
 
 #include "convert/powerpoint/older_roads.h"
 #include "convert/powerpoint/page_layout.h"
+#include "convert/powerpoint/picture_request.h"
 #include "convert/powerpoint/presentation_walk.h"
 #include "convert/powerpoint/slot_buffer.h"
 
@@ -35,6 +36,7 @@ void convertPowerPointFile(Conversion& c) {
     if (const std::optional<std::size_t> block = documentBlock(c)) {
         SlotBuffer slots(c.cells);
         const WalkResult walk = walkPresentation(c, *block + 8, slots);
+        if (!handRequestedPicture(c)) return;
         layoutPresentation(c, slots, walk.slideNumberWritten);
         return;
     }

@@ -5,7 +5,8 @@
 // - a 512-byte block beginning with the document container (0F 00 E8 03):
 //   the record walk collects slides, notes, texts, anchors and picture
 //   labels into the slot buffer (the cell store's planes) and registers the
-//   picture store's entries in c.pictures; the page layout then writes
+//   picture store's entries in c.pictures (picture 100, when asked for,
+//   is handed out here: picture_request.h); the page layout then writes
 //   page after page on a character canvas;
 // - a stream beginning 03 00 00 00: the older format's texts, a rule at
 //   each slide;
