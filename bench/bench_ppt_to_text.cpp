@@ -118,7 +118,7 @@ int main() {
         const int slides = kBaseSlides * scale;
         const std::string base = work + "/slides" + std::to_string(slides);
         std::ofstream(base + ".fodp", std::ios::binary) << presentation(slides, lines);
-        bench::runProcess(soffice(work, "ppt", base + ".fodp"));
+        bench::runProcess(soffice(work, "ppt:MS PowerPoint 97", base + ".fodp"));
         const std::string ppt = base + ".ppt";
         if (!std::filesystem::exists(ppt)) {
             std::printf("LibreOffice made no %s: skipped\n", ppt.c_str());

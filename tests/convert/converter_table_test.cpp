@@ -40,11 +40,11 @@ TEST(ConverterTable, OnlyTheConvertedKindsHaveARowAndTheCsvRtfAndMarkupPassesAre
     EXPECT_EQ(converterRowFor(kKindCsv)->run, &convertCsv);
     ASSERT_NE(converterRowFor(kKindRichText), nullptr);
     EXPECT_NE(converterRowFor(kKindRichText)->run, nullptr);
-    for (const int kind : {kKindHtml, kKindXml}) {
+    for (const int kind : {kKindHtml, kKindXml, kKindPowerPoint}) {
         ASSERT_NE(converterRowFor(kind), nullptr) << kind;
         EXPECT_NE(converterRowFor(kind)->run, nullptr) << kind;
     }
-    for (const int kind : std::initializer_list<int>{kKindPowerPoint, kKindWord, kKindExcel, kKindPdf,
+    for (const int kind : std::initializer_list<int>{kKindWord, kKindExcel, kKindPdf,
                                                      kKindMail, kKindXlsx, kKindRichTextWord, kKindMidi,
                                                      kKindAudioSummary, kMediaInfoKindsLast}) {
         ASSERT_NE(converterRowFor(kind), nullptr) << kind;
