@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace convert::powerpoint {
 
@@ -52,7 +54,9 @@ private:
     void put(std::uint8_t b);
     void lineEnd();
     void setBox(const Box& box);
-    // Step 9's title and body boxes of page p.
+    // The boxes of page p's title and body: the slide's first two empty
+    // placeholder shapes (anchors with no text after them), the upper one
+    // for the title; a default box where the slide has fewer.
     std::pair<Box, Box> titleAndBody(int p) const;
     void writePage();
 
