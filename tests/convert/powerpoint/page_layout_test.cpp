@@ -137,6 +137,19 @@ TEST_F(PageLayout, AnEarlierSectionsDrawingShowsOnlyWhileTheLaterOneHoldsNoText)
     }
 }
 
+// More slides than the slide list has entries: the last slide takes the
+// last page and the others move up one, so the first slide's page goes.
+TEST_F(PageLayout, ASlideBeyondTheSlideListMovesThePagesUpAndDropsTheFirst) {
+    const std::string box = boxAnchor(10, 2, 60, 4);
+    const std::vector<std::string> got =
+        lines(convert(documentWithSlides(2) + slidesAfterMaster({box + textBytes("one"), box + textBytes("two"), box + textBytes("three")}) +
+                      userEdit()));
+    ASSERT_EQ(got.size(), 1 + 27 + 1 + 27 + 1u);
+    EXPECT_EQ(placeOf(got, "two").first, 2);
+    EXPECT_EQ(placeOf(got, "three").first, 28 + 2);
+    EXPECT_EQ(placeOf(got, "one").first, -1);
+}
+
 TEST_F(PageLayout, ATableOfChildAnchorsKeepsItsColumns) {
     const std::string cells = container(0xF003, {clientAnchor(250 * 4, 60 * 7, 60 * 83, 250 * 9),
                                                  childAnchor(60 * 7, 250 * 4, 60 * 32, 250 * 6), textChars("品番"),
