@@ -4,6 +4,7 @@
 #include "convert/html/html_to_text.h"
 #include "convert/mail/mail_to_text.h"
 #include "convert/pdf/pdf_to_text.h"
+#include "convert/powerpoint/ppt_to_text.h"
 #include "convert/rtf/rtf_to_text.h"
 #include "convert/word/word_to_text.h"
 
@@ -21,7 +22,7 @@ constexpr ConverterRow kConverters[] = {
     {kKindMail, kKindMail, mail::convertMailMessage},
     {kKindMidi, kMediaInfoKindsLast, nullptr},
     {kKindCsv, kKindCsv, convertCsv},
-    {kKindPowerPoint, kKindPowerPoint, nullptr},
+    {kKindPowerPoint, kKindPowerPoint, powerpoint::convertPowerPointFile},
     {kKindWord, kKindWord, word::convertWord},
     {kKindRichTextWord, kKindRichTextWord, word::convertWord},
     {kKindExcel, kKindExcel, nullptr},

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <vector>
 #include <iterator>
 
 #include <unistd.h>
@@ -297,22 +298,34 @@ TEST_F(ListEndToEnd, AnHtmlAnXmlAndAnRtfUnderTheCursorShowTheirText) {
     app.ExitInstance();
 }
 
-// A Word 97 document goes through the compound-file step and the Word
-// converter: the list cursor on it shows its paragraphs and its table.
-TEST_F(ListEndToEnd, AWordDocumentUnderTheCursorShowsItsText) {
+// A Word 97 document and a PowerPoint 97 presentation (LibreOffice's, from
+// Japanese text) go through the compound-file step and their converters:
+// the list cursor on each shows its paragraphs, table, slide pages and
+// picture label, not the file's bytes.
+TEST_F(ListEndToEnd, AWordDocumentAndAPresentationUnderTheCursorShowTheirText) {
     ::mkdir((home / "docs").c_str(), 0755);
-    std::ifstream doc(std::string(DUOPAN_TEST_DATA) + "/convert/word/report.doc", std::ios::binary);
-    test::writeHostFile(home / "docs/report.doc", std::string(std::istreambuf_iterator<char>(doc), {}));
+    for (const char* name : {"report.doc", "slides.ppt"}) {
+        std::ifstream in(std::string(DUOPAN_TEST_DATA) + "/convert/word/" + name, std::ios::binary);
+        test::writeHostFile(home / (std::string("docs/") + name), std::string(std::istreambuf_iterator<char>(in), {}));
+    }
     CPkdApp app({}, "");
     ASSERT_TRUE(app.InitInstance());
     CMainFrame& frame = *app.frame();
     frame.ActivateListPane(0, 0);
     frame.ListPane(1)->model().EnterFolder("C:\\docs", 1);
-    cursorTo(frame, "report.doc");
-    const std::string pane = frame.TextPane()->control().GetWindowText();
-    for (const char* words : {"調査報告書", "駅前線", "1,250人", "以上。"})
-        EXPECT_NE(pane.find(platform::utf8ToSjis(words)), std::string::npos) << words << "\n" << platform::sjisToUtf8(pane);
-    EXPECT_EQ(pane.find("WordDocument"), std::string::npos);
+    const struct {
+        const char* name;
+        std::vector<const char*> shown;
+    } files[] = {{"report.doc", {"調査報告書", "駅前線", "1,250人", "以上。"}},
+                 {"slides.ppt", {"page  1", "新製品のご案内", "page  2", "KS-01", "page  3", "[Image1]PNG"}}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        cursorTo(frame, f.name);
+        const std::string pane = frame.TextPane()->control().GetWindowText();
+        for (const char* shown : f.shown)
+            EXPECT_NE(pane.find(platform::utf8ToSjis(shown)), std::string::npos) << shown << "\n" << platform::sjisToUtf8(pane);
+        EXPECT_EQ(pane.find("\xD0\xCF\x11"), std::string::npos) << "not the compound file's bytes";
+    }
     app.ExitInstance();
 }
 

@@ -40,11 +40,11 @@ TEST(ConverterTable, OnlyTheKindsWithAConverterHaveARowAndTheBuiltOnesRun) {
     EXPECT_EQ(converterRowFor(kKindCsv)->run, &convertCsv);
     ASSERT_NE(converterRowFor(kKindRichText), nullptr);
     EXPECT_NE(converterRowFor(kKindRichText)->run, nullptr);
-    for (const int kind : {kKindHtml, kKindXml, kKindMail, kKindPdf, kKindWord, kKindRichTextWord}) {
+    for (const int kind : {kKindHtml, kKindXml, kKindMail, kKindPdf, kKindWord, kKindRichTextWord, kKindPowerPoint}) {
         ASSERT_NE(converterRowFor(kind), nullptr) << kind;
         EXPECT_NE(converterRowFor(kind)->run, nullptr) << kind;
     }
-    for (const int kind : std::initializer_list<int>{kKindPowerPoint, kKindExcel,
+    for (const int kind : std::initializer_list<int>{kKindExcel,
                                                      kKindXlsx, kKindMidi,
                                                      kKindAudioSummary, kMediaInfoKindsLast}) {
         ASSERT_NE(converterRowFor(kind), nullptr) << kind;
