@@ -3,6 +3,8 @@
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
+#include <cstdio>
+
 namespace convert {
 
 void appendText(codecs::text::TextSink& out, std::string_view text) {
@@ -10,6 +12,12 @@ void appendText(codecs::text::TextSink& out, std::string_view text) {
     for (const char c : text)
         if (!out.put(c)) break;
     out.buf[out.pos] = 0;
+}
+
+std::string memoryText(int site) {
+    char code[8];
+    std::snprintf(code, sizeof code, " %03d", site);
+    return res::LoadString(res::kStrMemory) + code;
 }
 
 std::string fileTooLargeText(int limit) {

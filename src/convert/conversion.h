@@ -11,6 +11,7 @@
 #include "convert/file_kind.h"
 #include "convert/sheet/cell_store.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,6 +35,9 @@ struct ConversionSettings {
     int txtsiz = 5;          // the text size index; below 5 a table cell line is wider
     bool ascii_fixed = false; // arrows and quotes of entities stay ASCII
     int n_tbl = 9000;        // grid positions of the table writers
+    int n_char = 157;        // characters per cell-store slot (cut to 510)
+    int r_tbl = 1600;        // layout positions of one table row
+    int col_width = 0;       // sheet column widths: 0 the file's, 1 automatic, 2 maximum; 10-13 the cell export form
 };
 
 struct Conversion {
@@ -55,11 +59,22 @@ struct Conversion {
     int text_cut = 0;          // the text does not hold the whole file
 
     CellStore cells;           // the working tables, allocated before the dispatch
+    // The bytes the working tables may take together; beyond it their
+    // allocation fails as when memory runs out.
+    std::size_t tableMemoryLimit = SIZE_MAX;
     PictureRegistry pictures;  // pictures of an Office document by number
 
     codecs::text::TextSink out{nullptr, 0, 0};  // the conversion buffer from out_pos on
     // The Esc poll of long loops: true when the user chose to stop.
     std::function<bool()> escPressed = [] { return false; };
+    // The key-down poll of the sheet output: the virtual-key code of one
+    // pending key press, taken from the queue; 0 when none is pending.
+    std::function<int()> takeKey = [] { return 0; };
+    // A progress text for the status bar's message pane.
+    std::function<void(std::string_view)> showStatus = [](std::string_view) {};
+    // A question with Yes and No; true on Yes.
+    std::function<bool(std::string_view)> askYesNo = [](std::string_view) { return false; };
+    bool esc_abort = false;    // the user answered Yes to stopping
 
     int out_pos() const { return static_cast<int>(out.pos); }
 };
@@ -67,6 +82,9 @@ struct Conversion {
 // Appends `text` at the sink's position as far as it fits and keeps the
 // zero after it; the bytes that did not fit are dropped.
 void appendText(codecs::text::TextSink& out, std::string_view text);
+
+// The memory message with the three-digit code of the site that failed.
+std::string memoryText(int site);
 
 // The size-over message: "...(>%dMB)。" with the limit in megabytes, or its
 // first 24 bytes and "(>500KB)" for a limit below one megabyte.

@@ -2,6 +2,7 @@
 
 #include "convert/converter_table.h"
 #include "convert/listings.h"
+#include "convert/sheet/sheet_output.h"
 
 #include "platform/file.h"
 #include "platform/sjis.h"
@@ -33,6 +34,7 @@ constexpr int kBinaryZeros = 5;
 constexpr std::size_t kDeclarationScan = 500;
 constexpr std::int64_t kSegmentBytes = 65536;
 constexpr std::int64_t kSourceSpare = 2000;
+constexpr int kMaxSlotChars = 510;
 
 // The bytes of `s` from `pos` on, at most n; none past its end.
 std::string_view bytesAt(std::string_view s, std::size_t pos, std::size_t n) { return pos < s.size() ? s.substr(pos, n) : std::string_view(); }
@@ -60,6 +62,7 @@ private:
     std::optional<Listing> sniff();
     void copyPlainKinds();
     void copyPlainText();
+    bool allocateTables();
     bool isSourceStep() const;
     void sourceStep();
     // false: the kind needs a step that is not built.
@@ -211,6 +214,17 @@ void Entry::copyPlainText() {
     if (m_c.binary && m_c.out_pos() == kBinaryLimit) appendText(m_c.out, res::LoadStr(res::kStrDataOmitted));
 }
 
+// The working tables; a failure appends the memory message with the
+// table's site code.
+bool Entry::allocateTables() {
+    const ConversionSettings& s = m_c.settings;
+    const TableSizes sizes = workingTableSizes(m_c.doc_kind, s.n_tbl, s.n_char, s.r_tbl);
+    const TableFailure failure = allocateCellStore(m_c.cells, sizes, s.n_char, s.r_tbl, m_c.tableMemoryLimit);
+    if (failure == TableFailure::None) return true;
+    appendText(m_c.out, memoryText(static_cast<int>(failure)));
+    return false;
+}
+
 bool Entry::isSourceStep() const {
     const int src = m_c.settings.src_view;
     const int kind = m_c.kind;
@@ -269,6 +283,7 @@ int Entry::convertByKind() {
         if (m_c.kind <= kKindRichText || m_c.kind == kKindHtml) m_c.out.pos = 0;
     }
     if (row) row->run(m_c);
+    if (m_c.kind == kKindExcel || m_c.kind == kKindXlsx) sheet::writeSheetOutput(m_c);
     return finish();
 }
 
@@ -288,6 +303,7 @@ int Entry::finish() {
 
 int Entry::release() {
     m_c.read_stop = 0;
+    releaseCellStore(m_c.cells);
     m_c.in_buf.clear();
     m_c.in_buf.shrink_to_fit();
     if (m_c.doc_kind == kKindCsv && m_c.read_size < m_c.out_pos()) m_c.read_size = m_c.out_pos();
@@ -299,6 +315,9 @@ int Entry::run() {
     m_c.read_pos = 0;
     m_c.readLimit = 0;
     m_c.data_cut = m_c.binary = false;
+    m_c.cells.sheet_names = {};
+    m_c.pictures = {};
+    m_c.settings.n_char = std::min(m_c.settings.n_char, kMaxSlotChars);
     m_c.out.pos = 0;
     if (m_c.out.cap == 0) return 0;
     m_c.out.buf[0] = 0;
@@ -334,6 +353,7 @@ int Entry::run() {
         writeListing(m_c, m_file, *listing);
         return release();
     }
+    if (!allocateTables()) return release();
     if (isSourceStep()) {
         sourceStep();
         return release();

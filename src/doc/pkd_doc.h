@@ -15,6 +15,7 @@
 #include "codecs/archive/extract_target.h"
 #include "codecs/cipher/cipher_codec.h"
 #include "convert/char_convert.h"
+#include "convert/sheet/cell_store.h"
 #include "doc/cipher_key_prompt.h"
 #include "doc/doc_services.h"
 #include "doc/doc_view.h"
@@ -755,6 +756,9 @@ public:
     int read_size = 0;
     int read_aux = 0;
     int out_pos = 0;
+    // The sheets' column widths, which the workbook readers and the sheet
+    // output keep from one conversion to the next.
+    std::unique_ptr<convert::ColumnWidths> col_widths = std::make_unique<convert::ColumnWidths>();
     unsigned char mb_buf[kMbBufSize] = {};
 
     // Document image

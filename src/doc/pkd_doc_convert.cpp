@@ -1,18 +1,27 @@
 // The document's conversion entry: fills a conversion with the document's
 // limits and switches over aux_buf, runs it and takes back what the open
 // dispatcher reads afterwards (the text's length, the read sizes, the
-// cut flag, the source view's segment and a re-typed kind).
+// cut flag, the source view's segment and a re-typed kind). The sheet
+// output polls the keys, shows its progress and asks whether to stop
+// through the document's user-interface services.
 #include "doc/pkd_doc_open_call.h"
 
 #include "convert/conversion_entry.h"
 #include "doc/list_layout.h"
 #include "platform/frame_window.h"
+#include "platform/message_box.h"
+#include "platform/status_pane.h"
+#include "platform/ui_services.h"
 
 int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     convert::Conversion c;
     c.settings = {indata,   outdata,   head_only != 0, no_display != 0, doc::showsListsOnly(list_split),
                   src_view, text_form, rtf_view,       vrule != 0, shift_down == 1, html_mode,
                   txtsiz,   ascii_fixed != 0, n_tbl};
+    c.settings.n_char = n_char;
+    c.settings.r_tbl = r_tbl;
+    c.settings.col_width = col_width;
+    c.cells.col_widths = col_widths.get();
     c.forceHtml = forceHtml == 1;
     c.read_seg = read_seg;
     c.kind = FileTypeOfName(path);
@@ -23,11 +32,20 @@ int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     c.text_cut = text_cut;
     c.out = {aux_buf.data(), aux_buf.size(), 0};
     if (g_frame) c.escPressed = [] { return g_frame->CheckEscAbort() != 0; };
+    if (platform::UiServices* services = ui) {
+        c.takeKey = [services] { return services->takePendingKey(); };
+        c.showStatus = [services](std::string_view text) { services->setStatusText(platform::kPaneMessage, text); };
+        c.askYesNo = [services](std::string_view question) {
+            return services->messageBox(question, "", platform::MB_YESNO) == platform::IDYES;
+        };
+    }
     out_pos = convert::convertFile(c, path);
     read_size = c.read_size;
     read_aux = c.read_aux;
     text_cut = c.text_cut;
     read_seg = c.read_seg;
     doc_kind = c.doc_kind;
+    n_char = c.settings.n_char;
+    if (c.esc_abort) esc_abort = 1;
     return out_pos;
 }

@@ -1,0 +1,159 @@
+#include "convert/sheet/row_layout.h"
+
+#include "convert/char_convert.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace convert::sheet {
+
+namespace {
+
+constexpr std::uint8_t kLineBreak = 0x0B;
+constexpr int kGridSpare = 10;
+constexpr int kNarrowWidth = 2;
+constexpr int kNarrowLines = 10;
+// The two planes after the characters: how many positions a place holds,
+// and its marks.
+constexpr int kBookPlanes = 2;
+constexpr std::uint8_t kJoined = 1;  // the text goes on into the next column
+constexpr std::uint8_t kNumber = 2;  // right-aligned
+
+bool keepsToItsColumn(std::uint8_t byte) { return byte >= 0x1C && byte <= 0x1F; }
+
+}  // namespace
+
+RowLayout::RowLayout(CellStore& store, char separator, codecs::text::TextSink& out, int limit)
+    : m_store(store), m_separator(separator), m_out(out), m_limit(limit), m_planes(std::max(store.gridCount - kBookPlanes, 0)) {}
+
+void RowLayout::setColumns(int columns) {
+    m_columns = std::max(columns, 1);
+    m_maxLines = std::max((m_store.gridSize - kGridSpare) / m_columns, 0);
+    const ColumnWidths& widths = *m_store.col_widths;
+    for (int c = 0; c < kWidthBytes; ++c) m_widths[static_cast<std::size_t>(c)] = std::min<int>(widths[0][c], m_planes);
+    // The grid is read by place numbers of the new column count.
+    m_dirty = m_maxLines;
+}
+
+int RowLayout::filled(int line, int col) const {
+    return line < m_maxLines ? m_store.layout_grid(m_planes)[placeOf(line, col)] : 0;
+}
+
+void RowLayout::clearLines(int lines) {
+    const std::size_t places = static_cast<std::size_t>(std::min(lines, m_maxLines)) * m_columns;
+    if (places == 0) return;
+    std::memset(m_store.layout_grid(m_planes), 0, places);
+    std::memset(m_store.layout_grid(m_planes + 1), 0, places);
+}
+
+// The cells of the layout columns; returns how many the row has.
+int RowLayout::splitCells(const std::uint8_t* row, int length) {
+    int cells = 0;
+    int begin = 0;
+    for (int i = 0; i <= length && cells < m_columns; ++i) {
+        if (i < length && row[i] != kCellEnd) continue;
+        m_cells[static_cast<std::size_t>(cells++)] = {begin, i};
+        begin = i + 1;
+    }
+    return cells;
+}
+
+// The last column a text of column `col` may go on into: up to the next
+// filled cell, or the last layout column when none follows.
+int RowLayout::runEnd(int col, int cells) const {
+    for (int next = col + 1; next < cells; ++next) {
+        const Span& span = m_cells[static_cast<std::size_t>(next)];
+        if (span.end > span.begin) return next - 1;
+    }
+    return m_columns - 1;
+}
+
+void RowLayout::put(int line, int col, std::uint8_t byte) {
+    const std::size_t place = placeOf(line, col);
+    std::uint8_t& count = m_store.layout_grid(m_planes)[place];
+    m_store.layout_grid(count)[place] = byte;
+    ++count;
+}
+
+void RowLayout::placeCell(int col, const std::uint8_t* text, int length, bool number, int last) {
+    const int lines = width(col) <= kNarrowWidth ? std::min(kNarrowLines, m_maxLines) : m_maxLines;
+    bool joinable = !number;
+    int line = 0;
+    int at = col;
+    for (int i = 0; i < length;) {
+        std::uint8_t byte = text[i];
+        if (byte == kLineBreak) {
+            if (i + 1 < length) {
+                ++line;
+                at = col;
+                ++i;
+                continue;
+            }
+            byte = ' ';
+        }
+        if (keepsToItsColumn(byte)) joinable = false;
+        const int size = IsSjisLeadByte(byte) && i + 1 < length ? 2 : 1;
+        while (line < lines && filled(line, at) + size > width(at)) {
+            if (joinable && at < last) {
+                m_store.layout_grid(m_planes + 1)[placeOf(line, at)] |= kJoined;
+                ++at;
+            } else {
+                ++line;
+                at = col;
+            }
+        }
+        if (line >= lines) return;
+        put(line, at, byte);
+        if (size == 2) put(line, at, text[i + 1]);
+        if (number) m_store.layout_grid(m_planes + 1)[placeOf(line, at)] |= kNumber;
+        m_used = std::max(m_used, line + 1);
+        i += size;
+    }
+}
+
+void RowLayout::writeLine(int line) {
+    int heldBack = 0;
+    for (int col = 0; col < m_columns; ++col) {
+        const int count = filled(line, col);
+        const std::uint8_t marks = line < m_maxLines ? m_store.layout_grid(m_planes + 1)[placeOf(line, col)] : 0;
+        const int blanks = width(col) - count;
+        if (marks & kNumber)
+            for (int i = 0; i < blanks; ++i) m_out.put(' ');
+        for (int k = 0; k < count; ++k) m_out.put(static_cast<char>(m_store.layout_grid(k)[placeOf(line, col)]));
+        if (marks & kJoined) {
+            heldBack += blanks + 1;
+            continue;
+        }
+        if (!(marks & kNumber))
+            for (int i = 0; i < blanks; ++i) m_out.put(' ');
+        for (; heldBack > 0; --heldBack) m_out.put(' ');
+        m_out.put(m_separator);
+    }
+    m_out.put('\r');
+    m_out.put('\n');
+    if (m_out.pos > static_cast<std::size_t>(std::max(m_limit, 0))) m_out.pos = static_cast<std::size_t>(std::max(m_limit, 0));
+    if (m_out.cap > 0) m_out.buf[m_out.pos] = 0;
+}
+
+void RowLayout::writeRow(const std::uint8_t* row, int length) {
+    clearLines(m_dirty);
+    m_used = 0;
+    const int cells = splitCells(row, length);
+    for (int col = 0; col < cells; ++col) {
+        const Span& span = m_cells[static_cast<std::size_t>(col)];
+        const std::uint8_t* text = row + span.begin;
+        int size = span.end - span.begin;
+        if (size == 0 || width(col) == 0) continue;
+        const bool number = text[0] == static_cast<std::uint8_t>(kNumberMark) && size >= 2;
+        if (number) {
+            text += 2;
+            size -= 2;
+        }
+        placeCell(col, text, size, number, number ? col : runEnd(col, cells));
+    }
+    m_dirty = m_used;
+    const int lines = std::max(m_used, 1);
+    for (int line = 0; line < lines; ++line) writeLine(line);
+}
+
+}  // namespace convert::sheet
