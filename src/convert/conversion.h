@@ -38,6 +38,8 @@ struct ConversionSettings {
     int n_char = 157;        // characters per cell-store slot (cut to 510)
     int r_tbl = 1600;        // layout positions of one table row
     int col_width = 0;       // sheet column widths: 0 the file's, 1 automatic, 2 maximum; 10-13 the cell export form
+    // The workbook decimals: 0 by the number formats, 1-5 forced to 0-4.
+    int xls_colmode = 0;
 };
 
 struct Conversion {
@@ -75,6 +77,8 @@ struct Conversion {
     // A question with Yes and No; true on Yes.
     std::function<bool(std::string_view)> askYesNo = [](std::string_view) { return false; };
     bool esc_abort = false;    // the user answered Yes to stopping
+    // The workbook reader wrote a failure text in place of the sheets.
+    bool sheetsRefused = false;
 
     int out_pos() const { return static_cast<int>(out.pos); }
 };

@@ -1,6 +1,7 @@
 #include "convert/converter_table.h"
 
 #include "convert/csv_cells.h"
+#include "convert/excel/workbook_reader.h"
 #include "convert/html/html_to_text.h"
 #include "convert/rtf/rtf_to_text.h"
 
@@ -21,7 +22,7 @@ constexpr ConverterRow kConverters[] = {
     {kKindPowerPoint, kKindPowerPoint, nullptr},
     {kKindWord, kKindWord, nullptr},
     {kKindRichTextWord, kKindRichTextWord, nullptr},
-    {kKindExcel, kKindExcel, nullptr},
+    {kKindExcel, kKindExcel, excel::convertWorkbook},
     {kKindRichText, kKindRichText, rtf::convertRtfFile},
     {kKindPdf, kKindPdf, nullptr},
     {kKindHtml, kKindHtml, html::convertHtmlFile},

@@ -1,6 +1,7 @@
 // The converter table and the plain and comma-separated roads: bytes in
 // in_buf, text out of the sink.
 #include "convert/converter_table.h"
+#include "convert/excel/workbook_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ std::string copied(const std::string& in, std::size_t cap, std::vector<char>* bu
     return converted(in, cap, [&](Conversion& c) { convert::copyPlain(c, c.in_buf); }, buffer);
 }
 
-TEST(ConverterTable, OnlyTheConvertedKindsHaveARowAndTheCsvRtfAndMarkupPassesAreBuilt) {
+TEST(ConverterTable, OnlyTheConvertedKindsHaveARowAndTheCsvRtfMarkupAndWorkbookPassesAreBuilt) {
     using namespace convert;
     for (const int kind : std::initializer_list<int>{kKindNone, kKindArchive, kKindPlainReserved, kKindProgram, kKindText,
                                                      kKindFormattedText, kKindBmp, kKindEmf, kKindTable, kKindDocx, kKindPptx,
@@ -44,7 +45,9 @@ TEST(ConverterTable, OnlyTheConvertedKindsHaveARowAndTheCsvRtfAndMarkupPassesAre
         ASSERT_NE(converterRowFor(kind), nullptr) << kind;
         EXPECT_NE(converterRowFor(kind)->run, nullptr) << kind;
     }
-    for (const int kind : std::initializer_list<int>{kKindPowerPoint, kKindWord, kKindExcel, kKindPdf,
+    ASSERT_NE(converterRowFor(kKindExcel), nullptr);
+    EXPECT_EQ(converterRowFor(kKindExcel)->run, &excel::convertWorkbook);
+    for (const int kind : std::initializer_list<int>{kKindPowerPoint, kKindWord, kKindPdf,
                                                      kKindMail, kKindXlsx, kKindRichTextWord, kKindMidi,
                                                      kKindAudioSummary, kMediaInfoKindsLast}) {
         ASSERT_NE(converterRowFor(kind), nullptr) << kind;
