@@ -8,6 +8,7 @@
 // without the document.
 
 #include "codecs/text/text_sink.h"
+#include "convert/compound/compound_file.h"
 #include "convert/file_kind.h"
 #include "convert/sheet/cell_store.h"
 
@@ -65,6 +66,7 @@ struct Conversion {
     // allocation fails as when memory runs out.
     std::size_t tableMemoryLimit = SIZE_MAX;
     PictureRegistry pictures;  // pictures of an Office document by number
+    compound::CompoundFile cfb; // a compound file's sector table and the cursor over it
 
     codecs::text::TextSink out{nullptr, 0, 0};  // the conversion buffer from out_pos on
     // The Esc poll of long loops: true when the user chose to stop.

@@ -1,5 +1,6 @@
 #include "convert/conversion_entry.h"
 
+#include "convert/compound/compound_reader.h"
 #include "convert/converter_table.h"
 #include "convert/listings.h"
 #include "convert/sheet/sheet_output.h"
@@ -67,6 +68,7 @@ private:
     void sourceStep();
     // false: the kind needs a step that is not built.
     bool refineBySignature();
+    std::size_t readAt(std::int64_t pos, char* dst, std::size_t n);
     int convertByKind();
     int finish();
     int release();
@@ -268,6 +270,11 @@ bool Entry::refineBySignature() {
     return true;
 }
 
+// The compound-file reader's reads of the open file.
+std::size_t Entry::readAt(std::int64_t pos, char* dst, std::size_t n) {
+    return m_file.seek(pos, SEEK_SET) == pos ? m_file.read(dst, n) : 0;
+}
+
 // The converter of the kind; the plain kinds pass with the copy's text.
 int Entry::convertByKind() {
     const ConverterRow* row = converterRowFor(m_c.kind);
@@ -279,8 +286,10 @@ int Entry::convertByKind() {
     if (m_length > m_c.readLimit) {
         m_c.data_cut = true;
         m_c.read_size = static_cast<int>(m_c.readLimit);
-        if (m_c.kind <= kKindRichText || m_c.kind == kKindHtml) m_c.out.pos = 0;
     }
+    // These converters write from the start: the plain copy of a file that
+    // the compound-file step re-typed goes.
+    if (m_c.kind <= kKindRichText || m_c.kind == kKindHtml) m_c.out.pos = 0;
     if (row) row->run(m_c);
     if ((m_c.kind == kKindExcel || m_c.kind == kKindXlsx) && !m_c.sheetsRefused) sheet::writeSheetOutput(m_c);
     return finish();
@@ -357,7 +366,10 @@ int Entry::run() {
         sourceStep();
         return release();
     }
+    m_c.cfb.sector_count = m_c.read_size / compound::kSectorBytes;
     if (!refineBySignature()) return unsupported();
+    const compound::FileReader readFile = [this](std::int64_t pos, char* dst, std::size_t n) { return readAt(pos, dst, n); };
+    if (isCompoundFile(m_head) && !compound::readCompoundFile(m_c, readFile, m_length)) return release();
     m_file = platform::File();
     return convertByKind();
 }

@@ -62,7 +62,6 @@ inline constexpr int kTextBufInitial = 90000;
 inline constexpr int kTableRows = 2000;
 inline constexpr int kTableCols = 100;
 inline constexpr int kCompareEntries = 9000;
-inline constexpr int kSectorEntries = 81920;
 // mb_buf: a converted character, or the folder the LZH extraction wrote
 // its last file into (its path as the archive gives it, cut to fit).
 inline constexpr std::size_t kMbBufSize = 1024;
@@ -751,8 +750,6 @@ public:
 
     // Converter input
     std::vector<char> in_buf;                   // the file input buffer
-    std::vector<int> sector_tbl = std::vector<int>(kSectorEntries, 0);
-    int sector_pos = 0;
     int read_size = 0;
     int read_aux = 0;
     int out_pos = 0;

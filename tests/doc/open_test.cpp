@@ -297,7 +297,7 @@ TEST_F(OpenTest, PagesAndSheetPartsShowAsTextWithTheirTablesInColumns) {
 }
 
 TEST_F(OpenTest, KindsWithoutAConverterSayTheFormatIsNotSupported) {
-    ASSERT_EQ(doc.OpenFileByType(makeFile("a.doc", "\xD0\xCF\x11\xE0" + std::string(3000, 'w')), 0), 1);
+    ASSERT_EQ(doc.OpenFileByType(makeFile("a.pdf", "%PDF-1.4 body"), 0), 1);
     EXPECT_EQ(text(), res::LoadString(res::kStrUnsupportedFormat) + "\r\n");
 }
 
