@@ -310,19 +310,16 @@ void NumberFormats::preset() {
     date_1904 = false;
 }
 
-void classifyFormat(NumberFormats& formats, const std::uint8_t* data, int length) {
-    if (length < 5) return;
-    const int index = data[0] | data[1] << 8;
-    const unsigned option = data[4];
+void classifyFormat(NumberFormats& formats, int index, unsigned option, const std::uint8_t* text, int length) {
     unsigned previous = 0;
     int digits = 0;
     int decimals = kUnset;
     enum { kNone, kYear, kPercent } mark = kNone;
     bool daySeen = false, monthSeen = false, grouping = false, yen = false;
-    for (int i = 5; i < length; ++i) {
-        const unsigned ch = data[i];
+    for (int i = 0; i < length; ++i) {
+        const unsigned ch = text[i];
         if (previous == '#' && ch == ',' && digits == 0) grouping = true;
-        if (previous == '"' && ch == '\\' && i == 6) yen = true;
+        if (previous == '"' && ch == '\\' && i == 1) yen = true;
         if (digits != kClosed) {
             if (ch == '0') {
                 if (digits == 0) digits = 1;
@@ -341,7 +338,7 @@ void classifyFormat(NumberFormats& formats, const std::uint8_t* data, int length
         if (ch != 0) previous = ch;
     }
     if (digits != kClosed) decimals = decimalsOf(digits, decimals);
-    if (index >= kFormatEntries) return;
+    if (index < 0 || index >= kFormatEntries) return;
     int cls = kClassPlain;
     if ((monthSeen && mark == kYear) || daySeen) cls = kClassDate;
     else if (mark == kPercent && option == 0) cls = kClassPercent;

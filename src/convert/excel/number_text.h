@@ -42,9 +42,10 @@ struct NumberFormats {
     void preset();
 };
 
-// Classifies the format of a FORMAT record from its data: index at 0, option
-// byte at 4, text from 5 to the end.
-void classifyFormat(NumberFormats& formats, const std::uint8_t* data, int length);
+// Classifies the format `index` of a FORMAT record by its text of `length`
+// bytes; `option` is the text's option byte (1 UTF-16, whose zero high
+// bytes the scan meets as they stand).
+void classifyFormat(NumberFormats& formats, int index, unsigned option, const std::uint8_t* text, int length);
 
 // The settings that change the texts: col_width 10 and above is the cell
 // export (no grouping, general precision); xls_colmode 1 to 5 forces 0 to 4

@@ -46,6 +46,7 @@ private:
     // Returns the text's cell code.
     int numberCell(int row, int col, int xf, const std::uint8_t* value, bool rk, bool formula);
     void phonetic();
+    void format(int data, int length);
     void colInfo(int data);
     void addressError(unsigned type, int data, int length);
     void addCell(int row, int col, int slot);
@@ -152,7 +153,7 @@ bool Walk::record(unsigned type, int data, int length) {
         return true;
     case kFormat:
         if (length <= 4) return false;
-        classifyFormat(m_formats, bytes(data), length);
+        format(data, length);
         return true;
     case kDateMode:
         if (length != 2) return false;
@@ -339,6 +340,14 @@ void Walk::phonetic() {
     }
 }
 
+// BIFF8 formats carry an option byte at 4 and the text from 5; the older
+// ones a one-byte length at 2 and the 8-bit text from 3.
+void Walk::format(int data, int length) {
+    const int index = static_cast<int>(u16At(m_c, data));
+    if (m_format == kFormatBiff5) classifyFormat(m_formats, index, 0, bytes(data + 3), std::min(static_cast<int>(byteAt(m_c, data + 2)), length - 3));
+    else classifyFormat(m_formats, index, byteAt(m_c, data + 4), bytes(data + 5), length - 5);
+}
+
 void Walk::colInfo(int data) {
     if (m_s.sheet_count >= kWidthRowsUsed) return;
     const int first = static_cast<int>(u16At(m_c, data));
@@ -396,7 +405,7 @@ bool isBareWorkbookHead(const std::string& in) {
 }  // namespace
 
 int workbookStreamStart(Conversion& c) {
-    if (!c.cells.cell_row.empty() && c.cells.cell_row[0] > 0) return c.cells.cell_row[0];
+    if (c.cfb.fatCopied) return c.cells.cell_row.empty() || c.cells.cell_row[compound::kMainStream] <= 0 ? -1 : c.cells.cell_row[compound::kMainStream];
     return isBareWorkbookHead(c.in_buf) ? 0 : -1;
 }
 

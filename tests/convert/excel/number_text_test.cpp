@@ -46,14 +46,9 @@ Value rkInteger(int n, bool hundredths = false) {
     return v;
 }
 
-std::string formatRecord(int index, const std::string& text, int option = 0) {
-    std::string data;
-    data += static_cast<char>(index & 0xFF);
-    data += static_cast<char>(index >> 8);
-    data += static_cast<char>(text.size() & 0xFF);
-    data += static_cast<char>(text.size() >> 8);
-    data += static_cast<char>(option);
-    return data + text;
+void classify(NumberFormats& formats, int index, const std::string& text, int option = 0) {
+    classifyFormat(formats, index, static_cast<unsigned>(option), reinterpret_cast<const std::uint8_t*>(text.data()),
+                   static_cast<int>(text.size()));
 }
 
 struct NumberCase {
@@ -71,8 +66,7 @@ class NumberCases : public ::testing::TestWithParam<NumberCase> {};
 TEST_P(NumberCases, ShowTheirText) {
     const NumberCase& k = GetParam();
     NumberFormats formats;
-    const std::string yen = formatRecord(164, "\"\\\"#,##0");
-    classifyFormat(formats, reinterpret_cast<const std::uint8_t*>(yen.data()), static_cast<int>(yen.size()));
+    classify(formats, 164, "\"\\\"#,##0");
     if (k.format >= 0) formats.xf_format[kXf] = k.format;
     formats.date_1904 = k.date1904;
     const NumberText out = numberCellText(formats, NumberView{0, k.colmode}, false, kXf, k.value.bytes, k.value.rk);
@@ -169,8 +163,7 @@ class FormatCases : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(FormatCases, AreClassifiedByTheirText) {
     const FormatCase& k = GetParam();
     NumberFormats formats;
-    const std::string data = formatRecord(170, k.text, k.option);
-    classifyFormat(formats, reinterpret_cast<const std::uint8_t*>(data.data()), static_cast<int>(data.size()));
+    classify(formats, 170, k.text, k.option);
     EXPECT_EQ(formats.format_class[170], k.cls);
     EXPECT_EQ(formats.format_decimals[170], k.decimals);
 }

@@ -181,3 +181,20 @@ TEST_F(WorkbookReader, CellsBeyondTheCapacityAreCountedNotKept) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace test;
+
+class OlderFormats : public WorkbookStore {};
+
+// BIFF5 FORMAT records have a one-byte length and no option byte.
+TEST_F(OlderFormats, ABiff5FormatRecordIsClassifiedByItsOwnLayout) {
+    const std::string percent = record(0x041E, le16(167) + std::string(1, 4) + "0.0%");
+    std::string xfs;
+    for (int i = 0; i < 17; ++i) xfs += record(0x00E0, le16(0) + le16(i == 16 ? 167 : 0) + std::string(12, '\0'));
+    ASSERT_TRUE(read(bof5() + percent + xfs + number(0, 0, 0.125) + eof()));
+    EXPECT_EQ(cellText(0), " 12.50%");
+}
+
+}  // namespace
