@@ -21,6 +21,7 @@ int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     c.settings.n_char = n_char;
     c.settings.r_tbl = r_tbl;
     c.settings.col_width = col_width;
+    c.settings.xls_colmode = xls_colmode;
     c.cells.col_widths = col_widths.get();
     c.forceHtml = forceHtml == 1;
     c.read_seg = read_seg;

@@ -5,6 +5,7 @@
 // from LibreOffice's text, the table of differences below says what is
 // shown instead, and why.
 
+#include "biff_records.h"
 #include "convert/conversion_fixture.h"
 
 #include "platform/encoding.h"
@@ -170,6 +171,20 @@ TEST_F(WorkbookFixtures, ThePictureAndTheTextBoxShowAtTheirTopLeftCells) {
     // picture of the drawing group: an object without a known type.
     EXPECT_EQ(row[0], "[Object]");
     EXPECT_EQ(row[1], "テキストボックスの中の文章です。");
+}
+
+// A worksheet file of the BIFF4 form has no container: the entry hands it
+// to the workbook reader from its first byte.
+TEST_F(WorkbookFixtures, ABareBiff4WorksheetShowsItsCells) {
+    using namespace test;
+    const std::string generalXf = record(0x0443, std::string(12, '\0'));
+    const std::string sheet = record(0x0409, le16(0) + le16(0x10) + le16(0)) + generalXf + generalXf + label5(0, 0, "name") +
+                              number(0, 1, 2.5, 1) + label5(1, 0, "next") + number(1, 1, 1234, 1) + eof();
+    const std::vector<Table> shown = shownSheets(convertFile("sheet.xls", sheet, convert::kKindExcel));
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0].size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(shown[0][0].begin(), shown[0][0].begin() + 2), (std::vector<std::string>{"name", "2.5"}));
+    EXPECT_EQ(std::vector<std::string>(shown[0][1].begin(), shown[0][1].begin() + 2), (std::vector<std::string>{"next", "1234"}));
 }
 
 }  // namespace
