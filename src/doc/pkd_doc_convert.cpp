@@ -7,11 +7,9 @@
 #include "doc/pkd_doc_open_call.h"
 
 #include "convert/conversion_entry.h"
+#include "doc/conversion_ui.h"
 #include "doc/list_layout.h"
 #include "platform/frame_window.h"
-#include "platform/message_box.h"
-#include "platform/status_pane.h"
-#include "platform/ui_services.h"
 
 int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     convert::Conversion c;
@@ -33,13 +31,7 @@ int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     c.text_cut = text_cut;
     c.out = {aux_buf.data(), aux_buf.size(), 0};
     if (g_frame) c.escPressed = [] { return g_frame->CheckEscAbort() != 0; };
-    if (platform::UiServices* services = ui) {
-        c.takeKey = [services] { return services->takePendingKey(); };
-        c.showStatus = [services](std::string_view text) { services->setStatusText(platform::kPaneMessage, text); };
-        c.askYesNo = [services](std::string_view question) {
-            return services->messageBox(question, "", platform::MB_YESNO) == platform::IDYES;
-        };
-    }
+    doc::connectConversionUi(c, ui);
     out_pos = convert::convertFile(c, path);
     read_size = c.read_size;
     read_aux = c.read_aux;

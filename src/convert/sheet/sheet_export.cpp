@@ -2,6 +2,7 @@
 
 #include "convert/char_convert.h"
 #include "convert/sheet/cell_codes.h"
+#include "convert/sheet/output_limit.h"
 #include "convert/sheet/sheet_numbers.h"
 #include "convert/sheet/sheet_names.h"
 
@@ -23,7 +24,7 @@ public:
     void run(int count);
 
 private:
-    bool room() const { return m_c.out_pos() < m_c.settings.outdata; }
+    bool room() const { return m_c.out_pos() < outputLimit(m_c); }
     bool banners() const { return m_c.settings.col_width == kBannerMode; }
     void put(char byte) { m_out.put(byte); }
     // `count` copies of `text` while the output is below outdata.
@@ -54,7 +55,7 @@ void Exporter::sheetName(int shown, bool alwaysHyphens) {
 void Exporter::startSheet(int shown) {
     appendText(m_out, "\r\n");
     appendText(m_out, sheetBracket("!*", shown));
-    if (shown < kSheetNameCount) sheetName(shown, false);
+    if (hasNameEntry(shown)) sheetName(shown, false);
     appendText(m_out, "\r\n");
 }
 

@@ -19,6 +19,9 @@ constexpr bool startsSheet(int format, int sheet, bool xlsx) {
     return format == kNewerFormat || xlsx || (format == kOlderFormat && sheet > 1);
 }
 
+// Whether sheet `shown` has an entry in sheet_names.
+constexpr bool hasNameEntry(int shown) { return shown >= 1 && shown <= 255; }
+
 // `n` in decimal, right-aligned in `width` characters as printf's %*d.
 std::string padded(int n, int width);
 

@@ -2,6 +2,7 @@
 
 #include "convert/char_convert.h"
 #include "convert/sheet/cell_codes.h"
+#include "convert/sheet/output_limit.h"
 #include "convert/sheet/row_layout.h"
 #include "convert/sheet/sheet_names.h"
 #include "convert/sheet/sheet_numbers.h"
@@ -30,7 +31,8 @@ constexpr int kBlankLinesUpTo = 9;
 constexpr int kGapLineUpTo = 254;
 constexpr int kEndBreaks = 11;
 constexpr int kXlsxOverSheet = 257;
-constexpr std::uint8_t kKeptMarkFirst = 0x1E;
+// A text of codes 1-999 may not start with this mark either.
+constexpr std::uint8_t kShortTextMark = 0x1E;
 constexpr int kMaxTextBytes = 512;  // n_char is at most 510
 
 char separatorOf(int htmlOpt) { return htmlOpt == 1 ? '|' : htmlOpt == 2 ? '\x08' : ' '; }
@@ -51,11 +53,11 @@ class TableWriter {
 public:
     TableWriter(Conversion& c, int count)
         : m_c(c), m_store(c.cells), m_out(c.out), m_count(count), m_xlsx(c.doc_kind == kKindXlsx),
-          m_layout(c.cells, separatorOf(c.htmlOpt), c.out, c.settings.outdata) {}
+          m_layout(c.cells, separatorOf(c.htmlOpt), c.out, outputLimit(c)) {}
     void run();
 
 private:
-    int outdata() const { return m_c.settings.outdata; }
+    int outdata() const { return outputLimit(m_c); }
     void poll(int i);
     void takeCell(int i);
     void addByte(std::uint8_t byte);
@@ -112,7 +114,7 @@ void TableWriter::addTabsTo(int col) {
 // one ends in "..". A TAB inside would end the cell: it shows as a blank.
 void TableWriter::addText(int slot, int code) {
     std::uint8_t& first = m_store.cell_text(1)[slot];
-    if (first == static_cast<std::uint8_t>(kNumberMark) || (code < kLongTextBase && first == kKeptMarkFirst)) first = ' ';
+    if (first == static_cast<std::uint8_t>(kNumberMark) || (code < kLongTextBase && first == kShortTextMark)) first = ' ';
     const int bound = code < kLongTextBase ? code : code - kLongTextBase;
     const int limit = std::clamp(std::min({bound, m_store.n_char - 2, kMaxTextBytes}), 0, m_store.planeCount - 2);
     std::uint8_t text[kMaxTextBytes];
@@ -163,7 +165,7 @@ void TableWriter::setUpWidths(int shown, bool first) {
 
 void TableWriter::startSheet(int shown) {
     std::string heading = "\r\n\r\n" + sheetBracket("", shown);
-    if (shown < kSheetNameCount) heading += shownSheetName(m_store.sheet_names[static_cast<std::size_t>(shown - 1)]).text;
+    if (hasNameEntry(shown)) heading += shownSheetName(m_store.sheet_names[static_cast<std::size_t>(shown - 1)]).text;
     appendText(m_out, heading + std::string(kHeadingHyphens, '-') + "\r\n \r\n");
     m_shown = shown;
     m_row = m_col = 0;

@@ -33,11 +33,16 @@ protected:
         c.kind = c.doc_kind = convert::kKindExcel;
         c.out = {buf.data(), buf.size(), 0};
         c.cells.col_widths = &widths;
-        const convert::TableSizes sizes = convert::workingTableSizes(convert::kKindExcel, kCells, kChars, kGrid);
+        allocate(kCells);
+        for (auto& row : widths) row.fill(8);
+    }
+    // A new empty store of `n_tbl` cells.
+    void allocate(int n_tbl) {
+        c.settings.n_tbl = n_tbl;
+        const convert::TableSizes sizes = convert::workingTableSizes(convert::kKindExcel, n_tbl, kChars, kGrid);
         ASSERT_EQ(convert::allocateCellStore(c.cells, sizes, kChars, kGrid, SIZE_MAX), convert::TableFailure::None);
         c.cells.sheet_format = 16;
         c.cells.sheet_count = 1;
-        for (auto& row : widths) row.fill(8);
     }
 
     // A slot holding `bytes` under `code`, its width claim the length plus one.
@@ -68,8 +73,8 @@ protected:
         return std::string(buf.data(), c.out.pos);
     }
     // The output's lines (CR LF removed), from the first after the heading.
-    std::vector<std::string> lines() {
-        const std::string text = output();
+    std::vector<std::string> lines() { return linesOf(output()); }
+    static std::vector<std::string> linesOf(const std::string& text) {
         std::vector<std::string> result;
         std::size_t at = text.find("\r\n") + 2;
         for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) result.push_back(text.substr(at, end - at));
