@@ -9,7 +9,10 @@
 // head, and the content (past line breaks and "<!" declarations) can make
 // a file rich text, PDF or HTML whatever its name. Archives, pictures and
 // programs get a listing or a title (listings.h); the plain kinds are
-// copied as they stand for the document to decode; the other kinds go to
+// copied as they stand for the document to decode; an Office or unknown
+// name holding a compound file goes through the compound-file reader
+// first (compound/compound_reader.h), which may re-type an unknown name by
+// its streams or refuse a broken file; the other kinds go to
 // their converter (converter_table.h), and a kind whose converter is not
 // built answers "対応していないフォーマットです。". The source views copy
 // the file (text) or only place the segment the hexadecimal view reads.

@@ -130,6 +130,45 @@ TEST_F(CompoundReader, SheetNamesComeFromTheSummaryWhenItHasThem) {
     EXPECT_EQ(sheetName(0), std::string(31, 'n')) << "a name keeps its zero within 32 bytes";
 }
 
+TEST_F(CompoundReader, SheetNamesComeFromTheTailBlockWhenTheSummaryIsSmall) {
+    CompoundBuilder b(20);
+    std::string workbook(4096, '\0');
+    workbook.replace(0, 4, "\x09\x08\x10\x00", 4);
+    b.stream(1, "Workbook", {2, 3, 4, 5, 6, 7, 8, 9}, workbook);
+    b.entry(2, "\x05" "DocumentSummaryInformation", 1, 116);  // in the mini stream
+    const std::string names("\x1E\x10\x00\x00\x01\x00\x00\x00" "\x05\x00\x00\x00" "Tail\0", 17);
+    b.bytes.replace(CompoundBuilder::at(18) + 40, names.size(), names);
+    ASSERT_TRUE(read(b.bytes, convert::kKindExcel)) << text();
+    EXPECT_EQ(pos(kDocSummary), 0);
+    EXPECT_EQ(gathered(kSheetNameBlock, 512), b.bytes.substr(CompoundBuilder::at(18), 512)) << "the sector holding the vector";
+    EXPECT_EQ(sheetName(0), "Tail");
+}
+
+// Every byte of the header, the FAT and the directory of a real workbook
+// flipped or zeroed, and the file cut at every sector: the reader reads
+// it or refuses it, and never writes past its text.
+TEST_F(CompoundReader, DamagedWorkbooksAreReadOrRefused) {
+    const std::string xls = convertFixture("excel/plain97.xls");
+    const std::string refused = refusedText();
+    const auto check = [&](const std::string& data, const std::string& what) {
+        c.out.pos = 0;
+        std::fill(buf.begin(), buf.end(), 'x');
+        const bool goesOn = read(data, convert::kKindExcel);
+        EXPECT_EQ(text(), goesOn ? "" : refused) << what;
+        EXPECT_EQ(buf[c.out.pos], goesOn ? 'x' : '\0') << what;
+    };
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0; i < 512; ++i) places.insert(places.end(), {i, CompoundBuilder::at(0) + i, CompoundBuilder::at(9) + i, CompoundBuilder::at(10) + i});
+    for (const std::size_t at : places) {
+        std::string flipped = xls, zeroed = xls;
+        flipped[at] = static_cast<char>(~flipped[at]);
+        zeroed[at] = 0;
+        check(flipped, "flipped " + std::to_string(at));
+        check(zeroed, "zeroed " + std::to_string(at));
+    }
+    for (std::size_t size = 0; size < xls.size(); size += 512) check(xls.substr(0, size), "cut at " + std::to_string(size));
+}
+
 // A file whose directory names `names` from entry 1 on, each a small
 // stream of one sector.
 std::string directoryOf(const std::vector<std::string>& names) {
