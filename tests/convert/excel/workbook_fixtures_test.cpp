@@ -136,9 +136,16 @@ protected:
         c.htmlOpt = 2;            // 0x08 between the columns
         c.settings.col_width = 2; // columns as wide as their cells
     }
-    void expectSheets(const std::string& workbook, const std::vector<std::string>& sheetNames, const Differences& differences) {
-        const std::vector<Table> shown = shownSheets(convertFile(workbook, fixture(workbook), convert::kKindExcel));
+    // `headings`: the sheet names are checked in the sheets' headings too.
+    void expectSheets(const std::string& workbook, const std::vector<std::string>& sheetNames, const Differences& differences,
+                      bool headings) {
+        const std::string text = convertFile(workbook, fixture(workbook), convert::kKindExcel);
+        const std::vector<Table> shown = shownSheets(text);
         ASSERT_EQ(shown.size(), sheetNames.size());
+        for (std::size_t s = 0; headings && s < sheetNames.size(); ++s) {
+            const std::string heading = "[Sheet" + std::string(s == 0 ? " 1]" : " 2]") + sheetNames[s] + "---";
+            EXPECT_NE(platform::sjisToUtf8(text).find(heading), std::string::npos) << heading;
+        }
         for (std::size_t s = 0; s < sheetNames.size(); ++s) {
             const Table expected = csvTable(fixture(workbook.substr(0, workbook.size() - 4) + "-" + sheetNames[s] + ".csv"));
             for (std::size_t r = 0; r < expected.size(); ++r)
@@ -154,11 +161,11 @@ protected:
 };
 
 TEST_F(WorkbookFixtures, AnExcel97WorkbookShowsEveryCellOfItsTwoSheets) {
-    expectSheets("mixed97.xls", {"売上", "一覧表"}, salesDifferences(false));
+    expectSheets("mixed97.xls", {"売上", "一覧表"}, salesDifferences(false), false);
 }
 
 TEST_F(WorkbookFixtures, AnExcel95WorkbookShowsEveryCellOfItsTwoSheets) {
-    expectSheets("mixed95.xls", {"売上", "一覧表"}, salesDifferences(true));
+    expectSheets("mixed95.xls", {"売上", "一覧表"}, salesDifferences(true), true);
 }
 
 TEST_F(WorkbookFixtures, ThePictureAndTheTextBoxShowAtTheirTopLeftCells) {
