@@ -44,6 +44,8 @@ struct ConversionSettings {
     int bmpdata = 50 << 20;  // picture memory; bounds the PDF stream buffer
     int wrap = 0;            // the pane's line wrap; 1 marks the PDF source dump's lines, a mail message sets it
     int table_mode = 0;      // the table display style; 0 shows PDF stream data in hexadecimal
+    // The workbook decimals: 0 by the number formats, 1-5 forced to 0-4.
+    int xls_colmode = 0;
 };
 
 struct Conversion {
@@ -91,6 +93,8 @@ struct Conversion {
     // A question with Yes and No; true on Yes.
     std::function<bool(std::string_view)> askYesNo = [](std::string_view) { return false; };
     bool esc_abort = false;    // the user answered Yes to stopping
+    // The workbook reader wrote a failure text in place of the sheets.
+    bool sheetsRefused = false;
 
     int out_pos() const { return static_cast<int>(out.pos); }
 };

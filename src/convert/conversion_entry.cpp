@@ -260,7 +260,6 @@ bool Entry::refineBySignature() {
     if (!compound && !oldWord) {
         const bool biff34 = m_head.size() > 2 && m_head[0] == 0x09 && (m_head[1] == 0x04 || m_head[1] == 0x02) && m_head[2] == 0x06;
         if (kind == kKindWord || (kind == kKindExcel && !biff34)) kind = kKindNoOfficeSignature;
-        if (kind == kKindExcel) return false;  // a bare BIFF3/4 workbook: its reader is not built
     }
     if (m_head.starts_with("\x94\xA6\x2E")) kind = kKindWord;
     if (kind == kKindMail && !compound) {
@@ -295,7 +294,7 @@ int Entry::convertByKind() {
     // the compound-file step re-typed goes.
     if (m_c.kind <= kKindRichText || m_c.kind == kKindHtml) m_c.out.pos = 0;
     if (row) row->run(m_c);
-    if (m_c.kind == kKindExcel || m_c.kind == kKindXlsx) sheet::writeSheetOutput(m_c);
+    if ((m_c.kind == kKindExcel || m_c.kind == kKindXlsx) && !m_c.sheetsRefused) sheet::writeSheetOutput(m_c);
     return finish();
 }
 

@@ -1,6 +1,7 @@
 #include "convert/converter_table.h"
 
 #include "convert/csv_cells.h"
+#include "convert/excel/workbook_reader.h"
 #include "convert/html/html_to_text.h"
 #include "convert/mail/mail_to_text.h"
 #include "convert/pdf/pdf_to_text.h"
@@ -25,7 +26,7 @@ constexpr ConverterRow kConverters[] = {
     {kKindPowerPoint, kKindPowerPoint, powerpoint::convertPowerPointFile},
     {kKindWord, kKindWord, word::convertWord},
     {kKindRichTextWord, kKindRichTextWord, word::convertWord},
-    {kKindExcel, kKindExcel, nullptr},
+    {kKindExcel, kKindExcel, excel::convertWorkbook},
     {kKindRichText, kKindRichText, rtf::convertRtfFile},
     {kKindPdf, kKindPdf, pdf::convertPdfFile},
     {kKindHtml, kKindHtml, html::convertHtmlFile},

@@ -23,6 +23,7 @@ int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     c.settings.bmpdata = bmpdata;
     c.settings.wrap = wrap;
     c.settings.table_mode = table_mode;
+    c.settings.xls_colmode = xls_colmode;
     c.cells.col_widths = col_widths.get();
     c.forceHtml = forceHtml == 1;
     c.read_seg = read_seg;

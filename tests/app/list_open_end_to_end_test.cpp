@@ -388,3 +388,27 @@ TEST_F(ListEndToEnd, ARowHoldsTheUnderscoresOfItsName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A binary workbook goes through the workbook reader and the sheet output:
+// the list cursor on it shows each of its sheets as a table.
+TEST_F(ListEndToEnd, AWorkbookUnderTheCursorShowsItsSheets) {
+    ::mkdir((home / "books").c_str(), 0755);
+    std::ifstream in(std::string(DUOPAN_TEST_DATA) + "/convert/excel/mixed97.xls", std::ios::binary);
+    test::writeHostFile(home / "books/sales.xls", std::string(std::istreambuf_iterator<char>(in), {}));
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    frame.ListPane(1)->model().EnterFolder("C:\\books", 1);
+    cursorTo(frame, "sales.xls");
+    const std::string pane = frame.TextPane()->control().GetWindowText();
+    for (const std::string& shown : {std::string("[Sheet 1]"), std::string("[Sheet 2]"), platform::utf8ToSjis("みかん"),
+                                     std::string("114,440"), platform::utf8ToSjis("東京200番地")}) {
+        EXPECT_NE(pane.find(shown), std::string::npos) << platform::sjisToUtf8(shown);
+    }
+    app.ExitInstance();
+}
+
+}  // namespace

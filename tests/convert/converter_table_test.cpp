@@ -1,6 +1,7 @@
 // The converter table and the plain and comma-separated roads: bytes in
 // in_buf, text out of the sink.
 #include "convert/converter_table.h"
+#include "convert/excel/workbook_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,9 @@ TEST(ConverterTable, OnlyTheKindsWithAConverterHaveARowAndTheBuiltOnesRun) {
         ASSERT_NE(converterRowFor(kind), nullptr) << kind;
         EXPECT_NE(converterRowFor(kind)->run, nullptr) << kind;
     }
-    for (const int kind : std::initializer_list<int>{kKindExcel,
-                                                     kKindXlsx, kKindMidi,
+    ASSERT_NE(converterRowFor(kKindExcel), nullptr);
+    EXPECT_EQ(converterRowFor(kKindExcel)->run, &excel::convertWorkbook);
+    for (const int kind : std::initializer_list<int>{kKindXlsx, kKindMidi,
                                                      kKindAudioSummary, kMediaInfoKindsLast}) {
         ASSERT_NE(converterRowFor(kind), nullptr) << kind;
         EXPECT_EQ(converterRowFor(kind)->run, nullptr) << kind;
