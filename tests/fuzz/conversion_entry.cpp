@@ -4,6 +4,7 @@
 // opened under (an archive, an LZH, an unknown or a Word name).
 
 #include "convert/conversion_entry.h"
+#include "fuzz/input_file.h"
 #include "platform/host_path.h"
 
 #include <cstddef>
@@ -29,12 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const Name& name = kNames[data[0] % std::size(kNames)];
     const std::filesystem::path file = std::filesystem::temp_directory_path() / ("duopan-fuzz-convert-" + std::string(name.file));
-    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
-        std::fwrite(data + 1, 1, size - 1, f);
-        std::fclose(f);
-    } else {
-        std::abort();
-    }
+    fuzz::writeInputFile(file, {}, data + 1, size - 1);
     std::vector<char> out(70000, 'x');
     convert::Conversion c;
     c.settings.indata = 512000;

@@ -159,7 +159,10 @@ std::string MailWalk::streamBytes(const Entry& e) {
     }
     std::string bytes;
     if (m_c.read_pos >= m_limit) return bytes;
-    while (static_cast<int>(bytes.size()) < e.size && m_c.read_pos < m_limit) {
+    // No stream holds more than the file: a size claiming more, over a
+    // chain that loops, would otherwise read the same sectors on and on.
+    const int size = std::min(e.size, m_limit);
+    while (static_cast<int>(bytes.size()) < size && m_c.read_pos < m_limit) {
         bytes.push_back(static_cast<char>(byteAt(m_c.read_pos)));
         compound::CfbNextByte(m_c);
     }

@@ -99,6 +99,18 @@ TEST_F(MailToText, TheSourceViewShowsEveryPropertyStreamWithItsSizeAndName) {
     EXPECT_NE(text.find("\r\n--DATA--\r\nReceived: from mail.example.jp"), std::string::npos);
 }
 
+// A stream whose size claims more than the file over a chain that loops
+// (a fuzzed message) is read no further than the file's length.
+TEST_F(MailToText, AStreamClaimingMoreThanTheFileIsReadToTheFilesLength) {
+    c.jump_target = 2;
+    const std::string text = convertMessage("looping_chain.msg");
+    EXPECT_TRUE(text.ends_with("\r\n--END--- "));
+    // The attachment's name is no file name: the work file keeps the data.
+    std::string saved;
+    ASSERT_EQ(platform::readWholeFile(c.settings.prog_dir + "\\TMP\\TMP_msg.tmp", saved), 0);
+    EXPECT_LE(saved.size(), readDataFile("looping_chain.msg").size());
+}
+
 TEST_F(MailToText, AMessageWithoutTextSaysItsFormIsNotSupported) {
     EXPECT_EQ(convertMessage("bare.msg"), sjis("\r\n 対応していないOffice形式です\r\n\r\n") + "\r\n--END--- ");
 }

@@ -4,6 +4,7 @@
 // compound-file step puts it (in_buf offset 512).
 
 #include "convert/conversion.h"
+#include "convert/conversion_fixture.h"
 #include "convert/file_kind.h"
 #include "convert/sheet/cell_store.h"
 #include "platform/encoding.h"
@@ -88,15 +89,10 @@ inline std::string slidesAfterMaster(std::initializer_list<std::string> slides) 
     return out;
 }
 
-class PresentationTest : public ::testing::Test {
+class PresentationTest : public test::ConversionFixture {
 protected:
-    std::vector<char> buf = std::vector<char>(1048576 + 9000, 'x');
-    convert::Conversion c;
-
     void SetUp() override {
-        c.settings.indata = 512000;
-        c.settings.outdata = 1048576;
-        c.out = {buf.data(), buf.size(), 0};
+        ConversionFixture::SetUp();
         c.doc_kind = c.kind = convert::kKindPowerPoint;
         allocate();
     }
