@@ -75,7 +75,24 @@ void RowLayout::put(int line, int col, std::uint8_t byte) {
     ++count;
 }
 
+// A text without line breaks that fits the rest of its column's first
+// line, as nearly every cell does: its bytes go there one after another,
+// which is what the general walk below does for it, less the search for
+// room before each byte.
+bool RowLayout::placeOnFirstLine(int col, const std::uint8_t* text, int length, bool number) {
+    if (m_maxLines < 1 || length > width(col) - filled(0, col) || std::memchr(text, kLineBreak, static_cast<std::size_t>(length)))
+        return false;
+    const std::size_t place = placeOf(0, col);
+    std::uint8_t& count = m_store.layout_grid(m_planes)[place];
+    for (int i = 0; i < length; ++i) m_store.layout_grid(count + i)[place] = text[i];
+    count = static_cast<std::uint8_t>(count + length);
+    if (number && length > 0) m_store.layout_grid(m_planes + 1)[place] |= kNumber;
+    m_used = std::max(m_used, length > 0 ? 1 : 0);
+    return true;
+}
+
 void RowLayout::placeCell(int col, const std::uint8_t* text, int length, bool number, int last) {
+    if (placeOnFirstLine(col, text, length, number)) return;
     const int lines = width(col) <= kNarrowWidth ? std::min(kNarrowLines, m_maxLines) : m_maxLines;
     bool joinable = !number;
     int line = 0;
