@@ -128,26 +128,51 @@ void RowLayout::placeCell(int col, const std::uint8_t* text, int length, bool nu
     }
 }
 
-void RowLayout::writeLine(int line) {
+namespace {
+
+// Writes straight into a buffer known to have room for the whole line,
+// which spares the capacity check of each byte.
+struct RoomyWriter {
+    char* at;
+    void put(char byte) { *at++ = byte; }
+};
+
+}  // namespace
+
+template <typename Writer>
+void RowLayout::writeLineTo(int line, Writer& out) {
     int heldBack = 0;
     for (int col = 0; col < m_columns; ++col) {
         const int count = filled(line, col);
         const std::uint8_t marks = line < m_maxLines ? m_store.layout_grid(m_planes + 1)[placeOf(line, col)] : 0;
         const int blanks = width(col) - count;
         if (marks & kNumber)
-            for (int i = 0; i < blanks; ++i) m_out.put(' ');
-        for (int k = 0; k < count; ++k) m_out.put(static_cast<char>(m_store.layout_grid(k)[placeOf(line, col)]));
+            for (int i = 0; i < blanks; ++i) out.put(' ');
+        for (int k = 0; k < count; ++k) out.put(static_cast<char>(m_store.layout_grid(k)[placeOf(line, col)]));
         if (marks & kJoined) {
             heldBack += blanks + 1;
             continue;
         }
         if (!(marks & kNumber))
-            for (int i = 0; i < blanks; ++i) m_out.put(' ');
-        for (; heldBack > 0; --heldBack) m_out.put(' ');
-        m_out.put(m_separator);
+            for (int i = 0; i < blanks; ++i) out.put(' ');
+        for (; heldBack > 0; --heldBack) out.put(' ');
+        out.put(m_separator);
     }
-    m_out.put('\r');
-    m_out.put('\n');
+    out.put('\r');
+    out.put('\n');
+}
+
+void RowLayout::writeLine(int line) {
+    // A line holds at most each column's places (a byte's count and the
+    // widths stay below 256), a separator each and the line end.
+    const std::size_t longest = static_cast<std::size_t>(m_columns) * (kWidthBytes + 1) + 2;
+    if (m_out.pos + longest + 1 < m_out.cap) {
+        RoomyWriter out{m_out.buf + m_out.pos};
+        writeLineTo(line, out);
+        m_out.pos = static_cast<std::size_t>(out.at - m_out.buf);
+    } else {
+        writeLineTo(line, m_out);
+    }
     if (m_out.pos > static_cast<std::size_t>(std::max(m_limit, 0))) m_out.pos = static_cast<std::size_t>(std::max(m_limit, 0));
     if (m_out.cap > 0) m_out.buf[m_out.pos] = 0;
 }

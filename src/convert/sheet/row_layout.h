@@ -61,6 +61,8 @@ private:
     bool placeOnFirstLine(int col, const std::uint8_t* text, int length, bool number);
     void placeCell(int col, const std::uint8_t* text, int length, bool number, int last);
     void put(int line, int col, std::uint8_t byte);
+    template <typename Writer>
+    void writeLineTo(int line, Writer& out);
     void writeLine(int line);
 
     CellStore& m_store;
