@@ -50,10 +50,12 @@ void RowLayout::clearLines(int lines) {
 int RowLayout::splitCells(const std::uint8_t* row, int length) {
     int cells = 0;
     int begin = 0;
-    for (int i = 0; i <= length && cells < m_columns; ++i) {
-        if (i < length && row[i] != kCellEnd) continue;
-        m_cells[static_cast<std::size_t>(cells++)] = {begin, i};
-        begin = i + 1;
+    while (cells < m_columns) {
+        const void* tab = begin < length ? std::memchr(row + begin, kCellEnd, static_cast<std::size_t>(length - begin)) : nullptr;
+        const int end = tab ? static_cast<int>(static_cast<const std::uint8_t*>(tab) - row) : length;
+        m_cells[static_cast<std::size_t>(cells++)] = {begin, end};
+        if (!tab) break;
+        begin = end + 1;
     }
     return cells;
 }
