@@ -5,13 +5,13 @@
 //   xls_to_text_run FILE CELLS
 
 #include "convert/conversion_entry.h"
+#include "convert/sheet/zeroed_table.h"
 #include "platform/host_path.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 int main(int argc, char** argv) {
     struct stat st {};
@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     const int size = static_cast<int>(st.st_size);
     const int cells = std::atoi(argv[2]);
     const int outdata = size * 4 + 1000000;
-    std::vector<char> out(static_cast<std::size_t>(outdata) + 9000);
+    // Zeroed as the document's buffer is, by pages only where the text goes.
+    convert::ZeroedTable<char> out(static_cast<std::size_t>(outdata) + 9000);
     convert::Conversion c;
     c.settings.indata = size + 1;
     c.settings.outdata = outdata;

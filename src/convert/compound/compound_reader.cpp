@@ -61,14 +61,14 @@ std::size_t storeBytes(const CellStore& cells) {
 
 // The planes at `size` bytes each, their old bytes kept; a table the
 // limit or the system refuses ends the reader with the site's code.
-void growPlanes(std::vector<std::uint8_t>& planes, int count, int& planeSize, std::size_t size, std::size_t room, int site) {
+void growPlanes(ZeroedTable<std::uint8_t>& planes, int count, int& planeSize, std::size_t size, std::size_t room, int site) {
     const std::size_t oldSize = static_cast<std::size_t>(std::max(planeSize, 0));
     const std::size_t planesCount = static_cast<std::size_t>(std::max(count, 0));
     if (size <= oldSize) return;
     if (size > INT_MAX || planesCount * size > room) throw Refusal{memoryText(site)};
-    std::vector<std::uint8_t> grown;
+    ZeroedTable<std::uint8_t> grown;
     try {
-        grown.assign(planesCount * size, 0);
+        grown = ZeroedTable<std::uint8_t>(planesCount * size);
     } catch (const std::bad_alloc&) {
         throw Refusal{memoryText(site)};
     }

@@ -12,7 +12,17 @@ bool isRootEntry(std::string_view b, std::size_t at) {
 }
 
 std::size_t CompoundInput::readSector(std::uint32_t sector, char* dst) const {
-    return holds(sector) ? read(sectorPosition(sector), dst, kSectorBytes) : 0;
+    if (!holds(sector)) return 0;
+    const std::int64_t position = sectorPosition(sector);
+    const std::int64_t start = position / static_cast<std::int64_t>(kBlockBytes) * static_cast<std::int64_t>(kBlockBytes);
+    if (start != blockStart) {
+        blockStart = start;
+        blockLength = read(start, block.data(), kBlockBytes);
+    }
+    const std::size_t offset = static_cast<std::size_t>(position - start);
+    const std::size_t got = blockLength > offset ? std::min<std::size_t>(blockLength - offset, kSectorBytes) : 0;
+    std::copy_n(block.data() + offset, got, dst);
+    return got;
 }
 
 void ensureRoom(Conversion& c, std::size_t size) {

@@ -44,6 +44,14 @@ struct CompoundInput {
     // Sector `sector` into `dst` (512 bytes of room); the number read, 0
     // for a sector outside the file.
     std::size_t readSector(std::uint32_t sector, char* dst) const;
+
+    // The streams run mostly through consecutive sectors: they are read a
+    // block of 32 at a time, which spares a seek and a read for each one.
+    // A block small beside the file keeps a chain that jumps about cheap.
+    static constexpr std::size_t kBlockBytes = 32 * kSectorBytes;
+    mutable std::vector<char> block = std::vector<char>(kBlockBytes);
+    mutable std::int64_t blockStart = -1;
+    mutable std::size_t blockLength = 0;
 };
 
 // Makes in_buf at least `size` bytes long.

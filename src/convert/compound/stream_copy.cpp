@@ -66,6 +66,9 @@ void findSheetNameBlock(Conversion& c, const CompoundInput& in) {
 void copyStreams(Conversion& c, const CompoundInput& in) {
     int* pos = stream_pos(c.cells);
     std::int64_t out = kSectorBytes;
+    // The streams take about the file's length: room for it at once spares
+    // in_buf the copies of growing by doubling.
+    c.in_buf.reserve(static_cast<std::size_t>(std::max<std::int64_t>(std::min(in.length, c.readLimit), 0)) + kSectorBytes);
     for (int k = 0; k < kStreamEntries && out < c.readLimit + kLimitSpare; ++k) {
         if (pos[k] <= 0) continue;
         const int position = pos[k];

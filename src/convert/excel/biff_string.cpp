@@ -88,9 +88,11 @@ private:
     int m_due = 0;    // character bytes of the string still to come, counting those taken
     int m_taken = 0;
     unsigned m_runs = 0;
-    std::uint8_t m_kept[kKeepBytes] = {};
+    // Read only below their lengths, so left unset: zeroing 3 KB for each
+    // string of a large shared-string table showed in its reading time.
+    std::uint8_t m_kept[kKeepBytes];
     int m_keptLength = 0;
-    char m_prefix[kKeepBytes] = {};  // 8-bit characters read before a switch to UTF-16
+    char m_prefix[kKeepBytes];  // 8-bit characters read before a switch to UTF-16
     int m_prefixLength = 0;
 };
 
@@ -147,6 +149,20 @@ int StringRead::retryBehind(int headerEnd) {
 void StringRead::characters() {
     const int end = dataEnd(m_c);
     while (m_taken < m_due && m_pos < end) {
+        // Only a '<' can start a marker: the bytes before the next one are
+        // characters, taken at once.
+        const char* from = m_c.in_buf.data() + m_pos;
+        const int ahead = std::min(m_due - m_taken, end - m_pos);
+        const char* mark = static_cast<const char*>(std::memchr(from, '<', static_cast<std::size_t>(ahead)));
+        const int plain = mark ? static_cast<int>(mark - from) : ahead;
+        if (plain > 0) {
+            const int kept = std::min(plain, kKeepBytes - m_keptLength);
+            std::memcpy(m_kept + m_keptLength, from, static_cast<std::size_t>(kept));
+            m_keptLength += kept;
+            m_pos += plain;
+            m_taken += plain;
+            continue;
+        }
         if (isBoundaryMarker(m_c, m_pos) && m_pos + kMarkerBytes < end && byteAt(m_c, m_pos + kMarkerBytes) <= 1) {
             const bool continuedUtf16 = byteAt(m_c, m_pos + kMarkerBytes) == 1;
             m_pos += kMarkerBytes + 1;

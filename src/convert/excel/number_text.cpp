@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cinttypes>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -70,6 +69,31 @@ struct Magnitude {
     int exponent = 0;        // the binary exponent less one, for magnitudes of 2 and more
 };
 
+// What printf's "%0Nd" (pad '0') or "%Nd" (pad ' ') makes of `value`,
+// appended to `out`: this runs for every number cell, where snprintf's
+// format parsing was a sixth of a large workbook's time.
+void appendInt(std::string& out, std::int64_t value, int width, char pad) {
+    char digits[24];
+    int count = 0;
+    std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const int fill = std::max(width - count - (value < 0 ? 1 : 0), 0);
+    if (pad == ' ') out.append(static_cast<std::size_t>(fill), ' ');
+    if (value < 0) out += '-';
+    if (pad == '0') out.append(static_cast<std::size_t>(fill), '0');
+    while (count > 0) out += digits[--count];
+}
+
+// A point and `value` in `width` digits.
+std::string decimalsText(int value, int width) {
+    std::string text = ".";
+    appendInt(text, value, width, '0');
+    return text;
+}
+
 std::string digitsOf(std::int64_t value, bool grouped) {
     std::string text = std::to_string(value);
     if (!grouped || text.size() <= 3) return text;
@@ -87,9 +111,7 @@ void trimZeros(std::string& text) {
 }
 
 std::string fourDecimals(int fraction, int precision) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, ".%04d", fraction);
-    std::string text = buf;
+    std::string text = decimalsText(fraction, 4);
     if (precision >= 1 && precision <= 3) text.resize(static_cast<std::size_t>(1 + precision));
     else if (precision == 0) text.clear();
     return text;
@@ -119,9 +141,7 @@ std::string rkIntegerText(std::uint32_t rk, const CellFormat& cell, Magnitude& m
     m.fraction = cents * 100;
     std::string text = digitsOf(m.whole, cell.grouping > 0);
     if (hundredths && text.size() < 9) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, ".%02d", cents);
-        std::string decimals = buf;
+        std::string decimals = decimalsText(cents, 2);
         if (cell.precision == 8) trimZeros(decimals);
         text += decimals;
     }
@@ -193,9 +213,7 @@ std::string largeText(const CellFormat& cell, Magnitude& m) {
                 hundredths %= 100;
                 text = digitsOf(m.whole, grouped);
             }
-            char buf[16];
-            std::snprintf(buf, sizeof buf, ".%02d", hundredths);
-            decimals = buf;
+            decimals = decimalsText(hundredths, 2);
         }
         if (precision == 8) trimZeros(decimals);
         text += decimals;
@@ -219,9 +237,9 @@ std::string smallText(const std::uint8_t* b, bool rkHundredths, const CellFormat
     const int digits = precision >= 10 ? precision - 10 : precision;
     roundFraction(m, digits);
     if (precision >= 10) precision = m.fraction == 0 ? 0 : digits;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d.%04d", static_cast<int>(m.whole), m.fraction);
-    std::string text = buf;
+    std::string text;
+    appendInt(text, static_cast<int>(m.whole), 0, ' ');
+    text += decimalsText(m.fraction, 4);
     const std::size_t point = text.find('.');
     if (precision >= 1 && precision <= 3) text.resize(point + 1 + static_cast<std::size_t>(precision));
     else if (precision == 0) text.resize(point);
@@ -253,13 +271,20 @@ bool dateText(const NumberFormats& formats, const CellFormat& cell, const Magnit
     const double date = static_cast<double>(serial) + (withTime ? (m.fraction + 1) * 0.0001 : 0.0);
     OleDateTime fields;
     if (!oleDateFields(date, fields)) return false;
-    char buf[32];
-    if (serial == 0) std::snprintf(buf, sizeof buf, "'YY- 0- 0");
-    else std::snprintf(buf, sizeof buf, "'%02d-%2d-%2d", fields.year % 100, fields.month, fields.day);
-    std::string text = buf;
+    std::string text = "'";
+    if (serial == 0) text += "YY- 0- 0";
+    else {
+        appendInt(text, fields.year % 100, 2, '0');
+        text += '-';
+        appendInt(text, fields.month, 2, ' ');
+        text += '-';
+        appendInt(text, fields.day, 2, ' ');
+    }
     if (withTime) {
-        std::snprintf(buf, sizeof buf, " %02d:%02d", fields.hour, fields.minute);
-        text += buf;
+        text += ' ';
+        appendInt(text, fields.hour, 2, '0');
+        text += ':';
+        appendInt(text, fields.minute, 2, '0');
     }
     setText(out, text, 1000 + static_cast<int>(text.size()));
     return true;
@@ -274,25 +299,32 @@ void timeText(const CellFormat& cell, const Magnitude& m, NumberText& out) {
         minute = 0;
     }
     const char first = m.whole == 0 ? ' ' : '#';
-    char buf[32];
-    if (cell.format == 20) std::snprintf(buf, sizeof buf, "%c%02d:%02d", first, hour, minute);
-    else {
-        const int shown = hour > 12 ? hour - 12 : hour;
-        std::snprintf(buf, sizeof buf, "%c%2d:%02d %s", first, shown, minute, hour >= 12 ? "pm" : "am");
-    }
-    setText(out, buf, 1000 + static_cast<int>(std::strlen(buf)));
+    std::string text(1, first);
+    if (cell.format == 20) appendInt(text, hour, 2, '0');
+    else appendInt(text, hour > 12 ? hour - 12 : hour, 2, ' ');
+    text += ':';
+    appendInt(text, minute, 2, '0');
+    if (cell.format != 20) text += hour >= 12 ? " pm" : " am";
+    setText(out, text, 1000 + static_cast<int>(text.size()));
 }
 
 void percentText(const Magnitude& m, NumberText& out) {
     const int q = m.fraction / 100;
     const int r = m.fraction % 100;
-    char buf[16];
+    std::string text;
     if (m.whole == 0) {
-        const char sign = m.negative && q >= 10 ? '-' : ' ';
-        const char tens = q >= 10 ? static_cast<char>('0' + q / 10) : m.negative ? '-' : ' ';
-        std::snprintf(buf, sizeof buf, "%c%c%d.%02d%%", sign, tens, q % 10, r);
-    } else std::snprintf(buf, sizeof buf, "%c%d%02d.%d%%", m.negative ? '-' : ' ', static_cast<int>(m.whole), q, r / 10);
-    setText(out, buf, kCodePercent);
+        text += m.negative && q >= 10 ? '-' : ' ';
+        text += q >= 10 ? static_cast<char>('0' + q / 10) : m.negative ? '-' : ' ';
+        appendInt(text, q % 10, 0, ' ');
+        text += decimalsText(r, 2);
+    } else {
+        text += m.negative ? '-' : ' ';
+        appendInt(text, static_cast<int>(m.whole), 0, ' ');
+        appendInt(text, q, 2, '0');
+        text += '.';
+        appendInt(text, r / 10, 0, ' ');
+    }
+    setText(out, text + '%', kCodePercent);
 }
 
 }  // namespace

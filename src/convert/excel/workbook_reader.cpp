@@ -391,9 +391,15 @@ void Walk::storeString(int slot) {
 }
 
 void Walk::storeText(int slot, const std::uint8_t* text, int count, int width, int code) {
-    int k = 0;
-    for (; k < count && k < m_s.n_char && k + 1 < m_s.planeCount; ++k) m_s.cell_text(k + 1)[slot] = text[k];
-    if (k + 1 < m_s.planeCount) m_s.cell_text(k + 1)[slot] = 0;
+    // Character k goes to plane k + 1; the bounds are read once, since the
+    // byte stores could otherwise change them as far as the compiler knows.
+    if (m_s.planeCount >= 2) {
+        const int kept = std::max(std::min({count, m_s.n_char, m_s.planeCount - 1}), 0);
+        const std::size_t stride = static_cast<std::size_t>(m_s.planeSize);
+        std::uint8_t* at = m_s.cell_text(1) + slot;
+        for (int k = 0; k < kept; ++k) at[static_cast<std::size_t>(k) * stride] = text[k];
+        if (kept + 1 < m_s.planeCount) at[static_cast<std::size_t>(kept) * stride] = 0;
+    }
     m_s.cell_len()[slot] = static_cast<std::uint8_t>(std::min(width, 255));
     m_s.cell_code[static_cast<std::size_t>(slot)] = code;
 }

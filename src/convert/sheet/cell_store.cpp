@@ -28,11 +28,11 @@ public:
     explicit Budget(std::size_t limit) : m_left(limit) {}
 
     template <typename T>
-    bool take(std::vector<T>& table, std::size_t count) {
+    bool take(ZeroedTable<T>& table, std::size_t count) {
         const std::size_t bytes = count * sizeof(T);
         if (bytes > m_left) return false;
         try {
-            table.assign(count, T{});
+            table = ZeroedTable<T>(count);
         } catch (const std::bad_alloc&) {
             return false;
         }
@@ -80,7 +80,7 @@ TableFailure allocateCellStore(CellStore& store, const TableSizes& sizes, int n_
     store.gridSize = sizes.gridBytes;
     const std::size_t rows = product(sizes.n_tbl, 1);
     if (!budget.take(store.row_buf, rows)) return TableFailure::RowTables;
-    for (std::vector<int>* table : {&store.cell_code, &store.cell_row, &store.cell_col, &store.cell_slot, &store.cell_sheet})
+    for (ZeroedTable<int>* table : {&store.cell_code, &store.cell_row, &store.cell_col, &store.cell_slot, &store.cell_sheet})
         if (!budget.take(*table, rows)) return TableFailure::RowTables;
     return TableFailure::None;
 }
@@ -88,9 +88,9 @@ TableFailure allocateCellStore(CellStore& store, const TableSizes& sizes, int n_
 TableFailure growCellStore(CellStore& store, const TableSizes& sizes, std::size_t byteLimit) {
     const std::size_t others = store.row_buf.size() + store.cell_code.size() * 5 * sizeof(int);
     Budget budget(byteLimit > others ? byteLimit - others : 0);
-    std::vector<std::uint8_t> text;
+    ZeroedTable<std::uint8_t> text;
     if (!budget.take(text, product(sizes.textPlanes, sizes.textBytes))) return TableFailure::TextPlanes;
-    std::vector<std::uint8_t> grid;
+    ZeroedTable<std::uint8_t> grid;
     if (!budget.take(grid, product(sizes.gridPlanes, sizes.gridBytes))) return TableFailure::LayoutGrid;
     store.textPlanes = std::move(text);
     store.planeCount = sizes.textPlanes;

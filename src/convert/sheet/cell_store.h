@@ -14,11 +14,12 @@
 // per-cell entries n_tbl - 210 .. n_tbl - 11 to the picture and chart
 // anchors merged in before the output.
 
+#include "convert/sheet/zeroed_table.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace convert {
 
@@ -51,13 +52,13 @@ struct CellStore {
     int n_char = 0;  // characters per slot
     int r_tbl = 0;   // layout positions of one table row
 
-    int planeCount = 0;                     // planes of cell_text
-    int planeSize = 0;                      // bytes of one cell_text plane
-    std::vector<std::uint8_t> textPlanes;   // cell_text, plane after plane
+    int planeCount = 0;                    // planes of cell_text
+    int planeSize = 0;                     // bytes of one cell_text plane
+    ZeroedTable<std::uint8_t> textPlanes;  // cell_text, plane after plane
     std::uint8_t* cell_text(int plane) { return textPlanes.data() + static_cast<std::size_t>(plane) * planeSize; }
     std::uint8_t* cell_len() { return cell_text(0); }
 
-    std::vector<int> cell_code, cell_row, cell_col, cell_slot, cell_sheet;
+    ZeroedTable<int> cell_code, cell_row, cell_col, cell_slot, cell_sheet;
     int cell_count = 0;
     int slot_count = 0;
     int sheet_count = 0;
@@ -65,11 +66,11 @@ struct CellStore {
     int sheet_format = 0;  // 16 sheets from 0, 8 sheets from 1, else one sheet
     std::array<std::array<char, kSheetNameBytes>, kSheetNameCount> sheet_names{};
 
-    int gridCount = 0;                       // planes of layout_grid
-    int gridSize = 0;                        // bytes of one layout_grid plane
-    std::vector<std::uint8_t> gridPlanes;    // layout_grid, plane after plane
+    int gridCount = 0;                     // planes of layout_grid
+    int gridSize = 0;                      // bytes of one layout_grid plane
+    ZeroedTable<std::uint8_t> gridPlanes;  // layout_grid, plane after plane
     std::uint8_t* layout_grid(int plane) { return gridPlanes.data() + static_cast<std::size_t>(plane) * gridSize; }
-    std::vector<std::uint8_t> row_buf;
+    ZeroedTable<std::uint8_t> row_buf;
 
     // The document's column widths, which outlive the conversion (the
     // allocation points a conversion without a document at its own).

@@ -50,10 +50,12 @@ void RowLayout::clearLines(int lines) {
 int RowLayout::splitCells(const std::uint8_t* row, int length) {
     int cells = 0;
     int begin = 0;
-    for (int i = 0; i <= length && cells < m_columns; ++i) {
-        if (i < length && row[i] != kCellEnd) continue;
-        m_cells[static_cast<std::size_t>(cells++)] = {begin, i};
-        begin = i + 1;
+    while (cells < m_columns) {
+        const void* tab = begin < length ? std::memchr(row + begin, kCellEnd, static_cast<std::size_t>(length - begin)) : nullptr;
+        const int end = tab ? static_cast<int>(static_cast<const std::uint8_t*>(tab) - row) : length;
+        m_cells[static_cast<std::size_t>(cells++)] = {begin, end};
+        if (!tab) break;
+        begin = end + 1;
     }
     return cells;
 }
@@ -75,7 +77,24 @@ void RowLayout::put(int line, int col, std::uint8_t byte) {
     ++count;
 }
 
+// A text without line breaks that fits the rest of its column's first
+// line, as nearly every cell does: its bytes go there one after another,
+// which is what the general walk below does for it, less the search for
+// room before each byte.
+bool RowLayout::placeOnFirstLine(int col, const std::uint8_t* text, int length, bool number) {
+    if (m_maxLines < 1 || length > width(col) - filled(0, col) || std::memchr(text, kLineBreak, static_cast<std::size_t>(length)))
+        return false;
+    const std::size_t place = placeOf(0, col);
+    std::uint8_t& count = m_store.layout_grid(m_planes)[place];
+    for (int i = 0; i < length; ++i) m_store.layout_grid(count + i)[place] = text[i];
+    count = static_cast<std::uint8_t>(count + length);
+    if (number && length > 0) m_store.layout_grid(m_planes + 1)[place] |= kNumber;
+    m_used = std::max(m_used, length > 0 ? 1 : 0);
+    return true;
+}
+
 void RowLayout::placeCell(int col, const std::uint8_t* text, int length, bool number, int last) {
+    if (placeOnFirstLine(col, text, length, number)) return;
     const int lines = width(col) <= kNarrowWidth ? std::min(kNarrowLines, m_maxLines) : m_maxLines;
     bool joinable = !number;
     int line = 0;
@@ -111,26 +130,51 @@ void RowLayout::placeCell(int col, const std::uint8_t* text, int length, bool nu
     }
 }
 
-void RowLayout::writeLine(int line) {
+namespace {
+
+// Writes straight into a buffer known to have room for the whole line,
+// which spares the capacity check of each byte.
+struct RoomyWriter {
+    char* at;
+    void put(char byte) { *at++ = byte; }
+};
+
+}  // namespace
+
+template <typename Writer>
+void RowLayout::writeLineTo(int line, Writer& out) {
     int heldBack = 0;
     for (int col = 0; col < m_columns; ++col) {
         const int count = filled(line, col);
         const std::uint8_t marks = line < m_maxLines ? m_store.layout_grid(m_planes + 1)[placeOf(line, col)] : 0;
         const int blanks = width(col) - count;
         if (marks & kNumber)
-            for (int i = 0; i < blanks; ++i) m_out.put(' ');
-        for (int k = 0; k < count; ++k) m_out.put(static_cast<char>(m_store.layout_grid(k)[placeOf(line, col)]));
+            for (int i = 0; i < blanks; ++i) out.put(' ');
+        for (int k = 0; k < count; ++k) out.put(static_cast<char>(m_store.layout_grid(k)[placeOf(line, col)]));
         if (marks & kJoined) {
             heldBack += blanks + 1;
             continue;
         }
         if (!(marks & kNumber))
-            for (int i = 0; i < blanks; ++i) m_out.put(' ');
-        for (; heldBack > 0; --heldBack) m_out.put(' ');
-        m_out.put(m_separator);
+            for (int i = 0; i < blanks; ++i) out.put(' ');
+        for (; heldBack > 0; --heldBack) out.put(' ');
+        out.put(m_separator);
     }
-    m_out.put('\r');
-    m_out.put('\n');
+    out.put('\r');
+    out.put('\n');
+}
+
+void RowLayout::writeLine(int line) {
+    // A line holds at most each column's places (a byte's count and the
+    // widths stay below 256), a separator each and the line end.
+    const std::size_t longest = static_cast<std::size_t>(m_columns) * (kWidthBytes + 1) + 2;
+    if (m_out.pos + longest + 1 < m_out.cap) {
+        RoomyWriter out{m_out.buf + m_out.pos};
+        writeLineTo(line, out);
+        m_out.pos = static_cast<std::size_t>(out.at - m_out.buf);
+    } else {
+        writeLineTo(line, m_out);
+    }
     if (m_out.pos > static_cast<std::size_t>(std::max(m_limit, 0))) m_out.pos = static_cast<std::size_t>(std::max(m_limit, 0));
     if (m_out.cap > 0) m_out.buf[m_out.pos] = 0;
 }

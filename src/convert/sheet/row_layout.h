@@ -58,8 +58,11 @@ private:
     void clearLines(int lines);
     int splitCells(const std::uint8_t* row, int length);
     int runEnd(int col, int cells) const;
+    bool placeOnFirstLine(int col, const std::uint8_t* text, int length, bool number);
     void placeCell(int col, const std::uint8_t* text, int length, bool number, int last);
     void put(int line, int col, std::uint8_t byte);
+    template <typename Writer>
+    void writeLineTo(int line, Writer& out);
     void writeLine(int line);
 
     CellStore& m_store;

@@ -117,15 +117,21 @@ void TableWriter::addText(int slot, int code) {
     if (first == static_cast<std::uint8_t>(kNumberMark) || (code < kLongTextBase && first == kShortTextMark)) first = ' ';
     const int bound = code < kLongTextBase ? code : code - kLongTextBase;
     const int limit = std::clamp(std::min({bound, m_store.n_char - 2, kMaxTextBytes}), 0, m_store.planeCount - 2);
+    // Character k lies in plane k + 1: down the planes by their stride.
+    const std::uint8_t* column = m_store.cell_text(1) + slot;
+    const std::size_t stride = static_cast<std::size_t>(m_store.planeSize);
     std::uint8_t text[kMaxTextBytes];
     int length = 0;
-    while (length < limit && m_store.cell_text(length + 1)[slot] != 0) {
-        text[length] = m_store.cell_text(length + 1)[slot];
+    while (length < limit && column[static_cast<std::size_t>(length) * stride] != 0) {
+        text[length] = column[static_cast<std::size_t>(length) * stride];
         ++length;
     }
-    const bool cut = length == limit && m_store.cell_text(limit + 1)[slot] != 0;
+    const bool cut = length == limit && column[static_cast<std::size_t>(limit) * stride] != 0;
     if (cut) length = keptLength(text, length);
-    for (int i = 0; i < length; ++i) addByte(text[i] == kCellEnd ? ' ' : text[i]);
+    const int room = std::min(length, static_cast<int>(m_store.row_buf.size()) - m_rowLength);
+    std::uint8_t* row = m_store.row_buf.data() + m_rowLength;
+    for (int i = 0; i < room; ++i) row[i] = text[i] == kCellEnd ? ' ' : text[i];
+    m_rowLength += std::max(room, 0);
     if (cut) {
         addByte('.');
         addByte('.');
