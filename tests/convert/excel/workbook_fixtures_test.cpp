@@ -164,6 +164,9 @@ TEST_F(WorkbookFixtures, AnExcel97WorkbookShowsEveryCellOfItsTwoSheets) {
     expectSheets("mixed97.xls", {"売上", "一覧表"}, salesDifferences(false), false);
 }
 
+// A workbook under 4096 bytes lies in the mini stream of its file.
+TEST_F(WorkbookFixtures, ASmallExcel97WorkbookShowsEveryCellOfItsSheet) { expectSheets("plain97.xls", {"plain"}, {}, true); }
+
 TEST_F(WorkbookFixtures, AnExcel95WorkbookShowsEveryCellOfItsTwoSheets) {
     expectSheets("mixed95.xls", {"売上", "一覧表"}, salesDifferences(true), true);
 }
