@@ -115,12 +115,17 @@ TEST_F(CompoundReader, AWordDocumentNotFirstInTheDirectoryIsStillTheMainStream) 
 }
 
 TEST_F(CompoundReader, SheetNamesComeFromTheSheetRecords) {
-    ASSERT_TRUE(read(convertFixture("excel/mixed95.xls"), convert::kKindExcel)) << text();
-    EXPECT_EQ(sheetName(0), "\x94\x84\x8F\xE3");          // 売上 in CP932
-    EXPECT_EQ(sheetName(1), "\x88\xEA\x97\x97\x95\x5C");  // 一覧表
-    EXPECT_EQ(sheetName(2), "");
+    // The older format stores the names in Shift-JIS; the 97 one in their
+    // 16-bit form, which is converted.
+    for (const char* workbook : {"excel/mixed95.xls", "excel/mixed97.xls"}) {
+        SCOPED_TRACE(workbook);
+        ASSERT_TRUE(read(convertFixture(workbook), convert::kKindExcel)) << text();
+        EXPECT_EQ(sheetName(0), "\x94\x84\x8F\xE3");          // 売上 in CP932
+        EXPECT_EQ(sheetName(1), "\x88\xEA\x97\x97\x95\x5C");  // 一覧表
+        EXPECT_EQ(sheetName(2), "");
+    }
     ASSERT_TRUE(read(convertFixture("excel/plain97.xls"), convert::kKindExcel)) << text();
-    EXPECT_EQ(sheetName(0), "plain") << "a workbook in the mini stream, read through its container";
+    EXPECT_EQ(sheetName(0), "plain") << "a workbook in the mini stream, its name in the 8-bit form";
 }
 
 // A workbook with its summary in the big sectors: 4096 bytes holding the
