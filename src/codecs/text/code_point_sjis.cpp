@@ -30,4 +30,22 @@ std::uint16_t sjisOfCodePoint(std::uint32_t cp) {
     return cp < table.size() ? table[cp] : 0;
 }
 
+int wideToAnsi(const std::uint16_t* units, int count, char* out, int cap) {
+    int written = 0;
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t cp = units[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) ++i;
+        const std::uint16_t code = cp == 0 ? 0 : sjisOfCodePoint(cp);
+        const bool unmapped = cp != 0 && code == 0;
+        const int length = !unmapped && code > 0xFF ? 2 : 1;
+        if (written + length > cap) break;
+        if (unmapped) out[written++] = '?';
+        else if (length == 2) {
+            out[written++] = static_cast<char>(code >> 8);
+            out[written++] = static_cast<char>(code & 0xFF);
+        } else out[written++] = static_cast<char>(code);
+    }
+    return written;
+}
+
 }  // namespace codecs::text

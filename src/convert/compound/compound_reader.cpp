@@ -1,5 +1,6 @@
 #include "convert/compound/compound_reader.h"
 
+#include "convert/compound/mini_stream.h"
 #include "convert/compound/reader_steps.h"
 #include "convert/file_kind.h"
 
@@ -104,6 +105,7 @@ private:
     Conversion& m_c;
     CompoundInput m_in;
     std::array<char, kSectorBytes> m_header{};
+    MiniStream m_mini;
 };
 
 void Reader::readHeader() {
@@ -123,10 +125,11 @@ std::uint32_t Reader::readFirstDirectorySector() {
 // the mini-stream container in place, with the directory beside it.
 void Reader::placeMainStream(std::uint32_t sector) {
     int* pos = stream_pos(m_c.cells);
+    const bool mini = m_mini.entries[kMainStream];
     if (m_c.kind == kKindMail) sector = static_cast<std::uint32_t>(m_c.cfb.rootStart);
-    if (m_c.kind != kKindMail && !m_in.holds(sector)) refuseFile();
+    if (m_c.kind != kKindMail && !(mini ? m_mini.has(sector) : m_in.holds(sector))) refuseFile();
     pos[kMainStream] = static_cast<int>(sectorPosition(sector));
-    m_in.read(pos[kMainStream], m_c.in_buf.data(), kMainHeadBytes);
+    m_in.read(mini ? m_mini.position(sector) : pos[kMainStream], m_c.in_buf.data(), kMainHeadBytes);
 }
 
 void Reader::run() {
@@ -144,8 +147,12 @@ void Reader::run() {
         m_c.cfb.rootNameMark = std::string_view(m_c.in_buf).substr(kWordMarkAt, 4) == std::string_view("R\0o\0", 4);
     // Without a table the directory's chain is unknown: only the walk's
     // first entries are read.
-    if (copyFat(m_c, m_in, std::string_view(m_header.data(), m_header.size()))) checkDirectoryTree(m_c, m_in, directory);
-    placeMainStream(walkDirectory(m_c, m_in, directory));
+    const std::string_view header(m_header.data(), m_header.size());
+    if (copyFat(m_c, m_in, header)) checkDirectoryTree(m_c, m_in, directory);
+    // A message is read in place through its container: only the other
+    // kinds gather their small streams from the mini stream.
+    if (m_c.kind != kKindMail) m_mini = MiniStream(m_c, m_in, header, std::string_view(m_c.in_buf).substr(kDirectoryScratch, kEntryBytes));
+    placeMainStream(walkDirectory(m_c, m_in, directory, m_mini));
     if (m_c.kind == kKindMail) {
         stream_pos(m_c.cells)[kDataStream] = static_cast<int>(sectorPosition(directory));
         // The message is read in place: the file image gets back the
@@ -156,7 +163,7 @@ void Reader::run() {
     const int summary = stream_pos(m_c.cells)[kDocSummary];
     const bool summaryInFile = summary > 0 && summary <= m_c.read_size;
     if (m_c.kind == kKindExcel) findSheetNameBlock(m_c, m_in);
-    copyStreams(m_c, m_in);
+    copyStreams(m_c, m_in, m_mini);
     if (m_c.kind == kKindExcel) readSheetNames(m_c, m_in, summaryInFile);
 }
 

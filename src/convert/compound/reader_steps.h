@@ -13,6 +13,8 @@
 
 namespace convert::compound {
 
+class MiniStream;
+
 // Thrown by a step that cannot go on; the reader writes `text` and ends.
 struct Refusal {
     std::string text;
@@ -79,10 +81,12 @@ std::uint32_t nextDirectorySector(const CompoundFile& f, std::uint32_t sector);
 // chain through the file.
 bool copyFat(Conversion& c, const CompoundInput& in, std::string_view header);
 void checkDirectoryTree(Conversion& c, const CompoundInput& in, std::uint32_t firstSector);
-// Fills the stream table from the directory; the main stream's sector.
-std::uint32_t walkDirectory(Conversion& c, const CompoundInput& in, std::uint32_t firstSector);
+// Fills the stream table from the directory, and marks in `mini` the
+// entries kept in the mini stream; the main stream's sector (a mini
+// sector when the main stream is kept there).
+std::uint32_t walkDirectory(Conversion& c, const CompoundInput& in, std::uint32_t firstSector, MiniStream& mini);
 void findSheetNameBlock(Conversion& c, const CompoundInput& in);
-void copyStreams(Conversion& c, const CompoundInput& in);
+void copyStreams(Conversion& c, const CompoundInput& in, const MiniStream& mini);
 void readSheetNames(Conversion& c, const CompoundInput& in, bool fromSummary);
 
 }  // namespace convert::compound

@@ -3,8 +3,11 @@
 // each string as a length and its bytes with a closing zero); a workbook
 // whose summary is not in the big sectors has it near the file's end, in
 // the tail block. Without either, the names are taken from the sheet
-// records of the gathered workbook stream.
+// records of the gathered workbook stream: a 16-bit name converted to
+// Shift-JIS, an 8-bit one as its bytes.
 #include "convert/compound/reader_steps.h"
+
+#include "codecs/text/code_point_sjis.h"
 
 #include <algorithm>
 #include <array>
@@ -28,6 +31,10 @@ constexpr std::uint32_t kSheetRecord = 0x0085;
 constexpr std::size_t kRecordHeader = 4;
 constexpr std::size_t kSheetNameSkip = 7;
 constexpr std::size_t kMinNameChars = 2;
+constexpr std::size_t kNameLengthAt = 6;
+constexpr std::size_t kNameOptionAt = 7;
+constexpr std::size_t kWideNameAt = 8;
+constexpr unsigned kWideNameOption = 1;
 
 using Name = std::array<char, kSheetNameBytes>;
 
@@ -65,6 +72,22 @@ void nameFromRecord(std::string_view in, std::size_t at, Name& name) {
     }
 }
 
+// A BIFF8 sheet record's name in its 16-bit form: the option byte after
+// the length is 1 and the characters, two bytes each, fill the record.
+// It is converted to Shift-JIS, as many whole characters as fit; false
+// for a record of another form.
+bool wideNameFromRecord(std::string_view in, std::size_t record, Name& name) {
+    const std::size_t data = record + kRecordHeader;
+    const unsigned chars = byteAt(in, data + kNameLengthAt);
+    const std::size_t end = data + kWideNameAt + 2 * std::size_t{chars};
+    if (byteAt(in, data + kNameOptionAt) != kWideNameOption || u16At(in, record + 2) != end - data || end > in.size()) return false;
+    std::array<std::uint16_t, 256> units{};
+    for (unsigned i = 0; i < chars; ++i) units[i] = static_cast<std::uint16_t>(u16At(in, data + kWideNameAt + 2 * std::size_t{i}));
+    name.fill(0);
+    codecs::text::wideToAnsi(units.data(), static_cast<int>(chars), name.data(), static_cast<int>(kNameKept));
+    return true;
+}
+
 void namesFromRecords(Conversion& c) {
     const std::string_view in = c.in_buf;
     const std::size_t end = std::min<std::size_t>(in.size(), static_cast<std::size_t>(std::max<std::int64_t>(c.readLimit, 0)));
@@ -73,7 +96,8 @@ void namesFromRecords(Conversion& c) {
     if (at >= end) return;
     while (at + kRecordHeader <= in.size() && u16At(in, at) != kSheetRecord) at += kRecordHeader + u16At(in, at + 2);
     for (int n = 0; n < kSheetNameCount && at + kRecordHeader <= in.size() && u16At(in, at) == kSheetRecord; ++n) {
-        nameFromRecord(in, at + kRecordHeader + kSheetNameSkip, c.cells.sheet_names[static_cast<std::size_t>(n)]);
+        Name& name = c.cells.sheet_names[static_cast<std::size_t>(n)];
+        if (!wideNameFromRecord(in, at, name)) nameFromRecord(in, at + kRecordHeader + kSheetNameSkip, name);
         at += kRecordHeader + u16At(in, at + 2);
     }
 }

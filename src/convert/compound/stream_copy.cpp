@@ -1,8 +1,10 @@
 // Gathering the streams: each stream of the table is copied sector by
 // sector along its chain into in_buf, one after another from offset 512
-// on, until the read limit. Streams in the first 4096 bytes of the file
-// go on with the next sector where their link is broken or ends: a small
-// workbook kept in the mini stream is then read through its container.
+// on, until the read limit; a stream kept in the mini stream is copied
+// from there by its mini sectors and padded to a whole sector. Big
+// streams in the first 4096 bytes of the file go on with the next sector
+// where their link is broken or ends.
+#include "convert/compound/mini_stream.h"
 #include "convert/compound/reader_steps.h"
 
 #include <algorithm>
@@ -63,7 +65,7 @@ void findSheetNameBlock(Conversion& c, const CompoundInput& in) {
     pos[kSheetNameBlock] = static_cast<int>(start);
 }
 
-void copyStreams(Conversion& c, const CompoundInput& in) {
+void copyStreams(Conversion& c, const CompoundInput& in, const MiniStream& mini) {
     int* pos = stream_pos(c.cells);
     std::int64_t out = kSectorBytes;
     // The streams take about the file's length: room for it at once spares
@@ -73,7 +75,10 @@ void copyStreams(Conversion& c, const CompoundInput& in) {
         if (pos[k] <= 0) continue;
         const int position = pos[k];
         pos[k] = static_cast<int>(out);
-        out = copyStream(c, in, position, out, k == kDocSummary ? kSummarySectors : std::numeric_limits<int>::max());
+        if (mini.entries[static_cast<std::size_t>(k)])
+            out = mini.copy(c, in, static_cast<std::uint32_t>(position / kSectorBytes - 1), out);
+        else
+            out = copyStream(c, in, position, out, k == kDocSummary ? kSummarySectors : std::numeric_limits<int>::max());
     }
     // The tail block repeats sectors of the workbook, so a file within the
     // limit can gather more than its length: only a longer file is cut.

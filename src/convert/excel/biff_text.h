@@ -1,7 +1,9 @@
 #pragma once
 // The text helpers of workbook strings: UTF-16 to the ANSI code page
-// (Shift-JIS) as the system's wide-to-multibyte call gives it, and the
-// cleaning every cell text gets before it goes into the cell store.
+// (Shift-JIS, codecs/text), and the cleaning every cell text gets before
+// it goes into the cell store.
+
+#include "codecs/text/code_point_sjis.h"
 
 #include <cstdint>
 
@@ -10,11 +12,7 @@ namespace convert::excel {
 // The line mark of the cell store: a cell's line break.
 inline constexpr std::uint8_t kLineMark = 0x0B;
 
-// Converts `count` UTF-16 units into at most `cap` Shift-JIS bytes of `out`
-// and returns how many were written; a character that does not fit whole
-// ends the text. A unit the code page lacks (a surrogate pair counts as
-// one) becomes '?'; a zero unit becomes a zero byte.
-int wideToAnsi(const std::uint16_t* units, int count, char* out, int cap);
+using codecs::text::wideToAnsi;
 
 struct LineWidths {
     int longest = 0;  // characters of the longest line

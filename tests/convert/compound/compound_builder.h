@@ -89,9 +89,37 @@ public:
         for (std::size_t i = 0; i < sectors.size() && i * kSector < data.size(); ++i)
             bytes.replace(at(sectors[i]), std::min(kSector, data.size() - i * kSector), data.substr(i * kSector, kSector));
     }
+    // The mini stream: the root's container over `container`, and the
+    // mini FAT (all free) in sector `fatSector`.
+    void miniStreamIn(std::uint32_t fatSector, const std::vector<std::uint32_t>& container) {
+        chain(container);
+        put32(entryAt(0) + 0x74, container.front());
+        put32(entryAt(0) + 0x78, static_cast<std::uint32_t>(container.size() * kSector));
+        link(fatSector, kEnd);
+        put32(0x3C, fatSector);
+        put32(0x40, 1);
+        m_miniFat = fatSector;
+        m_container = container;
+        for (std::uint32_t m = 0; m < 128; ++m) miniLink(m, kFree);
+    }
+    void miniLink(std::uint32_t mini, std::uint32_t next) { put32(at(m_miniFat) + 4 * mini, next); }
+    // A small stream over the mini sectors `minis`: their chain, its entry
+    // and `data` from its first mini sector on.
+    void miniStream(int index, std::string_view name, const std::vector<std::uint32_t>& minis, std::string_view data) {
+        for (std::size_t i = 0; i < minis.size(); ++i) miniLink(minis[i], i + 1 < minis.size() ? minis[i + 1] : kEnd);
+        entry(index, name, minis.front(), static_cast<std::uint32_t>(data.size()));
+        for (std::size_t i = 0; i < minis.size() && i * kMini < data.size(); ++i)
+            bytes.replace(at(m_container[minis[i] / 8]) + minis[i] % 8 * kMini, std::min(kMini, data.size() - i * kMini),
+                          data.substr(i * kMini, kMini));
+    }
     std::size_t entryAt(int index) const { return at(directory[static_cast<std::size_t>(index / 4)]) + static_cast<std::size_t>(index % 4) * 128; }
 
     std::vector<std::uint32_t> directory{1};  // the directory's sectors in chain order
+
+private:
+    static constexpr std::size_t kMini = 64;
+    std::uint32_t m_miniFat = 0;
+    std::vector<std::uint32_t> m_container;
 };
 
 }  // namespace test

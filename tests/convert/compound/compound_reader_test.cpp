@@ -25,6 +25,12 @@ using test::CompoundBuilder;
 using test::convertFixture;
 std::string refusedText() { return res::LoadString(res::kStrUnsupportedOffice); }
 
+// One way to break a sound file: a case of the refusal tables.
+struct Case {
+    const char* what;
+    void (*breakIt)(CompoundBuilder&);
+};
+
 class CompoundReader : public ::testing::Test {
 protected:
     static constexpr int kCells = 1000;
@@ -64,6 +70,18 @@ protected:
     int pos(int entry) const { return c.cells.cell_row[static_cast<std::size_t>(entry)]; }
     std::string text() const { return std::string(buf.data(), c.out.pos); }
     std::string gathered(int entry, std::size_t n) const { return c.in_buf.substr(static_cast<std::size_t>(pos(entry)), n); }
+    // Each case's break of `sound` is refused with the format message.
+    template <std::size_t N>
+    void expectEachRefused(const CompoundBuilder& sound, const Case (&cases)[N]) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.what);
+            CompoundBuilder b = sound;
+            k.breakIt(b);
+            c.out.pos = 0;
+            EXPECT_FALSE(read(b.bytes, convert::kKindExcel));
+            EXPECT_EQ(text(), refusedText());
+        }
+    }
     std::string sheetName(int n) const { return c.cells.sheet_names[static_cast<std::size_t>(n)].data(); }
 };
 
@@ -87,7 +105,9 @@ TEST_F(CompoundReader, AWordDocumentNotFirstInTheDirectoryIsStillTheMainStream) 
     EXPECT_EQ(gathered(kMainStream, 20527), doc.substr(CompoundBuilder::at(7), 20527));
     EXPECT_EQ(gathered(kMainStream, 2), "\xEC\xA5") << "the Word header";
     EXPECT_EQ(pos(kTable1), 512 + 41 * 512) << "1Table follows the 41 sectors of WordDocument";
-    EXPECT_EQ(gathered(kTable1, 512), doc.substr(CompoundBuilder::at(3), 512)) << "its start read as a big sector";
+    std::string container;
+    for (const std::uint32_t sector : {3, 4, 5, 6, 48}) container += doc.substr(CompoundBuilder::at(sector), 512);
+    EXPECT_EQ(gathered(kTable1, 1651), container.substr(3 * 64, 1651)) << "from mini sector 3 of the root's container on";
     EXPECT_EQ(pos(kTable0), 0);
     EXPECT_EQ(pos(kDataStream), 0);
     EXPECT_EQ(c.cfb.dataSector, -1);
@@ -95,12 +115,17 @@ TEST_F(CompoundReader, AWordDocumentNotFirstInTheDirectoryIsStillTheMainStream) 
 }
 
 TEST_F(CompoundReader, SheetNamesComeFromTheSheetRecords) {
-    ASSERT_TRUE(read(convertFixture("excel/mixed95.xls"), convert::kKindExcel)) << text();
-    EXPECT_EQ(sheetName(0), "\x94\x84\x8F\xE3");          // 売上 in CP932
-    EXPECT_EQ(sheetName(1), "\x88\xEA\x97\x97\x95\x5C");  // 一覧表
-    EXPECT_EQ(sheetName(2), "");
+    // The older format stores the names in Shift-JIS; the 97 one in their
+    // 16-bit form, which is converted.
+    for (const char* workbook : {"excel/mixed95.xls", "excel/mixed97.xls"}) {
+        SCOPED_TRACE(workbook);
+        ASSERT_TRUE(read(convertFixture(workbook), convert::kKindExcel)) << text();
+        EXPECT_EQ(sheetName(0), "\x94\x84\x8F\xE3");          // 売上 in CP932
+        EXPECT_EQ(sheetName(1), "\x88\xEA\x97\x97\x95\x5C");  // 一覧表
+        EXPECT_EQ(sheetName(2), "");
+    }
     ASSERT_TRUE(read(convertFixture("excel/plain97.xls"), convert::kKindExcel)) << text();
-    EXPECT_EQ(sheetName(0), "plain") << "a workbook in the mini stream, read through its container";
+    EXPECT_EQ(sheetName(0), "plain") << "a workbook in the mini stream, its name in the 8-bit form";
 }
 
 // A workbook with its summary in the big sectors: 4096 bytes holding the
@@ -262,10 +287,6 @@ TEST_F(CompoundReader, FatSectorsListedPastTheHeaderAreCopied) {
 }
 
 TEST_F(CompoundReader, BrokenFilesAreRefusedWithTheFormatMessage) {
-    struct Case {
-        const char* what;
-        void (*breakIt)(CompoundBuilder&);
-    };
     const Case cases[] = {
         {"4096-byte sectors", [](CompoundBuilder& b) { b.put16(0x1E, 12); }},
         {"a directory past the end", [](CompoundBuilder& b) { b.put32(0x30, 200); }},
@@ -291,22 +312,57 @@ TEST_F(CompoundReader, BrokenFilesAreRefusedWithTheFormatMessage) {
              b.put32(CompoundBuilder::at(4) + 0x1FC, 4);
          }},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        CompoundBuilder b(11);
-        b.stream(1, "Workbook", {8, 9, 10}, std::string(1536, 'w'));
-        b.stream(2, "1Table", {6}, std::string(512, 't'));
-        k.breakIt(b);
-        c.out.pos = 0;
-        EXPECT_FALSE(read(b.bytes, convert::kKindExcel));
-        EXPECT_EQ(text(), refusedText());
-    }
     CompoundBuilder sound(11);
     sound.stream(1, "Workbook", {8, 9, 10}, std::string(1536, 'w'));
     sound.stream(2, "1Table", {6}, std::string(512, 't'));
+    expectEachRefused(sound, cases);
     EXPECT_TRUE(read(sound.bytes, convert::kKindExcel)) << "the same file unbroken: " << text();
     EXPECT_EQ(gathered(kMainStream, 1536), std::string(1536, 'w'));
     EXPECT_EQ(gathered(kTable1, 512), std::string(512, 't'));
+}
+
+// A file with a mini stream in sectors 5 and 6 (mini FAT in sector 4):
+// a small workbook over mini sectors 3, 1 and 2 and a small 1Table in
+// mini sector 9, beside a Pictures stream in the big sectors.
+CompoundBuilder fileWithMiniStreams() {
+    CompoundBuilder b(15);
+    b.miniStreamIn(4, {5, 6});
+    b.miniStream(1, "Workbook", {3, 1, 2}, std::string(64, 'a') + std::string(64, 'b') + std::string(50, 'c'));
+    b.miniStream(2, "1Table", {9}, std::string(40, 't'));
+    b.stream(3, "Pictures", {7, 8, 9, 10, 11, 12, 13, 14}, std::string(4096, 'p'));
+    return b;
+}
+
+TEST_F(CompoundReader, SmallStreamsAreGatheredFromTheMiniStream) {
+    ASSERT_TRUE(read(fileWithMiniStreams().bytes, convert::kKindExcel)) << text();
+    EXPECT_EQ(pos(kMainStream), 512);
+    EXPECT_EQ(gathered(kMainStream, 178), std::string(64, 'a') + std::string(64, 'b') + std::string(50, 'c'));
+    EXPECT_EQ(pos(kTable1), 1024) << "a mini stream's copy fills a whole sector";
+    EXPECT_EQ(gathered(kTable1, 40), std::string(40, 't'));
+    EXPECT_EQ(pos(kPictures), 1536);
+    EXPECT_EQ(gathered(kPictures, 4096), std::string(4096, 'p')) << "a stream of 4096 bytes is in the big sectors";
+
+    // LibreOffice's small workbook: mini sectors 0 to 35, from the start
+    // of the container in sectors 3 to 8.
+    const std::string xls = convertFixture("excel/plain97.xls");
+    ASSERT_TRUE(read(xls, convert::kKindExcel)) << text();
+    EXPECT_EQ(pos(kMainStream), 512);
+    EXPECT_EQ(gathered(kMainStream, 2295), xls.substr(CompoundBuilder::at(3), 2295));
+}
+
+TEST_F(CompoundReader, BrokenMiniStreamsAreRefusedWithTheFormatMessage) {
+    const Case cases[] = {
+        {"a mini chain that loops", [](CompoundBuilder& b) { b.miniLink(2, 3); }},
+        {"a mini chain past the container", [](CompoundBuilder& b) { b.miniLink(2, 16); }},
+        {"a mini stream starting past the container", [](CompoundBuilder& b) { b.put32(b.entryAt(1) + 0x74, 40); }},
+        {"a mini FAT chain that loops", [](CompoundBuilder& b) {
+             b.put32(0x40, 3);
+             b.link(4, 4);
+         }},
+        {"a mini FAT past the end", [](CompoundBuilder& b) { b.put32(0x3C, 70); }},
+        {"a container chain past the end", [](CompoundBuilder& b) { b.link(5, 70); }},
+    };
+    expectEachRefused(fileWithMiniStreams(), cases);
 }
 
 TEST_F(CompoundReader, TheReadLimitEndsTheGatheringAndSaysSo) {

@@ -136,13 +136,12 @@ protected:
         c.htmlOpt = 2;            // 0x08 between the columns
         c.settings.col_width = 2; // columns as wide as their cells
     }
-    // `headings`: the sheet names are checked in the sheets' headings too.
-    void expectSheets(const std::string& workbook, const std::vector<std::string>& sheetNames, const Differences& differences,
-                      bool headings) {
+    // The sheet names are checked in the sheets' headings too.
+    void expectSheets(const std::string& workbook, const std::vector<std::string>& sheetNames, const Differences& differences) {
         const std::string text = convertFile(workbook, fixture(workbook), convert::kKindExcel);
         const std::vector<Table> shown = shownSheets(text);
         ASSERT_EQ(shown.size(), sheetNames.size());
-        for (std::size_t s = 0; headings && s < sheetNames.size(); ++s) {
+        for (std::size_t s = 0; s < sheetNames.size(); ++s) {
             const std::string heading = "[Sheet" + std::string(s == 0 ? " 1]" : " 2]") + sheetNames[s] + "---";
             EXPECT_NE(platform::sjisToUtf8(text).find(heading), std::string::npos) << heading;
         }
@@ -161,11 +160,14 @@ protected:
 };
 
 TEST_F(WorkbookFixtures, AnExcel97WorkbookShowsEveryCellOfItsTwoSheets) {
-    expectSheets("mixed97.xls", {"売上", "一覧表"}, salesDifferences(false), false);
+    expectSheets("mixed97.xls", {"売上", "一覧表"}, salesDifferences(false));
 }
 
+// A workbook under 4096 bytes lies in the mini stream of its file.
+TEST_F(WorkbookFixtures, ASmallExcel97WorkbookShowsEveryCellOfItsSheet) { expectSheets("plain97.xls", {"plain"}, {}); }
+
 TEST_F(WorkbookFixtures, AnExcel95WorkbookShowsEveryCellOfItsTwoSheets) {
-    expectSheets("mixed95.xls", {"売上", "一覧表"}, salesDifferences(true), true);
+    expectSheets("mixed95.xls", {"売上", "一覧表"}, salesDifferences(true));
 }
 
 TEST_F(WorkbookFixtures, ThePictureAndTheTextBoxShowAtTheirTopLeftCells) {
