@@ -85,22 +85,6 @@ TableFailure allocateCellStore(CellStore& store, const TableSizes& sizes, int n_
     return TableFailure::None;
 }
 
-TableFailure growCellStore(CellStore& store, const TableSizes& sizes, std::size_t byteLimit) {
-    const std::size_t others = store.row_buf.size() + store.cell_code.size() * 5 * sizeof(int);
-    Budget budget(byteLimit > others ? byteLimit - others : 0);
-    ZeroedTable<std::uint8_t> text;
-    if (!budget.take(text, product(sizes.textPlanes, sizes.textBytes))) return TableFailure::TextPlanes;
-    ZeroedTable<std::uint8_t> grid;
-    if (!budget.take(grid, product(sizes.gridPlanes, sizes.gridBytes))) return TableFailure::LayoutGrid;
-    store.textPlanes = std::move(text);
-    store.planeCount = sizes.textPlanes;
-    store.planeSize = sizes.textBytes;
-    store.gridPlanes = std::move(grid);
-    store.gridCount = sizes.gridPlanes;
-    store.gridSize = sizes.gridBytes;
-    return TableFailure::None;
-}
-
 void releaseCellStore(CellStore& store) {
     ColumnWidths* widths = store.col_widths;
     std::unique_ptr<ColumnWidths> own = std::move(store.ownWidths);

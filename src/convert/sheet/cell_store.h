@@ -96,13 +96,6 @@ TableSizes workingTableSizes(int doc_kind, int n_tbl, int n_char, int r_tbl);
 // On failure the tables allocated so far stay until the store is freed.
 TableFailure allocateCellStore(CellStore& store, const TableSizes& sizes, int n_char, int r_tbl, std::size_t byteLimit);
 
-// Grows cell_text and layout_grid to `sizes` for a file whose content
-// re-typed it after the allocation (a compound file of an unknown name),
-// zeroed, keeping the other tables, the names and the counts; the budget
-// is what `byteLimit` leaves beside the other tables. On failure the
-// store keeps its former planes.
-TableFailure growCellStore(CellStore& store, const TableSizes& sizes, std::size_t byteLimit);
-
 // Frees every table (the column widths stay: they are not the store's).
 void releaseCellStore(CellStore& store);
 

@@ -51,26 +51,6 @@ TEST(WorkingTables, TheDocumentsWidthsAreKeptWhenTheStoreIsFreed) {
     EXPECT_TRUE(store.textPlanes.empty());
 }
 
-TEST(WorkingTables, ARetypedFileGrowsItsPlanesAndKeepsTheRestOrKeepsAllWhenRefused) {
-    convert::CellStore store;
-    ASSERT_EQ(convert::allocateCellStore(store, convert::workingTableSizes(convert::kKindUnknown, 500, 20, 100), 20, 100, SIZE_MAX),
-              TableFailure::None);
-    store.sheet_names[0][0] = 'S';
-    const auto excel = convert::workingTableSizes(convert::kKindExcel, 500, 20, 100);
-    const std::size_t others = 500 + 5 * 500 * sizeof(int);
-    const std::size_t text = std::size_t{30} * 790;
-    const std::size_t grid = std::size_t{26} * 100;
-    EXPECT_EQ(convert::growCellStore(store, excel, others + text - 1), TableFailure::TextPlanes);
-    EXPECT_EQ(convert::growCellStore(store, excel, others + text + grid - 1), TableFailure::LayoutGrid);
-    EXPECT_EQ(store.planeSize, 291) << "a refused growth keeps the former planes";
-    ASSERT_EQ(convert::growCellStore(store, excel, others + text + grid), TableFailure::None);
-    EXPECT_EQ(store.planeSize, 790);
-    EXPECT_EQ(store.textPlanes.size(), text);
-    EXPECT_EQ(store.gridSize, 100);
-    EXPECT_EQ(store.sheet_names[0][0], 'S');
-    EXPECT_EQ(store.cell_code.size(), 500u);
-}
-
 class TableMemory : public test::ConversionFixture {};
 
 // The default settings' tables for a workbook: cell_text, then the layout
