@@ -1,5 +1,6 @@
 #include "convert/embedded_picture.h"
 
+#include "codecs/text/text_sink.h"
 #include "platform/file.h"
 
 #include <array>
@@ -9,6 +10,8 @@
 namespace convert {
 
 namespace {
+
+using codecs::text::byteAt;
 
 constexpr int kTiffHeaderBytes = 128;
 
@@ -54,8 +57,6 @@ std::string faxTiffHeader(int kClass, bool blackIsOne, int width, int height, st
     put32(h, 110, 1);
     return h;
 }
-
-unsigned byteAt(std::string_view d, std::size_t at) { return at < d.size() ? static_cast<unsigned char>(d[at]) : 0u; }
 
 }  // namespace
 

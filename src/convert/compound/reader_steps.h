@@ -3,6 +3,7 @@
 // share: the file read at a position, the refusal that ends the reader,
 // the guard that bounds every chain walk, and the fields they read.
 
+#include "convert/byte_fields.h"
 #include "convert/compound/compound_file.h"
 #include "convert/compound/compound_reader.h"
 
@@ -29,10 +30,6 @@ inline constexpr std::size_t kDirectoryScratch = 1024;
 
 inline std::int64_t sectorPosition(std::uint32_t sector) { return (std::int64_t{sector} + 1) * kSectorBytes; }
 
-inline unsigned byteAt(std::string_view b, std::size_t at) { return at < b.size() ? static_cast<unsigned char>(b[at]) : 0u; }
-inline std::uint32_t u16At(std::string_view b, std::size_t at) { return byteAt(b, at) | byteAt(b, at + 1) << 8; }
-inline std::uint32_t u24At(std::string_view b, std::size_t at) { return u16At(b, at) | byteAt(b, at + 2) << 16; }
-inline std::uint32_t u32At(std::string_view b, std::size_t at) { return u16At(b, at) | u16At(b, at + 2) << 16; }
 
 // A directory sector's first entry is the root: "R" and "o" in its name,
 // or a name that starts with a zero and then "R".
