@@ -86,7 +86,11 @@ bool RowLayout::placeOnFirstLine(int col, const std::uint8_t* text, int length, 
         return false;
     const std::size_t place = placeOf(0, col);
     std::uint8_t& count = m_store.layout_grid(m_planes)[place];
-    for (int i = 0; i < length; ++i) m_store.layout_grid(count + i)[place] = text[i];
+    // The grid's stride is read once: the compiler cannot know the byte
+    // stores leave it as it is.
+    const std::size_t stride = static_cast<std::size_t>(m_store.gridSize);
+    std::uint8_t* at = m_store.layout_grid(count) + place;
+    for (int i = 0; i < length; ++i) at[static_cast<std::size_t>(i) * stride] = text[i];
     count = static_cast<std::uint8_t>(count + length);
     if (number && length > 0) m_store.layout_grid(m_planes + 1)[place] |= kNumber;
     m_used = std::max(m_used, length > 0 ? 1 : 0);
@@ -143,14 +147,20 @@ struct RoomyWriter {
 
 template <typename Writer>
 void RowLayout::writeLineTo(int line, Writer& out) {
+    // The grid's place and stride are read once: the compiler cannot know
+    // that the bytes written leave them as they are.
+    const std::size_t stride = static_cast<std::size_t>(m_store.gridSize);
+    const std::uint8_t* places = line < m_maxLines ? m_store.layout_grid(0) + placeOf(line, 0) : nullptr;
+    const int columns = m_columns;
     int heldBack = 0;
-    for (int col = 0; col < m_columns; ++col) {
-        const int count = filled(line, col);
-        const std::uint8_t marks = line < m_maxLines ? m_store.layout_grid(m_planes + 1)[placeOf(line, col)] : 0;
+    for (int col = 0; col < columns; ++col) {
+        const std::uint8_t* characters = places ? places + col : nullptr;
+        const int count = characters ? characters[static_cast<std::size_t>(m_planes) * stride] : 0;
+        const std::uint8_t marks = characters ? characters[static_cast<std::size_t>(m_planes + 1) * stride] : 0;
         const int blanks = width(col) - count;
         if (marks & kNumber)
             for (int i = 0; i < blanks; ++i) out.put(' ');
-        for (int k = 0; k < count; ++k) out.put(static_cast<char>(m_store.layout_grid(k)[placeOf(line, col)]));
+        for (int k = 0; k < count; ++k) out.put(static_cast<char>(characters[static_cast<std::size_t>(k) * stride]));
         if (marks & kJoined) {
             heldBack += blanks + 1;
             continue;
