@@ -232,14 +232,14 @@ RowLayout::Placed RowLayout::cellText(const std::uint8_t* row, int col, int cell
 }
 
 // Whether every cell of the row fits the rest of its column's first line
-// without a line break, as in nearly every row: then each goes there
-// whole, no text goes on into a neighbour, and the row is that one line.
-bool RowLayout::fitsFirstLine(const std::uint8_t* row, int cells) {
-    if (m_maxLines < 1) return false;
+// and the row has no line break, as nearly every row: then each cell goes
+// there whole, no text goes on into a neighbour, and the row is that one
+// line.
+bool RowLayout::fitsFirstLine(const std::uint8_t* row, int length, int cells) {
+    if (m_maxLines < 1 || std::memchr(row, kLineBreak, static_cast<std::size_t>(length))) return false;
     for (int col = 0; col < m_columns; ++col) {
         Placed cell = cellText(row, col, cells);
-        if (cell.length > width(col) || (cell.length > 0 && std::memchr(cell.text, kLineBreak, static_cast<std::size_t>(cell.length))))
-            return false;
+        if (cell.length > width(col)) return false;
         if (cell.length == 0) cell.marks = 0;
         m_placed[static_cast<std::size_t>(col)] = cell;
     }
@@ -248,7 +248,7 @@ bool RowLayout::fitsFirstLine(const std::uint8_t* row, int cells) {
 
 void RowLayout::writeRow(const std::uint8_t* row, int length) {
     const int cells = splitCells(row, length);
-    if (fitsFirstLine(row, cells)) {
+    if (fitsFirstLine(row, length, cells)) {
         // The grid is left as it is: the next row laid out there clears it.
         writeLine(RowLine{m_placed});
         return;

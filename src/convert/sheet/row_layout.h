@@ -71,7 +71,7 @@ private:
     struct GridLine;
     struct RowLine;
     Placed cellText(const std::uint8_t* row, int col, int cells) const;
-    bool fitsFirstLine(const std::uint8_t* row, int cells);
+    bool fitsFirstLine(const std::uint8_t* row, int length, int cells);
     template <typename Line, typename Writer>
     void writeLineTo(const Line& line, Writer& out);
     template <typename Line>

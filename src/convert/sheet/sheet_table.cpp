@@ -85,9 +85,9 @@ private:
     bool m_rowOpen = false;
 };
 
-// Every 256 cells of a large store: the progress text and the keys.
+// At every 256th cell of a large store: the progress text and the keys.
 void TableWriter::poll(int i) {
-    if (m_count <= kProgressCells || m_c.settings.head_only || i % kPollEvery != 0) return;
+    if (m_count <= kProgressCells || m_c.settings.head_only) return;
     m_c.showStatus("Making Table  " + std::to_string(i / kPollEvery) + "/" + std::to_string(m_count / kPollEvery) +
                    "   (Push ESC to stop, Up/Down to skip)");
     if (m_c.escPressed()) {
@@ -242,7 +242,7 @@ void TableWriter::run() {
             closed = true;
             break;
         }
-        poll(i);
+        if (i % kPollEvery == 0) poll(i);
         if (m_c.read_stop == 0) takeCell(i);
     }
     end(closed);
