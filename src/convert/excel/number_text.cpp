@@ -3,6 +3,7 @@
 #include "convert/excel/ole_date.h"
 
 #include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <cstring>
 #include <string_view>
@@ -43,6 +44,14 @@ public:
     ShortText& operator+=(const ShortText& text) { return *this += text.view(); }
     void append(std::size_t count, char c) {
         for (std::size_t i = 0; i < count; ++i) *this += c;
+    }
+    // Room for `count` more characters at the end, which the caller
+    // writes; null, and the text unchanged, when they would not fit.
+    char* extend(std::size_t count) {
+        if (count > kCapacity - m_size) return nullptr;
+        char* at = m_text + m_size;
+        m_size += count;
+        return at;
     }
     // Keeps the first `count` characters (never grows).
     void cut(std::size_t count) { m_size = std::min(m_size, count); }
@@ -106,24 +115,45 @@ struct Magnitude {
     int exponent = 0;        // the binary exponent less one, for magnitudes of 2 and more
 };
 
+constexpr int kLongestDigits = 20;  // of a 64-bit magnitude
+constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, kLongestDigits> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // What printf's "%0Nd" (pad '0') or "%Nd" (pad ' ') makes of `value`,
 // appended to `out`: this runs for every number cell, where snprintf's
 // format parsing was a sixth of a large workbook's time.
 void appendInt(ShortText& out, std::int64_t value, int width, char pad) {
-    char digits[24];
-    char* const end = digits + sizeof digits;
-    char* first = end;
     std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    do {
-        *--first = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    const int count = static_cast<int>(end - first);
-    const int fill = std::max(width - count - (value < 0 ? 1 : 0), 0);
-    if (pad == ' ') out.append(static_cast<std::size_t>(fill), ' ');
-    if (value < 0) out += '-';
-    if (pad == '0') out.append(static_cast<std::size_t>(fill), '0');
-    out += std::string_view(first, static_cast<std::size_t>(count));
+    int count = 1;
+    while (count < kLongestDigits && magnitude >= kPowersOfTen[count]) ++count;
+    const int sign = value < 0 ? 1 : 0;
+    const int fill = std::max(width - count - sign, 0);
+    // Written in place: the whole of it, which always fits a number's text.
+    char* at = out.extend(static_cast<std::size_t>(fill + sign + count));
+    if (!at) return;
+    if (pad == ' ') at = std::fill_n(at, fill, ' ');
+    if (sign) *at++ = '-';
+    if (pad == '0') at = std::fill_n(at, fill, '0');
+    // Two digits a division, from the last.
+    char* digit = at + count;
+    for (; magnitude >= 10; magnitude /= 100) {
+        const std::size_t pair = static_cast<std::size_t>(magnitude % 100) * 2;
+        digit -= 2;
+        digit[0] = kDigitPairs[pair];
+        digit[1] = kDigitPairs[pair + 1];
+    }
+    if (digit != at) *--digit = static_cast<char>('0' + magnitude);
 }
 
 // A point and `value` in `width` digits.
