@@ -27,7 +27,7 @@ constexpr int kClosed = 0xFF;
 // A number's text built in place: every number cell makes one, and the
 // growth checks and copies of std::string were a fifth of a large
 // workbook's time. Longer than any text made here (a grouped 64-bit
-// integer with sign, yen mark and decimals); bytes past it are dropped.
+// integer with sign, yen mark and decimals); what would not fit is dropped.
 class ShortText {
 public:
     ShortText() = default;
@@ -42,9 +42,6 @@ public:
         return *this;
     }
     ShortText& operator+=(const ShortText& text) { return *this += text.view(); }
-    void append(std::size_t count, char c) {
-        for (std::size_t i = 0; i < count; ++i) *this += c;
-    }
     // Room for `count` more characters at the end, which the caller
     // writes; null, and the text unchanged, when they would not fit.
     char* extend(std::size_t count) {
