@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kColumns = 16;
 constexpr int kBaseRows = 4096;  // 16x is 65,536 rows, the most a sheet of this format holds
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;  // LibreOffice's times vary by a fifth from run to run
 
 const char* const kWords[] = {"東京都千代田区", "大阪府大阪市", "北海道札幌市", "福岡県福岡市", "京都府京都市", "愛知県名古屋市"};
 
