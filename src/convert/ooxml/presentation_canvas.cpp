@@ -23,11 +23,13 @@ constexpr char kCellLineBreak = '\x0B';
 unsigned char byteOf(std::string_view s, std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; }
 
 // The start column of a shape's line of `length` bytes, aligned in its box.
+// A right-aligned line ends at the line's end, one column before the box's
+// last: set at the box's edge its last byte would wrap to the next row.
 int lineStart(const ShapeBox& box, int length) {
     int start = box.column;
     if (length < box.width && box.width > 6) {
         if (box.letter == 'c') start += (box.width - length) / 2;
-        else if (box.letter == 'R') start += box.width - length;
+        else if (box.letter == 'R') start += box.width - length - 1;
     }
     return std::min(start, kRowBytes);
 }
