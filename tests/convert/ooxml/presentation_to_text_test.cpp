@@ -131,6 +131,20 @@ TEST_F(PresentationToText, ShapesLandWhereTheirFramesAndPlaceholdersPutThem) {
     EXPECT_EQ(at(text, 4, 11, 23), " " + std::string(21, 'a') + " ") << text;
 }
 
+TEST_F(PresentationToText, PlaceholdersWithoutTheirOwnFramesTakeTheMastersBoxes) {
+    const std::string master = "<p:sldMaster><p:cSld><p:spTree>" +
+                               shape(frame(400000, 400000, 8000000, 800000), "", "<p:ph type=\"title\"/>") +
+                               shape(frame(1600000, 2400000, 6400000, 4000000), "", "<p:ph type=\"body\" idx=\"1\"/>") +
+                               "</p:spTree></p:cSld></p:sldMaster>";
+    const std::string shapes = shape("", paragraph("Title"), "<p:ph type=\"title\"/>") + shape("", paragraph("first") + paragraph("second"), "<p:ph idx=\"1\"/>");
+    const std::string text = convert({part("ppt/slides/slide1.xml", slide(shapes)), part("ppt/slideMasters/slideMaster1.xml", master)});
+    // The title centred in its box (column 5, row 2, 100 wide, 2 high).
+    EXPECT_EQ(at(text, 2, 52, 5), "Title") << text;
+    // The untyped placeholder in the body's box: column 20, row 7.
+    EXPECT_EQ(at(text, 7, 20, 5), "first") << text;
+    EXPECT_EQ(at(text, 8, 20, 6), "second") << text;
+}
+
 TEST_F(PresentationToText, VerticalRulesDrawTheSameSlideInFinerUnits) {
     const std::vector<test::OracleEntry> entries = {part("ppt/slides/slide1.xml", slide(shape(frame(900000, 2200000, 1800000, 2200000), paragraph("box"))))};
     const std::string coarse = convert(entries);
