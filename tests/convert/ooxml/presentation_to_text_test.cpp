@@ -4,6 +4,7 @@
 // package gives.
 #include "convert/ooxml/presentation_to_text.h"
 
+#include "codecs/archive/zip_error.h"
 #include "codecs/archive/zip_store_writer.h"
 #include "platform/host_path.h"
 #include "support/temp_dir.h"
@@ -182,8 +183,11 @@ TEST_F(PresentationToText, TextKeepsItsEntitiesAndJapaneseCharacters) {
 
 TEST_F(PresentationToText, ABrokenPackageGivesNoTextAndDeepNestingNoHang) {
     EXPECT_EQ(convertFile(platform::toSystemPath(dir / "missing.pptx")), "");
+    std::vector<std::string> status;
+    c.showStatus = [&](std::string_view text) { status.emplace_back(text); };
     test::writeHostFile(dir / "bad.pptx", "PK\x03\x04 damaged");
     EXPECT_EQ(convertFile(platform::toSystemPath(dir / "bad.pptx")), "");
+    EXPECT_EQ(status, std::vector<std::string>{codecs::archive::kErrNoDirectory}) << "the codec's code on the status line";
     // 100,000 nested elements of the kinds the walk counts; python's
     // arguments cannot carry the part, so our own writer stores it.
     std::string deep;
