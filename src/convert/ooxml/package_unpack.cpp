@@ -34,19 +34,22 @@ std::uint64_t claimedSize(const std::vector<codecs::archive::ZipMember>& members
 
 }  // namespace
 
-UnpackedPackage::UnpackedPackage(const std::string& progDir) : m_folder(progDir + "\\TMP\\XLSX\\") {}
+UnpackedPackage::UnpackedPackage(const std::string& progDir)
+    : m_folder(progDir + "\\TMP\\XLSX\\"), m_progDirMissing(progDir.empty()) {}
 
 UnpackedPackage::~UnpackedPackage() { empty(); }
 
+// Without a program folder the work folder would be one at a drive's
+// root, which is no folder of ours to empty.
 void UnpackedPackage::empty() const {
-    platform::deleteTree(withoutClosingSeparator(m_folder), platform::ReadOnlyFiles::Remove);
+    if (!m_progDirMissing) platform::deleteTree(withoutClosingSeparator(m_folder), platform::ReadOnlyFiles::Remove);
 }
 
 int UnpackedPackage::unpack(const std::string& packagePath, std::uint64_t maxBytes) {
     empty();
     m_written.clear();
     m_failure.clear();
-    if (!platform::File(packagePath, platform::File::Mode::Read).isOpen()) return kNotOpened;
+    if (m_progDirMissing || !platform::File(packagePath, platform::File::Mode::Read).isOpen()) return kNotOpened;
     const codecs::archive::ZipDirectory directory = codecs::archive::readZipDirectoryFile(packagePath);
     if (!directory.error.empty()) return failWith(directory.error);
     if (claimedSize(directory.members) > maxBytes)

@@ -18,7 +18,8 @@ namespace convert::ooxml {
 
 class UnpackedPackage {
 public:
-    // The work folder below `progDir` (a system path).
+    // The work folder below `progDir` (a system path). Without a program
+    // folder nothing is unpacked nor removed: unpack gives kNotOpened.
     explicit UnpackedPackage(const std::string& progDir);
     // Removes the folder with everything unpacked into it.
     ~UnpackedPackage();
@@ -61,6 +62,7 @@ private:
     std::string m_folder;
     std::vector<std::string> m_written;  // the parts unpacked, as paths inside the folder
     std::string m_failure;
+    bool m_progDirMissing;
 };
 
 }  // namespace convert::ooxml

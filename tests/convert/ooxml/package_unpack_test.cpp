@@ -67,6 +67,8 @@ TEST_F(UnpackedPackageTest, EntriesLeadingOutsideTheFolderAreRefused) {
 }
 
 TEST_F(UnpackedPackageTest, AMissingOrDamagedPackageEndsTheConversion) {
+    const std::string path = package({{Kind::stored, "ppt/slides/slide1.xml", "<p:sld/>"}});
+    EXPECT_EQ(UnpackedPackage("").unpack(path), UnpackedPackage::kNotOpened) << "no program folder, no work folder";
     UnpackedPackage unpacked(progDir);
     EXPECT_EQ(unpacked.unpack(platform::toSystemPath(dir / "none.pptx")), UnpackedPackage::kNotOpened);
     EXPECT_EQ(unpacked.failure(), "");
