@@ -5,7 +5,7 @@
 #include "convert/ooxml/presentation_to_text.h"
 
 #include "codecs/archive/zip_error.h"
-#include "codecs/archive/zip_store_writer.h"
+#include "codecs/archive/one_entry_zip.h"
 #include "platform/host_path.h"
 #include "support/temp_dir.h"
 #include "support/zip_oracle.h"
