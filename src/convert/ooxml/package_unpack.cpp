@@ -57,7 +57,9 @@ int UnpackedPackage::unpack(const std::string& packagePath, std::uint64_t maxByt
     const std::string folder = withoutClosingSeparator(m_folder);
     platform::createFolder(folder.substr(0, folder.rfind('\\')));
     try {
-        codecs::archive::ZipExtraction x = codecs::archive::extractZipFile(packagePath, folder);
+        codecs::archive::ExtractOptions options;
+        options.workFiles = true;  // the folder is emptied again after the conversion
+        codecs::archive::ZipExtraction x = codecs::archive::extractZipFile(packagePath, folder, options);
         if (!x.error.empty()) return failWith(x.error);
         for (std::string& path : x.written)
             if (path.size() > m_folder.size() && path.compare(0, m_folder.size(), m_folder) == 0)
