@@ -1,0 +1,69 @@
+#include "convert/ooxml/package_unpack.h"
+
+#include "codecs/archive/zip_extract.h"
+#include "platform/file.h"
+#include "platform/file_ops.h"
+#include "platform/folder_tree.h"
+#include "platform/sjis.h"
+
+#include <algorithm>
+#include <new>
+
+namespace convert::ooxml {
+
+namespace {
+
+// The folder path without its closing backslash, as the extraction and
+// the tree delete take it.
+std::string withoutClosingSeparator(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
+
+}  // namespace
+
+UnpackedPackage::UnpackedPackage(const std::string& progDir) : m_folder(progDir + "\\TMP\\XLSX\\") {}
+
+UnpackedPackage::~UnpackedPackage() { empty(); }
+
+void UnpackedPackage::empty() const {
+    platform::deleteTree(withoutClosingSeparator(m_folder), platform::ReadOnlyFiles::Remove);
+}
+
+int UnpackedPackage::unpack(const std::string& packagePath) {
+    empty();
+    m_written.clear();
+    if (!platform::File(packagePath, platform::File::Mode::Read).isOpen()) return kNotOpened;
+    const std::string folder = withoutClosingSeparator(m_folder);
+    platform::createFolder(folder.substr(0, folder.rfind('\\')));
+    try {
+        codecs::archive::ZipExtraction x = codecs::archive::extractZipFile(packagePath, folder);
+        if (!x.error.empty()) return kNotUnpacked;
+        for (std::string& path : x.written)
+            if (path.size() > m_folder.size() && path.compare(0, m_folder.size(), m_folder) == 0)
+                m_written.push_back(path.substr(m_folder.size()));
+    } catch (const std::bad_alloc&) {
+        return kNotUnpacked;
+    }
+    return 0;
+}
+
+std::string UnpackedPackage::partPath(std::string_view inner) const {
+    std::string path = m_folder;
+    path.append(inner);
+    std::replace(path.begin() + static_cast<std::ptrdiff_t>(m_folder.size()), path.end(), '/', '\\');
+    return path;
+}
+
+std::string UnpackedPackage::findPart(std::string_view inner) const {
+    const std::string wanted = partPath(inner).substr(m_folder.size());
+    for (const std::string& name : m_written)
+        if (platform::equalsIgnoringAsciiCase(name, wanted)) return m_folder + name;
+    return {};
+}
+
+bool UnpackedPackage::hasFolder(std::string_view inner) const {
+    const std::string wanted = partPath(inner).substr(m_folder.size()) + '\\';
+    return std::any_of(m_written.begin(), m_written.end(), [&](const std::string& name) {
+        return name.size() > wanted.size() && platform::equalsIgnoringAsciiCase(std::string_view(name).substr(0, wanted.size()), wanted);
+    });
+}
+
+}  // namespace convert::ooxml
