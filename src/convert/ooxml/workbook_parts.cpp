@@ -131,7 +131,15 @@ void readSharedStrings(std::string_view text, WorkbookTables& t) {
     bool inItem = false, inPhonetic = false, recorded = false;
     for (std::size_t i = text.find('<'); i != std::string_view::npos && t.sst_pool.size() < limit; i = text.find('<', i + 1)) {
         if (!inItem) {
-            if (startsAt(text, i, "<si")) inItem = true, recorded = false;
+            if (!startsAt(text, i, "<si")) continue;
+            const std::size_t close = text.find('>', i);
+            if (close != std::string_view::npos && text[close - 1] == '/') {  // <si/>: an empty string
+                t.sst_offsets.push_back(static_cast<int>(t.sst_pool.size()));
+                t.sst_pool.push_back(kStringEnd);
+            } else {
+                inItem = true;
+                recorded = false;
+            }
             continue;
         }
         if (inPhonetic) {

@@ -92,7 +92,7 @@ void SheetWalk::run() {
         if (startsAt(m_text, i, "<row")) {
             row(i);
             lastRow = std::max(lastRow, m_row);
-        } else if (startsAt(m_text, i, "<c ")) {
+        } else if (startsAt(m_text, i, "<c") && (next == ' ' || next == '>' || next == '/')) {
             i = cell(i) - 1;
         } else if (m_cell.open && (startsAt(m_text, i, "<v") || startsAt(m_text, i, "<t")) && (next == ' ' || next == '>')) {
             value(i, m_text[i + 1] == 't');
