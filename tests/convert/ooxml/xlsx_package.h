@@ -2,6 +2,7 @@
 // Workbook packages built part by part for the reader's tests, read into a small cell store, and the entries read back.
 
 #include "convert/ooxml/workbook_package.h"
+#include "convert/sheet/sheet_output.h"
 
 #include "codecs/archive/crc32.h"
 #include "platform/encoding.h"
