@@ -89,6 +89,7 @@ void SheetWalk::run() {
     lastRow = 0;
     for (std::size_t i = m_text.find('<'); i != std::string_view::npos && m_r.index < m_r.capacity; i = m_text.find('<', i + 1)) {
         const char next = i + 2 < m_text.size() ? m_text[i + 2] : '\0';
+        if (startsAt(m_text, i, "</sheetData")) break;
         if (startsAt(m_text, i, "<row")) {
             row(i);
             lastRow = std::max(lastRow, m_row);
