@@ -300,7 +300,7 @@ void readMediaRelationships(std::string_view rels, std::vector<MediaEntry>& into
         const int r = numberAfter("Id=\"rId", rels, i + 14);
         if (r <= 0 || into.size() >= kMediaEntries) continue;
         int pos = static_cast<int>(i + 14);
-        if (!ScanXmlToken("Target=\"../media/", rels, &pos, kScanMove)) continue;
+        if (!ScanXmlToken("Target=\"../media/", rels, &pos, kScanMove) || static_cast<std::size_t>(pos) > rels.size()) continue;
         const std::size_t from = static_cast<std::size_t>(pos);
         const std::size_t end = std::min(rels.find_first_of("\"/>", from), rels.size());
         into.push_back({r, std::string(rels.substr(from, std::min(end - from, kMaxMediaName)))});

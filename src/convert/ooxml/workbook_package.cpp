@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 
 namespace convert::ooxml {
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr std::size_t kMessageBytes = 256;
 constexpr std::uint8_t kPresetWidth = 8;
+constexpr int kMemorySite = 20;
 
 // Loads parts of the unpacked package; the first load that fails with a
 // message keeps it for the text.
@@ -96,15 +98,8 @@ void reportUnsupported(Conversion& c, const UnsupportedFormats& u) {
     c.showStatus(line);
 }
 
-}  // namespace
-
-int ConvertXlsxToText(Conversion& c, const std::string& path) {
+int readPackage(Conversion& c, PartReader& parts, const UnpackedPackage& package) {
     CellStore& s = c.cells;
-    UnpackedPackage package(c.settings.prog_dir);
-    const int unpacked = package.unpack(path);
-    if (unpacked != 0) return unpacked;
-    if (s.cell_code.empty() || !s.col_widths) return 0;
-    PartReader parts(package);
     auto tables = std::make_unique<WorkbookTables>();
     readRelationships(parts.load("xl/_rels/workbook.xml.rels"), *tables);
     readWorkbookPart(parts.load("xl/workbook.xml"), *tables, s.sheet_names);
@@ -115,7 +110,6 @@ int ConvertXlsxToText(Conversion& c, const std::string& path) {
 
     ValueSettings values{c.settings.col_width, c.settings.xls_colmode, s.n_char, tables->date1904};
     SheetReading reading{s, *tables, values, s.cellCapacity(), 0, {}};
-    s.cell_count = 0;
     for (int n = 1; n < kXlsxSheets && reading.index < reading.capacity; ++n) {
         const std::string_view text = parts.load(numbered("xl/worksheets/sheet%d.xml", n));
         if (text.empty()) break;
@@ -123,10 +117,29 @@ int ConvertXlsxToText(Conversion& c, const std::string& path) {
         s.cell_count = reading.index;
         s.sheet_count = n;
     }
+    reportUnsupported(c, reading.unsupported);
     tables->sst_pool = {};
     tables->sst_offsets = {};
-    const int drawings = readDrawings(c, parts, numbers, *tables);
-    reportUnsupported(c, reading.unsupported);
+    return readDrawings(c, parts, numbers, *tables);
+}
+
+}  // namespace
+
+int ConvertXlsxToText(Conversion& c, const std::string& path) {
+    CellStore& s = c.cells;
+    UnpackedPackage package(c.settings.prog_dir);
+    const int unpacked = package.unpack(path);
+    if (unpacked != 0) return unpacked;
+    if (s.cell_code.empty() || !s.col_widths) return 0;
+    PartReader parts(package);
+    int drawings = 0;
+    s.cell_count = 0;
+    try {
+        drawings = readPackage(c, parts, package);
+    } catch (const std::bad_alloc&) {
+        // The shared strings or a table did not fit: the cells read so far stay.
+        appendText(c.out, memoryText(kMemorySite));
+    }
     if (!parts.message().empty()) appendText(c.out, parts.message());
     return drawings;
 }

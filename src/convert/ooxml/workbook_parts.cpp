@@ -23,7 +23,7 @@ int numberAfter(std::string_view token, std::string_view text, std::size_t i) {
 // without its closing quote; empty when the tag has none.
 std::string_view valueAfter(std::string_view token, std::string_view text, std::size_t i) {
     int pos = static_cast<int>(i);
-    if (ScanXmlToken(token, text, &pos, kScanMove) == 0) return {};
+    if (ScanXmlToken(token, text, &pos, kScanMove) == 0 || static_cast<std::size_t>(pos) >= text.size()) return {};
     const std::size_t from = static_cast<std::size_t>(pos);
     const std::size_t end = text.find('"', from);
     return text.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);

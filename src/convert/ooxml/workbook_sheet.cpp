@@ -24,7 +24,7 @@ int scan(std::string_view token, std::string_view text, std::size_t from, int mo
 std::size_t afterTag(std::string_view text, std::size_t from) {
     int pos = static_cast<int>(from);
     ScanXmlToken({}, text, &pos, kScanSkipTag);
-    return static_cast<std::size_t>(pos);
+    return std::min(static_cast<std::size_t>(pos), text.size());
 }
 
 // A width in characters from the file's width: two more, and a tenth more
@@ -125,7 +125,7 @@ std::size_t SheetWalk::cell(std::size_t i) {
             m_r.unsupported = {1, builtInId, m_n, m_row, m_col};
     }
     pos = static_cast<int>(i + 2);
-    if (ScanXmlToken(" t=\"", m_text, &pos, kScanMove)) {
+    if (ScanXmlToken(" t=\"", m_text, &pos, kScanMove) && static_cast<std::size_t>(pos) < m_text.size()) {
         const std::string_view type = m_text.substr(static_cast<std::size_t>(pos), 2);
         if (type == "s\"") m_cell.type = CellType::SharedString;
         else if (type == "st") m_cell.type = CellType::FormulaText;
