@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 #include <iterator>
@@ -326,6 +327,28 @@ TEST_F(ListEndToEnd, AWordDocumentAndAPresentationUnderTheCursorShowTheirText) {
             EXPECT_NE(pane.find(platform::utf8ToSjis(shown)), std::string::npos) << shown << "\n" << platform::sjisToUtf8(pane);
         EXPECT_EQ(pane.find("\xD0\xCF\x11"), std::string::npos) << "not the compound file's bytes";
     }
+    app.ExitInstance();
+}
+
+// An Office Open XML presentation (LibreOffice's, from the same Japanese
+// slides) is unpacked into the program's work folder and drawn page by
+// page: the list cursor on it shows its slides, table and picture name,
+// not the package's bytes, and no unpacked part stays in the work folder.
+TEST_F(ListEndToEnd, AnOfficeOpenXmlPresentationUnderTheCursorShowsItsSlides) {
+    ::mkdir((home / "docs").c_str(), 0755);
+    std::ifstream in(std::string(DUOPAN_TEST_DATA) + "/convert/ooxml/slides.pptx", std::ios::binary);
+    test::writeHostFile(home / "docs/slides.pptx", std::string(std::istreambuf_iterator<char>(in), {}));
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    frame.ListPane(1)->model().EnterFolder("C:\\docs", 1);
+    cursorTo(frame, "slides.pptx");
+    const std::string pane = frame.TextPane()->control().GetWindowText();
+    for (const char* shown : {"page  1", "新製品のご案内", "page  2", "KS-01", "3,280円", "page  3", "[image1.png]"})
+        EXPECT_NE(pane.find(platform::utf8ToSjis(shown)), std::string::npos) << shown << "\n" << platform::sjisToUtf8(pane);
+    EXPECT_EQ(pane.find("PK\x03\x04"), std::string::npos) << "not the package's bytes";
+    EXPECT_FALSE(std::filesystem::exists(prog.path() + "/TMP/XLSX")) << "the unpacked parts are removed";
     app.ExitInstance();
 }
 

@@ -70,6 +70,12 @@ TEST_F(UnpackedPackageTest, AMissingOrDamagedPackageEndsTheConversion) {
     test::writeHostFile(dir / "bad.pptx", "PK\x03\x04 not really a zip");
     EXPECT_EQ(unpacked.unpack(platform::toSystemPath(dir / "bad.pptx")), UnpackedPackage::kNotUnpacked);
     EXPECT_EQ(unpacked.findPart("[Content_Types].xml"), "");
+    // Parts that claim more than the bound together are not unpacked at all.
+    const std::string large = package({{Kind::deflated, "a.xml", std::string(600, 'a')}, {Kind::deflated, "b.xml", std::string(600, 'b')}});
+    EXPECT_EQ(unpacked.unpack(large, 1000), UnpackedPackage::kNotUnpacked);
+    EXPECT_FALSE(test::hostFileExists(work + "/a.xml"));
+    EXPECT_EQ(unpacked.unpack(large, 1200), 0);
+    EXPECT_TRUE(test::hostFileExists(work + "/b.xml"));
 }
 
 }  // namespace
