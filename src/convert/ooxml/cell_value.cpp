@@ -24,7 +24,7 @@ struct Decimal {
     bool exponent = false;  // written with an exponent
     int count = 0;
     int point = 0;
-    char digits[kMaxDigits] = {};
+    char digits[kMaxDigits];  // only the first `count` are set
 
     int fractionDigits() const { return count - point; }
 };

@@ -34,7 +34,7 @@ struct ValueSettings {
 enum class ValueElement { Value, InlineText };
 
 struct CellValueText {
-    char text[kValueChars + 2] = {};
+    char text[kValueChars + 2];  // only the first length + 1 are set
     int length = 0;  // characters of text
     int code = 0;    // the entry's cell code
     int planes = 0;  // the entry's cell_len

@@ -84,23 +84,40 @@ private:
     OpenCell m_cell;
 };
 
+// One pass over the tags; the byte after '<' picks the tests, so most
+// tags cost one comparison.
 void SheetWalk::run() {
     int& lastRow = m_r.tables.sheet_last_row[static_cast<std::size_t>(m_n)];
     lastRow = 0;
+    const std::size_t size = m_text.size();
     for (std::size_t i = m_text.find('<'); i != std::string_view::npos && m_r.index < m_r.capacity; i = m_text.find('<', i + 1)) {
-        const char next = i + 2 < m_text.size() ? m_text[i + 2] : '\0';
-        if (startsAt(m_text, i, "</sheetData")) break;
-        if (startsAt(m_text, i, "<row")) {
+        const char kind = i + 1 < size ? m_text[i + 1] : '\0';
+        const char next = i + 2 < size ? m_text[i + 2] : '\0';
+        switch (kind) {
+        case 'r':
+            if (!startsAt(m_text, i, "<row")) break;
             row(i);
             lastRow = std::max(lastRow, m_row);
-        } else if (startsAt(m_text, i, "<c") && (next == ' ' || next == '>' || next == '/')) {
-            i = cell(i) - 1;
-        } else if (m_cell.open && (startsAt(m_text, i, "<v") || startsAt(m_text, i, "<t")) && (next == ' ' || next == '>')) {
-            value(i, m_text[i + 1] == 't');
+            break;
+        case 'c':
+            if (next == ' ' || next == '>' || next == '/') i = cell(i) - 1;
+            break;
+        case 'v':
+        case 't':
+            if (!m_cell.open || (next != ' ' && next != '>')) break;
+            value(i, kind == 't');
             lastRow = std::max(lastRow, m_row);
-        } else if (startsAt(m_text, i, "</c")) {
-            m_cell.open = false;
-            m_cell.type = CellType::Other;
+            break;
+        case '/':
+            if (next == 'c') {
+                m_cell.open = false;
+                m_cell.type = CellType::Other;
+            } else if (startsAt(m_text, i, "</sheetData")) {
+                return;
+            }
+            break;
+        default:
+            break;
         }
     }
 }
@@ -111,28 +128,39 @@ void SheetWalk::row(std::size_t i) {
     m_col = 0;
 }
 
-// The cell's attributes; returns the position after its tag.
+// The cell's attributes r, s and t, read in one pass up to the end of its
+// tag; returns the position after the tag.
 std::size_t SheetWalk::cell(std::size_t i) {
     m_col = std::min(m_col + 1, kMaxColumn);
     m_cell = OpenCell{true, CellType::Other, CellFormat{}};
-    const int column = scan(" r=\"", m_text, i + 2, kScanColumn);
-    if (column > 0) m_col = std::min(column, kMaxColumn);
-    int pos = static_cast<int>(i + 2);
-    if (ScanXmlToken(" s=\"", m_text, &pos, kScanMove)) {
-        int builtInId = -1;
-        m_cell.format = cellFormatOf(m_r.tables, ParseXmlNumber(m_text, &pos, false), &builtInId);
-        if (builtInId >= 0 && isUnsupportedBuiltIn(builtInId) && m_r.unsupported.count++ == 0)
-            m_r.unsupported = {1, builtInId, m_n, m_row, m_col};
+    const std::size_t size = m_text.size();
+    std::size_t p = i + 2;
+    for (; p < size && m_text[p] != '>'; ++p) {
+        if (m_text[p] != ' ' || p + 4 >= size || m_text[p + 2] != '=' || m_text[p + 3] != '"') continue;
+        int value = static_cast<int>(p + 4);
+        switch (m_text[p + 1]) {
+        case 'r':
+            if (const int column = ParseXmlNumber(m_text, &value, true); column > 0) m_col = std::min(column, kMaxColumn);
+            break;
+        case 's': {
+            int builtInId = -1;
+            m_cell.format = cellFormatOf(m_r.tables, ParseXmlNumber(m_text, &value, false), &builtInId);
+            if (builtInId >= 0 && isUnsupportedBuiltIn(builtInId) && m_r.unsupported.count++ == 0)
+                m_r.unsupported = {1, builtInId, m_n, m_row, m_col};
+            break;
+        }
+        case 't':
+            if (m_text[p + 4] == 's') m_cell.type = p + 5 < size && m_text[p + 5] == '"' ? CellType::SharedString
+                                                  : p + 5 < size && m_text[p + 5] == 't' ? CellType::FormulaText
+                                                                                           : CellType::Other;
+            break;
+        default:
+            break;
+        }
+        p += 3;
     }
-    pos = static_cast<int>(i + 2);
-    if (ScanXmlToken(" t=\"", m_text, &pos, kScanMove) && static_cast<std::size_t>(pos) < m_text.size()) {
-        const std::string_view type = m_text.substr(static_cast<std::size_t>(pos), 2);
-        if (type == "s\"") m_cell.type = CellType::SharedString;
-        else if (type == "st") m_cell.type = CellType::FormulaText;
-    }
-    const std::size_t end = afterTag(m_text, i + 2);
-    if (end >= 2 && end - 2 > i && m_text[end - 2] == '/') m_cell.open = false;  // an empty cell
-    return end;
+    if (p > i + 2 && m_text[p - 1] == '/') m_cell.open = false;  // an empty cell
+    return std::min(p + 1, size);
 }
 
 void SheetWalk::value(std::size_t i, bool textElement) {
