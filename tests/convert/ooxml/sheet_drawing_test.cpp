@@ -87,6 +87,32 @@ TEST_F(XlsxDrawings, WithoutSheetRelationshipsSheetNDrawsDrawingN) {
     EXPECT_EQ(drawingCell(0).col, 2);
 }
 
+// An absolute anchor counts the sheet's column widths (8 characters of
+// 76,000 EMU each here) and rows of 171,000 EMU.
+TEST_F(XlsxDrawings, AnAbsoluteAnchorFindsItsCellFromTheColumnWidths) {
+    auto parts = withDrawing("<xdr:absoluteAnchor><xdr:pos x=\"1216000\" y=\"513000\"/><xdr:ext cx=\"1\" cy=\"1\"/>" + kPicture +
+                             "</xdr:absoluteAnchor>");
+    parts["xl/worksheets/sheet1.xml"] = sheetOf("<row><c><v>1</v></c></row>");
+    ASSERT_EQ(read(parts), 1);
+    EXPECT_EQ(drawingCell(0).col, 2);
+    EXPECT_EQ(drawingCell(0).row, 3);
+}
+
+// A picture in a group lies where its offset falls in the group's child
+// space, spread over the group's columns and rows, plus half its extent.
+TEST_F(XlsxDrawings, APictureInAGroupIsPlacedByItsChildOffset) {
+    const std::string group =
+        "<xdr:grpSp><xdr:grpSpPr><a:xfrm><a:off x=\"10\" y=\"10\"/><a:ext cx=\"400\" cy=\"1000\"/><a:chOff x=\"0\" y=\"0\"/>"
+        "<a:chExt cx=\"400\" cy=\"1100\"/></a:xfrm></xdr:grpSpPr>"
+        "<xdr:pic><xdr:blipFill><a:blip r:embed=\"rId1\"></a:blip></xdr:blipFill><xdr:spPr><a:xfrm><a:off x=\"200\" y=\"500\"/>"
+        "<a:ext cx=\"160\" cy=\"200\"/></a:xfrm></xdr:spPr></xdr:pic></xdr:grpSp>";
+    ASSERT_EQ(read(withDrawing(anchor(0, 0, 4, 10, group))), 1);
+    // 80 child units a column (400 over 5), 100 a row (1100 over 11).
+    EXPECT_EQ(drawingCell(0).col, 200 / 80 + 160 / 80 / 2);
+    EXPECT_EQ(drawingCell(0).row, 500 / 100 + 200 / 100 / 2);
+    EXPECT_EQ(drawingCell(0).text.substr(0, 12), "[image1.png]");
+}
+
 // Through the object merge and the sheet output the labels stand in their rows.
 TEST_F(XlsxDrawings, TheMergedDrawingsShowInTheSheetTable) {
     c.in_path = package(withDrawing(anchor(1, 0, 3, 2, kPicture) + anchor(0, 0, 2, 1, textBox("<a:p><a:r><a:t>note</a:t></a:r></a:p>"))));
