@@ -129,7 +129,10 @@ int ConvertXlsxToText(Conversion& c, const std::string& path) {
     CellStore& s = c.cells;
     UnpackedPackage package(c.settings.prog_dir);
     const int unpacked = package.unpack(path);
-    if (unpacked != 0) return unpacked;
+    if (unpacked != 0) {
+        if (!package.failure().empty()) c.showStatus(package.failure());
+        return unpacked;
+    }
     if (s.cell_code.empty() || !s.col_widths) return 0;
     PartReader parts(package);
     int drawings = 0;

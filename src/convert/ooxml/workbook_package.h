@@ -23,9 +23,9 @@ namespace convert::ooxml {
 
 // Fills c.cells from the package at the system path `path`. Returns the
 // number of drawing cells (0 or more); -1 when the package cannot be
-// opened, -2 when it cannot be unpacked (nothing stored then). The cell
-// count and sheet count are the store's; when not even sheet 1 could be
-// read the cell count is 0.
+// opened, -2 when it cannot be unpacked (nothing stored then; what stopped
+// the unpacking goes to the status line). The cell count and sheet count
+// are the store's; when not even sheet 1 could be read the cell count is 0.
 int ConvertXlsxToText(Conversion& c, const std::string& path);
 
 // The converter of the kind: the reader and the object merge, leaving the

@@ -156,6 +156,7 @@ TEST_F(XlsxReader, APackageThatCannotBeOpenedOrUnpackedStoresNothing) {
     test::writeHostFile(dir / "bad.xlsx", "PK\x03\x04 no archive");
     EXPECT_EQ(convert::ooxml::ConvertXlsxToText(c, platform::toSystemPath(dir / "bad.xlsx")), -2);
     EXPECT_EQ(c.cells.cell_count, 0);
+    EXPECT_EQ(statusLines.size(), 1u) << "what stopped the unpacking";
 }
 
 }  // namespace
