@@ -64,6 +64,7 @@ struct Conversion {
     std::function<int(const std::string& path, int cmykFlag)> loadImageFile;
     std::string img_tmp_path;  // the work file a picture was extracted to
 
+    std::string in_path;       // the file being converted (a system path)
     std::string in_buf;        // the file's bytes read for the converters
     int read_pos = 0;          // the read cursor into in_buf
     int read_size = 0;         // the file's length, cut to the read limit

@@ -287,7 +287,8 @@ int Entry::convertByKind() {
         row->run(m_c);
         return release();
     }
-    if (m_length > m_c.readLimit) {
+    // The workbook package is read from its parts, whatever the read limit.
+    if (m_length > m_c.readLimit && m_c.kind != kKindXlsx) {
         m_c.data_cut = true;
         m_c.read_size = static_cast<int>(m_c.readLimit);
     }
@@ -363,6 +364,7 @@ int Entry::release() {
 }
 
 int Entry::run() {
+    m_c.in_path = m_path;
     m_c.in_buf.clear();
     m_c.read_pos = 0;
     m_c.readLimit = 0;

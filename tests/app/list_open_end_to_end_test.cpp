@@ -352,6 +352,32 @@ TEST_F(ListEndToEnd, AnOfficeOpenXmlPresentationUnderTheCursorShowsItsSlides) {
     app.ExitInstance();
 }
 
+// An xlsx workbook (LibreOffice's, the binary workbooks' sheets) goes
+// through the package's parts to the sheet tables: the list cursor on it
+// shows both sheets with their names, the era dates either side of
+// 2019-05-01 and the text box, not the ZIP listing; no box opens on the
+// way, and the unpacked parts are gone afterwards.
+TEST_F(ListEndToEnd, AnXlsxWorkbookUnderTheCursorShowsItsSheets) {
+    ::mkdir((home / "books").c_str(), 0755);
+    std::ifstream in(std::string(DUOPAN_TEST_DATA) + "/convert/ooxml/mixed.xlsx", std::ios::binary);
+    test::writeHostFile(home / "books/mixed.xlsx", std::string(std::istreambuf_iterator<char>(in), {}));
+    AgreeingBoxes boxes;
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    frame.ListPane(1)->model().EnterFolder("C:\\books", 1);
+    cursorTo(frame, "mixed.xlsx");
+    const std::string pane = frame.TextPane()->control().GetWindowText();
+    for (const char* shown : {"[Sheet 1]売上", "平成1年1月8日", "令和1年5月1日", "114,440", "[image1.png]",
+                              "(B12): テキストボックスの中の文章です。", "[Sheet 2]一覧表", "大阪1番地"})
+        EXPECT_NE(pane.find(platform::utf8ToSjis(shown)), std::string::npos) << shown << "\n" << platform::sjisToUtf8(pane.substr(0, 3000));
+    EXPECT_EQ(pane.find("xl/worksheets"), std::string::npos) << "not the package's listing";
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_FALSE(test::hostFileExists(prog / "TMP/XLSX/xl/workbook.xml"));
+    app.ExitInstance();
+}
+
 TEST_F(ListEndToEnd, APicturesStatusTextsGoWhenTheNextFileIsShown) {
     const std::string pictureName = "a.png";
     struct Next {

@@ -226,6 +226,22 @@ def soffice(*args, cwd):
                    cwd=cwd, check=True, stdout=subprocess.DEVNULL)
 
 
+def csv_references(folder, names, work):
+    """LibreOffice's CSV of every sheet of the workbooks `names` of `folder`,
+    written beside them as <workbook>-<sheet>.csv."""
+    for name in names:
+        d = os.path.join(work, "csv_" + name)
+        os.mkdir(d)
+        shutil.copy(os.path.join(folder, name), d)
+        # all sheets, UTF-8, cells as shown, formulas as their values
+        soffice("--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,1041,false,true,true,false,false,-1",
+                "--outdir", d, os.path.join(d, name), cwd=work)
+        for f in sorted(os.listdir(d)):
+            if f.endswith(".csv"):
+                shutil.copy(os.path.join(d, f), os.path.join(folder, f))
+                print(f)
+
+
 def main():
     if not shutil.which("soffice"):
         sys.exit("soffice is needed to make these fixtures")
@@ -251,17 +267,7 @@ def main():
             with open(os.path.join(HERE, "mixed95.xls"), "wb") as f:
                 f.write(mixed_biff5())
             out.append("mixed95.xls")
-        for name in out:
-            d = os.path.join(work, "csv_" + name)
-            os.mkdir(d)
-            shutil.copy(os.path.join(HERE, name), d)
-            # all sheets, UTF-8, cells as shown, formulas as their values
-            soffice("--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,1041,false,true,true,false,false,-1",
-                    "--outdir", d, os.path.join(d, name), cwd=work)
-            for f in sorted(os.listdir(d)):
-                if f.endswith(".csv"):
-                    shutil.copy(os.path.join(d, f), os.path.join(HERE, f))
-                    print(f)
+        csv_references(HERE, out, work)
 
 
 if __name__ == "__main__":
