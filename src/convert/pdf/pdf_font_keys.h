@@ -17,8 +17,8 @@ inline constexpr int kObjType1Cmap = 0x40;      // a Type1 font with a ToUnicode
 inline constexpr int kObjSingleByte = 0x80;
 inline constexpr int kObjToUnicodeOnly = 0x50;  // the word when ToUnicode follows an encoding dictionary
 
-// Records the font key whose '/' is at `slash` for object `object`, if
-// it is one; the position to go on scanning from (slash when no key).
-int PdfScanFontKey(Conversion& c, int slash, int object);
+// Records the font key or name whose '/' is at `slash` in the flag word
+// and companion of `object`, the object whose text the scan is in.
+void PdfScanFontKey(Conversion& c, int slash, int object);
 
 }  // namespace convert::pdf

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace convert {
@@ -38,6 +39,7 @@ struct PdfFonts {
     int last_built = 0;                        // the companion object whose table is in uni_map
     std::array<std::array<char, 4>, kPdfPrefixSlots> res_prefix{};  // learned prefixes; first byte 0: free
     PdfCurrentFont current;
+    std::string cmap_buf;  // a ToUnicode stream's decoded bytes while its table is built
 };
 
 }  // namespace convert

@@ -13,21 +13,17 @@ namespace {
 // thousands of digits cannot overflow.
 constexpr std::int64_t kValueCap = std::int64_t{1} << 50;
 
-unsigned char at(std::string_view buf, int i) {
-    return i >= 0 && i < static_cast<int>(buf.size()) ? static_cast<unsigned char>(buf[static_cast<std::size_t>(i)]) : 0;
-}
-
 bool isOperandByte(unsigned char b) { return isDigit(b) || b == '-' || b == '.' || b <= 0x20; }
 bool isNumberStart(unsigned char b) { return isDigit(b) || b == '-' || b == '.'; }
 
 // Where the operands before the operator at `pos` begin.
 int operandsStart(std::string_view buf, int pos) {
     int p = std::min(pos, static_cast<int>(buf.size()) - 1);
-    while (p >= 0 && isOperandByte(at(buf, p))) --p;
+    while (p >= 0 && isOperandByte(byteOf(buf, p))) --p;
     if (p < 0) return 0;
     int start = p + 1;
-    if (at(buf, p) != '[') {
-        while (isDigit(at(buf, start))) ++start;
+    if (byteOf(buf, p) != '[') {
+        while (isDigit(byteOf(buf, start))) ++start;
     }
     return start;
 }
@@ -37,12 +33,12 @@ int operandsStart(std::string_view buf, int pos) {
 int PdfParseScaledNumber(std::string_view buf, int& pos, bool fine) {
     const int keep = fine ? 4 : 2;
     bool negative = false;
-    if (at(buf, pos) == '-') negative = true, ++pos;
+    if (byteOf(buf, pos) == '-') negative = true, ++pos;
     std::int64_t value = 0;
     bool point = false;
     int decimals = 0;  // decimals kept; keep + 1 once the rounding digit was read
     for (;; ++pos) {
-        const unsigned char b = at(buf, pos);
+        const unsigned char b = byteOf(buf, pos);
         if (b == '.' && !point) {
             point = true;
         } else if (!isDigit(b)) {
@@ -65,10 +61,10 @@ int PdfParseScaledNumber(std::string_view buf, int& pos, bool fine) {
 void PdfReadOperands(std::string_view buf, int pos, int out[kPdfOperandCount], bool fine) {
     std::fill(out, out + kPdfOperandCount, 0);
     int p = operandsStart(buf, pos);
-    while (p < static_cast<int>(buf.size()) && at(buf, p) <= 0x20) ++p;
-    for (int i = 0; i < kPdfOperandCount && isNumberStart(at(buf, p)); ++i) {
+    while (p < static_cast<int>(buf.size()) && byteOf(buf, p) <= 0x20) ++p;
+    for (int i = 0; i < kPdfOperandCount && isNumberStart(byteOf(buf, p)); ++i) {
         out[i] = PdfParseScaledNumber(buf, p, fine && i < 2);
-        if (p < static_cast<int>(buf.size()) && at(buf, p) <= 0x20) ++p;
+        if (p < static_cast<int>(buf.size()) && byteOf(buf, p) <= 0x20) ++p;
     }
 }
 
