@@ -141,6 +141,39 @@ TEST_F(PdfFontTest, DifferencesNamesGiveTheirCharacters) {
     }
 }
 
+TEST_F(PdfFontTest, ToUnicodeBlocksStoreTheirCodesUpToTheirEnds) {
+    struct Case {
+        std::string keys;  // of the stream's dictionary
+        std::string data;
+        int result;
+        std::vector<std::pair<int, int>> codes;  // code, value
+    } cases[] = {
+        {"", "beginbfrange\n<20> <22> <0041>\nendbfrange", 1,
+         {{0x20, 0x41}, {0x22, 0x43}, {kPdfOneByteRange + 0x21, 0x42}, {0x23, 0}}},
+        {"", "beginbfrange\n<0010> <0012> [<3042> <3044> <00660069>]\n<0020> <0021> <0061>\nendbfrange", 1,
+         {{0x10, 0x3042}, {0x11, 0x3044}, {0x12, 0x0066}, {0x20, 0x61}, {0x21, 0x62}, {kPdfOneByteRange + 0x10, 0}}},
+        // the one-byte mark of a block's first range holds for the rest of the block
+        {"", "beginbfrange <05> <05> <0031> <0100> <0100> <0032> endbfrange", 1, {{kPdfOneByteRange + 0x100, 0x32}}},
+        {"", "beginbfrange <0001> <0002> <FFFF> endbfrange", 1, {{1, 0}, {2, 0}}},
+        // a source of 32768 or more ends the block; later blocks are read
+        {"", "beginbfchar <0001> <0041> <8000> <0042> <0003> <0043> endbfchar beginbfchar <0004> <0044> endbfchar", 1,
+         {{1, 0x41}, {3, 0}, {4, 0x44}}},
+        {"", "1 begincodespacerange <0000> <FFFF> endcodespacerange beginbfchar <0003> <0041> endbfchar", 1,
+         {{3, 0x41}, {2, 0x40}, {1, 0x3F}, {0, 0x3E}}},
+        {"", "beginbfchar <0003> <0041> endbfchar", 1, {{2, 0}}},  // no codespace range: no backfill
+        {"", "beginbfchar <9000> <0041> endbfchar", 0, {}},          // no source below 32768
+        {"/Filter /FlateDecode", "\x78\x9c\xff\xff\xff\xff", 0, {}},  // damaged deflate data
+    };
+    for (const Case& k : cases) {
+        const std::string file = "1 0 obj\n<</Length " + std::to_string(k.data.size()) + k.keys + ">>\nstream\n" + k.data + "\nendstream\nendobj\n";
+        test::loadPdf(c, file);
+        c.pdf.fonts.uni_map.assign(kPdfUniMapSize, 0);
+        EXPECT_EQ(PdfBuildFontEncoding(c, 0, 0), k.result) << k.data;
+        for (auto [code, value] : k.codes) EXPECT_EQ(map(code), value) << k.data << " code " << code;
+        EXPECT_EQ(PdfBuildFontEncoding(c, c.read_size, 0), 0) << "an offset beyond the file";
+    }
+}
+
 TEST_F(PdfFontTest, HexCodesOfTwoToFourDigits) {
     struct Case {
         std::string_view text;
