@@ -77,12 +77,20 @@ public:
         for (m_pos = 0; m_pos < size; ++m_pos) {
             if (m_text.substr(static_cast<std::size_t>(m_pos), 5) != "begin") continue;
             const std::string_view rest = m_text.substr(static_cast<std::size_t>(m_pos) + 5);
-            if (rest.starts_with("codespacerange")) m_backfill = true;
-            else if (rest.starts_with("bfchar")) m_pos += 11, chars();
-            else if (rest.starts_with("bfrange")) m_pos += 12, ranges();
+            if (rest.starts_with("codespacerange")) {
+                m_backfill = true;
+            } else if (rest.starts_with("bfchar")) {
+                m_pos += 11;
+                chars();
+            } else if (rest.starts_with("bfrange")) {
+                m_pos += 12;
+                ranges();
+            }
         }
         return m_anySource;
     }
+
+    int top() const { return m_top; }
 
 private:
     void chars() {
@@ -93,6 +101,7 @@ private:
             const int destination = PdfParseHexCode(m_text, m_pos);
             if (destination < 0) return;
             m_map[source] = static_cast<std::uint16_t>(destination);
+            m_top = std::max(m_top, source + 1);
             if (m_backfill) backfill(source, destination);
         }
     }
@@ -139,7 +148,11 @@ private:
     void store(int code, int destination, int oneByte) {
         if (static_cast<std::uint16_t>(destination) == 0xFFFF) return;
         m_map[code] = static_cast<std::uint16_t>(destination);
-        if (oneByte && code + kPdfOneByteRange < kPdfUniMapSize) m_map[code + kPdfOneByteRange] = static_cast<std::uint16_t>(destination);
+        m_top = std::max(m_top, code + 1);
+        if (oneByte && code + kPdfOneByteRange < kPdfUniMapSize) {
+            m_map[code + kPdfOneByteRange] = static_cast<std::uint16_t>(destination);
+            m_top = std::max(m_top, code + kPdfOneByteRange + 1);
+        }
     }
 
     std::string_view m_text;
@@ -147,6 +160,7 @@ private:
     int m_pos = 0;
     bool m_backfill = false;
     bool m_anySource = false;
+    int m_top = 0;  // one past the highest entry stored
 };
 
 int readToUnicode(Conversion& c, int offset) {
@@ -154,7 +168,10 @@ int readToUnicode(Conversion& c, int offset) {
     if (h.data < 0) return 0;
     std::string& work = c.pdf.fonts.cmap_buf;
     if (!readStreamData(c, h, work)) return 0;
-    return CmapReader(work, c.pdf.fonts.uni_map.data()).run() ? 1 : 0;
+    CmapReader reader(work, c.pdf.fonts.uni_map.data());
+    const bool read = reader.run();
+    c.pdf.fonts.uni_map_top = reader.top();
+    return read ? 1 : 0;
 }
 
 }  // namespace
@@ -175,10 +192,14 @@ int PdfParseHexCode(std::string_view buf, int& pos, int* oneByte) {
 
 int PdfBuildFontEncoding(Conversion& c, int offset, int flags) {
     if (offset < 0 || offset >= c.read_size) return 0;
-    std::vector<std::uint16_t>& map = c.pdf.fonts.uni_map;
-    std::fill(map.begin(), map.end(), 0);
-    if ((flags & kObjEncodingDict) == kObjEncodingDict) return PdfReadDifferences(c, offset, map.data());
-    return readToUnicode(c, offset);
+    // Only the entries the last table stored are cleared: fonts that take
+    // turns on a page rebuild their tables at every turn.
+    PdfFonts& fonts = c.pdf.fonts;
+    std::fill_n(fonts.uni_map.begin(), fonts.uni_map_top, 0);
+    fonts.uni_map_top = 0;
+    if ((flags & kObjEncodingDict) != kObjEncodingDict) return readToUnicode(c, offset);
+    fonts.uni_map_top = kPdfDifferencesCodes;
+    return PdfReadDifferences(c, offset, fonts.uni_map.data());
 }
 
 }  // namespace convert::pdf

@@ -42,6 +42,8 @@ void PdfSelectFont(Conversion& c, int id, bool gsFollows) {
     }
     const int flags = c.pdf.obj_flags[static_cast<std::size_t>(object)];
     const int companion = c.pdf.obj_aux[static_cast<std::size_t>(object)];
+    // The Unicode-keyed mode is a whole value, not bits to keep.
+    if (font.font_mode == kFontUnicodeJapanese) font.font_mode = 0;
     font.font_vertical = (flags & 3) == kObjVertical;
     font.font_simple = flags & kObjSingleByte;
     font.font_mode = (flags & kObjType1Cmap) ? font.font_mode | kFontType1Cmap : font.font_mode & ~kFontType1Cmap;

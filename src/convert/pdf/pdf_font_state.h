@@ -37,6 +37,7 @@ struct PdfFonts {
     std::vector<int> slot_obj;                 // object number by resource id; filled by the page's resources
     std::vector<std::uint16_t> uni_map;        // the code table of the last font built
     int last_built = 0;                        // the companion object whose table is in uni_map
+    int uni_map_top = 0;                       // uni_map holds only zeros from here on
     std::array<std::array<char, 4>, kPdfPrefixSlots> res_prefix{};  // learned prefixes; first byte 0: free
     PdfCurrentFont current;
     std::string cmap_buf;  // a ToUnicode stream's decoded bytes while its table is built

@@ -109,6 +109,9 @@ TEST_F(PdfFontTest, SelectionSetsTheFontStateAndBuildsItsTableOnce) {
 
     PdfSelectFont(c, 12004, false);
     EXPECT_EQ(font().font_mode, kFontUnicodeJapanese);
+    PdfSelectFont(c, 12003, false);
+    EXPECT_EQ(font().font_mode, kFontHasTable | kFontTableBuilt) << "no bit of the Unicode-keyed mode stays";
+    PdfSelectFont(c, 12004, false);
 
     PdfSelectFont(c, 12005, false);  // a ToUnicode object the file lacks
     EXPECT_EQ(font().font_mode & kFontTableBuilt, 0);
