@@ -145,4 +145,12 @@ int PdfParseResourceName(PdfFonts& fonts, std::string_view buf, int& pos, int& k
     return number == 0 ? 0 : idOf(kind, number);
 }
 
+int PdfReadResourceNameAt(Conversion& c, int pos, int mode) {
+    int kind = mode;
+    int at = pos;
+    const int id = PdfParseResourceName(c.pdf.fonts, c.in_buf, at, kind, kNameSlashed);
+    if (mode == kNameSlashed || mode == kNameFont) c.read_pos = at;
+    return id > kPdfResourceSlots ? 0 : id;
+}
+
 }  // namespace convert::pdf
