@@ -1,6 +1,7 @@
 // Fonts of real files: LibreOffice's export (TrueType and Type1 subsets
-// with ToUnicode) and the same text rewritten by cairo (Type0 CID fonts
-// with Identity-H, WinAnsi fonts with ToUnicode). Each font's facts and
+// with ToUnicode), the same text rewritten by cairo (Type0 CID fonts
+// with Identity-H, WinAnsi fonts with ToUnicode), and a Japanese text
+// whose fonts lie in an object stream. Each font's facts and
 // table are checked against qpdf's view of its CMap (fonts*.cmaps), and
 // the tables together must hold every character pdftotext reads.
 #include "convert/pdf/pdf_font.h"
@@ -88,7 +89,7 @@ TEST_P(PdfFontFilesTest, EachFontSelectsItsToUnicodeTable) {
     test::loadPdf(c, test::pdfDataFile(name + ".pdf"));
     ASSERT_EQ(PdfPrepare(c), PdfStart::walk);
     const std::vector<FontRef> fonts = readFonts(name + ".cmaps");
-    ASSERT_GE(fonts.size(), 3u);
+    ASSERT_GE(fonts.size(), 2u);
     std::set<int> mapped;
     for (const FontRef& f : fonts) {
         SCOPED_TRACE(name + " font " + std::to_string(f.object));
@@ -117,6 +118,6 @@ TEST_P(PdfFontFilesTest, EachFontSelectsItsToUnicodeTable) {
     for (int ch : charactersOf(test::pdfDataFile(name + ".txt"))) EXPECT_TRUE(mapped.count(ch)) << name << " U+" << std::hex << ch;
 }
 
-INSTANTIATE_TEST_SUITE_P(LibreOfficeAndCairo, PdfFontFilesTest, ::testing::Values("fonts", "fonts_cid"));
+INSTANTIATE_TEST_SUITE_P(LibreOfficeCairoAndObjectStreams, PdfFontFilesTest, ::testing::Values("fonts", "fonts_cid", "ja_objstm"));
 
 }  // namespace

@@ -26,8 +26,11 @@
 #                     CMap maps, "+" after the code for the codes of
 #                     one-byte ranges
 #   fonts*.txt        pdftotext -layout of each
-# Run from this folder: /usr/bin/python3 make_fixtures.py [filters a85 libreoffice fonts]
-# (all parts when none is named).
+#   ja_objstm.cmaps / .txt   the same for ja_objstm.pdf, whose fonts lie in
+#                     an object stream
+# Run from this folder: /usr/bin/python3 make_fixtures.py [filters a85 libreoffice fonts fontrefs]
+# (all parts when none is named; fontrefs remakes only the .cmaps and .txt
+# references of the font tests).
 import base64
 import os
 import subprocess
@@ -240,11 +243,16 @@ def make_fonts():
                        check=True, stdout=subprocess.DEVNULL)
         write("fonts.pdf", open(os.path.join(tmp, "fonts.pdf"), "rb").read())
     subprocess.run(["pdftocairo", "-pdf", "fonts.pdf", "fonts_cid.pdf"], cwd=HERE, check=True)
-    for name in ("fonts", "fonts_cid"):
+    make_font_references()
+
+
+def make_font_references():
+    for name in ("fonts", "fonts_cid", "ja_objstm"):
         write(name + ".cmaps", font_cmaps(name + ".pdf").encode())
         subprocess.run(["pdftotext", "-layout", name + ".pdf", name + ".txt"], cwd=HERE, check=True)
 
 
-PARTS = {"filters": make_filters, "a85": make_a85, "libreoffice": make_libreoffice, "fonts": make_fonts}
+PARTS = {"filters": make_filters, "a85": make_a85, "libreoffice": make_libreoffice, "fonts": make_fonts,
+         "fontrefs": make_font_references}
 for part in sys.argv[1:] or PARTS:
     PARTS[part]()
