@@ -18,6 +18,9 @@ constexpr int kCopyMax = 8000;       // stream bytes taken
 constexpr int kDecodedMax = 40000;   // the work buffer's size
 constexpr int kSourceLimit = 32768;  // source codes from here on end a block
 constexpr int kBackfill = 30;        // codes below a bfchar source filled after a codespace range
+// Range entries stored per CMap at most: overlapping ranges could
+// otherwise make one small stream cost hundreds of millions of stores.
+constexpr int kRangeStoreBudget = 4 * kPdfUniMapSize;
 
 // The value of a hex digit; other bytes give their low nibble.
 int hexValue(unsigned char b) {
@@ -121,7 +124,7 @@ private:
             const int low = PdfParseHexCode(m_text, m_pos, &oneByte);
             if (low < 0 || low >= kSourceLimit) return;
             const int high = PdfParseHexCode(m_text, m_pos);
-            if (high < 0 || high >= kSourceLimit) return;
+            if (high < 0 || high >= kSourceLimit || m_rangeStores >= kRangeStoreBudget) return;
             m_anySource = true;
             int p = m_pos;
             while (p < m_pos + kHexReach && byteOf(m_text, p) <= 0x20 && p < static_cast<int>(m_text.size())) ++p;
@@ -146,6 +149,7 @@ private:
     }
 
     void store(int code, int destination, int oneByte) {
+        ++m_rangeStores;
         if (static_cast<std::uint16_t>(destination) == 0xFFFF) return;
         m_map[code] = static_cast<std::uint16_t>(destination);
         m_top = std::max(m_top, code + 1);
@@ -161,6 +165,7 @@ private:
     bool m_backfill = false;
     bool m_anySource = false;
     int m_top = 0;  // one past the highest entry stored
+    int m_rangeStores = 0;
 };
 
 int readToUnicode(Conversion& c, int offset) {

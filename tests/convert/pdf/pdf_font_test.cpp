@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,12 +118,48 @@ TEST_F(PdfFontTest, SelectionSetsTheFontStateAndBuildsItsTableOnce) {
 
     PdfSelectFont(c, 12005, false);  // a ToUnicode object the file lacks
     EXPECT_EQ(font().font_mode & kFontTableBuilt, 0);
-    EXPECT_EQ(c.pdf.fonts.last_built, 4);
+    EXPECT_EQ(c.pdf.fonts.last_built, 0) << "uni_map holds no font's table";
+    PdfSelectFont(c, 12003, false);
+    EXPECT_EQ(map(0x41), 7) << "the table put aside comes back without being read again";
+    PdfSelectFont(c, 12002, false);
+    EXPECT_EQ(map(0x10), 0x65E5);
+    EXPECT_EQ(map(0x41), 0);
 
     PdfSelectFont(c, 12010, true);  // no slot and "gs" after the name: no font
     EXPECT_EQ(font().font_mode, 0);
     PdfSelectFont(c, 10006, false);  // no slot: the id less one names the object
     EXPECT_EQ(font().font_mode, 0) << "object 10005 is not a font of the file";
+}
+
+TEST_F(PdfFontTest, FontsTakingTurnsKeepTheirOwnTables) {
+    // More fonts than tables are kept, each mapping codes 1 and 2 to
+    // characters of its own, the odd ones also code 3.
+    constexpr int kFonts = static_cast<int>(kPdfKeptTables) + 4;
+    std::vector<std::string> bodies;
+    for (int i = 0; i < kFonts; ++i) bodies.push_back("<</Type/Font/Subtype/Type0/ToUnicode " + std::to_string(kFonts + 1 + i) + " 0 R>>");
+    for (int i = 0; i < kFonts; ++i) {
+        char cmap[120];
+        std::snprintf(cmap, sizeof cmap, "beginbfchar <0001> <%04X> <0002> <%04X>%s endbfchar", 0x4E00 + i, 0x5E00 + i, i % 2 ? " <0003> <0033>" : "");
+        bodies.push_back("<</Length " + std::to_string(std::strlen(cmap)) + ">>\nstream\n" + cmap + "\nendstream");
+    }
+    std::string file = "%PDF-1.4\n";
+    for (int i = 0; i < 2 * kFonts; ++i) file += std::to_string(i + 1) + " 0 obj\n" + bodies[static_cast<std::size_t>(i)] + "\nendobj\n";
+    prepare(file);
+    for (int i = 0; i < kFonts; ++i) c.pdf.fonts.slot_obj[static_cast<std::size_t>(12002 + i)] = i + 1;
+    for (int round = 0; round < 3; ++round) {
+        for (int i : {0, 1, 0, 2, 1}) {
+            PdfSelectFont(c, 12002 + i, false);
+            EXPECT_EQ(map(1), 0x4E00 + i) << "font " << i;
+        }
+        for (int i = 0; i < kFonts; ++i) {
+            PdfSelectFont(c, 12002 + i, false);
+            ASSERT_EQ(font().font_mode & kFontTableBuilt, kFontTableBuilt);
+            EXPECT_EQ(map(1), 0x4E00 + i) << "font " << i << " round " << round;
+            EXPECT_EQ(map(2), 0x5E00 + i) << "font " << i << " round " << round;
+            EXPECT_EQ(map(3), i % 2 ? 0x33 : 0) << "font " << i << " round " << round;
+        }
+    }
+    EXPECT_LE(c.pdf.fonts.kept.size(), kPdfKeptTables);
 }
 
 TEST_F(PdfFontTest, DifferencesNamesGiveTheirCharacters) {
@@ -144,6 +183,12 @@ TEST_F(PdfFontTest, DifferencesNamesGiveTheirCharacters) {
     }
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 TEST_F(PdfFontTest, ToUnicodeBlocksStoreTheirCodesUpToTheirEnds) {
     struct Case {
         std::string keys;  // of the stream's dictionary
@@ -165,6 +210,10 @@ TEST_F(PdfFontTest, ToUnicodeBlocksStoreTheirCodesUpToTheirEnds) {
          {{3, 0x41}, {2, 0x40}, {1, 0x3F}, {0, 0x3E}}},
         {"", "beginbfchar <0003> <0041> endbfchar", 1, {{2, 0}}},  // no codespace range: no backfill
         {"", "beginbfchar <9000> <0041> endbfchar", 0, {}},          // no source below 32768
+        // ranges that store each code over and over stop being read after
+        // four stores per table entry
+        {"", "beginbfrange" + repeated("<0000> <7FFF> <0041>\n", 6) + "<0000> <0000> <0042>\n<0001> <0001> <0043> endbfrange", 1,
+         {{0, 0x41}, {1, 0x42}}},
         {"/Filter /FlateDecode", "\x78\x9c\xff\xff\xff\xff", 0, {}},  // damaged deflate data
     };
     for (const Case& k : cases) {
