@@ -31,21 +31,25 @@ int hexValue(unsigned char b) {
 
 struct StreamHead {
     int data = -1;  // the first data byte in in_buf; -1 when no stream keyword was found
-    bool ascii85 = false;
+    bool ascii = false;  // an ASCII filter: ASCII85Decode, or ASCIIHexDecode when `hex`
+    bool hex = false;
     bool flate = false;
 };
 
 StreamHead findStream(const Conversion& c, int offset) {
     StreamHead h;
     for (int p = offset; p < offset + kHeaderReach && p < c.read_size; ++p) {
-        if (bytesAre(c, p, "ASC")) h.ascii85 = true;
-        else if (bytesAre(c, p, "Fla")) h.flate = true;
-        else if (bytesAre(c, p, "str")) {
+        if (bytesAre(c, p, "ASC")) {
+            h.ascii = true;
+            h.hex = bytesAre(c, p, "ASCIIH");
+        } else if (bytesAre(c, p, "Fla")) {
+            h.flate = true;
+        } else if (bytesAre(c, p, "str")) {
             if (!bytesAre(c, p, "stream")) return h;
             int d = p + 6;
             if (byteAt(c, d) == '\r') ++d;
             if (byteAt(c, d) == '\n') ++d;
-            if (h.flate && !h.ascii85) d += 2;  // the zlib header
+            if (h.flate && !h.ascii) d += 2;  // the zlib header
             h.data = d;
             return h;
         }
@@ -58,8 +62,8 @@ bool readStreamData(const Conversion& c, const StreamHead& h, std::string& work)
     int len = 0;
     while (len < kCopyMax && h.data + len < c.read_size && !bytesAre(c, h.data + len, "ends")) ++len;
     work.assign(c.in_buf, static_cast<std::size_t>(h.data), static_cast<std::size_t>(len));
-    if (h.ascii85) {
-        len = decodeAsciiInPlace(work, len, false, h.flate);
+    if (h.ascii) {
+        len = decodeAsciiInPlace(work, len, h.hex, h.flate);
         if (len <= 0) return false;
     }
     if (h.flate) {

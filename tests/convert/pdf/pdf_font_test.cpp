@@ -183,6 +183,15 @@ TEST_F(PdfFontTest, DifferencesNamesGiveTheirCharacters) {
     }
 }
 
+std::string hexOf(std::string_view text) {
+    std::string out;
+    for (unsigned char b : text) {
+        out += "0123456789ABCDEF"[b >> 4];
+        out += "0123456789ABCDEF"[b & 15];
+    }
+    return out;
+}
+
 std::string repeated(const std::string& text, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += text;
@@ -215,6 +224,7 @@ TEST_F(PdfFontTest, ToUnicodeBlocksStoreTheirCodesUpToTheirEnds) {
         {"", "beginbfrange" + repeated("<0000> <7FFF> <0041>\n", 6) + "<0000> <0000> <0042>\n<0001> <0001> <0043> endbfrange", 1,
          {{0, 0x41}, {1, 0x42}}},
         {"/Filter /FlateDecode", "\x78\x9c\xff\xff\xff\xff", 0, {}},  // damaged deflate data
+        {"/Filter /ASCIIHexDecode", hexOf("beginbfchar <0005> <3042> endbfchar") + ">", 1, {{5, 0x3042}}},
     };
     for (const Case& k : cases) {
         const std::string file = "1 0 obj\n<</Length " + std::to_string(k.data.size()) + k.keys + ">>\nstream\n" + k.data + "\nendstream\nendobj\n";

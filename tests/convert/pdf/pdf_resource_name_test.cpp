@@ -97,6 +97,8 @@ TEST(PdfResourceNameTest, SlashedNamesAndObjectNumbersOnRequest) {
         {"    /Im1 4 0 R", 2, kNameImage, -1},
         {">> /F1", 0, 0, -1},                     // '>' first: the dictionary ended
         {"ABCDEFGHIJ/F1", 0, 0, -1},            // no '/' within ten bytes
+        {"ABCDEFGHI/F1", 0, 0, -1},             // the eleventh byte from the one before is too far
+        {"ABCDEFGH/F1", 12002, kNameFont, -1},
     }, kNameSlashed);
     // Asking for object-number form: image and form names become kind 9,
     // and object and page names are not taken by their rules.
