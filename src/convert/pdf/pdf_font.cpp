@@ -97,6 +97,11 @@ void PdfSelectFont(Conversion& c, int id, bool gsFollows) {
     }
 }
 
+void PdfCidToSjis(const Conversion& c, unsigned char& hi, unsigned char& lo) {
+    const PdfCidTable& t = c.pdf.fonts.cid;
+    CidToSjis(&hi, &lo, t.start, t.sjis, t.sym);
+}
+
 void PdfFoldWinAnsiChar(unsigned char& code, unsigned char& prefix) {
     prefix = ' ';
     const unsigned char c = code;

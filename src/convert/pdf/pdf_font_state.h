@@ -7,6 +7,8 @@
 // stream selected it. Fonts are never loaded: only names, a few
 // keys and the encoding or ToUnicode objects are read (pdf_font.h).
 
+#include "convert/char_convert.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -34,6 +36,14 @@ struct PdfCurrentFont {
     int font_simple = 0;         // 0x80 for a single-byte font, else 0
 };
 
+// The Adobe-Japan1 CID to Shift-JIS table, for the strings of CID fonts
+// without a code table of their own.
+struct PdfCidTable {
+    int start[kCidRows] = {};
+    int sjis[kCidRows] = {};
+    unsigned char sym[kCidSymbols] = {};
+};
+
 // A table built before, kept while other fonts are selected: text that
 // takes turns between a few fonts then builds each table once.
 struct PdfKeptTable {
@@ -55,6 +65,7 @@ struct PdfFonts {
     std::array<std::array<char, 4>, kPdfPrefixSlots> res_prefix{};  // learned prefixes; first byte 0: free
     PdfCurrentFont current;
     std::string cmap_buf;  // a ToUnicode stream's decoded bytes while its table is built
+    PdfCidTable cid;       // built with the other tables of the conversion
 };
 
 }  // namespace convert

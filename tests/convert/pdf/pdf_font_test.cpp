@@ -131,6 +131,27 @@ TEST_F(PdfFontTest, SelectionSetsTheFontStateAndBuildsItsTableOnce) {
     EXPECT_EQ(font().font_mode, 0) << "object 10005 is not a font of the file";
 }
 
+TEST_F(PdfFontTest, ACidFontWithoutToUnicodeIsReadThroughTheCidTable) {
+    prepare(objects({
+        "<</Type/Font/Subtype/Type0/BaseFont/MS-Mincho/Encoding/Identity-H/DescendantFonts[2 0 R]>>",
+        "<</Type/Font/Subtype/CIDFontType0/CIDSystemInfo<</Registry(Adobe)/Ordering(Japan1)/Supplement 2>>>>",
+    }));
+    c.pdf.fonts.slot_obj[12002] = 1;
+    PdfSelectFont(c, 12002, false);
+    EXPECT_EQ(font().font_mode, 0) << "no code table: the strings' codes are CIDs";
+    EXPECT_EQ(font().font_simple, 0);
+    struct Case {
+        int cid;
+        unsigned char hi, lo;
+    } cases[] = {{34, 'A', 0}, {1125, 0x88, 0x9F}, {633, 0x81, 0x40}};
+    for (const Case& k : cases) {
+        unsigned char hi = static_cast<unsigned char>(k.cid >> 8), lo = static_cast<unsigned char>(k.cid);
+        PdfCidToSjis(c, hi, lo);
+        EXPECT_EQ(hi, k.hi) << k.cid;
+        EXPECT_EQ(lo, k.lo) << k.cid;
+    }
+}
+
 TEST_F(PdfFontTest, FontsTakingTurnsKeepTheirOwnTables) {
     // More fonts than tables are kept, each mapping codes 1 and 2 to
     // characters of its own, the odd ones also code 3.
