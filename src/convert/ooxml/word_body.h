@@ -1,0 +1,32 @@
+#pragma once
+// A word-processing body laid out as text on a character page, so that
+// what stands side by side on the printed page (frames, text boxes,
+// pictures, table cells) stands side by side in the text: the page
+// geometry from the body's last section properties, the picture names
+// from the body's relationship list, one walk over the body, then the
+// used part of the page row by row, each row CR LF.
+//
+// The page takes three bytes per byte of the body (at least 100,000), so
+// a long body costs memory in proportion and nothing else; a body that
+// fills it ends the walk with the text gathered so far.
+
+#include "convert/ooxml/word_page.h"
+
+#include <string>
+#include <string_view>
+
+namespace convert::ooxml {
+
+// The media file names of the image relationships of `rels`, by
+// relationship number (rId1 at 1).
+void readImageNames(std::string_view rels, std::array<std::string, kImageNames>& names);
+// The top margin, right margin, page width and column count of the body's
+// last 500 bytes, as page rows, columns and line width.
+void readPageGeometry(WordPage& p, std::string_view body);
+
+// The text of `body` (a loaded part) with the pictures named by `rels`
+// (empty when the package has no media); tables get rules with `vrule`.
+// Throws std::bad_alloc when there is no memory for the page.
+std::string layOutWordBody(std::string_view body, std::string_view rels, bool vrule);
+
+}  // namespace convert::ooxml
