@@ -6,9 +6,9 @@
 // from the body's relationship list, one walk over the body, then the
 // used part of the page row by row, each row CR LF.
 //
-// The page takes three bytes per byte of the body (at least 100,000), so
-// a long body costs memory in proportion and nothing else; a body that
-// fills it ends the walk with the text gathered so far.
+// The page grows with the rows written, up to 8 MB or three bytes per
+// byte of the body, whichever is more; a body that fills it ends the walk
+// with the text gathered so far.
 
 #include "convert/ooxml/word_page.h"
 

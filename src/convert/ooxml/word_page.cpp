@@ -3,6 +3,7 @@
 #include "convert/char_convert.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace convert::ooxml {
@@ -13,6 +14,28 @@ constexpr std::size_t kMinPageBytes = 100000;
 constexpr int kSmoothLimit = 300;      // rows below which empty paragraphs stretch the page
 constexpr int kDropRow = 200;          // drawing text below this row is dropped
 constexpr int kPageBreakRow = 20;      // a page break earlier than this is ignored
+
+constexpr std::size_t kMaxPageBytes = 8u << 20;
+constexpr std::size_t kOutside = SIZE_MAX;
+
+// The page rows grown to hold at least `bytes` (at most the limit), the
+// new rows blank with their CR LF.
+void growPage(WordPage& p, std::size_t bytes) {
+    const std::size_t rows = (std::min(bytes, p.gridLimit) + kPageRowBytes - 1) / kPageRowBytes;
+    std::size_t end = p.grid.size();
+    p.grid.resize(rows * kPageRowBytes, ' ');
+    for (end += kPageRowBytes; end <= p.grid.size(); end += kPageRowBytes) {
+        p.grid[end - 2] = '\r';
+        p.grid[end - 1] = '\n';
+    }
+}
+
+// The byte offset of a page place, kOutside beside the columns or above
+// the first row.
+std::size_t pageOffset(const WordPage& p, int row, int col) {
+    if (row + p.pageBase < 0 || col < 0 || col >= kPageColumns) return kOutside;
+    return static_cast<std::size_t>(row + p.pageBase) * kPageRowBytes + static_cast<std::size_t>(col);
+}
 
 // Where the line buffer goes: the flow, the anchor, or (a text box in a
 // table) the anchor and the object offset by the references.
@@ -66,7 +89,7 @@ void newPage(WordPage& p) {
     char mark[32];
     std::snprintf(mark, sizeof mark, "\r\n\r\n-[page %d]", p.page);
     const int row = p.deepest + 3;
-    if (static_cast<std::size_t>(p.pageBase + row + 1) * kPageRowBytes <= p.gridSize)
+    if (static_cast<std::size_t>(p.pageBase + row + 1) * kPageRowBytes <= p.gridLimit)
         putText(p, row, 0, std::string(mark) + std::string(80, '-'));
     p.pageBase += p.deepest + 5;
     p.at = {3, 0};
@@ -86,31 +109,29 @@ bool endsIgnored(const WordPage& p) {
 
 void preparePage(WordPage& p, std::string_view body) {
     p.body = body;
-    p.gridSize = std::max(kMinPageBytes, 3 * body.size());
-    p.grid.assign(p.gridSize + 1000, ' ');
-    for (std::size_t end = kPageRowBytes; end <= p.gridSize; end += kPageRowBytes) {
-        p.grid[end - 2] = '\r';
-        p.grid[end - 1] = '\n';
-    }
+    const std::size_t first = std::max(kMinPageBytes, 3 * body.size());
+    p.gridLimit = std::max(first, kMaxPageBytes);
+    growPage(p, first);
     p.at = {p.topRows, 0};
 }
 
 bool putByte(WordPage& p, int row, int col, char b) {
-    if (row + p.pageBase < 0 || col < 0 || col >= kPageColumns) return false;
-    const std::size_t offset = static_cast<std::size_t>(row + p.pageBase) * kPageRowBytes + static_cast<std::size_t>(col);
-    if (offset >= p.gridSize) {
+    const std::size_t offset = pageOffset(p, row, col);
+    if (offset == kOutside) return false;
+    if (offset >= p.gridLimit) {
         p.full = true;
         return false;
     }
+    if (offset >= p.grid.size()) growPage(p, std::max(offset + 1, 2 * p.grid.size()));
     p.grid[offset] = b;
     p.widest = std::max(p.widest, std::min(col + 1, kWidestColumn));
     return true;
 }
 
 char byteAt(const WordPage& p, int row, int col) {
-    if (row + p.pageBase < 0 || col < 0 || col >= kPageColumns) return 0;
-    const std::size_t offset = static_cast<std::size_t>(row + p.pageBase) * kPageRowBytes + static_cast<std::size_t>(col);
-    return offset < p.gridSize ? p.grid[offset] : 0;
+    const std::size_t offset = pageOffset(p, row, col);
+    if (offset == kOutside || offset >= p.gridLimit) return 0;
+    return offset < p.grid.size() ? p.grid[offset] : ' ';
 }
 
 void putText(WordPage& p, int row, int col, std::string_view text) {
@@ -169,8 +190,9 @@ std::string pageText(const WordPage& p) {
     const std::size_t rows = static_cast<std::size_t>(p.pageBase + p.deepest) + 1;
     std::string text;
     text.reserve(rows * (columns + 2));
-    for (std::size_t r = 0; r < rows && r * kPageRowBytes + columns <= p.gridSize; ++r) {
-        text.append(p.grid.data() + r * kPageRowBytes, columns);
+    for (std::size_t r = 0; r < rows && r * kPageRowBytes + columns <= p.gridLimit; ++r) {
+        if (r * kPageRowBytes < p.grid.size()) text.append(p.grid.data() + r * kPageRowBytes, columns);
+        else text.append(columns, ' ');
         text += "\r\n";
     }
     return text;

@@ -6,8 +6,11 @@
 // paragraph being gathered and the table state (table_page.h).
 //
 // Rows are counted from the current page's base row; a page break moves
-// the base down. Every write computes its offset first: one at or past
-// the block's end is not made and marks the page full, which ends the
+// the base down. The block starts at three bytes per byte of the body (at
+// least 100,000) and grows as rows are written below it, up to 8 MB or
+// that first size, whichever is more: a body of short paragraphs needs
+// more rows than its bytes pay for. Every write computes its offset first:
+// one past the limit is not made and marks the page full, which ends the
 // walk; one outside the 510 columns is not made.
 
 #include "convert/ooxml/table_page.h"
@@ -42,8 +45,8 @@ struct WordPage {
     std::string_view body;
     bool vrule = false;
 
-    std::vector<char> grid;   // the rows; gridSize bytes count
-    std::size_t gridSize = 0;
+    std::vector<char> grid;   // the rows written so far
+    std::size_t gridLimit = 0; // the bytes the rows may take
     bool full = false;        // a write reached the end of the grid
 
     PagePoint at;             // where the next flowing paragraph goes
@@ -87,8 +90,8 @@ struct WordPage {
     bool tableOpen() const { return table.level > 0; }
 };
 
-// A page of at least 100,000 bytes, three per byte of the body, all spaces
-// with CR LF closing each full row. Throws std::bad_alloc.
+// An empty page for `body`, its first block allocated. Throws
+// std::bad_alloc, also when a write grows the page.
 void preparePage(WordPage& p, std::string_view body);
 
 // One byte at page-relative row `row`, column `col`; the widest column

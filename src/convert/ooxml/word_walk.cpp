@@ -94,9 +94,10 @@ void paragraphStart(WordPage& p, const Body& b) {
 int skipFallback(const Body& b) {
     std::size_t from = static_cast<std::size_t>(b.pos);
     for (;;) {
-        const std::size_t at = b.text.find("</mc:Fallback", from);
-        const std::size_t zero = b.text.find('\0', from);
-        if (at == std::string_view::npos || zero < at) return static_cast<int>(std::min(zero, b.text.size()));
+        const std::size_t at = std::min(b.text.find("</mc:Fallback", from), b.text.size());
+        const std::size_t zero = b.text.substr(from, at - from).find('\0');
+        if (zero != std::string_view::npos) return static_cast<int>(from + zero);
+        if (at == b.text.size()) return static_cast<int>(at);
         const unsigned char next = Body{b.text, 0}.at(static_cast<int>(at + 13));
         if (next == ' ' || next == '>') return static_cast<int>(at + 14);
         from = at + 1;

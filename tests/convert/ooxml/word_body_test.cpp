@@ -110,6 +110,14 @@ TEST(WordBody, ATextBoxGoesToItsAnchorAndTheFlowGoesOnWhereItWas) {
     EXPECT_LT(after - rows.begin(), 20) << "the flow does not jump to the box";
 }
 
+TEST(WordBody, ABodyOfShortParagraphsShowsToItsLastOneThoughItsRowsOutgrowItsBytes) {
+    std::string body;
+    for (int i = 0; i < 3000; ++i) body += paragraph(std::to_string(i));
+    const auto rows = test::textRows(layOut(body));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), "2999");
+}
+
 TEST(WordBody, AnEmptyOrUnreadableBodyGivesOneRowOfBlanks) {
     EXPECT_EQ(convert::ooxml::layOutWordBody("", "", true), std::string(5, ' ') + "\r\n");
     EXPECT_EQ(test::textRows(test::pageRows(convert::ooxml::layOutWordBody("<w:t>stray</w:t", "", false))), std::vector<std::string>{})
