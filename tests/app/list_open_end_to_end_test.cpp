@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 #include <iterator>
@@ -86,6 +87,20 @@ protected:
         for (int i = 0; i < 5 && FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index) != name; ++i)
             QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
         ASSERT_EQ(FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index), name);
+    }
+    // Copies the test data file `dataFile` into the home folder's `folder`
+    // as `name`, starts the program and puts the first list's cursor on it;
+    // the text pane's text.
+    std::string showDataFile(CPkdApp& app, const std::string& dataFile, const std::string& folder, const std::string& name) {
+        ::mkdir((home / folder).c_str(), 0755);
+        std::ifstream in(std::string(DUOPAN_TEST_DATA) + "/" + dataFile, std::ios::binary);
+        test::writeHostFile(home / (folder + "/" + name), std::string(std::istreambuf_iterator<char>(in), {}));
+        EXPECT_TRUE(app.InitInstance());
+        CMainFrame& frame = *app.frame();
+        frame.ActivateListPane(0, 0);
+        frame.ListPane(1)->model().EnterFolder("C:\\" + folder, 1);
+        cursorTo(frame, name);
+        return frame.TextPane()->control().GetWindowText();
     }
     static constexpr const char* kMemo = "C:\\work\\memo.txt";
 };
@@ -329,6 +344,20 @@ TEST_F(ListEndToEnd, AWordDocumentAndAPresentationUnderTheCursorShowTheirText) {
     app.ExitInstance();
 }
 
+// A word-processing package (LibreOffice's .docx of the same report, with a
+// nested table): the list cursor on it shows its paragraphs, its table in
+// columns and the nested table after the document, not the package's bytes,
+// and the unpacked parts are gone from the work folder afterwards.
+TEST_F(ListEndToEnd, AWordProcessingPackageUnderTheCursorShowsItsText) {
+    CPkdApp app({}, "");
+    const std::string pane = showDataFile(app, "convert/ooxml/report.docx", "docs", "report.docx");
+    for (const char* shown : {"調査報告書", "駅前線", "1,250人", "[image1.png]", "以上。", "[Table1]", "12便"})
+        EXPECT_NE(pane.find(platform::utf8ToSjis(shown)), std::string::npos) << shown << "\n" << platform::sjisToUtf8(pane);
+    EXPECT_EQ(pane.find("PK\x03\x04"), std::string::npos) << "not the package's bytes";
+    EXPECT_FALSE(std::filesystem::exists(prog / "TMP/XLSX"));
+    app.ExitInstance();
+}
+
 TEST_F(ListEndToEnd, APicturesStatusTextsGoWhenTheNextFileIsShown) {
     const std::string pictureName = "a.png";
     struct Next {
@@ -394,16 +423,8 @@ namespace {
 // A binary workbook goes through the workbook reader and the sheet output:
 // the list cursor on it shows each of its sheets as a table.
 TEST_F(ListEndToEnd, AWorkbookUnderTheCursorShowsItsSheets) {
-    ::mkdir((home / "books").c_str(), 0755);
-    std::ifstream in(std::string(DUOPAN_TEST_DATA) + "/convert/excel/mixed97.xls", std::ios::binary);
-    test::writeHostFile(home / "books/sales.xls", std::string(std::istreambuf_iterator<char>(in), {}));
     CPkdApp app({}, "");
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame& frame = *app.frame();
-    frame.ActivateListPane(0, 0);
-    frame.ListPane(1)->model().EnterFolder("C:\\books", 1);
-    cursorTo(frame, "sales.xls");
-    const std::string pane = frame.TextPane()->control().GetWindowText();
+    const std::string pane = showDataFile(app, "convert/excel/mixed97.xls", "books", "sales.xls");
     for (const std::string& shown : {std::string("[Sheet 1]"), std::string("[Sheet 2]"), platform::utf8ToSjis("みかん"),
                                      std::string("114,440"), platform::utf8ToSjis("東京200番地")}) {
         EXPECT_NE(pane.find(shown), std::string::npos) << platform::sjisToUtf8(shown);
