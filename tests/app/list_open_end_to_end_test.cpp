@@ -358,6 +358,20 @@ TEST_F(ListEndToEnd, AWordProcessingPackageUnderTheCursorShowsItsText) {
     app.ExitInstance();
 }
 
+// An Office Open XML presentation (LibreOffice's, from the same Japanese
+// slides) is unpacked into the program's work folder and drawn page by
+// page: the list cursor on it shows its slides, table and picture name,
+// not the package's bytes, and no unpacked part stays in the work folder.
+TEST_F(ListEndToEnd, AnOfficeOpenXmlPresentationUnderTheCursorShowsItsSlides) {
+    CPkdApp app({}, "");
+    const std::string pane = showDataFile(app, "convert/ooxml/slides.pptx", "docs", "slides.pptx");
+    for (const char* shown : {"page  1", "新製品のご案内", "page  2", "KS-01", "3,280円", "page  3", "[image1.png]"})
+        EXPECT_NE(pane.find(platform::utf8ToSjis(shown)), std::string::npos) << shown << "\n" << platform::sjisToUtf8(pane);
+    EXPECT_EQ(pane.find("PK\x03\x04"), std::string::npos) << "not the package's bytes";
+    EXPECT_FALSE(std::filesystem::exists(prog.path() + "/TMP/XLSX")) << "the unpacked parts are removed";
+    app.ExitInstance();
+}
+
 TEST_F(ListEndToEnd, APicturesStatusTextsGoWhenTheNextFileIsShown) {
     const std::string pictureName = "a.png";
     struct Next {

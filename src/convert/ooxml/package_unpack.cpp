@@ -1,5 +1,6 @@
 #include "convert/ooxml/package_unpack.h"
 
+#include "codecs/archive/zip_directory.h"
 #include "codecs/archive/zip_extract.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
@@ -7,6 +8,7 @@
 #include "platform/sjis.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 namespace convert::ooxml {
@@ -16,6 +18,14 @@ namespace {
 // The folder path without its closing backslash, as the extraction and
 // the tree delete take it.
 std::string withoutClosingSeparator(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
+
+// The sizes the directory claims for the entries; the extraction holds
+// each entry to its claim.
+std::uint64_t claimedSize(const std::vector<codecs::archive::ZipMember>& members) {
+    std::uint64_t total = 0;
+    for (const codecs::archive::ZipMember& m : members) total += std::min<std::uint64_t>(m.size, UINT64_MAX - total);
+    return total;
+}
 
 }  // namespace
 
@@ -27,10 +37,12 @@ void UnpackedPackage::empty() const {
     platform::deleteTree(withoutClosingSeparator(m_folder), platform::ReadOnlyFiles::Remove);
 }
 
-int UnpackedPackage::unpack(const std::string& packagePath) {
+int UnpackedPackage::unpack(const std::string& packagePath, std::uint64_t maxBytes) {
     empty();
     m_written.clear();
     if (!platform::File(packagePath, platform::File::Mode::Read).isOpen()) return kNotOpened;
+    const codecs::archive::ZipDirectory directory = codecs::archive::readZipDirectoryFile(packagePath);
+    if (!directory.error.empty() || claimedSize(directory.members) > maxBytes) return kNotUnpacked;
     const std::string folder = withoutClosingSeparator(m_folder);
     platform::createFolder(folder.substr(0, folder.rfind('\\')));
     try {

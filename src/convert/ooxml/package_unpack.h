@@ -9,6 +9,7 @@
 // read. The folder is emptied before the package is unpacked and again
 // when the conversion is done, so no unpacked part stays behind.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,13 @@ public:
 
     // Empties the folder and extracts the package file at the system path
     // `packagePath` into it. 0; kNotOpened when the package cannot be
-    // opened; kNotUnpacked when the extraction failed (what was extracted
-    // before the failure stays until the folder is removed). Either
-    // failure ends the conversion without a message.
-    int unpack(const std::string& packagePath);
+    // opened; kNotUnpacked when its directory cannot be read, its entries
+    // claim more than `maxBytes` together (nothing is extracted then), or
+    // the extraction failed (what was extracted before the failure stays
+    // until the folder is removed). Either failure ends the conversion
+    // without a message.
+    int unpack(const std::string& packagePath, std::uint64_t maxBytes = kMaxUnpackedBytes);
+    static constexpr std::uint64_t kMaxUnpackedBytes = std::uint64_t{1} << 30;
     static constexpr int kNotOpened = -1;
     static constexpr int kNotUnpacked = -2;
 
