@@ -71,7 +71,8 @@ int skipNested(WordPage& p, int pos) {
 void placeNestedMark(WordPage& p) {
     TableState& t = p.table;
     const std::string mark = tableMark(" [Table%d]", static_cast<int>(t.ranges.size() / 2));
-    if (!p.line.empty()) {
+    // In a cell the number is the cell's text, so the cell keeps its width.
+    if (!p.line.empty() || t.inCell) {
         p.line += mark;
     } else if (p.textBoxActive()) {
         putText(p, p.at.row + 2, p.at.col + 2, mark);
@@ -139,7 +140,9 @@ int tableStart(WordPage& p, int pos) {
     TableState& t = p.table;
     const bool nested = t.level > 0;
     t.level = nested ? t.level + kNestStep : 1;
-    t.cumulative = 0;
+    // A nested table is skipped: the row it stands in keeps its width so
+    // far, or the cells after it would lose their columns.
+    if (!nested) t.cumulative = 0;
     p.frameRow = 0;
     if (p.textBoxActive()) {
         p.at.col = p.anchor.col;

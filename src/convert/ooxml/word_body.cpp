@@ -1,5 +1,6 @@
 #include "convert/ooxml/word_body.h"
 
+#include "convert/ooxml/word_page.h"
 #include "convert/ooxml/word_scan.h"
 #include "convert/ooxml/word_walk.h"
 
@@ -14,9 +15,9 @@ constexpr std::size_t kGeometryTail = 500;
 constexpr std::size_t kMaxImageName = 254;
 constexpr std::string_view kImageTarget = "image\" Target=\"media/";
 
-}  // namespace
-
-void readImageNames(std::string_view rels, std::array<std::string, kImageNames>& names) {
+// The media file names of the image relationships of `rels`, by
+// relationship number (rId1 at 1).
+void readBodyImageNames(std::string_view rels, std::array<std::string, kImageNames>& names) {
     constexpr std::string_view kRelationship = "<Relationship ";
     for (std::size_t at = rels.find(kRelationship); at != std::string_view::npos; at = rels.find(kRelationship, at + 1)) {
         int pos = static_cast<int>(at + 2);
@@ -28,6 +29,8 @@ void readImageNames(std::string_view rels, std::array<std::string, kImageNames>&
     }
 }
 
+// The top margin, right margin, page width and column count of the body's
+// last 500 bytes, as page rows, columns and line width.
 void readPageGeometry(WordPage& p, std::string_view body) {
     int top = 0;
     int right = 0;
@@ -54,11 +57,13 @@ void readPageGeometry(WordPage& p, std::string_view body) {
     if (columns > 1) p.lineWidth /= columns;
 }
 
+}  // namespace
+
 std::string layOutWordBody(std::string_view body, std::string_view rels, bool vrule) {
     const auto page = std::make_unique<WordPage>();
     WordPage& p = *page;
     p.vrule = vrule;
-    readImageNames(rels, p.imageNames);
+    readBodyImageNames(rels, p.imageNames);
     readPageGeometry(p, body);
     preparePage(p, body);
     walkBody(p, 0, static_cast<int>(body.size()));

@@ -10,19 +10,10 @@
 // byte of the body, whichever is more; a body that fills it ends the walk
 // with the text gathered so far.
 
-#include "convert/ooxml/word_page.h"
-
 #include <string>
 #include <string_view>
 
 namespace convert::ooxml {
-
-// The media file names of the image relationships of `rels`, by
-// relationship number (rId1 at 1).
-void readImageNames(std::string_view rels, std::array<std::string, kImageNames>& names);
-// The top margin, right margin, page width and column count of the body's
-// last 500 bytes, as page rows, columns and line width.
-void readPageGeometry(WordPage& p, std::string_view body);
 
 // The text of `body` (a loaded part) with the pictures named by `rels`
 // (empty when the package has no media); tables get rules with `vrule`.

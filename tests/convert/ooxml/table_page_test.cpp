@@ -77,6 +77,15 @@ TEST(WordTables, ANestedTableLeavesItsNumberInTheCellAndIsLaidOutAfterTheDocumen
     EXPECT_EQ(rows[3], "  inner");
 }
 
+TEST(WordTables, CellsAfterANestedTableKeepTheirColumns) {
+    const std::string nested = table(row(cell(paragraph("inner"))));
+    const std::string body = table(row(cell(paragraph("a")) + cell(paragraph("b")) + cell(paragraph("c"))) +
+                                   row(cell(paragraph("d")) + cell(nested + "<w:p/>") + cell(paragraph("f"))));
+    const auto rows = test::textRows(layOut(body));
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[1].find('f'), rows[0].find('c')) << rows[1];
+}
+
 TEST(WordTables, NestedTablesPastTheFiftiethRepeatItsNumberAndTablesInNestedOnesComeLater) {
     std::string rows;
     for (int i = 0; i < 51; ++i) rows += row(cell(table(row(cell(paragraph("n" + std::to_string(i)))))));
