@@ -8,6 +8,7 @@
 #include "app/program_fixture.h"
 #include "app/pkd_app.h"
 #include "codecs/archive/lzh_fixture.h"
+#include "codecs/archive/zip_store_writer.h"
 #include "codecs/image/picture_test_support.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
@@ -355,6 +356,25 @@ TEST_F(ListEndToEnd, AWordProcessingPackageUnderTheCursorShowsItsText) {
         EXPECT_NE(pane.find(platform::utf8ToSjis(shown)), std::string::npos) << shown << "\n" << platform::sjisToUtf8(pane);
     EXPECT_EQ(pane.find("PK\x03\x04"), std::string::npos) << "not the package's bytes";
     EXPECT_FALSE(std::filesystem::exists(prog / "TMP/XLSX"));
+    app.ExitInstance();
+}
+
+// A package whose text outgrows the conversion buffer (rows as wide as its
+// widest line, 500 columns on its wide page): the buffer is enlarged and
+// the pane shows it to its end.
+TEST_F(ListEndToEnd, AWordProcessingPackageLongerThanTheConversionBufferShowsToItsEnd) {
+    std::string body = "<w:document><w:body><w:p><w:r><w:t>" + std::string(500, 'w') + "</w:t></w:r></w:p>";
+    for (int i = 0; i < 2500; ++i) body += "<w:p><w:r><w:t>row " + std::to_string(i) + "</w:t></w:r></w:p>";
+    ::mkdir((home / "docs").c_str(), 0755);
+    test::writeHostFile(home / "docs/long.docx", codecs::archive::writeStoredZip("word/document.xml", body + "<w:sectPr><w:pgSz w:w=\"60000\"/></w:sectPr></w:body></w:document>", 0).bytes);
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    frame.ListPane(1)->model().EnterFolder("C:\\docs", 1);
+    cursorTo(frame, "long.docx");
+    ASSERT_GT(app.document()->text_len, app.document()->outdata);
+    EXPECT_NE(frame.TextPane()->control().GetWindowText().find("row 2499"), std::string::npos);
     app.ExitInstance();
 }
 

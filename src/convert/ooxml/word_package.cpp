@@ -12,21 +12,22 @@ namespace {
 
 constexpr int kPageMemorySite = 21;
 
-// `text` from the start of the buffer, as many whole rows as fit.
+constexpr int kOutputMemorySite = 22;
+constexpr std::size_t kOutputSpare = 1000;
+
+// `text` from the start of the buffer, the buffer enlarged when the text
+// needs more; the memory text when it cannot be.
 int writeFromStart(Conversion& c, std::string_view text) {
     codecs::text::TextSink& out = c.out;
     out.pos = 0;
-    if (out.cap == 0) return 0;
-    std::size_t length = text.size();
-    if (length + 1 > out.cap) {
-        const std::size_t rowEnd = text.rfind("\r\n", out.cap - 3);
-        length = rowEnd == std::string_view::npos ? 0 : rowEnd + 2;
-        c.text_cut = 1;
+    if (text.size() >= out.cap && !c.growOutput(text.size() + kOutputSpare)) {
+        appendText(out, memoryText(kOutputMemorySite));
+        return c.out_pos();
     }
-    text.copy(out.buf, length);
-    out.buf[length] = 0;
-    out.pos = length;
-    return static_cast<int>(length);
+    text.copy(out.buf, text.size());
+    out.buf[text.size()] = 0;
+    out.pos = text.size();
+    return static_cast<int>(text.size());
 }
 
 }  // namespace

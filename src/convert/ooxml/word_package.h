@@ -9,8 +9,8 @@
 // Returns the text's length. A package that cannot be opened or unpacked
 // gives 0 and an empty text; a body that cannot be loaded leaves one row
 // of blanks; no memory for the page gives the memory text with " 021". A
-// text longer than the conversion buffer is cut after its last whole row
-// there, and text_cut says so.
+// text longer than the conversion buffer enlarges it (growOutput); when
+// it cannot be enlarged the text is the memory text with " 022".
 
 #include "convert/conversion.h"
 

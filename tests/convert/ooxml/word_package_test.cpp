@@ -11,6 +11,8 @@
 
 #include "codecs/archive/zip_store_writer.h"
 #include "platform/encoding.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
 #include "support/text_similarity.h"
 #include "support/zip_oracle.h"
 
@@ -115,15 +117,22 @@ TEST_F(WordPackage, BrokenPackagesGiveATextOrNoneAndLeaveNothingBehind) {
     EXPECT_FALSE(std::filesystem::exists(workFolder()));
 }
 
-TEST_F(WordPackage, ATextLargerThanTheBufferIsCutAfterItsLastWholeRow) {
+TEST_F(WordPackage, ATextLargerThanTheBufferEnlargesItOrSaysThereIsNoMemory) {
     std::string body = "<w:document><w:body>";
     for (int i = 0; i < 3000; ++i) body += "<w:p><w:r><w:t>row " + std::to_string(i) + "</w:t></w:r></w:p>";
+    const std::string package = bodyOnly(body + "</w:body></w:document>");
     buf.assign(20000, 'x');
     c.out = {buf.data(), buf.size(), 0};
-    const std::string text = convertFile("long.docx", bodyOnly(body + "</w:body></w:document>"), convert::kKindDocx);
-    ASSERT_GT(text.size(), 10000u);
-    EXPECT_TRUE(text.ends_with("\r\n"));
-    EXPECT_EQ(c.text_cut, 1);
+    EXPECT_EQ(convertFile("long.docx", package, convert::kKindDocx), res::LoadString(res::kStrMemory) + " 022");
+    c.growOutput = [this](std::size_t bytes) {
+        buf.resize(bytes, 'x');
+        c.out.buf = buf.data();
+        c.out.cap = buf.size();
+        return true;
+    };
+    const std::string text = platform::sjisToUtf8(convertFile("long.docx", package, convert::kKindDocx));
+    EXPECT_GT(text.size(), 20000u);
+    EXPECT_NE(text.find("row 2999"), std::string::npos);
 }
 
 }  // namespace
