@@ -93,9 +93,13 @@ protected:
     // as `name`, starts the program and puts the first list's cursor on it;
     // the text pane's text.
     std::string showDataFile(CPkdApp& app, const std::string& dataFile, const std::string& folder, const std::string& name) {
-        ::mkdir((home / folder).c_str(), 0755);
         std::ifstream in(std::string(DUOPAN_TEST_DATA) + "/" + dataFile, std::ios::binary);
-        test::writeHostFile(home / (folder + "/" + name), std::string(std::istreambuf_iterator<char>(in), {}));
+        return showFile(app, folder, name, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    // The same for a file of `data`.
+    std::string showFile(CPkdApp& app, const std::string& folder, const std::string& name, const std::string& data) {
+        ::mkdir((home / folder).c_str(), 0755);
+        test::writeHostFile(home / (folder + "/" + name), data);
         EXPECT_TRUE(app.InitInstance());
         CMainFrame& frame = *app.frame();
         frame.ActivateListPane(0, 0);
@@ -365,16 +369,11 @@ TEST_F(ListEndToEnd, AWordProcessingPackageUnderTheCursorShowsItsText) {
 TEST_F(ListEndToEnd, AWordProcessingPackageLongerThanTheConversionBufferShowsToItsEnd) {
     std::string body = "<w:document><w:body><w:p><w:r><w:t>" + std::string(500, 'w') + "</w:t></w:r></w:p>";
     for (int i = 0; i < 2500; ++i) body += "<w:p><w:r><w:t>row " + std::to_string(i) + "</w:t></w:r></w:p>";
-    ::mkdir((home / "docs").c_str(), 0755);
-    test::writeHostFile(home / "docs/long.docx", codecs::archive::writeStoredZip("word/document.xml", body + "<w:sectPr><w:pgSz w:w=\"60000\"/></w:sectPr></w:body></w:document>", 0).bytes);
+    body += "<w:sectPr><w:pgSz w:w=\"60000\"/></w:sectPr></w:body></w:document>";
     CPkdApp app({}, "");
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame& frame = *app.frame();
-    frame.ActivateListPane(0, 0);
-    frame.ListPane(1)->model().EnterFolder("C:\\docs", 1);
-    cursorTo(frame, "long.docx");
+    const std::string pane = showFile(app, "docs", "long.docx", codecs::archive::writeStoredZip("word/document.xml", body, 0).bytes);
     ASSERT_GT(app.document()->text_len, app.document()->outdata);
-    EXPECT_NE(frame.TextPane()->control().GetWindowText().find("row 2499"), std::string::npos);
+    EXPECT_NE(pane.find("row 2499"), std::string::npos);
     app.ExitInstance();
 }
 
