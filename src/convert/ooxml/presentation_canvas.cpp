@@ -17,8 +17,6 @@ constexpr int kRuleLength = 100;
 // A table cell wraps before these columns.
 constexpr int kTableRightColumn = 128;
 constexpr int kTabColumns = 8;
-constexpr char kCellEnd = '\t';
-constexpr char kCellLineBreak = '\x0B';
 
 unsigned char byteOf(std::string_view s, std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; }
 
@@ -74,7 +72,6 @@ void SlideCanvas::beginSlide(int number) {
     char rule[128];
     std::snprintf(rule, sizeof rule, "%s%s%2d%s", std::string(45, '=').c_str(), "page ", number, std::string(48, '=').c_str());
     for (int k = 0; rule[k] != 0 && put(0, k, rule[k]); ++k) {}
-    m_deepest = kLeastSlideRows;
 }
 
 void SlideCanvas::endSlide() {
@@ -100,7 +97,7 @@ void SlideCanvas::drawShape(const ShapeBox& box, std::string_view text, int line
     if (b.letter == 'c' && lines < b.height) row += (b.height - lines) / 2;
     const int lineEnd = std::min(b.column + b.width - (b.width > 5 ? 2 : 0), kRowBytes);
     auto startOf = [&](std::size_t lengthAt) {
-        const int start = lineStart(b, static_cast<int>(byteOf(text, lengthAt)) - 0x20);
+        const int start = lineStart(b, static_cast<int>(byteOf(text, lengthAt)) - kLengthBias);
         return start > 0 && IsSjisLeadByte(static_cast<unsigned char>(at(row, start - 1))) ? start + 1 : start;
     };
     int column = startOf(0);

@@ -20,6 +20,9 @@ inline constexpr int kMaxTableColumns = 170;
 // 0x20 (kept modulo 256) and ended by LF. A table's text holds cells
 // instead: TAB ends a cell, LF a row, VT breaks a line inside a cell.
 inline constexpr std::size_t kShapeTextBytes = 8000;
+inline constexpr int kLengthBias = 0x20;
+inline constexpr char kCellEnd = '\t';
+inline constexpr char kCellLineBreak = '\x0B';
 
 // Where a shape's text goes, in slide columns and rows.
 struct ShapeBox {

@@ -9,9 +9,6 @@ namespace convert::ooxml {
 
 namespace {
 
-constexpr char kCellEnd = '\t';
-constexpr char kCellLineBreak = '\x0B';
-constexpr int kLengthBias = 0x20;
 // A box with less width than this has no geometry of its own.
 constexpr int kLeastOwnWidth = 800;
 // Child coordinates of a group are in a smaller unit.

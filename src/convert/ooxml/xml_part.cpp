@@ -64,7 +64,9 @@ std::string convertPart(const std::string& in) {
     for (std::size_t i = 0; i < in.size();) {
         const unsigned char b = static_cast<unsigned char>(in[i]);
         if (const int mark = encodingMark(in, i)) utf8 = mark > 0;
-        if (b >= 0xC0 && utf8) {
+        // A character cut off by the part's end is copied as its bytes, so
+        // the text never outgrows the part.
+        if (b >= 0xC0 && utf8 && i + (b >= 0xE0 ? 2 : 1) < in.size()) {
             i += putUtf8Character(in, i, out);
             continue;
         }

@@ -10,8 +10,10 @@
 //
 // The loader does not check that continuation bytes are continuation
 // bytes, and reads a four-byte sequence as a three-byte one whose fourth
-// byte then goes out as it stands: a damaged part gives odd characters,
-// never a read outside the file's bytes.
+// byte then goes out as it stands; a character that the part's end cuts
+// off is copied as its bytes. A damaged part gives odd characters, never
+// a read outside the file's bytes, and the text is never longer than the
+// part.
 
 #include "codecs/text/text_sink.h"
 

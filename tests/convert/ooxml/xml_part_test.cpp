@@ -47,8 +47,11 @@ TEST_F(LoadXmlPartAnsiTest, DecodesUtf8UnlessTheDeclarationNamesShiftJis) {
         {"a\xC0\x80z", "a z"},
         // A four-byte sequence is read as three bytes; the fourth stays.
         {"\xF0\x9F\x98\x80!", "?\x80!"},
-        // A stray continuation byte is copied.
+        // A stray continuation byte is copied, and so is a character the
+        // part's end cuts off.
         {"a\x85z", "a\x85z"},
+        {"a\xE5\xA3", "a\xE5\xA3"},
+        {"a\xD1", "a\xD1"},
         {"", ""},
     };
     for (const auto& k : cases) {
