@@ -101,6 +101,18 @@ TEST(WordTables, NestedTablesPastTheFiftiethRepeatItsNumberAndTablesInNestedOnes
     EXPECT_EQ(laidOut, expected);
 }
 
+TEST(WordTables, CellsAfterTheHundredthShareTheStoredWidthOfTheHundredth) {
+    std::string cells;
+    for (int i = 1; i < 100; ++i) cells += cell(paragraph("x"), 144);
+    cells += cell(paragraph("w"), 1440) + cell(paragraph("y"), 0) + cell(paragraph("z"), 0);
+    const auto rows = test::textRows(layOut(table(row(cells))));
+    ASSERT_EQ(rows.size(), 1u);
+    const std::size_t y = rows[0].find('y');
+    const std::size_t z = rows[0].find('z');
+    ASSERT_NE(z, std::string::npos) << rows[0];
+    EXPECT_GE(z - y, 15u) << "1440 twips, as the hundredth cell: " << rows[0];
+}
+
 TEST(WordTables, ATableEndingPastRowFiftyStartsANewPage) {
     const auto tableOf = [](int rowCount) {
         std::string rows;
