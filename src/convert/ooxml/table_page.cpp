@@ -16,17 +16,6 @@ constexpr int kNestStep = 10;
 constexpr int kPadLimit = 1900;       // wider cells are not padded
 constexpr int kContinuationColumns = 500;
 
-bool startsWith(std::string_view body, int pos, std::string_view opening) {
-    return body.substr(static_cast<std::size_t>(pos)).starts_with(opening);
-}
-
-// An opening followed by a blank or '>'.
-bool opens(std::string_view body, int pos, std::string_view opening) {
-    if (!startsWith(body, pos, opening)) return false;
-    const std::size_t next = static_cast<std::size_t>(pos) + opening.size();
-    return next < body.size() && (body[next] == ' ' || body[next] == '>');
-}
-
 std::string tableMark(const char* format, int k) {
     char mark[24];
     std::snprintf(mark, sizeof mark, format, k);
@@ -54,11 +43,11 @@ int skipNested(WordPage& p, int pos) {
     TableState& t = p.table;
     pos += 6;
     while (static_cast<std::size_t>(pos) < p.body.size()) {
-        if (opens(p.body, pos, "</w:tbl")) {
+        if (opensAt(p.body, pos, "</w:tbl")) {
             pos = afterTag(p.body, pos + 1);
             t.level -= kNestStep;
             if (t.level < 9) break;
-        } else if (opens(p.body, pos, "<w:tbl")) {
+        } else if (opensAt(p.body, pos, "<w:tbl")) {
             t.level += kNestStep;
             pos += 6;
         } else {

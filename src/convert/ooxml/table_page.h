@@ -13,7 +13,7 @@
 // tables repeat the number 50.
 
 #include <array>
-#include <string_view>
+#include <cstddef>
 #include <vector>
 
 namespace convert::ooxml {
@@ -49,8 +49,9 @@ struct TableState {
     char& at(int line, int col) { return rows[static_cast<std::size_t>(line) * kRowColumns + static_cast<std::size_t>(col)]; }
 };
 
-// The walk's table elements at `pos` (the '<'); each returns where the
-// walk goes on.
+// The walk's table elements. A table start at `pos` (its '<') returns
+// where the walk goes on: past a nested table, which is skipped. The cell
+// width reads the element from `pos` inside it.
 int tableStart(WordPage& p, int pos);
 void rowStart(WordPage& p);
 void cellStart(WordPage& p);

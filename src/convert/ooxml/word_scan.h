@@ -6,6 +6,7 @@
 
 #include "convert/ooxml/xml_token.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace convert::ooxml {
@@ -25,6 +26,19 @@ inline bool scanFound(std::string_view body, std::string_view token, int pos) {
 inline std::string_view attributeWord(std::string_view body, std::string_view token, int pos) {
     if (ScanXmlToken(token, body, &pos, kScanMove) == 0 || static_cast<std::size_t>(pos) >= body.size()) return {};
     return body.substr(static_cast<std::size_t>(pos), 4);
+}
+
+// Whether the body holds `opening` at `pos`.
+inline bool startsAt(std::string_view body, int pos, std::string_view opening) {
+    return pos >= 0 && body.substr(std::min(static_cast<std::size_t>(pos), body.size())).starts_with(opening);
+}
+
+// `opening` at `pos`, followed by a blank or '>': the element itself, not
+// one whose name goes on ("<w:tbl>" but not "<w:tblPr>").
+inline bool opensAt(std::string_view body, int pos, std::string_view opening) {
+    if (!startsAt(body, pos, opening)) return false;
+    const std::size_t next = static_cast<std::size_t>(pos) + opening.size();
+    return next < body.size() && (body[next] == ' ' || body[next] == '>');
 }
 
 // Just after the '>' that ends the tag `pos` is in.

@@ -17,13 +17,8 @@ struct Body {
     std::string_view text;
     int pos;
 
-    bool has(std::string_view opening) const { return text.substr(static_cast<std::size_t>(pos)).starts_with(opening); }
-    // The opening followed by a blank or '>'.
-    bool opens(std::string_view opening) const {
-        if (!has(opening)) return false;
-        const std::size_t next = static_cast<std::size_t>(pos) + opening.size();
-        return next < text.size() && (text[next] == ' ' || text[next] == '>');
-    }
+    bool has(std::string_view opening) const { return startsAt(text, pos, opening); }
+    bool opens(std::string_view opening) const { return opensAt(text, pos, opening); }
     unsigned char at(int i) const { return static_cast<std::size_t>(i) < text.size() ? static_cast<unsigned char>(text[static_cast<std::size_t>(i)]) : 0; }
 };
 
