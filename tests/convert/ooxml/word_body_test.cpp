@@ -110,6 +110,17 @@ TEST(WordBody, ATextBoxGoesToItsAnchorAndTheFlowGoesOnWhereItWas) {
     EXPECT_LT(after - rows.begin(), 20) << "the flow does not jump to the box";
 }
 
+TEST(WordBody, ATextBoxAlignedOnItsLineStaysAtItsParagraphAndNothingGoesAboveIt) {
+    const std::string box =
+        "<w:p><w:r><w:drawing><wp:anchor><wp:positionH relativeFrom=\"column\"><wp:align>center</wp:align></wp:positionH>"
+        "<wp:positionV relativeFrom=\"line\"><wp:align>top</wp:align></wp:positionV><wp:extent cx=\"2879725\" cy=\"720090\"/>"
+        "<wps:wsp><wps:txbx><w:txbxContent>" + paragraph("boxed") + "</w:txbxContent></wps:txbx></wps:wsp></wp:anchor></w:drawing></w:r></w:p>";
+    const auto rows = layOut(paragraph("head") + paragraph("mid") + box + paragraph("tail"));
+    const std::vector<std::string> expected = {"head", "mid", "boxed", "tail"};
+    EXPECT_EQ(test::textRows(rows), expected);
+    EXPECT_EQ(rows[test::kTopRows], "head");
+}
+
 TEST(WordBody, ABodyOfShortParagraphsShowsToItsLastOneThoughItsRowsOutgrowItsBytes) {
     std::string body;
     for (int i = 0; i < 3000; ++i) body += paragraph(std::to_string(i));
