@@ -15,6 +15,9 @@ namespace {
 constexpr int kNestStep = 10;
 constexpr int kPadLimit = 1900;       // wider cells are not padded
 constexpr int kContinuationColumns = 500;
+// Far wider than a row's 510 columns: the widths a file claims are held
+// here, so adding them up cannot overflow.
+constexpr int kMaxRowTwips = 100000000;
 
 std::string tableMark(const char* format, int k) {
     char mark[24];
@@ -98,7 +101,7 @@ void copyRowLines(WordPage& p) {
         }
         p.widest = std::max(p.widest, std::min(t.leftCol + t.fill, kWidestColumn));
         ++p.at.row;
-        p.deepest = std::max(p.deepest, p.at.row);
+        followDeepest(p, p.at.row);
     }
 }
 
@@ -106,9 +109,10 @@ void copyRowLines(WordPage& p) {
 // added to the row's; 0 takes the width the same cell had in an earlier
 // row.
 void applyCellWidth(TableState& t, int w) {
+    w = std::clamp(w, -kMaxRowTwips, kMaxRowTwips);
     if (w != 0) t.widths[static_cast<std::size_t>(t.cell)] = w;
     else w = t.widths[static_cast<std::size_t>(t.cell)];
-    t.cumulative += w;
+    t.cumulative = std::clamp(t.cumulative + w, -kMaxRowTwips, kMaxRowTwips);
     int end = ((t.cumulative + 32) / 64) * 7 / 10;
     t.cellWidth = end - t.previousEnd;
     if (t.cellWidth < 2) {
@@ -275,7 +279,7 @@ void tableEnd(WordPage& p) {
 void walkDeferredTables(WordPage& p) {
     TableState& t = p.table;
     p.deferredWalk = true;
-    for (int k = 1; t.rangeRead + 1 < t.ranges.size() && !p.full; ++k) {
+    for (int k = 1; t.rangeRead + 1 < t.ranges.size() && !p.full(); ++k) {
         const int from = t.ranges[t.rangeRead];
         const int to = t.ranges[t.rangeRead + 1];
         t.rangeRead += 2;

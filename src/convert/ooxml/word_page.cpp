@@ -85,6 +85,12 @@ int wrapLine(WordPage& p, PagePoint where, int width) {
 }
 
 void newPage(WordPage& p) {
+    // A page below the page's last row can hold nothing: the page is full
+    // (and its base row stays far from overflowing).
+    if (static_cast<std::size_t>(p.pageBase) + static_cast<std::size_t>(p.deepest) + 5 > p.gridLimit / kPageRowBytes) {
+        p.noMorePages = true;
+        return;
+    }
     p.page += p.deepest > 100 ? (p.deepest + 80) / 80 : 1;
     char mark[32];
     std::snprintf(mark, sizeof mark, "\r\n\r\n-[page %d]", p.page);
@@ -117,11 +123,7 @@ void preparePage(WordPage& p, std::string_view body) {
 
 bool putByte(WordPage& p, int row, int col, char b) {
     const std::size_t offset = pageOffset(p, row, col);
-    if (offset == kOutside) return false;
-    if (offset >= p.gridLimit) {
-        p.full = true;
-        return false;
-    }
+    if (offset == kOutside || offset >= p.gridLimit) return false;
     if (offset >= p.grid.size()) growPage(p, std::max(offset + 1, 2 * p.grid.size()));
     p.grid[offset] = b;
     p.widest = std::max(p.widest, std::min(col + 1, kWidestColumn));
@@ -134,8 +136,14 @@ char byteAt(const WordPage& p, int row, int col) {
     return offset < p.grid.size() ? p.grid[offset] : ' ';
 }
 
-void putText(WordPage& p, int row, int col, std::string_view text) {
-    for (const char b : text) putByte(p, row, col++, b);
+void followDeepest(WordPage& p, int row) {
+    if (row > p.deepest && static_cast<std::size_t>(p.pageBase) + static_cast<std::size_t>(row) < p.gridLimit / kPageRowBytes) p.deepest = row;
+}
+
+bool putText(WordPage& p, int row, int col, std::string_view text) {
+    bool all = true;
+    for (const char b : text) all = putByte(p, row, col++, b) && all;
+    return all;
 }
 
 void placeLine(WordPage& p, ParagraphEnd kind) {
@@ -149,7 +157,7 @@ void placeLine(WordPage& p, ParagraphEnd kind) {
     }
     const bool dropped = p.at.row > kDropRow && p.drawing != Drawing::None;
     const int lastUsed = empty || dropped ? where.row : wrapLine(p, where, widthOf(p));
-    p.deepest = std::max(p.deepest, lastUsed);
+    followDeepest(p, lastUsed);
     if (kind != 'q') {
         if (flowing) {
             p.at.row = lastUsed + 1;
@@ -172,7 +180,7 @@ void endParagraph(WordPage& p, ParagraphEnd kind) {
 void hardBreak(WordPage& p) {
     const std::size_t end = std::min(p.line.find_first_of(std::string_view("\n\0", 2)), p.line.size());
     putText(p, p.at.row, p.at.col, std::string_view(p.line).substr(0, end));
-    p.deepest = std::max(p.deepest, p.at.row);
+    followDeepest(p, p.at.row);
     p.line.clear();
     p.lineCols = 0;
     p.at.col = 0;

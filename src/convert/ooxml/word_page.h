@@ -10,11 +10,12 @@
 // least 100,000) and grows as rows are written below it, up to 8 MB or
 // that first size, whichever is more: a body of short paragraphs needs
 // more rows than its bytes pay for. Every write computes its offset first:
-// one past the limit is not made and marks the page full, which ends the
-// walk; one outside the 510 columns is not made.
+// one past the limit or outside the 510 columns is not made. The page is
+// full, which ends the walk, once the flow's row lies past the limit.
 
 #include "convert/ooxml/table_page.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -47,7 +48,7 @@ struct WordPage {
 
     std::vector<char> grid;   // the rows written so far
     std::size_t gridLimit = 0; // the bytes the rows may take
-    bool full = false;        // a write reached the end of the grid
+    bool noMorePages = false; // a page break found no room below
 
     PagePoint at;             // where the next flowing paragraph goes
     int pageBase = 0;
@@ -87,6 +88,9 @@ struct WordPage {
     bool deferredWalk = false;
 
     bool textBoxActive() const { return textBox == 1 || textBox == 2; }
+    bool full() const {
+        return noMorePages || static_cast<std::size_t>(pageBase) + static_cast<std::size_t>(std::max(at.row, 0)) >= gridLimit / kPageRowBytes;
+    }
     bool tableOpen() const { return table.level > 0; }
 };
 
@@ -99,8 +103,12 @@ void preparePage(WordPage& p, std::string_view body);
 bool putByte(WordPage& p, int row, int col, char b);
 // The byte at that place, 0 outside the grid.
 char byteAt(const WordPage& p, int row, int col);
-// `text` from that place, byte after byte, unwrapped.
-void putText(WordPage& p, int row, int col, std::string_view text);
+// The deepest row follows `row`, unless that row lies past the page's
+// limit (a place nothing was written at).
+void followDeepest(WordPage& p, int row);
+// `text` from that place, byte after byte, unwrapped. False when a byte
+// was not written.
+bool putText(WordPage& p, int row, int col, std::string_view text);
 
 // The line buffer placed on the page by the paragraph rules, the row
 // advanced, the buffer emptied.

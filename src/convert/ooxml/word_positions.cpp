@@ -146,9 +146,10 @@ void pictureLabel(WordPage& p, int pos, bool vml) {
         ++row;
         ++p.at.row;
     }
-    putText(p, row, col, label);
-    p.deepest = std::max(p.deepest, box.row + height / 2 + 5);
-    p.widest = std::max(p.widest, std::min(box.col + width / 2 + 6, kWidestColumn));
+    if (putText(p, row, col, label)) {
+        followDeepest(p, box.row + height / 2 + 5);
+        p.widest = std::max(p.widest, std::min(box.col + width / 2 + 6, kWidestColumn));
+    }
     if (height == 1) ++p.at.row;
 }
 

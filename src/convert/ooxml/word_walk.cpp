@@ -37,7 +37,7 @@ int textRun(WordPage& p, int pos) {
     const Body b{p.body, afterTag(p.body, pos + 1)};
     int at = b.pos;
     const int end = static_cast<int>(b.text.size());
-    while (at < end && p.line.size() < kLineBufferBytes && !p.full) {
+    while (at < end && p.line.size() < kLineBufferBytes && !p.full()) {
         const unsigned char c = b.at(at);
         if (c == '<') break;
         const int from = at;
@@ -79,7 +79,7 @@ void paragraphStart(WordPage& p, const Body& b) {
         if (b.at(i - 1) == '/') {
             int& row = p.drawing == Drawing::None ? p.at.row : p.anchor.row;
             ++row;
-            p.deepest = std::max(p.deepest, row);
+            followDeepest(p, row);
         }
         break;
     }
@@ -211,7 +211,7 @@ int actAt(WordPage& p, int pos) {
 
 void walkBody(WordPage& p, int from, int to) {
     to = std::min(to, static_cast<int>(p.body.size()));
-    for (int pos = from; pos < to && !p.full;) pos = p.body[static_cast<std::size_t>(pos)] == '<' ? actAt(p, pos) : pos + 1;
+    for (int pos = from; pos < to && !p.full();) pos = p.body[static_cast<std::size_t>(pos)] == '<' ? actAt(p, pos) : pos + 1;
 }
 
 }  // namespace convert::ooxml

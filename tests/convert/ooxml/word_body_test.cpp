@@ -129,6 +129,20 @@ TEST(WordBody, ABodyOfShortParagraphsShowsToItsLastOneThoughItsRowsOutgrowItsByt
     EXPECT_EQ(rows.back(), "2999");
 }
 
+TEST(WordBody, ShapesAndCellsClaimingHugeSizesNeitherOverflowNorEndTheText) {
+    const std::string far = "<w:p><w:r><w:pict><v:shape style=\"position:absolute;margin-top:2147483647;margin-left:999999999\">"
+                            "<v:imagedata r:id=\"rId1\"/><v:textbox><w:txbxContent>" + paragraph("far") +
+                            "</w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>";
+    const std::string wideCell = "<w:tc><w:tcPr><w:tcW w:w=\"9999999999\"/></w:tcPr>" + paragraph("wide") + "</w:tc>";
+    std::string body;
+    for (int i = 0; i < 300; ++i) body += far + "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
+    body += "<w:tbl><w:tr>" + repeated(wideCell, 3) + "</w:tr></w:tbl>" + paragraph("last");
+    const std::string text = convert::ooxml::layOutWordBody(test::wordBody(body), "", false);
+    EXPECT_NE(text.find("wide"), std::string::npos);
+    EXPECT_NE(text.find("last"), std::string::npos);
+    EXPECT_LT(text.size(), 1000000u) << "no rows down to where the shapes claim to be";
+}
+
 TEST(WordBody, AnEmptyOrUnreadableBodyGivesOneRowOfBlanks) {
     EXPECT_EQ(convert::ooxml::layOutWordBody("", "", true), std::string(5, ' ') + "\r\n");
     EXPECT_EQ(test::textRows(test::pageRows(convert::ooxml::layOutWordBody("<w:t>stray</w:t", "", false))), std::vector<std::string>{})
