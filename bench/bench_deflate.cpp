@@ -5,6 +5,8 @@
 // The data are the real Japanese manual pages of the corpus (CP932, CR LF),
 // each page deflated on its own as the archive writer deflates each file.
 // Both encoders write into memory; zlib gets a buffer of its bound reused.
+// A second case deflates 900 KB of one 3,000-byte block of that text
+// repeated, where a match finder that misses the block's distance shows.
 
 #include "codecs/archive/deflate.h"
 #include "interleaved.h"
@@ -67,10 +69,9 @@ double timed(Body body, std::size_t& size) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-}  // namespace
-
-int main() {
-    const std::vector<std::string> pages = corpusPages();
+// Times both encoders on the same pages, interleaved, and prints the time
+// and size ratios.
+void compare(const char* what, const std::vector<std::string>& pages) {
     std::size_t bytes = 0;
     for (const std::string& p : pages) bytes += p.size();
     std::size_t oursSize = 0, zlibSize = 0;
@@ -78,11 +79,24 @@ int main() {
     bench::interleave(
         kRounds, ours, zlib, [&] { return timed([&] { return deflateOurs(pages); }, oursSize); },
         [&] { return timed([&] { return deflateZlib(pages); }, zlibSize); });
-    std::printf("corpus %zu bytes in %zu pages\n", bytes, pages.size());
+    std::printf("%s: %zu bytes in %zu pages\n", what, bytes, pages.size());
     bench::printRatio("deflate time / zlib -6", ours, zlib);
     // The sizes are the same in every round: min and median agree.
     const double sizeRatio = static_cast<double>(oursSize) / static_cast<double>(zlibSize);
     std::printf("%-40s ours %zu  zlib %zu bytes  ratio min %.3f  median %.3f\n", "deflate size / zlib -6", oursSize,
                 zlibSize, sizeRatio, sizeRatio);
+}
+
+}  // namespace
+
+int main() {
+    const std::vector<std::string> pages = corpusPages();
+    compare("corpus", pages);
+    std::string block;
+    for (std::size_t i = 0; block.size() < 3000; ++i) block += pages.at(i);
+    block.resize(3000);
+    std::string repeated;
+    while (repeated.size() < 900 * 1000) repeated += block;
+    compare("one block repeated", {repeated});
     return 0;
 }

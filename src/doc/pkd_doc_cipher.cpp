@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "codecs/archive/zip_extract.h"
-#include "codecs/archive/zip_store_writer.h"
+#include "codecs/archive/one_entry_zip.h"
 #include "platform/file.h"
 #include "platform/file_find.h"
 #include "platform/file_ops.h"
@@ -306,7 +306,7 @@ int CPkdDoc::CipherFileContents(int mode, std::string path, std::string target) 
     platform::getModificationTime(input, mtime);
     if (mode != 2) open_mtime = mtime;
     if (zips) {
-        codecs::archive::ZipArchive packed = codecs::archive::writeStoredZip(SplitPath(input, 1), data, mtime);
+        codecs::archive::ZipArchive packed = codecs::archive::writeDeflatedZip(SplitPath(input, 1), data, mtime);
         if (!packed.error.empty()) return run.zipFailed(true);
         data = std::move(packed.bytes);
     }

@@ -9,7 +9,7 @@
 // left of it; the load is the share of physical memory in use.
 #include "doc/pkd_doc.h"
 
-#include "codecs/archive/zip_store_writer.h"
+#include "codecs/archive/one_entry_zip.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
@@ -89,7 +89,7 @@ bool isReadable(const std::string& path) { return platform::File(path, platform:
 bool installHelpDocument(const std::string& path) {
     const std::string entry = CPkdDoc::SplitPath(path, 2) + ".rtf";
     const codecs::archive::ZipArchive zip =
-        codecs::archive::writeStoredZip(entry, res::helpDocumentRtf(), std::time(nullptr));
+        codecs::archive::writeDeflatedZip(entry, res::helpDocumentRtf(), std::time(nullptr));
     return zip.error.empty() && platform::writeFileAtomic(path, zip.bytes) == 0;
 }
 

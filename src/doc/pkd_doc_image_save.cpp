@@ -5,7 +5,7 @@
 // until then their codes write nothing.
 #include "doc/pkd_doc.h"
 
-#include "codecs/archive/zip_store_writer.h"
+#include "codecs/archive/one_entry_zip.h"
 #include "codecs/image/bmp_writer.h"
 #include "codecs/image/colour_convert.h"
 #include "doc/view_request.h"
@@ -92,7 +92,7 @@ bool CPkdDoc::WriteImageFile(std::span<const unsigned char> rows, const BitmapIn
     if (format != kPictureBmz) return platform::writeFileAtomic(path, bmp) == 0;
     // The compressed bitmap is the BMP as the one entry of a ZIP archive,
     // written straight to the target by the archive codec's own writer.
-    const codecs::archive::ZipArchive zip = codecs::archive::writeStoredZip(kBmzEntryName, bmp, std::time(nullptr));
+    const codecs::archive::ZipArchive zip = codecs::archive::writeDeflatedZip(kBmzEntryName, bmp, std::time(nullptr));
     return zip.error.empty() && platform::writeFileAtomic(path, zip.bytes) == 0;
 }
 

@@ -8,7 +8,7 @@
 #include "app/program_fixture.h"
 #include "app/pkd_app.h"
 #include "codecs/archive/lzh_fixture.h"
-#include "codecs/archive/zip_store_writer.h"
+#include "codecs/archive/one_entry_zip.h"
 #include "codecs/image/picture_test_support.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"

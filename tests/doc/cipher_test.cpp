@@ -1,3 +1,4 @@
+#include "codecs/archive/one_entry_zip.h"
 #include "codecs/archive/zip_directory.h"
 #include "doc/doc_fixture.h"
 #include "doc/pkd_doc.h"
@@ -216,19 +217,25 @@ TEST_F(CipherTest, RtzAndCompressedFormsRoundTripThroughARealZip) {
     EXPECT_EQ(doc.src_path, doc.prog_dir + "\\TMP\\PelkadE4.rtf");
     EXPECT_EQ(read(doc.src_path), "{\\rtf1 x}");
 
-    const std::string text = makeFile("t.txt", "packed");
+    std::string lines;
+    for (int n = 1; n <= 400; ++n) {
+        lines += platform::utf8ToSjis("第" + std::to_string(n) + "行：選択ファイルをZIP形式で圧縮します。\r\n");
+    }
+    const std::string text = makeFile("t.txt", lines);
     for (int mode : {3, 4}) {
         ASSERT_EQ(doc.CipherFileContents(mode, text, ""), 0) << mode;
         std::string marked = doc.src_path;
+        EXPECT_LT(read(marked).size(), lines.size() / 3) << "the compressed form is deflated, mode " << mode;
         ASSERT_EQ(doc.CipherFileContents(0, marked, ""), 0) << mode;
-        EXPECT_EQ(read(doc.src_path), "packed") << mode;
+        EXPECT_EQ(read(doc.src_path), lines) << mode;
     }
     // The compress-only form is a plain ZIP archive holding the file
-    // under its name; no work file of the stage is left behind.
+    // deflated under its name; no work file of the stage is left behind.
     const codecs::archive::ZipDirectory zip = codecs::archive::readZipDirectory(read(dir + "\\t.=txt"));
     ASSERT_EQ(zip.error, "");
     ASSERT_EQ(zip.members.size(), 1u);
     EXPECT_EQ(zip.members[0].name, "t.txt");
+    EXPECT_EQ(zip.members[0].method, codecs::archive::kMethodDeflated);
     EXPECT_FALSE(test::hostFileExists(prog / "TMP/PelkadEZ/t.txt"));
     EXPECT_FALSE(test::hostFileExists(prog / "TMP/PelkadE4.zip"));
 }
@@ -241,6 +248,14 @@ TEST_F(CipherTest, DeflatedCompressedFormUnpacksIntoTheWorkFile) {
     EXPECT_EQ(doc.CipherFileContents(0, dir + "\\d.=txt", ""), 0);
     EXPECT_EQ(test::readHostFile(prog / "TMP/PelkadE0.txt"), text);
     EXPECT_FALSE(test::hostFileExists(prog / "TMP/PelkadEZ/d.txt"));
+}
+
+// A compressed form written before the cipher deflated (the entry stored)
+// still opens.
+TEST_F(CipherTest, StoredCompressedFormOfEarlierFilesStillOpens) {
+    test::writeHostFile(files / "s.=txt", codecs::archive::writeStoredZip("s.txt", "stored text", 0).bytes);
+    EXPECT_EQ(doc.CipherFileContents(0, dir + "\\s.=txt", ""), 0);
+    EXPECT_EQ(test::readHostFile(prog / "TMP/PelkadE0.txt"), "stored text");
 }
 
 // A compressed form that holds no archive is refused with the memory

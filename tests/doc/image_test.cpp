@@ -2,7 +2,7 @@
 // loader's type decisions, limits and crop, the take-over of the decoded
 // picture, the save codes and the conversion to BMP.
 #include "codecs/archive/zip_directory.h"
-#include "codecs/archive/zip_store_writer.h"
+#include "codecs/archive/one_entry_zip.h"
 #include "codecs/image/bmp_reader.h"
 #include "codecs/image/bmp_test_support.h"
 #include "doc/doc_fixture.h"

@@ -64,9 +64,15 @@ TEST_F(ZoneTest, OutOfRangeTimesGiveNothingAndFieldsCarryOver) {
 }
 
 TEST(Clock, NowAgreesWithTheWallClockAndSteadyClockCountsMilliseconds) {
-    std::time_t before = std::time(nullptr);
+    // The system clock, not time(): time() reads the kernel's coarse clock,
+    // which can still show the last second just after the precise one ticked.
+    const auto seconds = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const std::int64_t before = seconds();
     std::optional<std::int64_t> now = platform::timeOfLocal(platform::localTimeNow());
-    std::time_t after = std::time(nullptr);
+    const std::int64_t after = seconds();
     ASSERT_TRUE(now);
     EXPECT_GE(*now, before);
     EXPECT_LE(*now, after);

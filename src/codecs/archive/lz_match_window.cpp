@@ -12,14 +12,32 @@ namespace {
 constexpr std::int32_t kWindowSize = 65536;
 constexpr std::int32_t kMaxDistance = 32768;
 constexpr std::int32_t kSlideShift = 32768;
-// Sliding here keeps a whole longest match (258 bytes) inside the window.
-constexpr std::int32_t kSlideAt = kWindowSize - 258;
 constexpr int kMaxMatch = 258;
 constexpr int kMinMatch = 3;
-// How many leading bytes of a and b agree, from `from` up to `limit`,
-// eight at a time (never reading past `limit`).
-int commonLength(const unsigned char* a, const unsigned char* b, int from, int limit) {
-    int n = from;
+// Sliding here keeps a whole longest match, and the one after it that the
+// lazy evaluation looks at, inside the window.
+constexpr std::int32_t kSlideAt = kWindowSize - kMaxMatch - kMinMatch - 1;
+constexpr std::int32_t kHashSize = 1 << 15;
+constexpr std::int32_t kLinkMask = kMaxDistance - 1;
+// The search effort: chains are walked at most this far; a match this
+// long is taken without looking further; once the match in hand is good,
+// the walk for a longer one is cut to a quarter; a match this long is not
+// weighed against the next position's.
+constexpr int kChainBound = 128;
+constexpr int kNiceLength = 128;
+constexpr int kGoodLength = 8;
+constexpr int kLazyLength = 16;
+// A three-byte match this far back costs more bits than its literals.
+constexpr int kTooFar = 4096;
+
+unsigned hashAt(const unsigned char* w) {
+    return ((static_cast<unsigned>(w[0]) << 10) ^ (static_cast<unsigned>(w[1]) << 5) ^ w[2]) & (kHashSize - 1);
+}
+
+// How many leading bytes of a and b agree, up to `limit`, eight at a time
+// (never reading past `limit`).
+int commonLength(const unsigned char* a, const unsigned char* b, int limit) {
+    int n = 0;
     while (n + 8 <= limit) {
         std::uint64_t x, y;
         std::memcpy(&x, a + n, 8);
@@ -35,28 +53,49 @@ int commonLength(const unsigned char* a, const unsigned char* b, int from, int l
 
 LzMatchWindow::LzMatchWindow()
     : m_window(new unsigned char[kWindowSize]),
-      m_links(new std::int32_t[kWindowSize]),
-      m_heads(new std::int32_t[kWindowSize]) {}
+      m_links(new std::uint16_t[kMaxDistance]),
+      m_heads(new std::uint16_t[kHashSize]) {}
 
 void LzMatchWindow::DeflateStream(const Reader& read, DeflateEncoder& encoder) {
     m_read = &read;
     // Only the heads need clearing: a link is written when its position
     // enters a chain, before any walk can reach it.
-    std::fill(m_heads.get(), m_heads.get() + kWindowSize, -1);
+    std::fill(m_heads.get(), m_heads.get() + kHashSize, 0);
     m_fill = m_position = 0;
     m_crc = 0;
     m_inputBytes = 0;
     Fill();
+    // The match found at the position before, waiting for the lazy
+    // comparison with the match at this one.
+    Match previous;
+    bool literalPending = false;
     while (m_position < m_fill) {
-        const Match match = FindLongestMatch();
-        if (match.length >= kMinMatch) {
-            encoder.AppendMatch(match.length, match.distance);
-            for (int i = 0; i < match.length; ++i) Advance();
-        } else {
-            encoder.AppendLiteral(m_window[m_position]);
-            Advance();
+        SlideIfNeeded();
+        const std::int32_t head = Insert(m_position);
+        Match current;
+        if (head >= 0 && previous.length < kLazyLength && m_position - head < kMaxDistance) {
+            current = FindLongestMatch(head, previous.length >= kGoodLength ? kChainBound / 4 : kChainBound);
+            if (current.length == kMinMatch && current.distance > kTooFar) current = {};
         }
+        if (previous.length >= kMinMatch && current.length <= previous.length) {
+            encoder.AppendMatch(previous.length, previous.distance);
+            // The match began one position back; its later positions enter
+            // their chains as the window moves over them.
+            std::int32_t end = m_position - 1 + previous.length;
+            while (++m_position < end) {
+                end -= SlideIfNeeded();
+                Insert(m_position);
+            }
+            previous = {};
+            literalPending = false;
+            continue;
+        }
+        if (literalPending) encoder.AppendLiteral(m_window[m_position - 1]);
+        literalPending = true;
+        previous = current;
+        ++m_position;
     }
+    if (literalPending) encoder.AppendLiteral(m_window[m_position - 1]);
     encoder.WriteFinalBlock();
     m_read = nullptr;
 }
@@ -72,41 +111,47 @@ void LzMatchWindow::Fill() {
     }
 }
 
-void LzMatchWindow::Advance() {
-    if (++m_position < kSlideAt) return;
+std::int32_t LzMatchWindow::SlideIfNeeded() {
+    if (m_position < kSlideAt) return 0;
     std::copy(m_window.get() + kSlideShift, m_window.get() + kWindowSize, m_window.get());
-    const auto down = [](std::int32_t p) { return p >= kSlideShift ? p - kSlideShift : -1; };
-    // Links of the upper half move down; those left in the upper half are
-    // stale until their positions enter their chains again.
-    for (std::int32_t i = 0; i < kSlideShift; ++i) m_links[i] = down(m_links[i + kSlideShift]);
-    for (std::int32_t i = 0; i < kWindowSize; ++i) m_heads[i] = down(m_heads[i]);
+    const auto down = [](std::uint16_t& v) { v = v > kSlideShift ? static_cast<std::uint16_t>(v - kSlideShift) : 0; };
+    std::for_each(m_links.get(), m_links.get() + kMaxDistance, down);
+    std::for_each(m_heads.get(), m_heads.get() + kHashSize, down);
     m_position -= kSlideShift;
     m_fill = std::max(0, m_fill - kSlideShift);
     Fill();
+    return kSlideShift;
 }
 
-LzMatchWindow::Match LzMatchWindow::FindLongestMatch() {
+std::int32_t LzMatchWindow::Insert(std::int32_t pos) {
+    // The last two bytes start no match and have no three-byte hash.
+    if (pos + kMinMatch > m_fill) return -1;
+    const unsigned hash = hashAt(m_window.get() + pos);
+    const std::uint16_t head = m_heads[hash];
+    m_links[pos & kLinkMask] = head;
+    m_heads[hash] = static_cast<std::uint16_t>(pos + 1);
+    return head - 1;
+}
+
+LzMatchWindow::Match LzMatchWindow::FindLongestMatch(std::int32_t head, int chainBound) const {
     const unsigned char* w = m_window.get();
     const std::int32_t pos = m_position;
-    const unsigned hash = static_cast<unsigned>(w[pos]) << 8 | (pos + 1 < m_fill ? w[pos + 1] : 0);
-    const std::int32_t lowest = std::max(0, pos - kMaxDistance);
+    // Strictly nearer than 32 KiB: the link of the position 32 KiB back
+    // now holds the link of this one.
+    const std::int32_t lowest = std::max(pos - kMaxDistance, -1);
     const int limit = std::min(m_fill - pos, kMaxMatch);
     Match best;
-    // Two bytes at the end cannot start a match, and the hash of the last
-    // byte names no real pair.
-    if (limit >= kMinMatch) {
-        for (std::int32_t candidate = m_heads[hash]; candidate >= lowest; candidate = m_links[candidate]) {
-            // A longer match must also agree at the best length so far.
-            if (best.length > 0 && w[candidate + best.length] != w[pos + best.length]) continue;
-            const int length = commonLength(w + candidate, w + pos, 2, limit);
-            if (length > best.length) {
-                best = {length, pos - candidate};
-                if (length >= limit) break;
-            }
+    for (std::int32_t candidate = head; candidate > lowest && chainBound-- > 0;
+         candidate = m_links[candidate & kLinkMask] - 1) {
+        // A longer match must also agree at the best length so far.
+        if (best.length > 0 && w[candidate + best.length] != w[pos + best.length]) continue;
+        const int length = commonLength(w + candidate, w + pos, limit);
+        if (length > best.length) {
+            best = {length, pos - candidate};
+            if (length >= limit || length >= kNiceLength) break;
         }
     }
-    m_links[pos] = m_heads[hash];
-    m_heads[hash] = pos;
+    if (best.length < kMinMatch) return {};
     return best;
 }
 

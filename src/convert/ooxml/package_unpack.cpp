@@ -2,18 +2,23 @@
 
 #include "codecs/archive/zip_directory.h"
 #include "codecs/archive/zip_extract.h"
+#include "convert/conversion.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
 #include "platform/folder_tree.h"
 #include "platform/sjis.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <new>
 
 namespace convert::ooxml {
 
 namespace {
+
+// The memory message's site, as the document's own ZIP extraction gives it.
+constexpr int kMemoryUnpack = 30;
 
 // The folder path without its closing backslash, as the extraction and
 // the tree delete take it.
@@ -29,32 +34,43 @@ std::uint64_t claimedSize(const std::vector<codecs::archive::ZipMember>& members
 
 }  // namespace
 
-UnpackedPackage::UnpackedPackage(const std::string& progDir) : m_folder(progDir + "\\TMP\\XLSX\\") {}
+UnpackedPackage::UnpackedPackage(const std::string& progDir)
+    : m_folder(progDir + "\\TMP\\XLSX\\"), m_progDirMissing(progDir.empty()) {}
 
 UnpackedPackage::~UnpackedPackage() { empty(); }
 
+// Without a program folder the work folder would be one at a drive's
+// root, which is no folder of ours to empty.
 void UnpackedPackage::empty() const {
-    platform::deleteTree(withoutClosingSeparator(m_folder), platform::ReadOnlyFiles::Remove);
+    if (!m_progDirMissing) platform::deleteTree(withoutClosingSeparator(m_folder), platform::ReadOnlyFiles::Remove);
 }
 
 int UnpackedPackage::unpack(const std::string& packagePath, std::uint64_t maxBytes) {
     empty();
     m_written.clear();
-    if (!platform::File(packagePath, platform::File::Mode::Read).isOpen()) return kNotOpened;
+    m_failure.clear();
+    if (m_progDirMissing || !platform::File(packagePath, platform::File::Mode::Read).isOpen()) return kNotOpened;
     const codecs::archive::ZipDirectory directory = codecs::archive::readZipDirectoryFile(packagePath);
-    if (!directory.error.empty() || claimedSize(directory.members) > maxBytes) return kNotUnpacked;
+    if (!directory.error.empty()) return failWith(directory.error);
+    if (claimedSize(directory.members) > maxBytes)
+        return failWith(fileTooLargeText(static_cast<int>(std::min<std::uint64_t>(maxBytes, INT32_MAX))));
     const std::string folder = withoutClosingSeparator(m_folder);
     platform::createFolder(folder.substr(0, folder.rfind('\\')));
     try {
         codecs::archive::ZipExtraction x = codecs::archive::extractZipFile(packagePath, folder);
-        if (!x.error.empty()) return kNotUnpacked;
+        if (!x.error.empty()) return failWith(x.error);
         for (std::string& path : x.written)
             if (path.size() > m_folder.size() && path.compare(0, m_folder.size(), m_folder) == 0)
                 m_written.push_back(path.substr(m_folder.size()));
     } catch (const std::bad_alloc&) {
-        return kNotUnpacked;
+        return failWith(memoryText(kMemoryUnpack));
     }
     return 0;
+}
+
+int UnpackedPackage::failWith(std::string text) {
+    m_failure = std::move(text);
+    return kNotUnpacked;
 }
 
 std::string UnpackedPackage::partPath(std::string_view inner) const {

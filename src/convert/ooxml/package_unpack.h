@@ -18,7 +18,8 @@ namespace convert::ooxml {
 
 class UnpackedPackage {
 public:
-    // The work folder below `progDir` (a system path).
+    // The work folder below `progDir` (a system path). Without a program
+    // folder nothing is unpacked nor removed: unpack gives kNotOpened.
     explicit UnpackedPackage(const std::string& progDir);
     // Removes the folder with everything unpacked into it.
     ~UnpackedPackage();
@@ -30,10 +31,15 @@ public:
     // opened; kNotUnpacked when its directory cannot be read, its entries
     // claim more than `maxBytes` together (nothing is extracted then), or
     // the extraction failed (what was extracted before the failure stays
-    // until the folder is removed). Either failure ends the conversion
-    // without a message.
+    // until the folder is removed). Either failure ends the conversion;
+    // the second leaves its status text in failure().
     int unpack(const std::string& packagePath, std::uint64_t maxBytes = kMaxUnpackedBytes);
     static constexpr std::uint64_t kMaxUnpackedBytes = std::uint64_t{1} << 30;
+    // What stopped the last unpack, for the status bar as the document's
+    // own ZIP extraction shows it: the codec's three-digit code, or the
+    // size-over message for parts claiming too much; empty when it
+    // unpacked or the package could not be opened.
+    const std::string& failure() const { return m_failure; }
     static constexpr int kNotOpened = -1;
     static constexpr int kNotUnpacked = -2;
 
@@ -51,9 +57,12 @@ public:
 
 private:
     void empty() const;
+    int failWith(std::string text);
 
     std::string m_folder;
     std::vector<std::string> m_written;  // the parts unpacked, as paths inside the folder
+    std::string m_failure;
+    bool m_progDirMissing;
 };
 
 }  // namespace convert::ooxml

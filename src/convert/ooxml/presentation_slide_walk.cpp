@@ -177,9 +177,11 @@ void SlideWalk::newShape() {
     restartText();
 }
 
+// A placeholder without a type is a content placeholder, which takes the
+// body's box (slides of some writers give their bullets no type).
 void SlideWalk::placeholder(std::size_t at) {
     const bool title = scan(at, "type=\"title\"", kScanFind) != 0;
-    const bool body = scan(at, "type=\"body\"", kScanFind) != 0;
+    const bool body = scan(at, "type=\"body\"", kScanFind) != 0 || scan(at, "type=\"", kScanFind) == 0;
     const bool subtitle = scan(at, "type=\"subTitle\"", kScanFind) != 0;
     const bool centred = scan(at, "type=\"ctrTitle\"", kScanFind) != 0;
     if (title || subtitle || centred) m_t.letters[static_cast<std::size_t>(m_shape)] = 'c';

@@ -18,7 +18,8 @@ namespace convert::ooxml {
 
 // Writes the text at the start of the conversion buffer, cut to its size,
 // with a zero after it, and returns its length: 0 with no text when the
-// package cannot be opened or unpacked; the memory message with " 020"
+// package cannot be opened or unpacked (what stopped a damaged package
+// goes to the status line); the memory message with " 020"
 // when the pages cannot be had. A slide that cannot be loaded keeps its
 // rule and blank rows, and the loader's message stands at the text's
 // start. The unpacked parts are removed before it returns.

@@ -44,6 +44,14 @@ std::string farRepeats(std::size_t size) {
     return out;
 }
 
+// One block of text repeated: every copy lies exactly one block back.
+std::string repeatedBlock(std::size_t block, int copies) {
+    const std::string one = japaneseText(block);
+    std::string out;
+    for (int i = 0; i < copies; ++i) out += one;
+    return out;
+}
+
 struct RoundTripCase {
     const char* what;
     std::string data;
@@ -79,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"random_1mb", randomBytes(1 << 20, 1)},
                       RoundTripCase{"cp932_text", japaneseText(6000)},
                       RoundTripCase{"window_slides", farRepeats(300000)},
+                      RoundTripCase{"repeated_block", repeatedBlock(3000, 300)},
                       RoundTripCase{"many_small_blocks", japaneseText(20000), 40},
                       RoundTripCase{"match_passes_block_limit", std::string(2000, 'z') + "ab" + std::string(9, 'z'), 3}),
     [](const auto& row) { return std::string(row.param.what); });
@@ -102,6 +111,16 @@ TEST(DeflateBlocks, ALongRunIsOneFinalBlockAndNoMatchMeansOneDistanceCode) {
     EXPECT_EQ(plain.final, 1);
     EXPECT_EQ(plain.hlit, 0) << "no length codes: the table ends at the end-of-block code";
     EXPECT_EQ(plain.hdist, 0) << "no match: a single distance code";
+}
+
+TEST(DeflateMatches, ARepeatedBlockIsFoundAtItsOwnDistance) {
+    // 900 KB of a 3,000-byte block: each copy is a run of longest matches
+    // one block back, a few bytes per 258. Matching only at earlier match
+    // starts misses that distance and gives three times the size.
+    const std::string data = repeatedBlock(3000, 300);
+    const Deflation packed = deflateRaw(data);
+    ASSERT_EQ(packed.error, "");
+    EXPECT_LT(packed.bytes.size(), 3000 + data.size() / 258 * 3) << packed.bytes.size();
 }
 
 struct LengthsCase {

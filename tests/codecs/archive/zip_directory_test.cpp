@@ -2,7 +2,7 @@
 
 #include "codecs/archive/crc32.h"
 #include "codecs/archive/zip_error.h"
-#include "codecs/archive/zip_store_writer.h"
+#include "codecs/archive/one_entry_zip.h"
 #include "codecs/archive/zip_time.h"
 #include "platform/host_path.h"
 #include "zip_fixture.h"

@@ -5,7 +5,7 @@
 #include "codecs/archive/zip_directory.h"
 #include "codecs/archive/zip_entry_name.h"
 #include "codecs/archive/zip_error.h"
-#include "codecs/archive/zip_store_writer.h"
+#include "codecs/archive/one_entry_zip.h"
 #include "codecs/archive/zip_time.h"
 #include "platform/file_ops.h"
 #include "platform/host_path.h"

@@ -3,7 +3,7 @@
 // entry turns into a code.
 #include "codecs/image/picture_read.h"
 
-#include "codecs/archive/zip_store_writer.h"
+#include "codecs/archive/one_entry_zip.h"
 #include "codecs/image/bmp_test_support.h"
 #include "codecs/image/image_error.h"
 

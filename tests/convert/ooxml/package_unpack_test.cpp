@@ -1,5 +1,7 @@
 #include "convert/ooxml/package_unpack.h"
 
+#include "codecs/archive/zip_error.h"
+#include "convert/conversion.h"
 #include "platform/host_path.h"
 #include "support/temp_dir.h"
 #include "support/zip_oracle.h"
@@ -65,14 +67,26 @@ TEST_F(UnpackedPackageTest, EntriesLeadingOutsideTheFolderAreRefused) {
 }
 
 TEST_F(UnpackedPackageTest, AMissingOrDamagedPackageEndsTheConversion) {
+    const std::string path = package({{Kind::stored, "ppt/slides/slide1.xml", "<p:sld/>"}});
+    EXPECT_EQ(UnpackedPackage("").unpack(path), UnpackedPackage::kNotOpened) << "no program folder, no work folder";
     UnpackedPackage unpacked(progDir);
     EXPECT_EQ(unpacked.unpack(platform::toSystemPath(dir / "none.pptx")), UnpackedPackage::kNotOpened);
+    EXPECT_EQ(unpacked.failure(), "");
     test::writeHostFile(dir / "bad.pptx", "PK\x03\x04 not really a zip");
     EXPECT_EQ(unpacked.unpack(platform::toSystemPath(dir / "bad.pptx")), UnpackedPackage::kNotUnpacked);
+    EXPECT_EQ(unpacked.failure(), codecs::archive::kErrNoDirectory);
     EXPECT_EQ(unpacked.findPart("[Content_Types].xml"), "");
+    // An entry whose data fails its check stops the extraction with its code.
+    package({{Kind::stored, "ppt/slides/slide1.xml", "<p:sld>slide</p:sld>"}});
+    std::string damaged = test::readHostFile(dir / "p.pptx");
+    damaged[damaged.find("slide</p:sld>")] = 'S';
+    test::writeHostFile(dir / "damaged.pptx", damaged);
+    EXPECT_EQ(unpacked.unpack(platform::toSystemPath(dir / "damaged.pptx")), UnpackedPackage::kNotUnpacked);
+    EXPECT_EQ(unpacked.failure(), codecs::archive::kErrCrc);
     // Parts that claim more than the bound together are not unpacked at all.
     const std::string large = package({{Kind::deflated, "a.xml", std::string(600, 'a')}, {Kind::deflated, "b.xml", std::string(600, 'b')}});
     EXPECT_EQ(unpacked.unpack(large, 1000), UnpackedPackage::kNotUnpacked);
+    EXPECT_EQ(unpacked.failure(), convert::fileTooLargeText(1000));
     EXPECT_FALSE(test::hostFileExists(work + "/a.xml"));
     EXPECT_EQ(unpacked.unpack(large, 1200), 0);
     EXPECT_TRUE(test::hostFileExists(work + "/b.xml"));

@@ -4,7 +4,8 @@
 // package gives.
 #include "convert/ooxml/presentation_to_text.h"
 
-#include "codecs/archive/zip_store_writer.h"
+#include "codecs/archive/zip_error.h"
+#include "codecs/archive/one_entry_zip.h"
 #include "platform/host_path.h"
 #include "support/temp_dir.h"
 #include "support/zip_oracle.h"
@@ -131,6 +132,20 @@ TEST_F(PresentationToText, ShapesLandWhereTheirFramesAndPlaceholdersPutThem) {
     EXPECT_EQ(at(text, 4, 11, 23), " " + std::string(21, 'a') + " ") << text;
 }
 
+TEST_F(PresentationToText, PlaceholdersWithoutTheirOwnFramesTakeTheMastersBoxes) {
+    const std::string master = "<p:sldMaster><p:cSld><p:spTree>" +
+                               shape(frame(400000, 400000, 8000000, 800000), "", "<p:ph type=\"title\"/>") +
+                               shape(frame(1600000, 2400000, 6400000, 4000000), "", "<p:ph type=\"body\" idx=\"1\"/>") +
+                               "</p:spTree></p:cSld></p:sldMaster>";
+    const std::string shapes = shape("", paragraph("Title"), "<p:ph type=\"title\"/>") + shape("", paragraph("first") + paragraph("second"), "<p:ph idx=\"1\"/>");
+    const std::string text = convert({part("ppt/slides/slide1.xml", slide(shapes)), part("ppt/slideMasters/slideMaster1.xml", master)});
+    // The title centred in its box (column 5, row 2, 100 wide, 2 high).
+    EXPECT_EQ(at(text, 2, 52, 5), "Title") << text;
+    // The untyped placeholder in the body's box: column 20, row 7.
+    EXPECT_EQ(at(text, 7, 20, 5), "first") << text;
+    EXPECT_EQ(at(text, 8, 20, 6), "second") << text;
+}
+
 TEST_F(PresentationToText, VerticalRulesDrawTheSameSlideInFinerUnits) {
     const std::vector<test::OracleEntry> entries = {part("ppt/slides/slide1.xml", slide(shape(frame(900000, 2200000, 1800000, 2200000), paragraph("box"))))};
     const std::string coarse = convert(entries);
@@ -168,8 +183,11 @@ TEST_F(PresentationToText, TextKeepsItsEntitiesAndJapaneseCharacters) {
 
 TEST_F(PresentationToText, ABrokenPackageGivesNoTextAndDeepNestingNoHang) {
     EXPECT_EQ(convertFile(platform::toSystemPath(dir / "missing.pptx")), "");
+    std::vector<std::string> status;
+    c.showStatus = [&](std::string_view text) { status.emplace_back(text); };
     test::writeHostFile(dir / "bad.pptx", "PK\x03\x04 damaged");
     EXPECT_EQ(convertFile(platform::toSystemPath(dir / "bad.pptx")), "");
+    EXPECT_EQ(status, std::vector<std::string>{codecs::archive::kErrNoDirectory}) << "the codec's code on the status line";
     // 100,000 nested elements of the kinds the walk counts; python's
     // arguments cannot carry the part, so our own writer stores it.
     std::string deep;

@@ -9,7 +9,7 @@
 // before the texts are compared.
 #include "convert/conversion_fixture.h"
 
-#include "codecs/archive/zip_store_writer.h"
+#include "codecs/archive/one_entry_zip.h"
 #include "platform/encoding.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"

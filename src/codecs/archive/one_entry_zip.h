@@ -1,8 +1,9 @@
 #pragma once
-// A ZIP archive of one entry stored without compression: the local header
-// and the data, the central header and the end record. Any ZIP reader
-// reads it back. Until the codec deflates, this is the archive the system
-// makes for a single file.
+// A ZIP archive of one entry made in memory: the local header and the
+// data, the central header and the end record. Any ZIP reader reads it
+// back. The work files of the system (compressed text, bitmaps, the help
+// document) are deflated; the stored form serves where the data must stay
+// byte for byte visible.
 
 #include <cstdint>
 #include <string>
@@ -20,5 +21,8 @@ struct ZipArchive {
 // a name beyond 65,535 bytes or an archive beyond 4 GiB (which needs
 // ZIP64) gives kErrArchiveNotMade.
 ZipArchive writeStoredZip(std::string_view name, std::string_view data, std::int64_t mtime);
+// The same with the entry deflated, or stored when deflating would not
+// make it smaller.
+ZipArchive writeDeflatedZip(std::string_view name, std::string_view data, std::int64_t mtime);
 
 }  // namespace codecs::archive
