@@ -7,7 +7,8 @@
 // parts are removed afterwards.
 //
 // Returns the text's length. A package that cannot be opened or unpacked
-// gives 0 and an empty text; a body that cannot be loaded leaves one row
+// gives 0 and an empty text (what stopped the unpacking goes to the status
+// line); a body that cannot be loaded leaves one row
 // of blanks; no memory for the page gives the memory text with " 021". A
 // text longer than the conversion buffer enlarges it (growOutput); when
 // it cannot be enlarged the text is the memory text with " 022".
