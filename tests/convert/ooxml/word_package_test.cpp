@@ -113,7 +113,10 @@ TEST_F(WordPackage, BrokenPackagesGiveATextOrNoneAndLeaveNothingBehind) {
     EXPECT_FALSE(std::filesystem::exists(files / "outside.xml"));
     EXPECT_FALSE(std::filesystem::exists(files / "prog/outside.xml"));
     EXPECT_EQ(convertFile("cut.docx", report.substr(0, report.size() / 2), convert::kKindDocx).find("PK"), std::string::npos);
+    std::string status;
+    c.showStatus = [&](std::string_view text) { status = text; };
     EXPECT_EQ(convertFile("zeros.docx", std::string(3000, '\0'), convert::kKindDocx), "");
+    EXPECT_FALSE(status.empty()) << "what stopped the unpacking goes to the status line";
     EXPECT_FALSE(std::filesystem::exists(workFolder()));
 }
 
