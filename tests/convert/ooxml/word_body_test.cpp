@@ -110,6 +110,22 @@ TEST(WordBody, ATextBoxGoesToItsAnchorAndTheFlowGoesOnWhereItWas) {
     EXPECT_LT(after - rows.begin(), 20) << "the flow does not jump to the box";
 }
 
+TEST(WordBody, FramesAndVmlTextBoxesStandWhereTheirNumbersPutThem) {
+    // x 2400 / 80 = 30 less 10 columns, y 4000 / 200 = 20 rows and one for
+    // the page.
+    const auto framed = layOut("<w:p><w:pPr><w:framePr w:w=\"2000\" w:x=\"2400\" w:y=\"4000\" w:hAnchor=\"page\" "
+                               "w:vAnchor=\"page\"/></w:pPr><w:r><w:t>framed</w:t></w:r></w:p>");
+    ASSERT_GT(framed.size(), 21u);
+    EXPECT_EQ(framed[21], std::string(20, ' ') + "framed");
+    // margin-left 60 / 6 and margin-top 55 / 11, each past the margins.
+    const auto vml = layOut(paragraph("first") + "<w:p><w:r><w:pict><v:shape style=\"position:absolute;margin-left:60pt;"
+                            "margin-top:55pt;width:120pt;height:30pt\"><v:textbox><w:txbxContent>" + paragraph("vml box") +
+                            "</w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>" + paragraph("next"));
+    ASSERT_GT(vml.size(), 13u);
+    EXPECT_EQ(vml[13].substr(18), "vml box");
+    EXPECT_EQ(vml[test::kTopRows], "first");
+}
+
 TEST(WordBody, ATextBoxAlignedOnItsLineStaysAtItsParagraphAndNothingGoesAboveIt) {
     const std::string box =
         "<w:p><w:r><w:drawing><wp:anchor><wp:positionH relativeFrom=\"column\"><wp:align>center</wp:align></wp:positionH>"
