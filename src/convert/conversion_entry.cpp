@@ -6,6 +6,7 @@
 #include "convert/embedded_picture.h"
 #include "convert/listings.h"
 #include "convert/ooxml/presentation_to_text.h"
+#include "convert/ooxml/word_package.h"
 #include "convert/sheet/sheet_output.h"
 
 #include "platform/file.h"
@@ -377,7 +378,7 @@ int Entry::run() {
     m_c.out.buf[0] = 0;
     if (m_c.forceHtml || (m_path.size() >= 3 && m_path.compare(m_path.size() - 3, 3, "m3u") == 0)) m_c.kind = kKindHtml;
     if (m_path.size() > kMaxPath) return 0;
-    if (m_c.kind == kKindDocx && m_c.settings.src_view != 2) return unsupported();
+    if (m_c.kind == kKindDocx && m_c.settings.src_view != 2) return m_c.read_size = ooxml::ConvertDocxToText(m_c, m_path);
     if (m_c.kind == kKindPptx && m_c.settings.src_view != 2) return m_c.read_size = ooxml::ConvertPptxToText(m_c, m_path);
 
     m_file = platform::File(m_path, platform::File::Mode::Read);
