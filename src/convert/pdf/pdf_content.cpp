@@ -39,6 +39,9 @@ bool isOctal(unsigned char b) { return b >= '0' && b <= '7'; }
 bool endsOperator(unsigned char b) { return b == ' ' || b == '\r' || b == '\n' || b == '[' || b == '<'; }
 bool displayKeepsColumns(int mode) { return mode == 0 || mode == 8; }
 std::int64_t absolute(std::int64_t v) { return v < 0 ? -v : v; }
+// Text positions kept far inside their types, however many moves add up.
+int clampedPosition(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -100000000, 100000000)); }
+std::int64_t clampedFine(std::int64_t v) { return std::clamp<std::int64_t>(v, -10000000000, 10000000000); }
 
 enum class Move { tm, cm, td, tD, tStar };
 
@@ -460,7 +463,7 @@ private:
         if (v > -150000 && v < -10000) m_t.leading = static_cast<int>(v);
         m_t.col = m_t.lineStartCol;
         if (ops[0] > 500 || ops[0] < -500) {
-            m_t.y = static_cast<int>(m_t.fineY / 100 - std::int64_t{ops[0]} * m_t.scaleY / 100 + kRowHeight);
+            m_t.y = clampedPosition(m_t.fineY / 100 - std::int64_t{ops[0]} * m_t.scaleY / 100 + kRowHeight);
             m_t.fineY = std::int64_t{m_t.y} * 100;
         }
         m_t.lastOperand = ops[0];
@@ -498,8 +501,8 @@ private:
             case 270: X = w - y, Y = x; break;
             default: break;
         }
-        m_t.x = static_cast<int>(std::clamp<std::int64_t>(X, -100000000, 100000000));
-        m_t.y = static_cast<int>(std::clamp<std::int64_t>(Y, -100000000, 100000000));
+        m_t.x = clampedPosition(X);
+        m_t.y = clampedPosition(Y);
         m_t.fineX = std::int64_t{m_t.x} * 100;
         m_t.fineY = std::int64_t{m_t.y} * 100;
         if (m_t.fineX > 10000 && m_t.fineX < 2000000 && (m_t.lineStartX == 0 || m_t.fineX < m_t.lineStartX))
@@ -576,16 +579,16 @@ private:
             m_t.overprint = true;
         if (m_c.pdf.fonts.current.font_vertical && dy > 0 && dy < 150000) dy = dy * 2 / 5;
         if (m_t.turned && dx == 0) {
-            m_t.x -= static_cast<int>(dy / 70);
+            m_t.x = clampedPosition(m_t.x - dy / 70);
         } else {
-            m_t.x += static_cast<int>(dx / 100);
-            m_t.y += static_cast<int>(dy / 100);
-            m_t.fineX += dx;
-            m_t.fineY += dy;
+            m_t.x = clampedPosition(m_t.x + dx / 100);
+            m_t.y = clampedPosition(m_t.y + dy / 100);
+            m_t.fineX = clampedFine(m_t.fineX + dx);
+            m_t.fineY = clampedFine(m_t.fineY + dy);
         }
-        if (dx < -9500000) m_t.x = static_cast<int>(m_t.lineStartX / 100);
-        if (dx > 9500000 || m_mode == 9) m_t.x = static_cast<int>(m_t.fineX / 100);
-        if ((absolute(dy) > 150000 || m_mode > 7) && m_t.fineY != 0) m_t.y = static_cast<int>(m_t.fineY / 100);
+        if (dx < -9500000) m_t.x = clampedPosition(m_t.lineStartX / 100);
+        if (dx > 9500000 || m_mode == 9) m_t.x = clampedPosition(m_t.fineX / 100);
+        if ((absolute(dy) > 150000 || m_mode > 7) && m_t.fineY != 0) m_t.y = clampedPosition(m_t.fineY / 100);
         if (absolute(dy) > 500000 && m_t.y != 0) m_t.smallMove = true;
         if (capital && dy > -150000 && dy < -10000) m_t.leading = static_cast<int>(dy);
         pendingColumns(tx, dx);
@@ -609,10 +612,10 @@ private:
         m_t.correction = m_t.charCount = m_t.pendingCols = 0;
         m_t.overprint = false;
         if (m_t.turned) {
-            m_t.x += 1000;
+            m_t.x = clampedPosition(m_t.x + 1000);
         } else {
-            m_t.y -= kRowHeight;
-            m_t.fineY += m_t.leading;
+            m_t.y = clampedPosition(m_t.y - kRowHeight);
+            m_t.fineY = clampedFine(m_t.fineY + m_t.leading);
         }
         if (m_mode > 7) {
             const int low = static_cast<int>(std::min<std::int64_t>(m_t.y, m_t.fineY / 100));

@@ -121,6 +121,14 @@ TEST_F(PdfContentTest, StringBytesDecodeByTheFont) {
     }
 }
 
+TEST_F(PdfContentTest, AHexStringWithAWideCharacterSpacingMovesOnByIt) {
+    const std::string cidFont = "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H >>";
+    // Tc 10 is a spacing of 500 against a half size of 300 (10 points):
+    // each character moves on by 2 x 500 / 300 + 1 = 4 columns more.
+    page("BT /F1 6 Tf 10 Tc 72 700 Td <00220023> Tj ET", cidFont);
+    EXPECT_EQ(gridRow(200), kAt16 + "A    B");
+}
+
 TEST_F(PdfContentTest, AVerticalFontRunsDownOneColumn) {
     const std::string cmap = contentStream(
         "begincmap 1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
