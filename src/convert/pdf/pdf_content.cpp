@@ -484,6 +484,7 @@ private:
         m_t.prevX = m_t.x;
         m_t.prevY = m_t.y;
         if (m_mode != 2) setCell(move == Move::td || move == Move::tD, dy);
+        else structureRow(move);
     }
 
     // The point (e, f) carried through the graphics matrix and the page
@@ -633,6 +634,38 @@ private:
             m_t.smallMove = false;
             m_t.col = m_t.lineStartCol;
         }
+    }
+
+    // Display mode 2 shows the operators instead of the layout: T* starts
+    // a row marked '*' whose text begins at column 22, a Td before a
+    // literal that begins with a digit leaves a tab cell, and any other
+    // move starts a row with the 21 stream bytes that end with its
+    // operator and a ':'.
+    void structureRow(Move move) {
+        const int lastRow = m_c.cells.n_tbl - 3;
+        if (move == Move::td) {
+            int k = m_i + 2;
+            while (at(k) == ' ' || at(k) == '\r' || at(k) == '\n') ++k;
+            if (at(k) == '(' && isDigit(at(k + 1))) {
+                m_grid.put(m_t.col++, m_t.row, '\t');
+                return;
+            }
+        }
+        if (m_t.row < lastRow) ++m_t.row;
+        m_t.maxRow = std::max(m_t.maxRow, m_t.row);
+        m_grid.clearRows(m_t.row, m_t.row + 1);
+        if (move == Move::tStar) {
+            m_grid.put(0, m_t.row, '*');
+            for (int col = 1; col <= 20; ++col) m_grid.put(col, m_t.row, ' ');
+        } else {
+            for (int k = 0; k < 21; ++k) {
+                const unsigned char b = at(m_i + 2 - 21 + k);
+                m_grid.put(k, m_t.row, b < 0x20 ? ' ' : b);
+            }
+        }
+        m_grid.put(21, m_t.row, ':');
+        m_t.col = 22;
+        m_t.lineStartCol = 22;
     }
 
     void setCell(bool afterTd, std::int64_t dy) {

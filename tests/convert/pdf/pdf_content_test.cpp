@@ -140,6 +140,17 @@ TEST_F(PdfContentTest, AVerticalFontRunsDownOneColumn) {
     EXPECT_EQ(gridRow(201), std::string(15, ' ') + "\x81\xC8");
 }
 
+TEST_F(PdfContentTest, DisplayModeTwoShowsTheOperatorsBeforeTheirText) {
+    c.settings.table_mode = 2;
+    page("BT /F1 12 Tf 72 700 Td (Hello) Tj T* (World) Tj ET");
+    // The 21 bytes that end with "Td" from column 0 on ("T" there, as
+    // gridRow starts at column 1), then ':' and the string.
+    EXPECT_EQ(c.cells.cell_text(0)[1], 'T');
+    EXPECT_EQ(gridRow(1), " /F1 12 Tf 72 700 Td:Hello");
+    EXPECT_EQ(c.cells.cell_text(0)[2], '*');
+    EXPECT_EQ(gridRow(2), std::string(20, ' ') + ":World");
+}
+
 TEST_F(PdfContentTest, ALongBlankRunIsTakenBackToHalf) {
     page("BT /F1 12 Tf 72 700 Td (a            b) Tj ET");
     EXPECT_EQ(gridRow(200), kAt16 + "a" + std::string(7, ' ') + "b");
