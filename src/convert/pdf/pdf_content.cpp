@@ -681,7 +681,7 @@ private:
         m_t.rowOffset = std::clamp(kRowsPerPage - (m_t.y - m_t.originY) / kRowHeight, 0, kRowsPerPage);
         m_t.row = std::min(m_t.pageBase + m_t.rowOffset, m_c.cells.n_tbl - 3);
         m_t.maxRow = std::max(m_t.maxRow, m_t.row);
-        m_t.lineStartCol = m_t.col;
+        m_t.lineStartCol = std::clamp(m_t.col, 0, kLastColumn);
         m_t.y = m_t.originY + 500 + kRowHeight * (kRowsPerPage - m_t.rowOffset);
         if (displayKeepsColumns(m_mode) && !m_c.pdf.fonts.current.font_vertical) {
             m_t.col += m_t.correction;
