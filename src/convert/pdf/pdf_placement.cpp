@@ -107,9 +107,7 @@ void PdfPlacement::wide(std::uint8_t first, std::uint8_t second) {
     const int row = m_t.row;
     m_grid.put(col, row, first);
     m_grid.put(col + 1, row, second);
-    m_t.besideVertical = vertical();
     if (vertical() || m_t.turned) {
-        m_t.vertColumn = col;
         m_t.col = col;
         ++m_t.row;
         if (vertical() && m_t.charSpacing < -4000) {

@@ -47,15 +47,12 @@ struct PdfTextState {
     bool smallMove = false, overprint = false, tinyRepos = false, lineFull = false, inText = false;
     bool turned = false;
     bool cmMark = false;     // a cm came after the last Tm, Td, TD, Q or resource name
-    int farMove = 0;         // the mark of vertical writing: 3, 5, 9 or 1
+    int farMove = 0;         // 9 after a far Td, 3 after a two-byte character: a vertical font steps down on 9
     int charCount = 0;       // characters shown since the last move (two per two-byte character)
     int twoByteCount = 0;    // Shift-JIS two-byte characters on the page
-    int orientation = 0;     // 0-7, from the matrix signs (image labels)
+    int orientation = 0;     // 0-7, from the matrix signs, for image labels; kept by q and Q
     int fontModeAtSelect = 0; // font_mode at the last font selection: literal strings decode by it
     bool hexShown = false;    // a hex string was shown since the font was selected
-    bool besideVertical = false;
-    int vertColumn = 0;       // the column of the last vertical two-byte character
-    bool picturePlaced = false;
 
     int gdepth = 0;
     std::array<PdfSavedGraphics, 10> gstack{};
