@@ -61,8 +61,9 @@ inline std::string contentStream(const std::string& data) {
 // stays for the test to read.
 class PdfPagesFixture : public PdfFixture {
 protected:
-    std::string pagesOf(const std::string& file, int n_tbl = 9000) {
-        c.settings.outdata = static_cast<int>(out.size()) - 10;
+    // `outdata` 0: the output buffer's size.
+    std::string pagesOf(const std::string& file, int n_tbl = 9000, int outdata = 0) {
+        c.settings.outdata = outdata > 0 ? outdata : static_cast<int>(out.size()) - 10;
         c.settings.n_tbl = n_tbl;
         const convert::TableSizes sizes = convert::workingTableSizes(convert::kKindPdf, n_tbl, 157, 1600);
         EXPECT_EQ(convert::allocateCellStore(c.cells, sizes, 157, 1600, SIZE_MAX), convert::TableFailure::None);

@@ -140,6 +140,15 @@ TEST_F(PdfWalkTest, AFullGridEndsTheTextWithTheOverflowNoteAndThePageCount) {
     EXPECT_TRUE(status.ends_with("  continued")) << status;
 }
 
+TEST_F(PdfWalkTest, TextBeyondTheOutputLimitIsCutWithTheDisplayOverNote) {
+    const std::string over = "\r\n\r\n" + res::LoadString(res::kStrDisplayOver);
+    const std::string file = pdfOf(manyPages(20));
+    const std::string whole = pagesOf(file);
+    ASSERT_GT(whole.size(), 3000u);
+    // The lines stop at the limit, the text goes back 200 bytes from it.
+    EXPECT_EQ(pagesOf(file, 9000, 2000), whole.substr(0, 1800) + over);
+}
+
 TEST_F(PdfWalkTest, EscConfirmedDuringAPageKeepsThePagesBefore) {
     int polls = 0;
     c.escPressed = [&] { return ++polls == 10; };
