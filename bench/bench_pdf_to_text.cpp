@@ -21,13 +21,13 @@
 namespace {
 
 constexpr int kBasePages = 30;
-constexpr int kLinesPerPage = 40;
+constexpr int kLinesPerPage = 62;  // what LibreOffice Writer puts on a page of its default layout
 constexpr int kRounds = 7;
 
 // A text of `pages` pages of numbered Japanese and Western lines, made a
 // PDF by LibreOffice Writer when not cached yet.
 std::string manyPages(const std::string& cache, int pages) {
-    const std::string base = cache + "/pages-" + std::to_string(pages);
+    const std::string base = cache + "/lines-" + std::to_string(pages * kLinesPerPage);
     if (bench::nonEmptyFile(base + ".pdf")) return base + ".pdf";
     {
         std::ofstream out(base + ".txt", std::ios::binary);
