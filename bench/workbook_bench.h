@@ -1,9 +1,10 @@
 #pragma once
 // What the workbook benchmarks share: the generated sheets (CSV files of
 // Japanese text, numbers, percents and dates that LibreOffice turns into
-// the workbooks), and the look-ups of soffice and of cached files.
+// the workbooks), and the look-up of soffice and of cached files.
 
 #include "bench_process.h"
+#include "peer_lookup.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,24 +19,6 @@ namespace bench {
 inline constexpr int kColumns = 16;
 
 inline const char* const kWords[] = {"東京都千代田区", "大阪府大阪市", "北海道札幌市", "福岡県福岡市", "京都府京都市", "愛知県名古屋市"};
-
-inline bool onPath(const char* program) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (std::size_t at = 0; at <= dirs.size();) {
-        std::size_t end = dirs.find(':', at);
-        if (end == std::string::npos) end = dirs.size();
-        const std::string candidate = dirs.substr(at, end - at) + "/" + program;
-        if (::access(candidate.c_str(), X_OK) == 0) return true;
-        at = end + 1;
-    }
-    return false;
-}
-
-inline bool exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
-}
 
 inline long fileSize(const std::string& path) {
     struct stat st {};
@@ -73,7 +56,7 @@ inline std::vector<std::string> soffice(const std::string& profile, const std::v
 inline std::string generatedWorkbook(const std::string& cache, const std::string& profile, int rows, const std::string& extension,
                                      const std::string& filter) {
     const std::string base = cache + "/book-" + std::to_string(rows);
-    if (exists(base + "." + extension)) return base + "." + extension;
+    if (nonEmptyFile(base + "." + extension)) return base + "." + extension;
     writeCsv(base + ".csv", rows);
     runProcess(soffice(profile, {"--infilter=CSV:44,34,76,1", "--convert-to", extension + ":" + filter, "--outdir", cache, base + ".csv"}));
     return base + "." + extension;

@@ -31,7 +31,7 @@ TEST_F(ConversionEntry, ShortFilesLoseTheirLastByteAndAnEmptyOneGivesNothing) {
 
 TEST_F(ConversionEntry, AKindWhoseConverterIsNotBuiltSaysItIsUnsupported) {
     const std::string unsupported = res::LoadString(res::kStrUnsupportedFormat) + "\r\n";
-    EXPECT_EQ(convert("a.pdf", "%PDF-1.4 body", convert::kKindPdf), unsupported);
+    EXPECT_EQ(convert("a.mid", "MThd", convert::kKindMidi), unsupported);
 }
 
 TEST_F(ConversionEntry, AnUnknownKindWithZerosInItsHeadGivesOnlyItsHead) {

@@ -297,7 +297,7 @@ TEST_F(OpenTest, PagesAndSheetPartsShowAsTextWithTheirTablesInColumns) {
 }
 
 TEST_F(OpenTest, KindsWithoutAConverterSayTheFormatIsNotSupported) {
-    ASSERT_EQ(doc.OpenFileByType(makeFile("a.pdf", "%PDF-1.4 body"), 0), 1);
+    ASSERT_EQ(doc.OpenFileByType(makeFile("a.mid", "MThd"), 0), 1);
     EXPECT_EQ(text(), res::LoadString(res::kStrUnsupportedFormat) + "\r\n");
 }
 

@@ -27,6 +27,10 @@ inline unsigned char byteOf(std::string_view buf, long long at) {
 
 inline bool isDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 inline bool isLineBlank(unsigned char b) { return b == ' ' || b == '\r' || b == '\n'; }
+// A byte of a resource name as the walk and the interpreter read one.
+inline bool isNameByte(unsigned char b) {
+    return isDigit(b) || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_';
+}
 
 }  // namespace convert::pdf
 

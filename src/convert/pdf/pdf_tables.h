@@ -6,6 +6,8 @@
 // PDF road fills them afresh for each file (pdf_road.h).
 
 #include "convert/pdf/pdf_font_state.h"
+#include "convert/pdf/pdf_text_state.h"
+#include "convert/pdf/pdf_walk_state.h"
 
 #include <cstdint>
 #include <string>
@@ -61,6 +63,8 @@ struct PdfTables {
     std::string stream_buf;  // one stream's bytes, then its decoded form
     PdfStreamState stream;
     PdfFonts fonts;  // resource ids, learned name prefixes, the code table and the current font
+    PdfWalkState walk;  // the page walk (pdf_walk.h)
+    PdfTextState text;  // the interpreter and the character placement (pdf_content.h, pdf_show.h)
 };
 
 }  // namespace convert

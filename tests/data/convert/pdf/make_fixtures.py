@@ -1,10 +1,16 @@
 #!/usr/bin/python3
 # Makes the PDF fixtures of the PDF object and stream tests, once, with
-# tools CI never installs (LibreOffice, qpdf), and the reference data of
+# tools CI never installs (LibreOffice, qpdf, pdftotext), and the reference data of
 # the stream decoders with python's own modules:
 #   ja_text.pdf       LibreOffice's export of a two-page Japanese text
 #   ja_objstm.pdf     the same with its objects packed in object streams (qpdf)
 #   ja_encrypted.pdf  the same encrypted with AES-256 (qpdf)
+#   western_table.pdf LibreOffice's export of an HTML page: Western text, a
+#                     table with a Japanese cell, a ligature, two pages
+#   vertical.pdf      LibreOffice's export of a page of vertical Japanese text
+#   mime_spec.pdf     the first two pages (qpdf) of a PDF from Debian's
+#                     documentation: pdfTeX's Type1 fonts, justified text
+#   western_table.txt / vertical.txt / mime_spec.txt   pdftotext -layout of each
 #   *.xref            qpdf's list of where each object of ja_text.pdf and
 #                     ja_objstm.pdf lies, after a line "root <catalog>"
 #   filters.pdf       a hand-made file whose content streams use the filter
@@ -28,7 +34,7 @@
 #   fonts*.txt        pdftotext -layout of each
 #   ja_objstm.cmaps / .txt   the same for ja_objstm.pdf, whose fonts lie in
 #                     an object stream
-# Run from this folder: /usr/bin/python3 make_fixtures.py [filters a85 libreoffice fonts fontrefs]
+# Run from this folder: /usr/bin/python3 make_fixtures.py [filters a85 libreoffice layouts debian fonts fontrefs]
 # (all parts when none is named; fontrefs remakes only the .cmaps and .txt
 # references of the font tests).
 import base64
@@ -151,6 +157,66 @@ def make_libreoffice():
                    cwd=HERE, check=True)
 
 
+def reference_text(pdf):
+    subprocess.run(["pdftotext", "-layout", pdf, pdf[:-4] + ".txt"], cwd=HERE, check=True)
+
+
+WESTERN_TABLE_HTML = """<html><head><meta charset="utf-8"><title>t</title></head><body>
+<h1>Quarterly Report</h1>
+<p>The committee met on Tuesday to review the results of the third quarter. Sales rose in every region, and the new product line sold better than expected.</p>
+<p>Costs stayed within the budget, although shipping prices went up in September.</p>
+<table border="1">
+<tr><th>Region</th><th>Sales</th><th>Growth</th></tr>
+<tr><td>North</td><td>1,250</td><td>12%</td></tr>
+<tr><td>South</td><td>980</td><td>7%</td></tr>
+<tr><td>東京</td><td>2,410</td><td>15%</td></tr>
+</table>
+<p>Next steps: hire two engineers, open the Osaka office, and publish the annual plan.</p>
+<p style="page-break-before: always">Second page. 第二頁の本文です。The plan covers three years and names the people who lead each part of it.</p>
+<p>Questions go to the office manager before the end of the month.</p>
+</body></html>
+"""
+
+VERTICAL_FODT = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:font-face-decls><style:font-face style:name="IPAMincho" svg:font-family="'IPAMincho'" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"/></office:font-face-decls>
+<office:styles><style:style style:name="Standard" style:family="paragraph"><style:text-properties style:font-name-asian="IPAMincho" style:font-size-asian="12pt"/></style:style></office:styles>
+<office:automatic-styles>
+<style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="14.8cm" fo:page-height="10.5cm" style:print-orientation="landscape" style:writing-mode="tb-rl" fo:margin-top="1cm" fo:margin-bottom="1cm" fo:margin-left="1cm" fo:margin-right="1cm"/></style:page-layout>
+</office:automatic-styles>
+<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/></office:master-styles>
+<office:body><office:text>
+<text:p text:style-name="Standard">吾輩は猫である。名前はまだ無い。</text:p>
+<text:p text:style-name="Standard">どこで生れたかとんと見当がつかぬ。</text:p>
+<text:p text:style-name="Standard">何でも薄暗いじめじめした所で泣いていた事だけは記憶している。</text:p>
+</office:text></office:body></office:document>
+"""
+
+
+def libreoffice_pdf(name, source, export):
+    """LibreOffice's PDF of the document text `source` saved as `name`."""
+    with tempfile.TemporaryDirectory() as tmp:
+        src = os.path.join(tmp, name)
+        with open(src, "w", encoding="utf-8") as f:
+            f.write(source)
+        subprocess.run(["soffice", "-env:UserInstallation=file://" + tmp + "/profile", "--headless",
+                        "--convert-to", export, "--outdir", tmp, src], check=True, stdout=subprocess.DEVNULL)
+        pdf = os.path.splitext(name)[0] + ".pdf"
+        write(pdf, open(os.path.join(tmp, pdf), "rb").read())
+    reference_text(pdf)
+
+
+def make_layouts():
+    libreoffice_pdf("western_table.html", WESTERN_TABLE_HTML, "pdf:writer_web_pdf_Export")
+    libreoffice_pdf("vertical.fodt", VERTICAL_FODT, "pdf")
+
+
+def make_debian():
+    subprocess.run(["qpdf", "--empty", "--pages", "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf",
+                    "1-2", "--", "mime_spec.pdf"], cwd=HERE, check=True)
+    reference_text("mime_spec.pdf")
+
+
 def make_a85():
     data = ("ASCII85 の参照データ。" * 40).encode("utf-8") + bytes(range(256)) + b"\0\0\0\0tail"
     write("a85.plain", data)
@@ -252,7 +318,7 @@ def make_font_references():
         subprocess.run(["pdftotext", "-layout", name + ".pdf", name + ".txt"], cwd=HERE, check=True)
 
 
-PARTS = {"filters": make_filters, "a85": make_a85, "libreoffice": make_libreoffice, "fonts": make_fonts,
-         "fontrefs": make_font_references}
+PARTS = {"filters": make_filters, "a85": make_a85, "libreoffice": make_libreoffice, "layouts": make_layouts,
+         "debian": make_debian, "fonts": make_fonts, "fontrefs": make_font_references}
 for part in sys.argv[1:] or PARTS:
     PARTS[part]()
