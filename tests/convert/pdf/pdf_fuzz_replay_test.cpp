@@ -2,7 +2,10 @@
 // do with each, so an old fault cannot return unseen: the sanitizers of
 // this build, and the targets' own bound checks, report it.
 #include "fuzz/pdf_exercise.h"
+#include "fuzz/pdf_image_exercise.h"
 #include "fuzz/stream_decoder_exercise.h"
+#include "platform/file_ops.h"
+#include "platform/host_path.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,11 @@ TEST(PdfFuzzReplay, SeedsReadSafely) {
     for (const std::string& file : seeds("pdf_objects")) fuzz::readPdfObjects(test::readHostFile(file));
     for (const std::string& file : seeds("ascii85_decode")) fuzz::decodeAscii85(test::readHostFile(file));
     for (const std::string& file : seeds("lzw_decode")) fuzz::decodeLzw(test::readHostFile(file));
+    test::TempDir work;
+    const std::string folder = platform::toSystemPath(work.path());
+    platform::createFolder(folder + "\\TMP");
+    for (const std::string& file : seeds("pdf_images"))
+        for (int letter : {'a', 'f'}) fuzz::extractPdfPictures(test::readHostFile(file), folder, letter);
 }
 
 }  // namespace
