@@ -1,10 +1,9 @@
 #pragma once
 // Pixels of a decoded picture compared with a reference: a document
-// picture (bottom-up rows of 1 to 8-bit palette indices or 24-bit BGR)
-// and a binary PPM file both as top-down RGB, and their peak
+// picture and a binary PPM file both as top-down RGB, and their peak
 // signal-to-noise ratio.
 
-#include "platform/bitmap_types.h"
+#include "codecs/image/picture_test_support.h"
 
 #include <cmath>
 #include <cstdint>
@@ -21,26 +20,8 @@ struct RgbPicture {
     std::string rgb;  // red, green, blue of each pixel, top row first
 };
 
-inline RgbPicture rgbOfBitmap(const BitmapInfo& info, const std::vector<unsigned char>& bits) {
-    const BITMAPINFOHEADER& h = info.bmiHeader;
-    RgbPicture p{h.biWidth, h.biHeight, {}};
-    const int depth = h.biBitCount;
-    const std::size_t stride = (static_cast<std::size_t>(h.biWidth) * depth + 31) / 32 * 4;
-    for (int y = h.biHeight - 1; y >= 0; --y) {
-        const std::size_t row = static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < h.biWidth; ++x) {
-            if (depth == 24) {
-                const std::size_t at = row + 3 * static_cast<std::size_t>(x);
-                p.rgb += {static_cast<char>(bits.at(at + 2)), static_cast<char>(bits.at(at + 1)), static_cast<char>(bits.at(at))};
-                continue;
-            }
-            const std::size_t bit = static_cast<std::size_t>(x) * depth;
-            const int index = bits.at(row + bit / 8) >> (8 - depth - bit % 8) & ((1 << depth) - 1);
-            const RGBQUAD& q = info.bmiColors[index];
-            p.rgb += {static_cast<char>(q.rgbRed), static_cast<char>(q.rgbGreen), static_cast<char>(q.rgbBlue)};
-        }
-    }
-    return p;
+inline RgbPicture rgbOf(const codecs::image::Picture& picture) {
+    return {picture.info.bmiHeader.biWidth, picture.info.bmiHeader.biHeight, pictureRgb(picture)};
 }
 
 // A "P6" file of 8-bit samples; nothing for any other form.

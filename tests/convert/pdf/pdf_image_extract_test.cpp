@@ -48,7 +48,7 @@ protected:
         const codecs::image::PictureRead read =
             name.ends_with(".jpg") ? codecs::image::readJpegPicture(bytes, limits) : codecs::image::readBmpPicture(bytes, limits);
         EXPECT_EQ(read.error, "") << name;
-        return test::rgbOfBitmap(read.picture.info, read.picture.bits);
+        return test::rgbOf(read.picture);
     }
     test::TempDir home;
     std::string loaded;
