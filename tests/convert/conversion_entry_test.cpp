@@ -31,7 +31,6 @@ TEST_F(ConversionEntry, ShortFilesLoseTheirLastByteAndAnEmptyOneGivesNothing) {
 
 TEST_F(ConversionEntry, AKindWhoseConverterIsNotBuiltSaysItIsUnsupported) {
     const std::string unsupported = res::LoadString(res::kStrUnsupportedFormat) + "\r\n";
-    EXPECT_EQ(convert("a.pdf", "%PDF-1.4 body", convert::kKindPdf), unsupported);
     EXPECT_EQ(convert("a.docx", "PK\x03\x04", convert::kKindDocx), unsupported);
 }
 

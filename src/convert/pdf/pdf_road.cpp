@@ -20,6 +20,8 @@ void makeTables(PdfTables& t, int cfmax) {
     t.obj_offset.assign(kPdfMaxObjects, 0);
     t.obj_flags.assign(kPdfMaxObjects, 0);
     t.obj_aux.assign(kPdfMaxObjects, 0);
+    t.fonts.slot_obj.assign(kPdfResourceSlots, 0);
+    t.fonts.uni_map.assign(kPdfUniMapSize, 0);
     t.cfmax = cfmax;
 }
 

@@ -5,7 +5,10 @@
 // buffer with its capacity, and the state of the stream being read. The
 // PDF road fills them afresh for each file (pdf_road.h).
 
+#include "convert/pdf/pdf_font_state.h"
 #include "convert/pdf/pdf_image_state.h"
+#include "convert/pdf/pdf_text_state.h"
+#include "convert/pdf/pdf_walk_state.h"
 
 #include <cstdint>
 #include <string>
@@ -60,7 +63,10 @@ struct PdfTables {
     int cfmax = 0;           // capacity of stream_buf
     std::string stream_buf;  // one stream's bytes, then its decoded form
     PdfStreamState stream;
-    PdfImageState image;
+    PdfFonts fonts;  // resource ids, learned name prefixes, the code table and the current font
+    PdfWalkState walk;  // the page walk (pdf_walk.h)
+    PdfTextState text;  // the interpreter and the character placement (pdf_content.h, pdf_show.h)
+    PdfImageState image;  // the picture keys, the palette and the asked picture (pdf_image_extract.h)
 };
 
 }  // namespace convert

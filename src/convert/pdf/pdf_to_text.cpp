@@ -2,8 +2,7 @@
 
 #include "convert/pdf/pdf_road.h"
 #include "convert/pdf/pdf_source_dump.h"
-#include "res/string_ids.h"
-#include "res/string_table.h"
+#include "convert/pdf/pdf_walk.h"
 
 namespace convert::pdf {
 
@@ -12,8 +11,7 @@ void convertPdfFile(Conversion& c) {
         PdfSourceDump(c);
     } else if (c.settings.src_view == 0) {
         const PdfStart start = PdfPrepare(c);
-        if (start == PdfStart::encrypted) appendText(c.out, res::LoadString(res::kStrEncryptedData) + "\r\n");
-        if (start == PdfStart::walk) appendText(c.out, res::LoadString(res::kStrUnsupportedFormat) + "\r\n");
+        if (start != PdfStart::noMemory) PdfWalkPages(c, start == PdfStart::encrypted);
     }
     c.pdf = PdfTables{};
 }

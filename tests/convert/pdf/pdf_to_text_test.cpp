@@ -1,11 +1,14 @@
 // PDF files through the conversion entry, as the document converts them:
-// the source view gives the source dump, an encrypted file says so, and
-// a damaged one ends with a note, never a hang or a crash.
+// the source view gives the source dump, the text rendering the pages'
+// text, an encrypted file says so, and a damaged one ends with a note,
+// never a hang or a crash.
 #include "convert/conversion_fixture.h"
 #include "convert/file_kind.h"
 #include "pdf_fixture.h"
+#include "platform/encoding.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
+#include "support/text_similarity.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +24,44 @@ TEST_F(PdfToTextTest, TheSourceViewShowsTheSourceDump) {
     EXPECT_NE(text.find(test::pdfDataFile("lzw_late.plain").substr(0, 300)), std::string::npos);
 }
 
-TEST_F(PdfToTextTest, EncryptedOneByteAndTruncatedFilesEndWithTheirNote) {
-    const std::string unsupported = res::LoadString(res::kStrUnsupportedFormat) + "\r\n";
+TEST_F(PdfToTextTest, EncryptedAndOneByteFilesEndWithTheirNote) {
+    const std::string noText = res::LoadString(res::kStrPdfNoText);
+    EXPECT_EQ(convertFile("a.pdf", test::pdfDataFile("ja_encrypted.pdf"), convert::kKindPdf),
+              res::LoadString(res::kStrEncryptedData) + "\r\n" + noText);
+    EXPECT_EQ(convertFile("a.pdf", "%", convert::kKindPdf), noText);
+}
+
+// Our text without the page separators, which the reference lacks.
+std::string withoutSeparators(const std::string& text) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        if (text.compare(at, 4, " --P") != 0) out += text.substr(at, end - at);
+        at = end;
+    }
+    return out;
+}
+
+// The text of LibreOffice's export against pdftotext's for the same file,
+// as code points without white space; with and without object streams.
+TEST_F(PdfToTextTest, LibreOfficeExportsComeCloseToTheReferenceText) {
+    const std::string reference = test::pdfDataFile("ja_text.pdftotext");
+    for (const char* name : {"ja_text.pdf", "ja_objstm.pdf"}) {
+        const std::string ours =
+            withoutSeparators(platform::sjisToUtf8(convertFile("a.pdf", test::pdfDataFile(name), convert::kKindPdf)));
+        const double score = convert_test::textSimilarity(ours, reference);
+        EXPECT_GE(score, 0.98) << name << "\n" << ours;
+        RecordProperty(name, std::to_string(score));
+    }
+}
+
+// A file cut short gives the pages found in what is left, never a hang.
+TEST_F(PdfToTextTest, ATruncatedFileGivesWhatItsPagesHold) {
     const std::string file = test::pdfDataFile("ja_text.pdf");
-    struct Case {
-        const char* what;
-        std::string bytes;
-        std::string text;
-    } cases[] = {
-        {"encrypted", test::pdfDataFile("ja_encrypted.pdf"), res::LoadString(res::kStrEncryptedData) + "\r\n"},
-        {"one byte", "%", unsupported},
-        {"truncated", file.substr(0, file.size() / 3), unsupported},
-    };
-    for (const Case& k : cases) EXPECT_EQ(convertFile("a.pdf", k.bytes, convert::kKindPdf), k.text) << k.what;
+    for (const std::size_t cut : {file.size() / 3, file.size() / 2, file.size() - 100})
+        EXPECT_FALSE(convertFile("a.pdf", file.substr(0, cut), convert::kKindPdf).empty()) << cut;
 }
 
 }  // namespace

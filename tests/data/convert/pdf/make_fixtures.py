@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 # Makes the PDF fixtures of the PDF object and stream tests, once, with
-# tools CI never installs (LibreOffice, qpdf), and the reference data of
+# tools CI never installs (LibreOffice, qpdf, pdftotext), and the reference data of
 # the stream decoders with python's own modules:
 #   ja_text.pdf       LibreOffice's export of a two-page Japanese text
 #   ja_objstm.pdf     the same with its objects packed in object streams (qpdf)
 #   ja_encrypted.pdf  the same encrypted with AES-256 (qpdf)
+#   *.pdftotext       pdftotext -layout's text of a PDF, the reference of
+#                     the text tests
 #   *.xref            qpdf's list of where each object of ja_text.pdf and
 #                     ja_objstm.pdf lies, after a line "root <catalog>"
 #   filters.pdf       a hand-made file whose content streams use the filter
@@ -133,6 +135,11 @@ def make_libreoffice():
         write(name + ".xref", ("root " + root + "\n" + xref).encode())
     subprocess.run(["qpdf", "--encrypt", "user", "owner", "256", "--", "ja_text.pdf", "ja_encrypted.pdf"],
                    cwd=HERE, check=True)
+    reference_text("ja_text.pdf")
+
+
+def reference_text(pdf):
+    subprocess.run(["pdftotext", "-layout", pdf, pdf[:-4] + ".pdftotext"], cwd=HERE, check=True)
 
 
 def make_a85():

@@ -1,0 +1,69 @@
+#pragma once
+// The state of the content-stream interpreter (pdf_content.h) and of the
+// character placement (pdf_show.h): the matrices, the text position in
+// 1/100 point with its fine copy in 1/10000 point, the text state of the
+// operators, the grid cell being written and the flags that keep
+// characters from overwriting one another. It lasts for one conversion;
+// the page walk resets its per-page part when a page starts. Numbers
+// read from operands are scaled by 100 (two decimals kept).
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace convert {
+
+// One saved graphics state (q); ten are kept.
+struct PdfSavedGraphics {
+    int orientation = 0;
+    int font_mode = 0;
+    int font_simple = 0;
+    std::array<int, 6> gm{100, 0, 0, 100, 0, 0};
+};
+
+struct PdfTextState {
+    std::array<int, 6> gm{100, 0, 0, 100, 0, 0};  // graphics matrix A B C D E F
+    std::array<int, 10> tm{100, 0, 0, 100, 0, 0}; // the last Tm's operands (and what a /Posi key read)
+    int x = 0, y = 0;                 // the text position, 1/100 point
+    std::int64_t fineX = 0, fineY = 0; // its fine copy, 1/10000 point
+    int prevX = 0, prevY = 0;         // the position after the last positioning
+    std::int64_t lineStartX = 0;      // fine X of the line's start
+    int originX = 0, originY = 0;
+
+    int pageBase = 0;   // the first row of the page's band
+    int row = 0, col = 0;
+    int lineStartCol = 0;
+    int maxRow = 0;     // the highest row used in the conversion
+    int rowOffset = 0;  // the row within the page's band
+
+    int scaleX = 100, scaleY = 100;
+    int halfSize = 500;
+    int charSpacing = 0, wordSpacing = 0;
+    int leading = -70000;
+    int advance = 500;
+    int pendingCols = 0;
+    int lastOperand = 0;
+    int correction = 0;
+
+    bool smallMove = false, overprint = false, tinyRepos = false, lineFull = false, inText = false;
+    bool turned = false;
+    bool cmMark = false;     // a cm came after the last Tm, Td, TD, Q or resource name
+    int farMove = 0;         // the mark of vertical writing: 3, 5, 9 or 1
+    int charCount = 0;       // characters shown since the last move (two per two-byte character)
+    int twoByteCount = 0;    // Shift-JIS two-byte characters on the page
+    int orientation = 0;     // 0-7, from the matrix signs (image labels)
+    int fontModeAtSelect = 0; // font_mode at the last font selection: literal strings decode by it
+    bool hexShown = false;    // a hex string was shown since the font was selected
+    bool besideVertical = false;
+    int vertColumn = 0;       // the column of the last vertical two-byte character
+    bool picturePlaced = false;
+
+    int gdepth = 0;
+    std::array<PdfSavedGraphics, 10> gstack{};
+
+    // The Adobe-Japan1 table of CID strings, made when one is first shown.
+    std::vector<int> cidStart, cidSjis;
+    std::vector<unsigned char> cidSym;
+};
+
+}  // namespace convert

@@ -1,0 +1,149 @@
+// The content-stream interpreter and the character placement through the
+// converter row, read back from the page grid: where positions put text,
+// which strings are shown, how kerning, overprinted copies, blank runs,
+// CID and ToUnicode fonts and vertical fonts come out.
+#include "pdf_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::contentStream;
+using test::pdfOf;
+
+class PdfContentTest : public test::PdfPagesFixture {
+protected:
+    // One page drawing `content` with font /F1 (object 3, a Type1 font
+    // unless given) and any further objects from 6 on.
+    std::string page(const std::string& content, const std::string& font = kHelvetica,
+                     const std::vector<std::string>& more = {}) {
+        std::vector<std::string> objects = {
+            "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [4 0 R] /Count 1 >>", font,
+            "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 3 0 R >> >> /Contents 5 0 R >>",
+            contentStream(content)};
+        objects.insert(objects.end(), more.begin(), more.end());
+        return pagesOf(pdfOf(objects));
+    }
+    static constexpr const char* kHelvetica = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+};
+
+// 72 points from the left is column 72 x 100 / 448 = 16 (gridRow starts
+// at column 1); 700 points up is row 300 - 700 / 7 = 200.
+const std::string kAt16(15, ' ');
+
+TEST_F(PdfContentTest, TextPositionsBecomeRowsAndColumns) {
+    struct Case {
+        const char* content;
+        int row;
+        std::string text;
+    } cases[] = {
+        {"BT /F1 12 Tf 72 700 Td (Hello) Tj ET", 200, kAt16 + "Hello"},
+        {"BT /F1 12 Tf 72 700 Td (Hello) Tj 20 0 Td (World) Tj ET", 200, kAt16 + "HelloWorld"},
+        {"BT /F1 12 Tf 1 0 0 1 72 700 Tm (Hello) Tj 1 0 0 1 0 0 Tm (World) Tj ET", 200, kAt16 + "HelloWorld"},
+        {"BT /F1 12 Tf 72 700 Td (Hello) Tj T* (World) Tj ET", 201, kAt16 + "World"},
+        {"BT /F1 12 Tf 72 700 Td (Hello)' ET", 201, kAt16 + "Hello"},
+        {"1 0 0 1 72 0 cm BT /F1 12 Tf 1 0 0 1 0 700 Tm (Hello) Tj ET", 200, kAt16 + "Hello"},
+        {"q q q q q q q q q q q q Q Q Q Q Q Q Q Q Q Q Q Q BT /F1 12 Tf 72 700 Td (Hello) Tj ET", 200, kAt16 + "Hello"},
+    };
+    for (const Case& k : cases) {
+        page(k.content);
+        EXPECT_EQ(gridRow(k.row), k.text) << k.content;
+    }
+}
+
+TEST_F(PdfContentTest, StringsWithoutAShowOperatorShowNothing) {
+    for (const char* content : {"BT /F1 12 Tf 72 700 Td (Hello) ' ET", "BT /F1 12 Tf 72 700 Td 0 0 (Hello) \" ET",
+                                "BT /F1 12 Tf 72 700 Td (Hello) ET"}) {
+        page(content);
+        EXPECT_EQ(gridRow(200), "") << content;
+        EXPECT_EQ(gridRow(201), "") << content;
+    }
+}
+
+TEST_F(PdfContentTest, KerningNumbersRightAfterAStringLeaveEmptyCells) {
+    struct Case {
+        const char* array;
+        std::string text;
+    } cases[] = {
+        {"[(Hello)-300(World)]", "Hello World"},
+        {"[(Hello)-1000(World)]", "Hello  World"},
+        {"[(Hello) -300 (World)]", "HelloWorld"},
+    };
+    for (const Case& k : cases) {
+        page(std::string("BT /F1 12 Tf 72 700 Td ") + k.array + " TJ ET");
+        EXPECT_EQ(gridRow(200), kAt16 + k.text) << k.array;
+    }
+}
+
+TEST_F(PdfContentTest, ACopyDrawnOverTheTextIsShownByItsRules) {
+    // A Type0 font without ToUnicode: hex strings of four digits that
+    // begin 8 are Shift-JIS pairs (8EA9 is 漢).
+    const std::string cidFont = "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H >>";
+    struct Case {
+        const char* content;
+        std::string font;
+        std::string text;
+    } cases[] = {
+        {"BT /F1 12 Tf 72 700 Td <8EA9> Tj ET BT /F1 12 Tf 72 700 Td <8EA9> Tj ET", cidFont, kAt16 + "\x8E\xA9"},
+        {"BT /F1 12 Tf 72 700 Td (ab) Tj ET BT /F1 12 Tf 72 700 Td (ab) Tj ET", kHelvetica, kAt16 + "abab"},
+        {"BT /F1 12 Tf 72 700 Td (ab) Tj 0.05 0.05 Td (ab) Tj ET", kHelvetica, kAt16 + "ab"},
+    };
+    for (const Case& k : cases) {
+        page(k.content, k.font);
+        EXPECT_EQ(gridRow(200), k.text) << k.content;
+    }
+}
+
+TEST_F(PdfContentTest, StringBytesDecodeByTheFont) {
+    const std::string cidFont = "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H >>";
+    const std::string cmap = contentStream(
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+        "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+        "1 beginbfchar <0041> <3042> endbfchar\nendcmap CMapName currentdict /CMap defineresource pop end end");
+    const std::string unicodeFont = "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /ToUnicode 6 0 R >>";
+    struct Case {
+        const char* what;
+        const char* content;
+        std::string font;
+        std::string text;
+    } cases[] = {
+        {"apostrophe without a table", "(It's)", kHelvetica, "Its"},
+        {"CID 34", "<0022>", cidFont, "A"},
+        {"Shift-JIS pair", "<8EA9>", cidFont, "\x8E\xA9"},
+        {"ToUnicode", "<0041>", unicodeFont, "\x82\xA0"},
+    };
+    for (const Case& k : cases) {
+        page(std::string("BT /F1 12 Tf 72 700 Td ") + k.content + " Tj ET", k.font, {cmap});
+        EXPECT_EQ(gridRow(200), kAt16 + k.text) << k.what;
+    }
+}
+
+TEST_F(PdfContentTest, AVerticalFontRunsDownOneColumn) {
+    const std::string cmap = contentStream(
+        "begincmap 1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+        "2 beginbfchar <0001> <3042> <0002> <FF08> endbfchar endcmap");
+    const std::string font = "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-V /ToUnicode 6 0 R >>";
+    page("BT /F1 12 Tf 72 700 Td <00010002> Tj ET", font, {cmap});
+    EXPECT_EQ(gridRow(200), std::string(15, ' ') + "\x82\xA0");
+    // "（" becomes its vertical form 81C8.
+    EXPECT_EQ(gridRow(201), std::string(15, ' ') + "\x81\xC8");
+}
+
+TEST_F(PdfContentTest, ALongBlankRunIsTakenBackToHalf) {
+    page("BT /F1 12 Tf 72 700 Td (a            b) Tj ET");
+    EXPECT_EQ(gridRow(200), kAt16 + "a" + std::string(7, ' ') + "b");
+}
+
+TEST_F(PdfContentTest, ARunOfLineOperatorsStopsAtTheGridsEnd) {
+    std::string content = "BT /F1 12 Tf 72 700 Td ";
+    for (int i = 0; i < 20000; ++i) content += "(x)' ";
+    page(content + "ET");
+    const int last = c.cells.n_tbl - 4;
+    EXPECT_EQ(gridRow(last), kAt16 + "x");
+    EXPECT_EQ(gridRow(last + 1), "");
+}
+
+}  // namespace
