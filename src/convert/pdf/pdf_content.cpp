@@ -2,9 +2,11 @@
 
 #include "convert/pdf/pdf_bytes.h"
 #include "convert/pdf/pdf_font.h"
+#include "convert/pdf/pdf_image_place.h"
 #include "convert/pdf/pdf_object_ref.h"
 #include "convert/pdf/pdf_operands.h"
 #include "convert/pdf/pdf_page_grid.h"
+#include "convert/pdf/pdf_page_turn.h"
 #include "convert/pdf/pdf_resource_name.h"
 #include "convert/pdf/pdf_show.h"
 
@@ -402,6 +404,8 @@ private:
         m_t.cmMark = false;
         if (kind == kNameForm && (op == 'D' || op == 'd')) {
             drawForm(id);
+        } else if (kind == kNameImage && (op == 'D' || op == 'd')) {
+            PdfLabelDrawnImage(m_c, m_grid, id);
         } else if (kind > kNameForm) {
             PdfSelectFont(m_c, id, gsFollows);
             m_t.fontModeAtSelect = m_c.pdf.fonts.current.font_mode;
@@ -489,17 +493,9 @@ private:
         const auto& g = m_t.gm;
         const std::int64_t x = (e * g[0] + f * g[2]) / 100 + g[4];
         const std::int64_t y = (e * g[1] + f * g[3]) / 100 + g[5];
-        const std::int64_t w = m_c.pdf.page_width + 100;
-        const std::int64_t h = m_c.pdf.page_height + 100;
-        std::int64_t X = x, Y = y;
-        switch (m_c.pdf.walk.rotation) {
-            case 90: X = y, Y = h - x; break;
-            case 180: X = w - x, Y = h - y; break;
-            case 270: X = w - y, Y = x; break;
-            default: break;
-        }
-        m_t.x = static_cast<int>(std::clamp<std::int64_t>(X, -100000000, 100000000));
-        m_t.y = static_cast<int>(std::clamp<std::int64_t>(Y, -100000000, 100000000));
+        const PdfPoint turned = PdfTurnByPage(m_c, x, y);
+        m_t.x = static_cast<int>(std::clamp<std::int64_t>(turned.x, -100000000, 100000000));
+        m_t.y = static_cast<int>(std::clamp<std::int64_t>(turned.y, -100000000, 100000000));
         m_t.fineX = std::int64_t{m_t.x} * 100;
         m_t.fineY = std::int64_t{m_t.y} * 100;
         if (m_t.fineX > 10000 && m_t.fineX < 2000000 && (m_t.lineStartX == 0 || m_t.fineX < m_t.lineStartX))

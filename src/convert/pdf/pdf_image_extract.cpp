@@ -92,6 +92,7 @@ PdfPictureEnd PdfPictureAtStreamEnd(Conversion& c, int depth, int n) {
     }
     if (filter == kPdfFilterDct || filter == kPdfFilterCcitt) saveEmbedded(c, n);
     else saveSamples(c, n);
+    image.served = true;
     c.pdf.stream_buf = std::string();
     return PdfPictureEnd::extracted;
 }

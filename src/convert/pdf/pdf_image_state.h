@@ -1,13 +1,15 @@
 #pragma once
 // The picture keys the page walk has read, kept in the conversion
 // (c.pdf.image): the size and sample form of the image XObject being
-// read, its colour form and palette, the orientation it was last drawn
-// with, and where the walk met the picture the user asked for. Each key
+// read, its colour form and palette, and where the walk met the picture
+// the user asked for. (The orientation a picture is drawn with is the
+// text state's.) Each key
 // keeps its value until the next image sets it again; the walk clears the
 // sample form only at the end of the asked picture's object.
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace convert {
 
@@ -46,8 +48,11 @@ struct PdfImageState {
     int jpeg_cmyk = kPdfColourPlain;
     PdfPalette palette = pdfGreyRamp();
     int paletteLength = 0;  // palette bytes read; 0: the grey ramp
-    int orientation = 0;    // 0..7, the drawing matrix's turn and mirror at the last "Do"
     int jumpDepth = 0;      // the walk depth where the asked picture was met; 0 none
+    bool served = false;    // the asked picture was extracted: the conversion has no text
+    // The size classes of the last picture a content stream drew, for one
+    // whose name leads to no object.
+    std::uint16_t drawnClasses = 0;
 };
 
 }  // namespace convert

@@ -7,8 +7,7 @@
 #include "convert/pdf/pdf_raw_bitmap.h"
 #include "fuzz/pdf_image_exercise.h"
 #include "pdf_fixture.h"
-#include "platform/file_ops.h"
-#include "platform/host_path.h"
+#include "picture_work_folder.h"
 #include "support/picture_pixels.h"
 #include "support/temp_dir.h"
 
@@ -24,13 +23,7 @@ class PdfImageExtract : public test::PdfFixture {
 protected:
     void SetUp() override {
         PdfFixture::SetUp();
-        c.settings.prog_dir = platform::toSystemPath(home.path());
-        platform::createFolder(c.settings.prog_dir + "\\TMP");
-        c.loadImageFile = [this](const std::string& path, int flag) {
-            loaded = path;
-            loadedFlag = flag;
-            return 0;
-        };
+        test::useWorkFolder(c, home.path(), loaded);
     }
     std::string workFile(const std::string& name) const { return test::readHostFile(home / ("TMP/" + name)); }
     // The picture object `n` of `file` asked for by a label of `letter`.
@@ -51,8 +44,7 @@ protected:
         return test::rgbOf(read.picture);
     }
     test::TempDir home;
-    std::string loaded;
-    int loadedFlag = -9;
+    test::LoadedPicture loaded;
 };
 
 TEST_F(PdfImageExtract, LibreOfficePicturesMatchWhatPdfimagesDecodes) {
@@ -71,8 +63,8 @@ TEST_F(PdfImageExtract, LibreOfficePicturesMatchWhatPdfimagesDecodes) {
         ASSERT_EQ(ask(pdf, k.object), PdfPictureEnd::extracted);
         EXPECT_EQ(c.jump_target, k.served);
         EXPECT_EQ(c.doc_kind, k.kind);
-        EXPECT_EQ(loaded, c.settings.prog_dir + "\\TMP\\" + k.workFile);
-        EXPECT_EQ(c.img_tmp_path, loaded);
+        EXPECT_EQ(loaded.path, c.settings.prog_dir + "\\TMP\\" + k.workFile);
+        EXPECT_EQ(c.img_tmp_path, loaded.path);
         EXPECT_TRUE(c.pdf.stream_buf.empty()) << "released";
         const std::optional<test::RgbPicture> reference = test::rgbOfPpm(test::pdfDataFile(k.reference));
         ASSERT_TRUE(reference);
@@ -129,7 +121,7 @@ TEST_F(PdfImageExtract, PicturesThatAreNotExtractedLeaveTheRequestUnserved) {
     for (const auto& k : cases) {
         EXPECT_NE(ask(imageObject(k.keys, std::string(600, '\x81')), 7), PdfPictureEnd::extracted) << k.keys;
         EXPECT_EQ(c.jump_target, 7) << k.keys;
-        EXPECT_EQ(loaded, "") << k.keys;
+        EXPECT_EQ(loaded.path, "") << k.keys;
     }
 }
 
@@ -137,7 +129,7 @@ TEST_F(PdfImageExtract, AMissingWorkFolderLoadsNothingButServesTheRequest) {
     c.settings.prog_dir += "\\absent";
     ASSERT_EQ(ask(test::pdfDataFile("ja_images.pdf"), 5), PdfPictureEnd::extracted);
     EXPECT_EQ(c.jump_target, 100005);
-    EXPECT_EQ(loaded, "");
+    EXPECT_EQ(loaded.path, "");
 }
 
 // Samples written to temp.txt and made a bitmap, then read back by the
@@ -170,7 +162,7 @@ TEST_F(PdfImageExtract, RawSamplesBecomeABitmapOfTheirDepth) {
         EXPECT_EQ(convert::pdf::PdfSaveRawImageAsBmp(c, palette, k.palLen, static_cast<int>(samples.size()), k.width,
                                                     k.height, k.bits, k.cmyk),
                   0);
-        EXPECT_EQ(loadedFlag, k.bits == 1 ? 0 : k.cmyk) << "an inverted 1-bit picture is inverted by its table";
+        EXPECT_EQ(loaded.flag, k.bits == 1 ? 0 : k.cmyk) << "an inverted 1-bit picture is inverted by its table";
         const std::string bmp = workFile("pdftmp.bmp");
         EXPECT_EQ(static_cast<int>(bmp.size()), k.offset + k.stride * k.height);
         EXPECT_EQ(convert::u32At(bmp, 10), static_cast<std::uint32_t>(k.offset));
