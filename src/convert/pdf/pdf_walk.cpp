@@ -98,9 +98,12 @@ private:
         const int root = m_c.pdf.catalog;
         m_c.read_pos = usableObject(root) ? offsetOf(root) : 0;
         m_w.current = root;
+        // A picture asked for: its object alone is read, and when it ends
+        // without being extracted, the walk returns to the end of the file.
         if (PdfStartPictureRequest(m_c)) {
             m_w.current = m_c.jump_target;
             m_w.depth = 1;
+            m_w.stackPos[1] = m_c.read_size;
         }
     }
 
