@@ -2,11 +2,13 @@
 // labels where the pages draw them, and a label's picture asked for,
 // which the conversion extracts in place of the text.
 #include "../conversion_fixture.h"
+#include "convert/byte_fields.h"
 #include "pdf_fixture.h"
 #include "picture_work_folder.h"
 #include "platform/encoding.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
+#include "support/deflate_oracle.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,43 @@ TEST_F(PdfImageWalk, AJbig2PictureIsLabelledButNeverExtracted) {
         << "nothing else is read";
     EXPECT_EQ(c.jump_target, 13);
     EXPECT_EQ(loaded.path, "");
+}
+
+// An 8-bit Indexed picture whose lookup is a Flate stream of 768 bytes,
+// and an RGB picture with PNG predictors (/Colors 3), both asked for.
+TEST_F(PdfImageWalk, IndexedColoursAndPredictorRowsReachTheBitmap) {
+    std::string lookup;
+    for (int i = 0; i < 256; ++i) lookup += {static_cast<char>(i), static_cast<char>(i * 3), static_cast<char>(255 - i)};
+    const std::optional<std::string> packedLookup = test::zlibDeflate(files.path(), lookup);
+    const std::optional<std::string> packedIndices = test::zlibDeflate(files.path(), std::string(16 * 12, '\x05'));
+    const std::optional<std::string> packedRows = test::zlibDeflate(files.path(), std::string((3 * 12 + 1) * 10, '\x40'));
+    ASSERT_TRUE(packedLookup && packedIndices && packedRows);
+    const std::string file = "%PDF-1.4\n"
+                             "4 0 obj\n<< /Filter /FlateDecode >>\nstream\n\x78\x9C" + *packedLookup + "\nendstream\nendobj\n"
+                             "5 0 obj\n[/Indexed /DeviceRGB 255 4 0 R]\nendobj\n"
+                             "6 0 obj\n<< /Type /XObject /Subtype /Image /Width 16 /Height 12 /BitsPerComponent 8 "
+                             "/ColorSpace 5 0 R /Filter /FlateDecode >>\nstream\n\x78\x9C" + *packedIndices +
+                             "\nendstream\nendobj\n"
+                             "7 0 obj\n<< /Type /XObject /Subtype /Image /Width 12 /Height 10 /BitsPerComponent 8 "
+                             "/ColorSpace /DeviceRGB /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors 3 >> >>\n"
+                             "stream\n\x78\x9C" + *packedRows + "\nendstream\nendobj\n";
+    const auto bitmapOf = [&](int object) {
+        c.jump_target = object;
+        c.jump_kind = 'a';
+        convertFile("a.pdf", file, convert::kKindPdf);
+        EXPECT_EQ(c.jump_target, 100000 + object);
+        return test::readHostFile(files / "TMP/pdftmp.bmp");
+    };
+    const std::string indexed = bitmapOf(6);
+    ASSERT_EQ(indexed.size(), 1078u + 16 * 12);
+    for (int i : {0, 5, 255}) {
+        const std::size_t entry = 54 + 4 * static_cast<std::size_t>(i);
+        const std::size_t p = 3 * static_cast<std::size_t>(i);
+        EXPECT_EQ(indexed.substr(entry, 3), (std::string{lookup[p + 2], lookup[p + 1], lookup[p]})) << i;
+    }
+    const std::string rows = bitmapOf(7);
+    EXPECT_EQ(convert::u32At(rows, 18), 3u * 12 + 1) << "the samples of a row shown side by side";
+    EXPECT_EQ(convert::u32At(rows, 28) & 0xFFFF, 8u);
 }
 
 }  // namespace
