@@ -11,6 +11,7 @@
 
 #include "bench_process.h"
 #include "interleaved.h"
+#include "peer_lookup.h"
 #include "ja_corpus.h"
 
 #include <unistd.h>
@@ -92,21 +93,10 @@ std::vector<std::string> soffice(const std::string& work, const std::string& tar
             "--outdir", work, source};
 }
 
-bool onPath(const char* program) {
-    const char* path = std::getenv("PATH");
-    for (std::string_view rest = path ? path : ""; !rest.empty();) {
-        const std::size_t colon = rest.find(':');
-        const std::string dir(rest.substr(0, colon));
-        if (::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
-    return false;
-}
-
 }  // namespace
 
 int main() {
-    if (!onPath("soffice")) {
+    if (!bench::onPath("soffice")) {
         std::printf("soffice is missing (libreoffice-impress-nogui): skipped\n");
         return 0;
     }

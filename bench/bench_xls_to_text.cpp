@@ -9,6 +9,7 @@
 
 #include "bench_process.h"
 #include "interleaved.h"
+#include "peer_lookup.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,24 +27,6 @@ constexpr int kBaseRows = 4096;  // 16x is 65,536 rows, the most a sheet of this
 constexpr int kRounds = 3;
 
 const char* const kWords[] = {"東京都千代田区", "大阪府大阪市", "北海道札幌市", "福岡県福岡市", "京都府京都市", "愛知県名古屋市"};
-
-bool onPath(const char* program) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (std::size_t at = 0; at <= dirs.size();) {
-        std::size_t end = dirs.find(':', at);
-        if (end == std::string::npos) end = dirs.size();
-        const std::string candidate = dirs.substr(at, end - at) + "/" + program;
-        if (::access(candidate.c_str(), X_OK) == 0) return true;
-        at = end + 1;
-    }
-    return false;
-}
-
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
-}
 
 long fileSize(const std::string& path) {
     struct stat st {};
@@ -79,7 +62,7 @@ std::vector<std::string> soffice(const std::string& profile, const std::vector<s
 // The workbook of `rows` rows, made by LibreOffice when not cached yet.
 std::string workbook(const std::string& cache, const std::string& profile, int rows) {
     const std::string base = cache + "/book-" + std::to_string(rows);
-    if (exists(base + ".xls")) return base + ".xls";
+    if (bench::nonEmptyFile(base + ".xls")) return base + ".xls";
     writeCsv(base + ".csv", rows);
     bench::runProcess(soffice(profile, {"--infilter=CSV:44,34,76,1", "--convert-to", "xls:MS Excel 97", "--outdir", cache, base + ".csv"}));
     return base + ".xls";
@@ -88,7 +71,7 @@ std::string workbook(const std::string& cache, const std::string& profile, int r
 }  // namespace
 
 int main() {
-    if (!onPath("soffice")) {
+    if (!bench::onPath("soffice")) {
         std::printf("soffice not found: the workbook benchmark needs LibreOffice (libreoffice-calc-nogui) and is skipped\n");
         return 0;
     }

@@ -1,9 +1,9 @@
 // The list inside the real program: Down keys on a real folder bring the
 // cursor file through the file-open dispatcher into the text pane (a text,
 // and PNG and GIF pictures, which the pane takes over from the document; a
-// rich text shows formatted), a picture's status texts go with it, a row
-// holds the whole of its name, and the save command writes a text back after
-// an edit there.
+// rich text shows formatted, a PDF its pages' text), a picture's status
+// texts go with it, a row holds the whole of its name, and the save
+// command writes a text back after an edit there.
 #include "app/main_frame.h"
 #include "app/program_fixture.h"
 #include "app/pkd_app.h"
@@ -326,6 +326,26 @@ TEST_F(ListEndToEnd, AWordDocumentAndAPresentationUnderTheCursorShowTheirText) {
             EXPECT_NE(pane.find(platform::utf8ToSjis(shown)), std::string::npos) << shown << "\n" << platform::sjisToUtf8(pane);
         EXPECT_EQ(pane.find("\xD0\xCF\x11"), std::string::npos) << "not the compound file's bytes";
     }
+    app.ExitInstance();
+}
+
+// A PDF (LibreOffice's export of two pages of Japanese text) goes through
+// the page walk: the list cursor on it shows both pages' lines and the
+// separator before the second, not the file's bytes.
+TEST_F(ListEndToEnd, APdfUnderTheCursorShowsItsPagesText) {
+    ::mkdir((home / "docs").c_str(), 0755);
+    std::ifstream in(std::string(DUOPAN_TEST_DATA) + "/convert/pdf/ja_text.pdf", std::ios::binary);
+    test::writeHostFile(home / "docs/novel.pdf", std::string(std::istreambuf_iterator<char>(in), {}));
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    frame.ListPane(1)->model().EnterFolder("C:\\docs", 1);
+    cursorTo(frame, "novel.pdf");
+    const std::string pane = frame.TextPane()->control().GetWindowText();
+    for (const char* shown : {"第 1段落　吾輩は猫である。", "--P02--", "第 60 段落　吾輩は猫である。"})
+        EXPECT_NE(pane.find(platform::utf8ToSjis(shown)), std::string::npos) << shown << "\n" << platform::sjisToUtf8(pane);
+    EXPECT_EQ(pane.find("%PDF"), std::string::npos) << "not the file's bytes";
     app.ExitInstance();
 }
 

@@ -281,10 +281,21 @@ private:
                 i += 2;
             }
             hexCode(first, second, length, mode);
+            spaceHexCharacter();
         }
         if (at(i) == '>') ++i;
         m_place.endString();
         return i;
+    }
+
+    // A character spacing wider than half the font moves each character
+    // of a hex string on by the spacing.
+    void spaceHexCharacter() {
+        if (m_t.charSpacing <= m_t.halfSize || m_t.halfSize <= 0) return;
+        const int mode = m_c.settings.table_mode;
+        const int move = mode == 0 || mode == 8 ? 2 * m_t.charSpacing / m_t.halfSize + 1
+                                                : ((m_t.charSpacing / 32) * m_t.scaleX / 100 + 3) / 7;
+        m_t.col = std::min(m_t.col + move, kGridColumns);
     }
 
     // 0 a blank, 1 a one-byte code, 2 a two-byte code, 3 a Shift-JIS pair.

@@ -128,3 +128,60 @@ TEST_F(PdfBadInputTest, AStreamWithoutItsEndRunsToTheEndOfTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+using PdfHostilePagesTest = test::PdfPagesFixture;
+
+std::string onePage(const std::string& contentObject, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                        "<< /Type /Page /Parent 2 0 R /Resources << /XObject << /Fm1 5 0 R >> >> /Contents 4 0 R >>",
+                                        contentObject};
+    objects.insert(objects.end(), more.begin(), more.end());
+    return test::pdfOf(objects);
+}
+
+// Content streams of one operator repeated, or of openings never closed:
+// each is read through once, within the grid, and the file's text ends.
+TEST_F(PdfHostilePagesTest, ContentStreamsOfOneOperatorRepeatedEnd) {
+    for (const char* unit : {"Tj ", "(", "[", "<", "q ", "Q ", "T* ", "(x)' ", "1 0 0 1 5 5 cm ", "/F1 1 Tf ", "\\"}) {
+        std::string data;
+        const std::size_t size = std::string_view(unit) == "Tj " ? 100u << 20 : 4u << 20;
+        data.reserve(size + 8);
+        data += "BT ";
+        while (data.size() < size) data += unit;
+        const std::string text = pagesOf(onePage(test::contentStream(data)));
+        EXPECT_LE(c.pdf.text.maxRow, c.cells.n_tbl) << unit;
+        EXPECT_LT(text.size(), out.size()) << unit;
+    }
+}
+
+// Indirect objects nested 10,000 deep, a page tree whose kids include
+// itself and a form that draws itself: the walk's stack and the form
+// budget bound each, and the page's text still comes out.
+TEST_F(PdfHostilePagesTest, NestedObjectsAndCyclesEnd) {
+    // Objects 6 to 10,005, each a reference to the next, end in a page
+    // draw of their own the walk never reaches.
+    std::vector<std::string> chain = {"<< >>"};
+    for (int i = 0; i < 10000; ++i) chain.push_back(std::to_string(7 + i) + " 0 R");
+    chain.push_back(test::contentStream("BT /F1 12 Tf 72 600 Td (deep) Tj ET"));
+    const std::string text = "BT /F1 12 Tf 72 700 Td (kept) Tj ET";
+    const std::string form = "<< /Type /XObject /Subtype /Form /Length 9 >>\nstream\n/Fm1 Do q\nendstream";
+    struct Case {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"nested", test::pdfOf([&] {
+             std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] >>",
+                                                 "<< /Type /Page /Contents [4 0 R 6 0 R] >>", test::contentStream(text)};
+             objects.insert(objects.end(), chain.begin(), chain.end());
+             return objects;
+         }())},
+        {"kids cycle", test::pdfOf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [2 0 R 3 0 R] >>",
+                                    "<< /Type /Page /Contents 4 0 R >>", test::contentStream(text)})},
+        {"form draws itself", onePage(test::contentStream(text + " /Fm1 Do"), {form})},
+    };
+    for (const Case& k : cases) EXPECT_NE(pagesOf(k.file).find("kept"), std::string::npos) << k.what;
+}
+
+}  // namespace

@@ -44,16 +44,25 @@ std::string withoutSeparators(const std::string& text) {
     return out;
 }
 
-// The text of LibreOffice's export against pdftotext's for the same file,
-// as code points without white space; with and without object streams.
+// The text of LibreOffice's exports against pdftotext's for the same file,
+// as code points without white space: Japanese text with and without
+// object streams, Western text with a table over two pages, vertical
+// text. (The ligature "ffi" of the Western file shows as "f": a ToUnicode
+// destination keeps its first UTF-16 unit.)
 TEST_F(PdfToTextTest, LibreOfficeExportsComeCloseToTheReferenceText) {
-    const std::string reference = test::pdfDataFile("ja_text.pdftotext");
-    for (const char* name : {"ja_text.pdf", "ja_objstm.pdf"}) {
+    const struct {
+        const char* pdf;
+        const char* reference;
+    } files[] = {{"ja_text.pdf", "ja_text.pdftotext"},
+                 {"ja_objstm.pdf", "ja_text.pdftotext"},
+                 {"western_table.pdf", "western_table.pdftotext"},
+                 {"vertical.pdf", "vertical.pdftotext"}};
+    for (const auto& f : files) {
         const std::string ours =
-            withoutSeparators(platform::sjisToUtf8(convertFile("a.pdf", test::pdfDataFile(name), convert::kKindPdf)));
-        const double score = convert_test::textSimilarity(ours, reference);
-        EXPECT_GE(score, 0.98) << name << "\n" << ours;
-        RecordProperty(name, std::to_string(score));
+            withoutSeparators(platform::sjisToUtf8(convertFile("a.pdf", test::pdfDataFile(f.pdf), convert::kKindPdf)));
+        const double score = convert_test::textSimilarity(ours, test::pdfDataFile(f.reference));
+        EXPECT_GE(score, 0.98) << f.pdf << "\n" << ours;
+        RecordProperty(f.pdf, std::to_string(score));
     }
 }
 

@@ -5,6 +5,9 @@
 #   ja_text.pdf       LibreOffice's export of a two-page Japanese text
 #   ja_objstm.pdf     the same with its objects packed in object streams (qpdf)
 #   ja_encrypted.pdf  the same encrypted with AES-256 (qpdf)
+#   western_table.pdf LibreOffice's export of an HTML page: Western text, a
+#                     table with a Japanese cell, a ligature, two pages
+#   vertical.pdf      LibreOffice's export of a page of vertical Japanese text
 #   *.pdftotext       pdftotext -layout's text of a PDF, the reference of
 #                     the text tests
 #   *.xref            qpdf's list of where each object of ja_text.pdf and
@@ -15,8 +18,8 @@
 #                     a reference
 #   *.plain           the decoded bytes of filters.pdf's streams
 #   a85.txt / a85.plain   base64.a85encode(adobe=True) of a text and the text
-# Run from this folder: /usr/bin/python3 make_fixtures.py [filters a85 libreoffice]
-# (all three parts when none is named).
+# Run from this folder: /usr/bin/python3 make_fixtures.py [filters a85 libreoffice layouts]
+# (all four parts when none is named).
 import base64
 import os
 import subprocess
@@ -142,12 +145,62 @@ def reference_text(pdf):
     subprocess.run(["pdftotext", "-layout", pdf, pdf[:-4] + ".pdftotext"], cwd=HERE, check=True)
 
 
+WESTERN_TABLE_HTML = """<html><head><meta charset="utf-8"><title>t</title></head><body>
+<h1>Quarterly Report</h1>
+<p>The committee met on Tuesday to review the results of the third quarter. Sales rose in every region, and the new product line sold better than expected.</p>
+<p>Costs stayed within the budget, although shipping prices went up in September.</p>
+<table border="1">
+<tr><th>Region</th><th>Sales</th><th>Growth</th></tr>
+<tr><td>North</td><td>1,250</td><td>12%</td></tr>
+<tr><td>South</td><td>980</td><td>7%</td></tr>
+<tr><td>東京</td><td>2,410</td><td>15%</td></tr>
+</table>
+<p>Next steps: hire two engineers, open the Osaka office, and publish the annual plan.</p>
+<p style="page-break-before: always">Second page. 第二頁の本文です。The plan covers three years and names the people who lead each part of it.</p>
+<p>Questions go to the office manager before the end of the month.</p>
+</body></html>
+"""
+
+VERTICAL_FODT = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:font-face-decls><style:font-face style:name="IPAMincho" svg:font-family="'IPAMincho'" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"/></office:font-face-decls>
+<office:styles><style:style style:name="Standard" style:family="paragraph"><style:text-properties style:font-name-asian="IPAMincho" style:font-size-asian="12pt"/></style:style></office:styles>
+<office:automatic-styles>
+<style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="14.8cm" fo:page-height="10.5cm" style:print-orientation="landscape" style:writing-mode="tb-rl" fo:margin-top="1cm" fo:margin-bottom="1cm" fo:margin-left="1cm" fo:margin-right="1cm"/></style:page-layout>
+</office:automatic-styles>
+<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/></office:master-styles>
+<office:body><office:text>
+<text:p text:style-name="Standard">吾輩は猫である。名前はまだ無い。</text:p>
+<text:p text:style-name="Standard">どこで生れたかとんと見当がつかぬ。</text:p>
+<text:p text:style-name="Standard">何でも薄暗いじめじめした所で泣いていた事だけは記憶している。</text:p>
+</office:text></office:body></office:document>
+"""
+
+
+def libreoffice_pdf(name, source, export):
+    """LibreOffice's PDF of the document text `source` saved as `name`."""
+    with tempfile.TemporaryDirectory() as tmp:
+        src = os.path.join(tmp, name)
+        with open(src, "w", encoding="utf-8") as f:
+            f.write(source)
+        subprocess.run(["soffice", "-env:UserInstallation=file://" + tmp + "/profile", "--headless",
+                        "--convert-to", export, "--outdir", tmp, src], check=True, stdout=subprocess.DEVNULL)
+        pdf = os.path.splitext(name)[0] + ".pdf"
+        write(pdf, open(os.path.join(tmp, pdf), "rb").read())
+    reference_text(pdf)
+
+
+def make_layouts():
+    libreoffice_pdf("western_table.html", WESTERN_TABLE_HTML, "pdf:writer_web_pdf_Export")
+    libreoffice_pdf("vertical.fodt", VERTICAL_FODT, "pdf")
+
+
 def make_a85():
     data = ("ASCII85 の参照データ。" * 40).encode("utf-8") + bytes(range(256)) + b"\0\0\0\0tail"
     write("a85.plain", data)
     write("a85.txt", base64.a85encode(data, adobe=True, wrapcol=76))
 
 
-PARTS = {"filters": make_filters, "a85": make_a85, "libreoffice": make_libreoffice}
+PARTS = {"filters": make_filters, "a85": make_a85, "libreoffice": make_libreoffice, "layouts": make_layouts}
 for part in sys.argv[1:] or PARTS:
     PARTS[part]()
