@@ -1,6 +1,7 @@
 #include "convert/pdf/pdf_image_place.h"
 
 #include "convert/pdf/pdf_image_label.h"
+#include "convert/pdf/pdf_object_scan.h"
 #include "convert/pdf/pdf_page_turn.h"
 
 #include <algorithm>
@@ -14,12 +15,7 @@ namespace {
 constexpr int kLabelColumnEnd = 510;  // labels are written in columns below this
 constexpr int kLastLabelColumn = 500;
 constexpr int kClassCap = 600;
-constexpr std::uint16_t kWidthClass = 0x0F00;
-constexpr std::uint16_t kHeightClass = 0xF000;
 constexpr int kUndrawnColumn = 5;
-constexpr int kCellWidth = 64;    // 1/100 point steps of a column, as the text placement counts them
-constexpr int kColumnDivisor = 7;
-constexpr int kRowHeight = 700;
 
 bool usable(int n) { return n > 0 && n < kPdfMaxObjects; }
 
@@ -64,38 +60,39 @@ bool PdfLabelDrawnImage(Conversion& c, PdfPageGrid& grid, int id) {
     std::uint16_t classes = image.drawnClasses;
     if (usable(obj)) {
         classes = flagsOf(c, obj);
-        filter = classes & 0x0F;
+        filter = classes & kObjFilterMask;
     } else {
         obj = id - 1;
     }
     image.drawnClasses = classes;
-    const int w = classes & kWidthClass;
-    const int h = (classes & kHeightClass) >> 4;
+    const int w = classes & kObjWidthMask;
+    const int h = (classes & kObjHeightMask) >> 4;
     if (w == 0 || h == 0) return false;
     t.picturePlaced = true;
     const std::array<int, 6>& g = t.gm;
     const std::int64_t cw = std::min(w, kClassCap), ch = std::min(h, kClassCap);
     const PdfPoint at = PdfTurnByPage(c, (g[0] * cw + g[2] * ch) / 1000 + g[4], (g[1] * cw + g[3] * ch) / 1000 + g[5]);
     int col = static_cast<int>((at.x - t.originX) / kCellWidth / kColumnDivisor);
-    const int offset = static_cast<int>(std::clamp<std::int64_t>(301 - (at.y - t.originY) / kRowHeight, 0, 300));
-    int row = std::min(t.pageBase + offset, grid.lastRow());
-    if (row > t.pageBase + 300) row = t.pageBase + 299;
-    if (row < t.pageBase) row = t.pageBase + 1;
+    // One row below where text at that height would go.
+    const std::int64_t offset = kRowsPerPage + 1 - (at.y - t.originY) / kRowHeight;
+    const int row = std::min(t.pageBase + static_cast<int>(std::clamp<std::int64_t>(offset, 0, kRowsPerPage)), grid.lastRow());
+    // A wide picture far right is labelled nearer the middle of the page.
     if (col > 100 && w > 1000) col = 60;
     col = std::clamp(col, 0, kLastLabelColumn);
     t.orientation = orientationOf(g);
-    while (row < grid.lastRow() && grid.at(col, row) == '[') ++row;
-    const std::uint8_t cell = grid.at(col, row);
+    int free = row;
+    while (free < grid.lastRow() && grid.at(col, free) == '[') ++free;
+    const std::uint8_t cell = grid.at(col, free);
     const int longForm = w > 200 && (cell == ' ' || cell == kCellEmpty) ? 1 : 0;
-    writeLabel(grid, t, row, col, PdfImageLabel(obj, t.orientation, c.pdf.walk.rotation, longForm, filter));
+    writeLabel(grid, t, free, col, PdfImageLabel(obj, t.orientation, c.pdf.walk.rotation, longForm, filter));
     return usable(obj) && askedPicture(c, obj);
 }
 
 void PdfLabelWalkedImage(Conversion& c, PdfPageGrid& grid, int id) {
     PdfTextState& t = c.pdf.text;
     const int obj = objectOfSlot(c, id);
-    if (!usable(obj) || (flagsOf(c, obj) & (kWidthClass | kHeightClass)) == 0) return;
-    const int filter = flagsOf(c, obj) & 0x0F;
+    if (!usable(obj) || (flagsOf(c, obj) & (kObjWidthMask | kObjHeightMask)) == 0) return;
+    const int filter = flagsOf(c, obj) & kObjFilterMask;
     const std::string label =
         PdfImageLabel(obj, t.orientation, c.pdf.walk.rotation, c.pdf.image.width > 200 ? 1 : 0, filter);
     int row = std::max({t.row, t.pageBase + 1, 0});
