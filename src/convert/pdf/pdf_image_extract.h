@@ -4,7 +4,7 @@
 // The walk then starts at that object (PdfStartPictureRequest), collects
 // and decodes its stream as for the other streams, and at the stream's
 // end the picture goes to a work file loaded as the document's picture
-// (PdfExtractImage): JPEG data and fax data through the embedded-picture
+// (PdfPictureAtStreamEnd): JPEG data and fax data through the embedded-picture
 // writer, samples (raw, Flate or LZW-decoded) as a bitmap. jump_target is
 // then raised (100,000 for a bitmap, 200,000 for JPEG data, 300,000 for
 // fax data) to say the request was served, and the conversion ends
@@ -14,10 +14,11 @@
 
 namespace convert::pdf {
 
-// At the walk's start: when jump_target names an object that exists and
-// jump_kind is a label letter, read_pos goes to that object, the asked
-// picture counts as met at depth 1, jump_kind becomes the letter's code
-// (0..7) and img_o_flag and img_rotate its mirror and quarter turns.
+// At the walk's start: when jump_target is an object number (1..49,151)
+// and jump_kind a label letter, read_pos goes to that object's offset,
+// the asked picture counts as met at depth 1, jump_kind becomes the
+// letter's code (0..7) and img_o_flag and img_rotate its mirror and
+// quarter turns.
 // True when the walk starts there (at walk depth 1, jump_target being the
 // current object).
 bool PdfStartPictureRequest(Conversion& c);

@@ -16,7 +16,8 @@ bool keyIs(const Conversion& c, int slash, std::string_view key) {
            bytesAre(c, slash + 2, key.substr(1));
 }
 
-// The first byte above a blank from `at` on, and where it is.
+// Where the first byte above a blank lies from `at` on, within `reach`;
+// -1 when there is none.
 int nextNonBlank(const Conversion& c, int at, int reach) {
     for (const int end = at + reach; at < end && at < c.read_size; ++at)
         if (byteAt(c, at) > ' ') return at;
