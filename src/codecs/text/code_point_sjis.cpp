@@ -2,32 +2,49 @@
 
 #include "platform/encoding.h"
 
+#include <algorithm>
+#include <array>
+#include <mutex>
 #include <string>
-#include <vector>
 
 namespace codecs::text {
 namespace {
 
-std::vector<std::uint16_t> buildBmpTable() {
-    std::vector<std::uint16_t> table(0x10000, 0);
-    platform::Iconv iconv("CP932", "UTF-16LE", "");
-    for (std::uint32_t cp = 1; cp < 0x10000; ++cp) {
-        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-        const char unit[2] = {static_cast<char>(cp & 0xFF), static_cast<char>(cp >> 8)};
-        const std::string sjis = iconv.convert(std::string_view(unit, 2));
-        if (sjis.size() == 1) table[cp] = static_cast<unsigned char>(sjis[0]);
-        else if (sjis.size() == 2)
-            table[cp] = static_cast<std::uint16_t>(static_cast<unsigned char>(sjis[0]) << 8 |
-                                                   static_cast<unsigned char>(sjis[1]));
+// The plane's CP932 codes, each block of 256 code points converted when a
+// code point of it is first asked for: a whole plane is 65,536 calls of
+// iconv, about 4 ms, a third of a small PDF's conversion, while a text
+// uses a few dozen blocks.
+class BmpTable {
+public:
+    std::uint16_t at(std::uint32_t cp) {
+        const std::uint32_t block = cp >> 8;
+        std::call_once(m_filled[block], [&] { fill(block); });
+        return m_codes[cp];
     }
-    return table;
-}
+
+private:
+    void fill(std::uint32_t block) {
+        platform::Iconv iconv("CP932", "UTF-16LE", "");
+        for (std::uint32_t cp = std::max<std::uint32_t>(block << 8, 1); cp < (block + 1) << 8; ++cp) {
+            if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+            const char unit[2] = {static_cast<char>(cp & 0xFF), static_cast<char>(cp >> 8)};
+            const std::string sjis = iconv.convert(std::string_view(unit, 2));
+            if (sjis.size() == 1) m_codes[cp] = static_cast<unsigned char>(sjis[0]);
+            else if (sjis.size() == 2)
+                m_codes[cp] = static_cast<std::uint16_t>(static_cast<unsigned char>(sjis[0]) << 8 |
+                                                         static_cast<unsigned char>(sjis[1]));
+        }
+    }
+
+    std::array<std::once_flag, 256> m_filled;
+    std::array<std::uint16_t, 0x10000> m_codes{};
+};
 
 }  // namespace
 
 std::uint16_t sjisOfCodePoint(std::uint32_t cp) {
-    static const std::vector<std::uint16_t> table = buildBmpTable();
-    return cp < table.size() ? table[cp] : 0;
+    static BmpTable table;
+    return cp < 0x10000 ? table.at(cp) : 0;
 }
 
 int wideToAnsi(const std::uint16_t* units, int count, char* out, int cap) {

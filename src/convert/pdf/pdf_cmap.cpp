@@ -18,6 +18,9 @@ constexpr int kCopyMax = 8000;       // stream bytes taken
 constexpr int kDecodedMax = 40000;   // the work buffer's size
 constexpr int kSourceLimit = 32768;  // source codes from here on end a block
 constexpr int kBackfill = 30;        // codes below a bfchar source filled after a codespace range
+// Range entries stored per CMap at most: overlapping ranges could
+// otherwise make one small stream cost hundreds of millions of stores.
+constexpr int kRangeStoreBudget = 4 * kPdfUniMapSize;
 
 // The value of a hex digit; other bytes give their low nibble.
 int hexValue(unsigned char b) {
@@ -28,21 +31,25 @@ int hexValue(unsigned char b) {
 
 struct StreamHead {
     int data = -1;  // the first data byte in in_buf; -1 when no stream keyword was found
-    bool ascii85 = false;
+    bool ascii = false;  // an ASCII filter: ASCII85Decode, or ASCIIHexDecode when `hex`
+    bool hex = false;
     bool flate = false;
 };
 
 StreamHead findStream(const Conversion& c, int offset) {
     StreamHead h;
     for (int p = offset; p < offset + kHeaderReach && p < c.read_size; ++p) {
-        if (bytesAre(c, p, "ASC")) h.ascii85 = true;
-        else if (bytesAre(c, p, "Fla")) h.flate = true;
-        else if (bytesAre(c, p, "str")) {
+        if (bytesAre(c, p, "ASC")) {
+            h.ascii = true;
+            h.hex = bytesAre(c, p, "ASCIIH");
+        } else if (bytesAre(c, p, "Fla")) {
+            h.flate = true;
+        } else if (bytesAre(c, p, "str")) {
             if (!bytesAre(c, p, "stream")) return h;
             int d = p + 6;
             if (byteAt(c, d) == '\r') ++d;
             if (byteAt(c, d) == '\n') ++d;
-            if (h.flate && !h.ascii85) d += 2;  // the zlib header
+            if (h.flate && !h.ascii) d += 2;  // the zlib header
             h.data = d;
             return h;
         }
@@ -55,8 +62,8 @@ bool readStreamData(const Conversion& c, const StreamHead& h, std::string& work)
     int len = 0;
     while (len < kCopyMax && h.data + len < c.read_size && !bytesAre(c, h.data + len, "ends")) ++len;
     work.assign(c.in_buf, static_cast<std::size_t>(h.data), static_cast<std::size_t>(len));
-    if (h.ascii85) {
-        len = decodeAsciiInPlace(work, len, false, h.flate);
+    if (h.ascii) {
+        len = decodeAsciiInPlace(work, len, h.hex, h.flate);
         if (len <= 0) return false;
     }
     if (h.flate) {
@@ -77,12 +84,20 @@ public:
         for (m_pos = 0; m_pos < size; ++m_pos) {
             if (m_text.substr(static_cast<std::size_t>(m_pos), 5) != "begin") continue;
             const std::string_view rest = m_text.substr(static_cast<std::size_t>(m_pos) + 5);
-            if (rest.starts_with("codespacerange")) m_backfill = true;
-            else if (rest.starts_with("bfchar")) m_pos += 11, chars();
-            else if (rest.starts_with("bfrange")) m_pos += 12, ranges();
+            if (rest.starts_with("codespacerange")) {
+                m_backfill = true;
+            } else if (rest.starts_with("bfchar")) {
+                m_pos += 11;
+                chars();
+            } else if (rest.starts_with("bfrange")) {
+                m_pos += 12;
+                ranges();
+            }
         }
         return m_anySource;
     }
+
+    int top() const { return m_top; }
 
 private:
     void chars() {
@@ -93,6 +108,7 @@ private:
             const int destination = PdfParseHexCode(m_text, m_pos);
             if (destination < 0) return;
             m_map[source] = static_cast<std::uint16_t>(destination);
+            m_top = std::max(m_top, source + 1);
             if (m_backfill) backfill(source, destination);
         }
     }
@@ -112,7 +128,7 @@ private:
             const int low = PdfParseHexCode(m_text, m_pos, &oneByte);
             if (low < 0 || low >= kSourceLimit) return;
             const int high = PdfParseHexCode(m_text, m_pos);
-            if (high < 0 || high >= kSourceLimit) return;
+            if (high < 0 || high >= kSourceLimit || m_rangeStores >= kRangeStoreBudget) return;
             m_anySource = true;
             int p = m_pos;
             while (p < m_pos + kHexReach && byteOf(m_text, p) <= 0x20 && p < static_cast<int>(m_text.size())) ++p;
@@ -137,9 +153,14 @@ private:
     }
 
     void store(int code, int destination, int oneByte) {
+        ++m_rangeStores;
         if (static_cast<std::uint16_t>(destination) == 0xFFFF) return;
         m_map[code] = static_cast<std::uint16_t>(destination);
-        if (oneByte && code + kPdfOneByteRange < kPdfUniMapSize) m_map[code + kPdfOneByteRange] = static_cast<std::uint16_t>(destination);
+        m_top = std::max(m_top, code + 1);
+        if (oneByte && code + kPdfOneByteRange < kPdfUniMapSize) {
+            m_map[code + kPdfOneByteRange] = static_cast<std::uint16_t>(destination);
+            m_top = std::max(m_top, code + kPdfOneByteRange + 1);
+        }
     }
 
     std::string_view m_text;
@@ -147,6 +168,8 @@ private:
     int m_pos = 0;
     bool m_backfill = false;
     bool m_anySource = false;
+    int m_top = 0;  // one past the highest entry stored
+    int m_rangeStores = 0;
 };
 
 int readToUnicode(Conversion& c, int offset) {
@@ -154,7 +177,10 @@ int readToUnicode(Conversion& c, int offset) {
     if (h.data < 0) return 0;
     std::string& work = c.pdf.fonts.cmap_buf;
     if (!readStreamData(c, h, work)) return 0;
-    return CmapReader(work, c.pdf.fonts.uni_map.data()).run() ? 1 : 0;
+    CmapReader reader(work, c.pdf.fonts.uni_map.data());
+    const bool read = reader.run();
+    c.pdf.fonts.uni_map_top = reader.top();
+    return read ? 1 : 0;
 }
 
 }  // namespace
@@ -175,10 +201,14 @@ int PdfParseHexCode(std::string_view buf, int& pos, int* oneByte) {
 
 int PdfBuildFontEncoding(Conversion& c, int offset, int flags) {
     if (offset < 0 || offset >= c.read_size) return 0;
-    std::vector<std::uint16_t>& map = c.pdf.fonts.uni_map;
-    std::fill(map.begin(), map.end(), 0);
-    if ((flags & kObjEncodingDict) == kObjEncodingDict) return PdfReadDifferences(c, offset, map.data());
-    return readToUnicode(c, offset);
+    // Only the entries the last table stored are cleared: fonts that take
+    // turns on a page rebuild their tables at every turn.
+    PdfFonts& fonts = c.pdf.fonts;
+    std::fill_n(fonts.uni_map.begin(), fonts.uni_map_top, 0);
+    fonts.uni_map_top = 0;
+    if ((flags & kObjEncodingDict) != kObjEncodingDict) return readToUnicode(c, offset);
+    fonts.uni_map_top = kPdfDifferencesCodes;
+    return PdfReadDifferences(c, offset, fonts.uni_map.data());
 }
 
 }  // namespace convert::pdf

@@ -3,6 +3,8 @@
 #include "convert/pdf/pdf_cmap.h"
 #include "convert/pdf/pdf_font_keys.h"
 
+#include <algorithm>
+
 namespace convert::pdf {
 namespace {
 
@@ -17,18 +19,55 @@ int fontObject(const PdfFonts& fonts, int id, bool gsFollows) {
     return gsFollows ? 0 : id - 1;
 }
 
-// Sets kFontTableBuilt when the companion's table is, or now is, in uni_map.
-void useTable(Conversion& c, PdfCurrentFont& font, int companion, int flags) {
-    PdfFonts& fonts = c.pdf.fonts;
-    if (companion != fonts.last_built) {
-        const int offset = c.pdf.obj_offset[static_cast<std::size_t>(companion)];
-        if (offset <= 0 || PdfBuildFontEncoding(c, offset, flags) <= 0) {
-            font.font_mode &= ~kFontTableBuilt;
-            return;
-        }
-        fonts.last_built = companion;
+// Puts the table in uni_map aside and leaves in uni_map one to build
+// into: the storage of the least recently used table once all are kept.
+void keepCurrentTable(PdfFonts& fonts) {
+    if (fonts.last_built == 0) return;
+    std::vector<std::uint16_t> spare;
+    int spareTop = 0;
+    if (fonts.kept.size() >= kPdfKeptTables) {
+        spare = std::move(fonts.kept.front().map);
+        spareTop = fonts.kept.front().top;
+        fonts.kept.erase(fonts.kept.begin());
+    } else {
+        spare.assign(kPdfUniMapSize, 0);
     }
-    font.font_mode |= kFontTableBuilt;
+    fonts.kept.push_back({fonts.last_built, fonts.last_dictionary, fonts.uni_map_top, std::move(fonts.uni_map)});
+    fonts.uni_map = std::move(spare);
+    fonts.uni_map_top = spareTop;
+    fonts.last_built = 0;
+}
+
+// Brings a kept table of the companion back into uni_map.
+bool takeKeptTable(PdfFonts& fonts, int companion, bool dictionary) {
+    auto found = std::find_if(fonts.kept.begin(), fonts.kept.end(),
+                              [&](const PdfKeptTable& t) { return t.companion == companion && t.dictionary == dictionary; });
+    if (found == fonts.kept.end()) return false;
+    PdfKeptTable table = std::move(*found);
+    fonts.kept.erase(found);
+    if (fonts.last_built != 0) {
+        fonts.kept.push_back({fonts.last_built, fonts.last_dictionary, fonts.uni_map_top, std::move(fonts.uni_map)});
+    }
+    fonts.uni_map = std::move(table.map);
+    fonts.uni_map_top = table.top;
+    return true;
+}
+
+// The companion's table into uni_map: the one there, a kept one, or one
+// built now; false when it cannot be built.
+bool bringTable(Conversion& c, int companion, int flags) {
+    PdfFonts& fonts = c.pdf.fonts;
+    const bool dictionary = (flags & kObjEncodingDict) == kObjEncodingDict;
+    if (companion == fonts.last_built && dictionary == fonts.last_dictionary) return true;
+    if (!takeKeptTable(fonts, companion, dictionary)) {
+        keepCurrentTable(fonts);
+        fonts.last_built = 0;
+        const int offset = c.pdf.obj_offset[static_cast<std::size_t>(companion)];
+        if (offset <= 0 || PdfBuildFontEncoding(c, offset, flags) <= 0) return false;
+    }
+    fonts.last_built = companion;
+    fonts.last_dictionary = dictionary;
+    return true;
 }
 
 }  // namespace
@@ -42,6 +81,8 @@ void PdfSelectFont(Conversion& c, int id, bool gsFollows) {
     }
     const int flags = c.pdf.obj_flags[static_cast<std::size_t>(object)];
     const int companion = c.pdf.obj_aux[static_cast<std::size_t>(object)];
+    // The Unicode-keyed mode is a whole value, not bits to keep.
+    if (font.font_mode == kFontUnicodeJapanese) font.font_mode = 0;
     font.font_vertical = (flags & 3) == kObjVertical;
     font.font_simple = flags & kObjSingleByte;
     font.font_mode = (flags & kObjType1Cmap) ? font.font_mode | kFontType1Cmap : font.font_mode & ~kFontType1Cmap;
@@ -50,10 +91,15 @@ void PdfSelectFont(Conversion& c, int id, bool gsFollows) {
     } else if (companion > 0) {
         // An encoding dictionary keeps the previous font's kFontHasTable.
         if ((flags & kObjEncodingDict) != kObjEncodingDict) font.font_mode |= kFontHasTable;
-        useTable(c, font, companion, flags);
+        font.font_mode = bringTable(c, companion, flags) ? font.font_mode | kFontTableBuilt : font.font_mode & ~kFontTableBuilt;
     } else {
         font.font_mode &= ~kFontHasTable;
     }
+}
+
+void PdfCidToSjis(const Conversion& c, unsigned char& hi, unsigned char& lo) {
+    const PdfCidTable& t = c.pdf.fonts.cid;
+    CidToSjis(&hi, &lo, t.start, t.sjis, t.sym);
 }
 
 void PdfFoldWinAnsiChar(unsigned char& code, unsigned char& prefix) {

@@ -9,7 +9,6 @@ namespace convert::pdf {
 namespace {
 
 constexpr int kDictionaryReach = 500;
-constexpr int kCodes = 256;
 
 // A glyph name longer than one character, by its first characters; the
 // names sharing a prefix are told apart by the characters after it.
@@ -74,7 +73,7 @@ int PdfReadDifferences(const Conversion& c, int offset, std::uint16_t* table) {
             state = inEncoding;
         } else if (state == inEncoding && bytesAre(c, at, "Diffe")) {
             state = inDifferences;
-            for (int k = 0; k < kCodes; ++k) table[k] = static_cast<std::uint16_t>(k < 32 ? 0 : k);
+            for (int k = 0; k < kPdfDifferencesCodes; ++k) table[k] = static_cast<std::uint16_t>(k < 32 ? 0 : k);
         } else if (state == inDifferences && b == '[' && codeOneAt(c, at) > 0) {
             state = inArray;
             code = 0;
@@ -82,7 +81,7 @@ int PdfReadDifferences(const Conversion& c, int offset, std::uint16_t* table) {
         } else if (state == inArray) {
             if (b == ']') break;
             if (b != '/' && b != ' ') continue;
-            if (++code >= kCodes) break;
+            if (++code >= kPdfDifferencesCodes) break;
             storeName(c, at, code, table);
         }
     }

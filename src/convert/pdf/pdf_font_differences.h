@@ -11,6 +11,8 @@
 
 namespace convert::pdf {
 
+inline constexpr int kPdfDifferencesCodes = 256;
+
 // Reads the encoding dictionary at in_buf[offset] (at most 500 bytes)
 // into table[0..255]: when a /Differences key is met, codes 0-31 become
 // 0 and 32-255 themselves, then the array's names are stored at their

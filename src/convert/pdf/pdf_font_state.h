@@ -1,10 +1,13 @@
 #pragma once
 // What the PDF conversion knows about fonts: the resource ids of the
 // current page (slot_obj), the name prefixes learned while reading names
-// (res_prefix), the code table of the most recently built font (uni_map,
-// built from the object named by last_built) and the current font as the
-// content stream selected it. Fonts are never loaded: only names, a few
+// (res_prefix), the code table of the font selected last (uni_map, built
+// from the object named by last_built, with the tables of a few fonts
+// selected before it kept aside) and the current font as the content
+// stream selected it. Fonts are never loaded: only names, a few
 // keys and the encoding or ToUnicode objects are read (pdf_font.h).
+
+#include "convert/char_convert.h"
 
 #include <array>
 #include <cstdint>
@@ -33,13 +36,36 @@ struct PdfCurrentFont {
     int font_simple = 0;         // 0x80 for a single-byte font, else 0
 };
 
+// The Adobe-Japan1 CID to Shift-JIS table, for the strings of CID fonts
+// without a code table of their own.
+struct PdfCidTable {
+    int start[kCidRows] = {};
+    int sjis[kCidRows] = {};
+    unsigned char sym[kCidSymbols] = {};
+};
+
+// A table built before, kept while other fonts are selected: text that
+// takes turns between a few fonts then builds each table once.
+struct PdfKeptTable {
+    int companion = 0;
+    bool dictionary = false;  // built from an encoding dictionary, not a ToUnicode stream
+    int top = 0;              // the table holds only zeros from here on
+    std::vector<std::uint16_t> map;
+};
+
+inline constexpr std::size_t kPdfKeptTables = 16;
+
 struct PdfFonts {
     std::vector<int> slot_obj;                 // object number by resource id; filled by the page's resources
     std::vector<std::uint16_t> uni_map;        // the code table of the last font built
     int last_built = 0;                        // the companion object whose table is in uni_map
+    bool last_dictionary = false;              // last_built was read as an encoding dictionary
+    int uni_map_top = 0;                       // uni_map holds only zeros from here on
+    std::vector<PdfKeptTable> kept;            // earlier tables, the least recently used first
     std::array<std::array<char, 4>, kPdfPrefixSlots> res_prefix{};  // learned prefixes; first byte 0: free
     PdfCurrentFont current;
     std::string cmap_buf;  // a ToUnicode stream's decoded bytes while its table is built
+    PdfCidTable cid;       // built with the other tables of the conversion
 };
 
 }  // namespace convert

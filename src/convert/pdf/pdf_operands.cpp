@@ -9,9 +9,10 @@
 namespace convert::pdf {
 namespace {
 
-// Digits beyond this are read but no longer grow the value, so a run of
-// thousands of digits cannot overflow.
-constexpr std::int64_t kValueCap = std::int64_t{1} << 50;
+// Integer digits beyond this are read but no longer grow the value, so
+// a run of thousands of digits, and the four decimals after it, cannot
+// overflow.
+constexpr std::int64_t kValueCap = std::int64_t{1} << 40;
 
 bool isOperandByte(unsigned char b) { return isDigit(b) || b == '-' || b == '.' || b <= 0x20; }
 bool isNumberStart(unsigned char b) { return isDigit(b) || b == '-' || b == '.'; }

@@ -27,15 +27,18 @@ struct NameHead {
 
 NameHead readHead(std::string_view buf, int pos) {
     NameHead h{{byteOf(buf, pos), byteOf(buf, pos + 1), byteOf(buf, pos + 2), byteOf(buf, pos + 3)}, 1};
-    if (h.c[0] == 'C' && h.c[2] == '_') h.c[2] = byteOf(buf, pos + 3), h.c[3] = byteOf(buf, pos + 4);
+    if (h.c[0] == 'C' && h.c[2] == '_') {
+        h.c[2] = byteOf(buf, pos + 3);
+        h.c[3] = byteOf(buf, pos + 4);
+    }
     while (h.length < 6 && isPrefixByte(byteOf(buf, pos + h.length))) ++h.length;
     return h;
 }
 
-// The rule of the name's first characters: the kind and where its number
-// starts, or an id given by the characters themselves.
 constexpr int kRefused = -1;  // colour spaces and graphics states: no resource id
 
+// The rule of the name's first characters: the kind and where its number
+// starts, or an id given by the characters themselves.
 struct Rule {
     int kind = kNameNone;
     int numberAt = 0;
@@ -98,8 +101,12 @@ int readNumber(std::string_view buf, int& pos, int from, bool reduce) {
     for (; isDigit(byteOf(buf, p)) || (byteOf(buf, p) == '_' && isDigit(byteOf(buf, p + 1))); ++p) {
         if (byteOf(buf, p) == '_') continue;
         value = value * 10 + (byteOf(buf, p) - '0');
-        if (reduce && value > kPdfMaxObjects) value %= kPdfMaxObjects, reduced = true;
-        else if (value > kNumberCap) value = kNumberCap;
+        if (reduce && value > kPdfMaxObjects) {
+            value %= kPdfMaxObjects;
+            reduced = true;
+        } else if (value > kNumberCap) {
+            value = kNumberCap;
+        }
     }
     pos = p + 1;
     if (byteOf(buf, p) == '+') return 0;
@@ -121,7 +128,7 @@ int PdfParseResourceName(PdfFonts& fonts, std::string_view buf, int& pos, int& k
     if (mode == kNameSlashed) {
         int p = pos - 1;
         while (p < pos - 1 + kSlashReach && byteOf(buf, p) != '/' && byteOf(buf, p) != '>') ++p;
-        if (byteOf(buf, p) != '/') return 0;
+        if (p == pos - 1 + kSlashReach || byteOf(buf, p) != '/') return 0;
         pos = p + 1;
     }
     const bool objectAsked = kind == kNameFont;
@@ -143,6 +150,14 @@ int PdfParseResourceName(PdfFonts& fonts, std::string_view buf, int& pos, int& k
     if (kind == kNameNone) return 0;
     const int number = readNumber(buf, pos, rule.numberAt, kind != kNameObject || mode == kNameSlashed);
     return number == 0 ? 0 : idOf(kind, number);
+}
+
+int PdfReadResourceNameAt(Conversion& c, int pos, int mode) {
+    int kind = mode;
+    int at = pos;
+    const int id = PdfParseResourceName(c.pdf.fonts, c.in_buf, at, kind, kNameSlashed);
+    if (mode == kNameSlashed || mode == kNameFont) c.read_pos = at;
+    return id > kPdfResourceSlots ? 0 : id;
 }
 
 }  // namespace convert::pdf

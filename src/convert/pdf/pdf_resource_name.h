@@ -10,7 +10,7 @@
 // 10001; kinds 2 to 12 number + 1 + 1000 x kind + 9000 (/Fm from 11001,
 // /F from 12001, /TT from 13001, learned prefixes from 14001).
 
-#include "convert/pdf/pdf_font_state.h"
+#include "convert/conversion.h"
 
 #include <string_view>
 
@@ -36,5 +36,11 @@ enum PdfNameMode : int {
 // which rule took the name; kNameFont on entry asks for object-number
 // form. A new prefix is stored in fonts.res_prefix.
 int PdfParseResourceName(PdfFonts& fonts, std::string_view buf, int& pos, int& kind, int mode);
+
+// The slot id of the '/'-introduced name at in_buf[pos] of a resource
+// dictionary, 0 for none or an id beyond the slots (above 18000).
+// `mode` 3 reads font names (object-number form), 1 XObject names;
+// in both read_pos moves just past the name's number.
+int PdfReadResourceNameAt(Conversion& c, int pos, int mode);
 
 }  // namespace convert::pdf

@@ -334,7 +334,7 @@ private:
         }
         if (length == 2 && second >= 0) {
             unsigned char hi = static_cast<unsigned char>(first), lo = static_cast<unsigned char>(second);
-            cidToSjis(hi, lo);
+            PdfCidToSjis(m_c, hi, lo);
             if (lo == 0) oneByteResult(hi);
             else wideOrBytes(hi, lo);
         } else if (length == 3 && second >= 0) {
@@ -354,16 +354,6 @@ private:
         if (b == 0) return;
         if ((IsSjisLeadByte(b) || b < 0x20) && m_t.twoByteCount < 5) folded(b, NarrowPath::hex);
         else narrow(b, NarrowPath::hex);
-    }
-
-    void cidToSjis(unsigned char& hi, unsigned char& lo) {
-        if (m_t.cidStart.empty()) {
-            m_t.cidStart.assign(kCidRows, 0);
-            m_t.cidSjis.assign(kCidRows, 0);
-            m_t.cidSym.assign(kCidSymbols, 0);
-            BuildCidToSjisTable(m_t.cidStart.data(), m_t.cidSjis.data(), m_t.cidSym.data());
-        }
-        CidToSjis(&hi, &lo, m_t.cidStart.data(), m_t.cidSjis.data(), m_t.cidSym.data());
     }
 
     Conversion& m_c;

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace convert {
 
@@ -60,10 +59,6 @@ struct PdfTextState {
 
     int gdepth = 0;
     std::array<PdfSavedGraphics, 10> gstack{};
-
-    // The Adobe-Japan1 table of CID strings, made when one is first shown.
-    std::vector<int> cidStart, cidSjis;
-    std::vector<unsigned char> cidSym;
 };
 
 }  // namespace convert

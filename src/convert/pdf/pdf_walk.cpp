@@ -316,16 +316,6 @@ private:
         }
     }
 
-    // The slot id of the name after the '/' at or just before `pos`
-    // (0 for none, and for ids from 18,000 on); read_pos moves past it.
-    int readResourceNameAt(int pos, int kind) {
-        int at = pos;
-        int k = kind;
-        const int id = PdfParseResourceName(m_c.pdf.fonts, m_in, at, k, kNameSlashed);
-        m_c.read_pos = at;
-        return id >= kPdfResourceSlots ? 0 : id;
-    }
-
     void resourceTable(int p, int keyLength, int kind) {
         const int r = PdfReadObjectRef(m_c, p + keyLength, kRefForward);
         int dict = 0;
@@ -344,7 +334,7 @@ private:
         int failedAt = at;
         for (;;) {
             failedAt = at;
-            const int slot = readResourceNameAt(at, kind);
+            const int slot = PdfReadResourceNameAt(m_c, at, kind);
             int n = PdfReadObjectRef(m_c, m_c.read_pos + 1, kRefForward);
             if (!usableObject(n)) n = 0;
             if (slot <= 0 || n <= 0) break;
@@ -372,7 +362,7 @@ private:
         }
         const unsigned char op = byteAt(m_c, at);
         if ((op != 'R' && op != 'T' && op != 'D' && op != 'd') || firstDigit >= 6) return;
-        const int slot = readResourceNameAt(p, kNameImage);
+        const int slot = PdfReadResourceNameAt(m_c, p, kNameImage);
         if (slot < 1 || slot >= kPdfResourceSlots) return;
         if (op == 'R' || op == 'T') {
             const int n = PdfReadObjectRef(m_c, p + length - 1, kRefValue);

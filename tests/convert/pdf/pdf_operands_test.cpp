@@ -33,6 +33,7 @@ TEST(PdfOperandsTest, ScaledNumbersKeepTwoOrFourDecimalsAndRound) {
         {"+5", false, 0, 0},         // a plus sign is no number
         {"7", false, 700, 1},        // the end of the buffer stops the number
         {"99999999999999999999", false, 2147483647, 20},  // a huge value is capped, never overflows
+        {"11111111111111111111.9999", true, 2147483647, 25},
     };
     for (const Case& k : cases) {
         int pos = 0;

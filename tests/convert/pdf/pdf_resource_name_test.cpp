@@ -2,6 +2,7 @@
 // names refused (colour spaces, graphics states, long names), one- and
 // two-character names, and prefixes learned per conversion.
 #include "convert/pdf/pdf_resource_name.h"
+#include "pdf_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -96,11 +97,35 @@ TEST(PdfResourceNameTest, SlashedNamesAndObjectNumbersOnRequest) {
         {"    /Im1 4 0 R", 2, kNameImage, -1},
         {">> /F1", 0, 0, -1},                     // '>' first: the dictionary ended
         {"ABCDEFGHIJ/F1", 0, 0, -1},            // no '/' within ten bytes
+        {"ABCDEFGHI/F1", 0, 0, -1},             // the eleventh byte from the one before is too far
+        {"ABCDEFGH/F1", 12002, kNameFont, -1},
     }, kNameSlashed);
     // Asking for object-number form: image and form names become kind 9,
     // and object and page names are not taken by their rules.
     expectNames(fonts, {{"Im5 ", 10006, kNameObject, -1}, {"R70000 ", 80001, kNameObject, -1}}, kNameBare, kNameFont);
     expectNames(fonts, {{"/R70000 ", 10000 + 70000 % 49152 + 1, kNameObject, -1}}, kNameSlashed, kNameFont);
+}
+
+TEST(PdfResourceNameTest, ResourceDictionaryNamesMoveTheReadCursor) {
+    struct Case {
+        const char* text;
+        int mode;
+        int id;
+        int readPos;  // past the byte that ended the name's number
+    } cases[] = {
+        {"<</F1 5 0 R/F2 6 0 R>>", kNameFont, 12002, 6},
+        {"<</R7 5 0 R>>", kNameFont, 10008, 6},
+        {"<</Im3 5 0 R>>", kNameSlashed, 4, 7},
+        {"<</R70000 5 0 R>>", kNameFont, 0, 10},  // an id beyond the slots counts as none
+        {"<</Helv 5 0 R>>", kNameFont, 0, 3},   // refused: the cursor stays on the name
+    };
+    for (const Case& k : cases) {
+        Conversion c;
+        test::loadPdf(c, k.text);
+        c.read_pos = -1;
+        EXPECT_EQ(PdfReadResourceNameAt(c, 2, k.mode), k.id) << k.text;
+        EXPECT_EQ(c.read_pos, k.readPos) << k.text;
+    }
 }
 
 }  // namespace
