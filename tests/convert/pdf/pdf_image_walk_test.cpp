@@ -162,4 +162,18 @@ TEST_F(PdfImageWalk, IndexedColoursAndPredictorRowsReachTheBitmap) {
     EXPECT_EQ(convert::u32At(rows, 28) & 0xFFFF, 8u);
 }
 
+// The table display style 2 marks a stream of ASCII85 data with a row.
+TEST_F(PdfImageWalk, AsciiDataAreMarkedInTheTableDisplayStyle) {
+    const std::string file = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                             "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+                             "3 0 obj\n<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>\nendobj\n"
+                             "4 0 obj\n<< /Filter /ASCII85Decode >>\nstream\n"
+                             "6<#'\\7PQ#?0Ha>,+?)%u2_Zp.<+I+\"880Lq<,*OE;u~>\nendstream\nendobj\n"
+                             "trailer\n<< /Root 1 0 R >>\n";
+    EXPECT_EQ(convertFile("a.pdf", file, convert::kKindPdf).find("[ASCII85 data]"), std::string::npos);
+    c.settings.table_mode = 2;
+    const std::string text = convertFile("a.pdf", file, convert::kKindPdf);
+    EXPECT_NE(text.find("[ASCII85 data]"), std::string::npos) << text;
+}
+
 }  // namespace
