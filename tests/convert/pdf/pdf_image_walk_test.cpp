@@ -176,4 +176,21 @@ TEST_F(PdfImageWalk, AsciiDataAreMarkedInTheTableDisplayStyle) {
     EXPECT_NE(text.find("[ASCII85 data]"), std::string::npos) << text;
 }
 
+// Without the label's letter the walk reaches the asked picture from the
+// place that draws it: a content stream's "Do", or one the walk meets in
+// an object's own text, which is labelled at the text writer's cell.
+TEST_F(PdfImageWalk, APictureAskedForWithoutItsLetterIsReachedFromItsDrawing) {
+    std::string inText = pageDrawing("BT /F1 10 Tf 72 700 Td (Figure) Tj ET", 0);
+    inText.replace(inText.find(" /Contents"), 0, " /Im12 Do");
+    const std::string shown = convertFile("a.pdf", inText, convert::kKindPdf);
+    EXPECT_TRUE(shown.starts_with("[Im12]JPG \r\n")) << "at the writer's cell, the page's first\n" << shown;
+    for (const std::string& file : {pageDrawing("q 96 0 0 64 200 600 cm /Im12 Do Q", 0), inText}) {
+        c.jump_target = 12;
+        c.jump_kind = 0;
+        EXPECT_EQ(convertFile("a.pdf", file, convert::kKindPdf), "");
+        EXPECT_EQ(c.jump_target, 200012);
+        EXPECT_EQ(test::readHostFile(files / "TMP/pdftmp.jpg"), std::string("\xFF\xD8\xFF\xD9\n"));
+    }
+}
+
 }  // namespace
