@@ -38,6 +38,9 @@ bool isOctal(unsigned char b) { return b >= '0' && b <= '7'; }
 bool endsOperator(unsigned char b) { return b == ' ' || b == '\r' || b == '\n' || b == '[' || b == '<'; }
 bool displayKeepsColumns(int mode) { return mode == 0 || mode == 8; }
 std::int64_t absolute(std::int64_t v) { return v < 0 ? -v : v; }
+// Text positions kept far inside their types, however many moves add up.
+int clampedPosition(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -100000000, 100000000)); }
+std::int64_t clampedFine(std::int64_t v) { return std::clamp<std::int64_t>(v, -10000000000, 10000000000); }
 
 enum class Move { tm, cm, td, tD, tStar };
 
@@ -461,7 +464,7 @@ private:
         if (v > -150000 && v < -10000) m_t.leading = static_cast<int>(v);
         m_t.col = m_t.lineStartCol;
         if (ops[0] > 500 || ops[0] < -500) {
-            m_t.y = static_cast<int>(m_t.fineY / 100 - std::int64_t{ops[0]} * m_t.scaleY / 100 + kRowHeight);
+            m_t.y = clampedPosition(m_t.fineY / 100 - std::int64_t{ops[0]} * m_t.scaleY / 100 + kRowHeight);
             m_t.fineY = std::int64_t{m_t.y} * 100;
         }
         m_t.lastOperand = ops[0];
@@ -482,6 +485,7 @@ private:
         m_t.prevX = m_t.x;
         m_t.prevY = m_t.y;
         if (m_mode != 2) setCell(move == Move::td || move == Move::tD, dy);
+        else structureRow(move);
     }
 
     // The point (e, f) carried through the graphics matrix and the page
@@ -491,8 +495,8 @@ private:
         const std::int64_t x = (e * g[0] + f * g[2]) / 100 + g[4];
         const std::int64_t y = (e * g[1] + f * g[3]) / 100 + g[5];
         const PdfPoint turned = PdfTurnByPage(m_c, x, y);
-        m_t.x = static_cast<int>(std::clamp<std::int64_t>(turned.x, -100000000, 100000000));
-        m_t.y = static_cast<int>(std::clamp<std::int64_t>(turned.y, -100000000, 100000000));
+        m_t.x = clampedPosition(turned.x);
+        m_t.y = clampedPosition(turned.y);
         m_t.fineX = std::int64_t{m_t.x} * 100;
         m_t.fineY = std::int64_t{m_t.y} * 100;
         if (m_t.fineX > 10000 && m_t.fineX < 2000000 && (m_t.lineStartX == 0 || m_t.fineX < m_t.lineStartX))
@@ -569,16 +573,16 @@ private:
             m_t.overprint = true;
         if (m_c.pdf.fonts.current.font_vertical && dy > 0 && dy < 150000) dy = dy * 2 / 5;
         if (m_t.turned && dx == 0) {
-            m_t.x -= static_cast<int>(dy / 70);
+            m_t.x = clampedPosition(m_t.x - dy / 70);
         } else {
-            m_t.x += static_cast<int>(dx / 100);
-            m_t.y += static_cast<int>(dy / 100);
-            m_t.fineX += dx;
-            m_t.fineY += dy;
+            m_t.x = clampedPosition(m_t.x + dx / 100);
+            m_t.y = clampedPosition(m_t.y + dy / 100);
+            m_t.fineX = clampedFine(m_t.fineX + dx);
+            m_t.fineY = clampedFine(m_t.fineY + dy);
         }
-        if (dx < -9500000) m_t.x = static_cast<int>(m_t.lineStartX / 100);
-        if (dx > 9500000 || m_mode == 9) m_t.x = static_cast<int>(m_t.fineX / 100);
-        if ((absolute(dy) > 150000 || m_mode > 7) && m_t.fineY != 0) m_t.y = static_cast<int>(m_t.fineY / 100);
+        if (dx < -9500000) m_t.x = clampedPosition(m_t.lineStartX / 100);
+        if (dx > 9500000 || m_mode == 9) m_t.x = clampedPosition(m_t.fineX / 100);
+        if ((absolute(dy) > 150000 || m_mode > 7) && m_t.fineY != 0) m_t.y = clampedPosition(m_t.fineY / 100);
         if (absolute(dy) > 500000 && m_t.y != 0) m_t.smallMove = true;
         if (capital && dy > -150000 && dy < -10000) m_t.leading = static_cast<int>(dy);
         pendingColumns(tx, dx);
@@ -602,10 +606,10 @@ private:
         m_t.correction = m_t.charCount = m_t.pendingCols = 0;
         m_t.overprint = false;
         if (m_t.turned) {
-            m_t.x += 1000;
+            m_t.x = clampedPosition(m_t.x + 1000);
         } else {
-            m_t.y -= kRowHeight;
-            m_t.fineY += m_t.leading;
+            m_t.y = clampedPosition(m_t.y - kRowHeight);
+            m_t.fineY = clampedFine(m_t.fineY + m_t.leading);
         }
         if (m_mode > 7) {
             const int low = static_cast<int>(std::min<std::int64_t>(m_t.y, m_t.fineY / 100));
@@ -625,6 +629,38 @@ private:
         }
     }
 
+    // Display mode 2 shows the operators instead of the layout: T* starts
+    // a row marked '*' whose text begins at column 22, a Td before a
+    // literal that begins with a digit leaves a tab cell, and any other
+    // move starts a row with the 21 stream bytes that end with its
+    // operator and a ':'.
+    void structureRow(Move move) {
+        const int lastRow = m_c.cells.n_tbl - 3;
+        if (move == Move::td) {
+            int k = m_i + 2;
+            while (at(k) == ' ' || at(k) == '\r' || at(k) == '\n') ++k;
+            if (at(k) == '(' && isDigit(at(k + 1))) {
+                m_grid.put(m_t.col++, m_t.row, '\t');
+                return;
+            }
+        }
+        if (m_t.row < lastRow) ++m_t.row;
+        m_t.maxRow = std::max(m_t.maxRow, m_t.row);
+        m_grid.clearRows(m_t.row, m_t.row + 1);
+        if (move == Move::tStar) {
+            m_grid.put(0, m_t.row, '*');
+            for (int col = 1; col <= 20; ++col) m_grid.put(col, m_t.row, ' ');
+        } else {
+            for (int k = 0; k < 21; ++k) {
+                const unsigned char b = at(m_i + 2 - 21 + k);
+                m_grid.put(k, m_t.row, b < 0x20 ? ' ' : b);
+            }
+        }
+        m_grid.put(21, m_t.row, ':');
+        m_t.col = 22;
+        m_t.lineStartCol = 22;
+    }
+
     void setCell(bool afterTd, std::int64_t dy) {
         const int newCol = std::max((m_t.x - m_t.originX) / kCellWidth / kColumnDivisor, 1);
         if (m_t.tinyRepos) {
@@ -638,7 +674,7 @@ private:
         m_t.rowOffset = std::clamp(kRowsPerPage - (m_t.y - m_t.originY) / kRowHeight, 0, kRowsPerPage);
         m_t.row = std::min(m_t.pageBase + m_t.rowOffset, m_c.cells.n_tbl - 3);
         m_t.maxRow = std::max(m_t.maxRow, m_t.row);
-        m_t.lineStartCol = m_t.col;
+        m_t.lineStartCol = std::clamp(m_t.col, 0, kLastColumn);
         m_t.y = m_t.originY + 500 + kRowHeight * (kRowsPerPage - m_t.rowOffset);
         if (displayKeepsColumns(m_mode) && !m_c.pdf.fonts.current.font_vertical) {
             m_t.col += m_t.correction;

@@ -38,6 +38,14 @@ bool PdfPlacement::canWrite() const {
     return m_t.col >= 0 && m_t.col < kGridColumns && m_t.row >= 0 && m_t.row <= m_c.cells.n_tbl - 4 && !m_t.lineFull;
 }
 
+// The column after a one-byte character of a font with a character
+// spacing above Tc 0.80: moved on by the spacing (and a word spacing's
+// share after a blank), within 0-500.
+int PdfPlacement::spacedColumn(int col, int wordShare) const {
+    const std::int64_t moved = std::int64_t{col} + 2 * std::int64_t{m_t.charSpacing} / 41 + wordShare;
+    return static_cast<int>(std::clamp<std::int64_t>(moved, 0, 500));
+}
+
 void PdfPlacement::beginString(bool literal) {
     m_literal = literal;
     m_first = true;
@@ -144,7 +152,7 @@ void PdfPlacement::narrow(std::uint8_t b, NarrowPath path) {
         if (!m_t.overprint) {
             ++m_t.col;
             ++m_blanksPlaced;
-            if (byteSpacing) m_t.col += 2 * m_t.charSpacing / 41 + m_t.wordSpacing / 32000;
+            if (byteSpacing) m_t.col = spacedColumn(m_t.col, m_t.wordSpacing / 32000);
             m_t.col = std::min(m_t.col, kLastColumn);
         }
         m_t.fineX += m_t.advance;
@@ -196,7 +204,7 @@ void PdfPlacement::narrow(std::uint8_t b, NarrowPath path) {
         m_t.col -= 2;
         ++m_t.row;
     }
-    if (byteSpacing) m_t.col = std::min(m_t.col + 2 * m_t.charSpacing / 41, 500);
+    if (byteSpacing) m_t.col = spacedColumn(m_t.col, 0);
     m_t.maxRow = std::max(m_t.maxRow, std::min(m_t.row, m_c.cells.n_tbl - 3));
 }
 

@@ -39,6 +39,7 @@ private:
     bool vertical() const;
     bool canWrite() const;
     bool findFreeCell(int& col, int& row, bool down);
+    int spacedColumn(int col, int wordShare) const;
 
     Conversion& m_c;
     PdfTextState& m_t;

@@ -47,7 +47,8 @@ public:
         if (m_s.empty()) return;
         if (!m_f.current.font_vertical && m_t.charSpacing < -80) m_t.charSpacing = -80;
         const int half = m_t.halfSize > 700 ? m_t.halfSize / 2 : m_t.halfSize;
-        m_t.advance = static_cast<int>(std::int64_t{half + m_t.charSpacing} * m_t.scaleX / 100);
+        m_t.advance = static_cast<int>(std::clamp<std::int64_t>(
+            (std::int64_t{half} + m_t.charSpacing) * m_t.scaleX / 100, -100000000, 100000000));
         if (m_s[0] == '(') literal(1);
         else if (m_s[0] == '<') hex(1);
         else if (m_s[0] == '[') array();
@@ -89,7 +90,7 @@ private:
         m_t.lastOperand = k;
         m_t.fineX -= k / 100;
         if (m_t.charSpacing > kSpacingColumns) m_t.col = std::clamp(m_t.col - k / 40960, 0, 500);
-        if (k < -kWideGap) m_place.skipCells((-k + kGapPerCell - 1) / kGapPerCell);
+        if (k < -kWideGap) m_place.skipCells(static_cast<int>(std::min<std::int64_t>((-std::int64_t{k} + kGapPerCell - 1) / kGapPerCell, kGridColumns)));
         return i;
     }
 

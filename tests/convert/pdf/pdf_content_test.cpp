@@ -121,6 +121,14 @@ TEST_F(PdfContentTest, StringBytesDecodeByTheFont) {
     }
 }
 
+TEST_F(PdfContentTest, AHexStringWithAWideCharacterSpacingMovesOnByIt) {
+    const std::string cidFont = "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H >>";
+    // Tc 10 is a spacing of 500 against a half size of 300 (10 points):
+    // each character moves on by 2 x 500 / 300 + 1 = 4 columns more.
+    page("BT /F1 6 Tf 10 Tc 72 700 Td <00220023> Tj ET", cidFont);
+    EXPECT_EQ(gridRow(200), kAt16 + "A    B");
+}
+
 TEST_F(PdfContentTest, AVerticalFontRunsDownOneColumn) {
     const std::string cmap = contentStream(
         "begincmap 1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
@@ -130,6 +138,17 @@ TEST_F(PdfContentTest, AVerticalFontRunsDownOneColumn) {
     EXPECT_EQ(gridRow(200), std::string(15, ' ') + "\x82\xA0");
     // "（" becomes its vertical form 81C8.
     EXPECT_EQ(gridRow(201), std::string(15, ' ') + "\x81\xC8");
+}
+
+TEST_F(PdfContentTest, DisplayModeTwoShowsTheOperatorsBeforeTheirText) {
+    c.settings.table_mode = 2;
+    page("BT /F1 12 Tf 72 700 Td (Hello) Tj T* (World) Tj ET");
+    // The 21 bytes that end with "Td" from column 0 on ("T" there, as
+    // gridRow starts at column 1), then ':' and the string.
+    EXPECT_EQ(c.cells.cell_text(0)[1], 'T');
+    EXPECT_EQ(gridRow(1), " /F1 12 Tf 72 700 Td:Hello");
+    EXPECT_EQ(c.cells.cell_text(0)[2], '*');
+    EXPECT_EQ(gridRow(2), std::string(20, ' ') + ":World");
 }
 
 TEST_F(PdfContentTest, ALongBlankRunIsTakenBackToHalf) {

@@ -44,20 +44,22 @@ std::string withoutSeparators(const std::string& text) {
     return out;
 }
 
-// The text of LibreOffice's exports against pdftotext's for the same file,
-// as code points without white space: Japanese text with and without
-// object streams, Western text with a table over two pages, vertical
-// text, three fonts of three kinds. (fonts_cid.pdf, the same rewritten by
-// cairo, is left out: its font names such as /f-0-1 hold hyphens, which
-// no resource name may, so its fonts are never selected.) (The ligature "ffi" of the Western file shows as "f": a ToUnicode
-// destination keeps its first UTF-16 unit.)
-TEST_F(PdfToTextTest, LibreOfficeExportsComeCloseToTheReferenceText) {
+// Our text against pdftotext's for the same file, as code points without
+// white space: LibreOffice's exports of Japanese text with and without
+// object streams, of Western text with a table over two pages, of
+// vertical text and of three fonts of three kinds, and pdfTeX's output
+// from Debian's documentation. Where they differ, the placement rules
+// hold: the ligature "ffi" shows as "f" (a ToUnicode destination keeps
+// its first UTF-16 unit), and a kerning of -250 leaves no blank. The same
+// fonts rewritten by cairo (fonts_cid.pdf) are left out: names such as
+// /f-0-1 hold hyphens, which no resource name may, so no font is selected.
+TEST_F(PdfToTextTest, RealFilesComeCloseToPdftotextsText) {
     const struct {
         const char* pdf;
         const char* reference;
     } files[] = {{"ja_text.pdf", "ja_objstm.txt"},          {"ja_objstm.pdf", "ja_objstm.txt"},
                  {"western_table.pdf", "western_table.txt"}, {"vertical.pdf", "vertical.txt"},
-                 {"fonts.pdf", "fonts.txt"}};
+                 {"fonts.pdf", "fonts.txt"},                 {"mime_spec.pdf", "mime_spec.txt"}};
     for (const auto& f : files) {
         const std::string ours =
             withoutSeparators(platform::sjisToUtf8(convertFile("a.pdf", test::pdfDataFile(f.pdf), convert::kKindPdf)));

@@ -92,6 +92,22 @@ TEST_F(PdfWalkTest, ContentsAreReadInListOrderAndThroughAnArrayObject) {
     }
 }
 
+TEST_F(PdfWalkTest, APagesResourcesAreReadBeforeItsContentsWhereverTheyStand) {
+    // A font whose ToUnicode table maps code 0041 to あ (82A0): without
+    // it the same string would be CID 65.
+    const std::string font = "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /ToUnicode 6 0 R >>";
+    const std::string cmap = contentStream("begincmap 1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+                                           "1 beginbfchar <0041> <3042> endbfchar endcmap");
+    for (const std::string& order : {std::string("/Contents 5 0 R /Resources << /Font << /F1 3 0 R >> >>"),
+                                     std::string("/Resources << /Font << /F1 3 0 R >> >> /Contents 5 0 R")}) {
+        const std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [4 0 R] >>", font,
+                                                  "<< /Type /Page /Parent 2 0 R " + order + " >>",
+                                                  contentStream("BT /F1 12 Tf 72 700 Td <0041> Tj ET"), cmap};
+        pagesOf(pdfOf(objects));
+        EXPECT_EQ(gridRow(200), std::string(15, ' ') + "\x82\xA0") << order;
+    }
+}
+
 TEST_F(PdfWalkTest, AFileWithoutTextGivesTheNoTextNote) {
     const std::string note = res::LoadString(res::kStrPdfNoText);
     std::vector<std::string> empty = head("4 0 R");

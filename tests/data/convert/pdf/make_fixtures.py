@@ -8,7 +8,9 @@
 #   western_table.pdf LibreOffice's export of an HTML page: Western text, a
 #                     table with a Japanese cell, a ligature, two pages
 #   vertical.pdf      LibreOffice's export of a page of vertical Japanese text
-#   western_table.txt / vertical.txt   pdftotext -layout of each
+#   mime_spec.pdf     the first two pages (qpdf) of a PDF from Debian's
+#                     documentation: pdfTeX's Type1 fonts, justified text
+#   western_table.txt / vertical.txt / mime_spec.txt   pdftotext -layout of each
 #   *.xref            qpdf's list of where each object of ja_text.pdf and
 #                     ja_objstm.pdf lies, after a line "root <catalog>"
 #   filters.pdf       a hand-made file whose content streams use the filter
@@ -32,7 +34,7 @@
 #   fonts*.txt        pdftotext -layout of each
 #   ja_objstm.cmaps / .txt   the same for ja_objstm.pdf, whose fonts lie in
 #                     an object stream
-# Run from this folder: /usr/bin/python3 make_fixtures.py [filters a85 libreoffice layouts fonts fontrefs]
+# Run from this folder: /usr/bin/python3 make_fixtures.py [filters a85 libreoffice layouts debian fonts fontrefs]
 # (all parts when none is named; fontrefs remakes only the .cmaps and .txt
 # references of the font tests).
 import base64
@@ -209,6 +211,12 @@ def make_layouts():
     libreoffice_pdf("vertical.fodt", VERTICAL_FODT, "pdf")
 
 
+def make_debian():
+    subprocess.run(["qpdf", "--empty", "--pages", "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf",
+                    "1-2", "--", "mime_spec.pdf"], cwd=HERE, check=True)
+    reference_text("mime_spec.pdf")
+
+
 def make_a85():
     data = ("ASCII85 の参照データ。" * 40).encode("utf-8") + bytes(range(256)) + b"\0\0\0\0tail"
     write("a85.plain", data)
@@ -311,6 +319,6 @@ def make_font_references():
 
 
 PARTS = {"filters": make_filters, "a85": make_a85, "libreoffice": make_libreoffice, "layouts": make_layouts,
-         "fonts": make_fonts, "fontrefs": make_font_references}
+         "debian": make_debian, "fonts": make_fonts, "fontrefs": make_font_references}
 for part in sys.argv[1:] or PARTS:
     PARTS[part]()
