@@ -58,6 +58,12 @@ struct Conversion {
     // The picture or attachment the text pane asked for (its label's
     // number); a converter that served it raises it.
     int jump_target = 0;
+    // A PDF picture label's letter ("a" + quarter turns + 4 for a mirror);
+    // the conversion that serves it leaves the turns and the mirror in
+    // img_rotate and img_o_flag for the picture's display.
+    int jump_kind = 0;
+    int img_rotate = 0;
+    int img_o_flag = 0;
     std::string src_path;      // a file a converter saved for the viewer to open next
     // Loads a picture file as the document's picture: 0 loaded, -1 failed,
     // -3 too large for the picture memory.

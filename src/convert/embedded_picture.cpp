@@ -1,6 +1,6 @@
 #include "convert/embedded_picture.h"
 
-#include "codecs/text/text_sink.h"
+#include "convert/byte_fields.h"
 #include "platform/file.h"
 
 #include <array>
@@ -11,27 +11,16 @@ namespace convert {
 
 namespace {
 
-using codecs::text::byteAt;
-
 constexpr int kTiffHeaderBytes = 128;
-
-void put16(std::string& b, std::size_t at, unsigned v) {
-    b[at] = static_cast<char>(v & 0xFF);
-    b[at + 1] = static_cast<char>(v >> 8 & 0xFF);
-}
-void put32(std::string& b, std::size_t at, std::uint32_t v) {
-    put16(b, at, v & 0xFFFF);
-    put16(b, at + 2, v >> 16);
-}
 
 // A baseline TIFF directory of one strip around fax data: eight entries
 // right after the header, the resolution 204/1 right after the entries.
 std::string faxTiffHeader(int kClass, bool blackIsOne, int width, int height, std::size_t length) {
     std::string h(kTiffHeaderBytes, '\0');
     h[0] = h[1] = 'I';
-    put16(h, 2, 42);
-    put32(h, 4, 8);
-    put16(h, 8, 8);
+    putU16(h, 2, 42);
+    putU32(h, 4, 8);
+    putU16(h, 8, 8);
     struct Field {
         unsigned tag, type;
         std::uint32_t value;
@@ -46,22 +35,21 @@ std::string faxTiffHeader(int kClass, bool blackIsOne, int width, int height, st
                                        {0x011B, 5, 106}}};
     std::size_t at = 10;
     for (const Field& f : fields) {
-        put16(h, at, f.tag);
-        put16(h, at + 2, f.type);
-        put32(h, at + 4, 1);
-        if (f.type == 3) put16(h, at + 8, f.value & 0xFFFF);
-        else put32(h, at + 8, f.value);
+        putU16(h, at, f.tag);
+        putU16(h, at + 2, f.type);
+        putU32(h, at + 4, 1);
+        if (f.type == 3) putU16(h, at + 8, f.value & 0xFFFF);
+        else putU32(h, at + 8, f.value);
         at += 12;
     }
-    put32(h, 106, 204);
-    put32(h, 110, 1);
+    putU32(h, 106, 204);
+    putU32(h, 110, 1);
     return h;
 }
 
 }  // namespace
 
 int PdfSaveEmbeddedImage(Conversion& c, std::string_view data, int kClass, int cmyk, int width, int height) {
-    const std::string folder = c.settings.prog_dir + "\\TMP\\";
     std::string bytes;
     std::string name;
     int loaderFlag = cmyk;
@@ -92,8 +80,16 @@ int PdfSaveEmbeddedImage(Conversion& c, std::string_view data, int kClass, int c
         c.doc_kind = kKindBmz;
         name = "pdftmp.TMP";
     }
-    const std::string path = folder + name;
+    const std::string path = pictureWorkFile(c, name);
     if (platform::writeFileAtomic(path, bytes.empty() ? std::string(data) : bytes) != 0) return 0;
+    return loadWorkPicture(c, path, loaderFlag);
+}
+
+std::string pictureWorkFile(const Conversion& c, std::string_view name) {
+    return c.settings.prog_dir + "\\TMP\\" + std::string(name);
+}
+
+int loadWorkPicture(Conversion& c, const std::string& path, int loaderFlag) {
     c.img_tmp_path = path;
     return c.loadImageFile ? c.loadImageFile(path, loaderFlag) : -1;
 }

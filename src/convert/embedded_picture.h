@@ -8,6 +8,7 @@
 
 #include "convert/conversion.h"
 
+#include <string>
 #include <string_view>
 
 namespace convert {
@@ -18,5 +19,12 @@ namespace convert {
 // large), or 0 when the work file cannot be written. Sets doc_kind to the
 // picture's kind and img_tmp_path to the work file.
 int PdfSaveEmbeddedImage(Conversion& c, std::string_view data, int kClass, int cmyk, int width, int height);
+
+// The work file `name` in the program folder's "\TMP\".
+std::string pictureWorkFile(const Conversion& c, std::string_view name);
+
+// Loads the written work file as the document's picture with the loader's
+// colour flag and notes it in img_tmp_path; the loader's result.
+int loadWorkPicture(Conversion& c, const std::string& path, int loaderFlag);
 
 }  // namespace convert

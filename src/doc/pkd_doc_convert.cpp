@@ -30,6 +30,9 @@ int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     c.forceHtml = forceHtml == 1;
     c.read_seg = read_seg;
     c.jump_target = jump_target;
+    c.jump_kind = jump_kind;
+    c.img_rotate = img_rotate;
+    c.img_o_flag = img_o_flag;
     c.loadImageFile = [this](const std::string& picture, int cmykFlag) { return LoadImageFile(picture, cmykFlag); };
     c.kind = FileTypeOfName(path);
     c.doc_kind = doc_kind;
@@ -57,6 +60,9 @@ int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     read_seg = c.read_seg;
     doc_kind = c.doc_kind;
     jump_target = c.jump_target;
+    jump_kind = c.jump_kind;
+    img_rotate = c.img_rotate;
+    img_o_flag = c.img_o_flag;
     if (!c.src_path.empty()) src_path = c.src_path;
     wrap = c.settings.wrap;
     n_char = c.settings.n_char;

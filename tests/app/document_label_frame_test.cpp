@@ -1,8 +1,8 @@
 // Labels in a converted document's text, in the real program: the list
 // cursor on a file shows its text, and a double click on a label converts
 // the file again for what the label names: a mail attachment is saved in
-// the work folder and shown, an Office picture is written to its work file
-// and shown as the document's picture.
+// the work folder and shown, an Office or PDF picture is written to its
+// work file and shown as the document's picture.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
 #include "app/program_fixture.h"
@@ -11,11 +11,14 @@
 #include "platform/encoding.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/rich_edit_ctrl.h"
+#include "support/picture_pixels.h"
 #include "support/temp_dir.h"
 #include "textview/column_geometry.h"
 #include "textview/ui/pkd_view.h"
 
 #include <QTest>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,39 @@ TEST_F(DocumentLabelFrame, APictureLabelOfAWordFileShowsThePicture) {
     DoubleClickOn("[Image1]");
     EXPECT_EQ(app.frame()->TextPane()->model().view_kind, convert::kKindPng) << "the pane shows the picture";
     EXPECT_TRUE(test::readHostFile(prog / "TMP/pdftmp.PNG").starts_with("\x89PNG"));
+}
+
+// A LibreOffice PDF draws a JPEG photo and a Flate diagram; each label
+// shows its picture, whose pixels match what pdfimages decoded.
+TEST_F(DocumentLabelFrame, PictureLabelsOfAPdfShowTheirPictures) {
+    const struct {
+        const char* label;
+        int kind;
+        const char* reference;
+    } pictures[] = {
+        {"[Image4]JPG", convert::kKindJpeg, "ja_images-000.ppm"},
+        {"[Image5]", convert::kKindBmp, "ja_images-001.ppm"},
+    };
+    std::string shown = ShowUnderTheCursor("pdf/ja_images.pdf", "images.pdf");
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.label);
+        ASSERT_NE(shown.find(p.label), std::string::npos) << platform::sjisToUtf8(shown);
+        DoubleClickOn(p.label);
+        const TextPaneModel& pane = app.frame()->TextPane()->model();
+        EXPECT_EQ(pane.view_kind, p.kind) << "the pane shows the picture";
+        codecs::image::Picture picture;
+        std::memcpy(&picture.info, pane.dib_info.data(), sizeof picture.info);
+        picture.bits = pane.dib_bits;
+        std::ifstream in(std::string(DUOPAN_TEST_DATA) + "/convert/pdf/" + p.reference, std::ios::binary);
+        const std::optional<test::RgbPicture> reference = test::rgbOfPpm(std::string(std::istreambuf_iterator<char>(in), {}));
+        ASSERT_TRUE(reference);
+        EXPECT_GE(test::psnr(test::rgbOf(picture), *reference), 35.0);
+        // Back to the text: the list cursor leaves the file and comes back.
+        CMainFrame& frame = *app.frame();
+        QTest::keyClick(frame.ListPane(1), Qt::Key_Up);
+        QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
+        shown = control().GetWindowText();
+    }
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include "convert/pdf/pdf_bytes.h"
 #include "convert/pdf/pdf_font.h"
+#include "convert/pdf/pdf_image_place.h"
 #include "convert/pdf/pdf_object_ref.h"
 #include "convert/pdf/pdf_operands.h"
 #include "convert/pdf/pdf_page_grid.h"
+#include "convert/pdf/pdf_page_turn.h"
 #include "convert/pdf/pdf_resource_name.h"
 #include "convert/pdf/pdf_show.h"
 
@@ -22,9 +24,6 @@ constexpr int kStringLimit = 10000;
 constexpr int kInlineImageReach = 19999;
 constexpr int kGraphicsLevels = 10;
 constexpr int kRowOverrun = 50;   // the interpreter stops this far past n_tbl
-constexpr int kCellWidth = 64;    // X / 64 / 7: a cell is 4.48 points
-constexpr int kColumnDivisor = 7;
-constexpr int kRowHeight = 700;   // Y / 700: a row is 7 points
 constexpr int kMoveDivisor = 85;
 constexpr int kLastColumn = 510;
 constexpr int kNameLimit = 19;
@@ -405,6 +404,8 @@ private:
         m_t.cmMark = false;
         if (kind == kNameForm && (op == 'D' || op == 'd')) {
             drawForm(id);
+        } else if (kind == kNameImage && (op == 'D' || op == 'd')) {
+            PdfLabelDrawnImage(m_c, m_grid, id);
         } else if (kind > kNameForm) {
             PdfSelectFont(m_c, id, gsFollows);
             m_t.fontModeAtSelect = m_c.pdf.fonts.current.font_mode;
@@ -493,17 +494,9 @@ private:
         const auto& g = m_t.gm;
         const std::int64_t x = (e * g[0] + f * g[2]) / 100 + g[4];
         const std::int64_t y = (e * g[1] + f * g[3]) / 100 + g[5];
-        const std::int64_t w = m_c.pdf.page_width + 100;
-        const std::int64_t h = m_c.pdf.page_height + 100;
-        std::int64_t X = x, Y = y;
-        switch (m_c.pdf.walk.rotation) {
-            case 90: X = y, Y = h - x; break;
-            case 180: X = w - x, Y = h - y; break;
-            case 270: X = w - y, Y = x; break;
-            default: break;
-        }
-        m_t.x = clampedPosition(X);
-        m_t.y = clampedPosition(Y);
+        const PdfPoint turned = PdfTurnByPage(m_c, x, y);
+        m_t.x = clampedPosition(turned.x);
+        m_t.y = clampedPosition(turned.y);
         m_t.fineX = std::int64_t{m_t.x} * 100;
         m_t.fineY = std::int64_t{m_t.y} * 100;
         if (m_t.fineX > 10000 && m_t.fineX < 2000000 && (m_t.lineStartX == 0 || m_t.fineX < m_t.lineStartX))

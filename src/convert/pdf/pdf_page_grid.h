@@ -19,6 +19,11 @@ namespace convert::pdf {
 inline constexpr int kGridColumns = 512;
 inline constexpr int kRowsPerPage = 300;
 inline constexpr std::uint8_t kCellEmpty = 7;
+// A position in 1/100 point falls in column X / 64 / 7 (a cell is 4.48
+// points wide) and in the row Y / 700 from the band's end (7 points).
+inline constexpr int kCellWidth = 64;
+inline constexpr int kColumnDivisor = 7;
+inline constexpr int kRowHeight = 700;
 
 class PdfPageGrid {
 public:

@@ -6,6 +6,7 @@
 // PDF road fills them afresh for each file (pdf_road.h).
 
 #include "convert/pdf/pdf_font_state.h"
+#include "convert/pdf/pdf_image_state.h"
 #include "convert/pdf/pdf_text_state.h"
 #include "convert/pdf/pdf_walk_state.h"
 
@@ -65,6 +66,7 @@ struct PdfTables {
     PdfFonts fonts;  // resource ids, learned name prefixes, the code table and the current font
     PdfWalkState walk;  // the page walk (pdf_walk.h)
     PdfTextState text;  // the interpreter and the character placement (pdf_content.h, pdf_show.h)
+    PdfImageState image;  // the picture keys, the palette and the asked picture (pdf_image_extract.h)
 };
 
 }  // namespace convert

@@ -1,7 +1,11 @@
 #include "convert/pdf/pdf_walk.h"
 
 #include "convert/pdf/pdf_bytes.h"
+#include "convert/pdf/pdf_colour_space.h"
 #include "convert/pdf/pdf_content.h"
+#include "convert/pdf/pdf_image_extract.h"
+#include "convert/pdf/pdf_image_keys.h"
+#include "convert/pdf/pdf_image_place.h"
 #include "convert/pdf/pdf_object_ref.h"
 #include "convert/pdf/pdf_object_scan.h"
 #include "convert/pdf/pdf_operands.h"
@@ -26,6 +30,7 @@ constexpr int kNameReach = 20;           // bytes of a resource name
 constexpr int kDictionarySkip = 900;     // how far a skipped dictionary value may run
 constexpr int kContentsLookup = 10;
 constexpr int kOutputReserve = 200;
+constexpr int kFormSlots = 11000;        // resource ids above this are forms
 
 unsigned char upper(unsigned char b) { return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 32) : b; }
 bool usableObject(int n) { return n > 0 && n < kPdfMaxObjects; }
@@ -93,6 +98,13 @@ private:
         const int root = m_c.pdf.catalog;
         m_c.read_pos = usableObject(root) ? offsetOf(root) : 0;
         m_w.current = root;
+        // A picture asked for: its object alone is read, and when it ends
+        // without being extracted, the walk returns to the end of the file.
+        if (PdfStartPictureRequest(m_c)) {
+            m_w.current = m_c.jump_target;
+            m_w.depth = 1;
+            m_w.stackPos[1] = m_c.read_size;
+        }
     }
 
     bool tailEnds() {
@@ -123,8 +135,12 @@ private:
             endObject();
         } else if (b == ' ' && bytesAre(m_c, at + 1, "obj") && byteAt(m_c, at + 4) != 'e') {
             newObject(at);
+        } else if (b == 'o' && bytesAre(m_c, at + 1, "rSpac")) {
+            m_c.read_pos = at;
+            PdfColourSpaceRule(m_c);
         } else if (b != 'd' && (b == 's' || byteAt(m_c, at + 1) == 's')) {
             m_c.read_pos = at;
+            PdfNoteAskedPicture(m_c, m_w.depth);
             if (!PdfStreamStart(m_c)) m_c.read_pos = at + 1;
         }
     }
@@ -146,6 +162,7 @@ private:
             m_c.read_pos = m_c.read_size;
             return;
         }
+        if (PdfPictureAtStreamEnd(m_c, m_w.depth, end.n) != PdfPictureEnd::other) return;
         const PdfStreamState& s = m_c.pdf.stream;
         const bool content = s.filter == kPdfFilterFlate || s.filter == kPdfFilterRawImage ||
                              s.filter == kPdfFilterCcitt || s.filter == kPdfFilterLzwDone ||
@@ -157,6 +174,7 @@ private:
     void endObject() {
         m_c.pdf.stream.in_stream = 0;
         m_c.pdf.stream.slen = 0;
+        if (m_c.pdf.image.jumpDepth == m_w.depth) PdfClearImageState(m_c);
         if (m_w.contentsDepth > 0 && m_w.contentsDepth == m_w.depth) {
             enterContents();
         } else if (m_w.depth <= 0) {
@@ -238,7 +256,9 @@ private:
         } else if (keyIs(p, "Shadi") || keyIs(p, "ExtGS") || keyIs(p, "Patte") || keyIs(p, "Prope")) {
             skipDictionaryValue(p);
         } else if (PdfNoteFilter(m_c, p - 1)) {
-            if (keyIs(p, "Flat")) m_c.read_pos = p + 5;
+            if (keyIs(p, "Flat") || keyIs(p, "ASCII") || keyIs(p, "LZWDe")) m_c.read_pos = p + 5;
+            if (keyIs(p, "ASCII")) PdfMarkAsciiData(m_c, m_grid);
+        } else if (imageKey(p)) {
         } else if (keyIs(p, "Par") && (byteAt(m_c, p + 3) == 't' || byteAt(m_c, p + 3) == 'e')) {
             m_c.read_pos = p + 5;
         } else if (keyIs(p, "Type")) {
@@ -246,6 +266,25 @@ private:
         } else {
             resourceName(p);
         }
+    }
+
+    // The picture keys (pdf_image_keys.h); false for other names.
+    bool imageKey(int p) {
+        switch (PdfImageKey(m_c, p - 1)) {
+            case PdfImageKeyStep::notAKey: return false;
+            case PdfImageKeyStep::taken: break;
+            case PdfImageKeyStep::followRefs: collect(m_w.current); break;
+            case PdfImageKeyStep::followGrey: {
+                const int depth = m_w.depth;
+                collect(m_w.current);
+                if (m_w.depth == depth) m_c.pdf.image.palette = pdfGreyRamp();
+                break;
+            }
+            case PdfImageKeyStep::imageSubtype:
+                if (PdfImageSubtype(m_c, p - 1, m_w.current, m_w.depth)) PdfLabelUndrawnImage(m_c, m_grid);
+                break;
+        }
+        return true;
     }
 
     int rotationAt(int pos) {
@@ -304,6 +343,7 @@ private:
             at = m_c.read_pos;
         }
         m_c.read_pos = kind == kNameFont && r == kRefDictionary ? failedAt : p;
+        if (kind == kNameImage) m_c.pdf.image.height = 0;
     }
 
     void resourceName(int p) {
@@ -327,7 +367,19 @@ private:
         if (op == 'R' || op == 'T') {
             const int n = PdfReadObjectRef(m_c, p + length - 1, kRefValue);
             m_c.pdf.fonts.slot_obj[static_cast<std::size_t>(slot)] = n >= 1 && n <= kPdfMaxObjects ? n : 0;
+        } else {
+            drawnByName(p, slot);
         }
+    }
+
+    // "Do" met by the walk: a form is entered, an image labelled at the
+    // text writer's cell.
+    void drawnByName(int p, int slot) {
+        if (slot > kFormSlots) {
+            m_c.read_pos = p + 8;
+            collect(m_w.current);
+        }
+        PdfLabelWalkedImage(m_c, m_grid, slot);
     }
 
     void positionKey(int p) {
@@ -422,7 +474,9 @@ void writeFinalText(Conversion& c, bool encrypted) {
 
 void PdfWalkPages(Conversion& c, bool encrypted) {
     if (!encrypted) PageWalk(c).run();
-    writeFinalText(c, encrypted);
+    // A picture asked for was shown: the conversion has no text.
+    if (c.pdf.image.served) c.out.pos = 0;
+    else writeFinalText(c, encrypted);
     c.pdf.stream_buf = std::string();
 }
 

@@ -4,7 +4,10 @@
 #include "fuzz/pdf_content_exercise.h"
 #include "fuzz/pdf_exercise.h"
 #include "fuzz/pdf_font_exercise.h"
+#include "fuzz/pdf_image_exercise.h"
 #include "fuzz/stream_decoder_exercise.h"
+#include "platform/file_ops.h"
+#include "platform/host_path.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +29,11 @@ TEST(PdfFuzzReplay, SeedsReadSafely) {
     for (const std::string& file : seeds("pdf_fonts")) fuzz::readPdfFonts(test::readHostFile(file));
     for (const std::string& file : seeds("ascii85_decode")) fuzz::decodeAscii85(test::readHostFile(file));
     for (const std::string& file : seeds("lzw_decode")) fuzz::decodeLzw(test::readHostFile(file));
+    test::TempDir work;
+    const std::string folder = platform::toSystemPath(work.path());
+    platform::createFolder(folder + "\\TMP");
+    for (const std::string& file : seeds("pdf_images"))
+        for (int letter : {'a', 'f'}) fuzz::extractPdfPictures(test::readHostFile(file), folder, letter);
 }
 
 }  // namespace
