@@ -457,6 +457,14 @@ private:
     bool SaveEditedRichText(const std::string& name);
     bool SayCannotSaveYet();
     void KeepUnsavedEdit();
+    // Whether shown_path is a deciphered or unpacked work copy
+    // ("TMP\PelkadE<n>"); the name the user knows it by: display_path
+    // then, else shown_path (text_pane_activate.cpp).
+    bool ShowsWorkCopy() const;
+    std::string WorkName() const;
+    // text_pane_save_rtz.cpp: the compressed rich-text save command.
+    void AddRtzCommands();
+    void OnSaveRtz();
     // text_pane_load.cpp
     void LoadRichText();
     void FinishRichText();

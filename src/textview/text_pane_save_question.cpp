@@ -163,7 +163,9 @@ void TextPaneModel::SettleSaveAnswer(int answer) {
 void TextPaneModel::AfterSaveAnswer(bool richBranch) {
     m_control.SetModify(false);
     saved_modify = 0;
-    const std::string load = LoadPath();
+    // A rich text is opened again from the file just saved: the work copy
+    // an ".rtz" was shown from still holds the text before the edit.
+    const std::string load = richBranch ? m_doc.ActivePath() : LoadPath();
     const std::size_t slash = load.rfind('\\');
     const std::size_t dot = load.rfind('.');
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
