@@ -132,13 +132,11 @@ int CPkdDoc::CompressToZip(int kind) {
     }
     const int result = ZipWithLibrary(archive, file, 0);
     if (keep_date == 1 && platform::pathExists(archive)) platform::setModificationTime(archive, open_mtime);
-    if (result != 0) {
-        AskText(std::string(res::LoadStr(res::kStrZipFailed)), platform::MB_OK);
-        return 0;
-    }
+    if (result != 0) AskText(std::string(res::LoadStr(res::kStrZipFailed)), platform::MB_OK);
     if (kind == 4) {
-        // The work files go whether the copy was made or refused.
-        const bool copied = CopyOverTarget(archive, src_path) == 0;
+        // The work files go whether the target was written, refused or
+        // never reached (a packing error or Esc leaves it as it was).
+        const bool copied = result == 0 && CopyOverTarget(archive, src_path) == 0;
         const std::string stagedText = prog_dir + "\\TMP\\" + file;
         for (const std::string& work : {archive, stagedText}) {
             platform::setFileAttributes(work, 0);
@@ -146,6 +144,7 @@ int CPkdDoc::CompressToZip(int kind) {
         }
         return copied ? 1 : 0;
     }
+    if (result != 0) return 0;
     if (kind == 0 || kind == 3) {
         ActivePath() = archive;
         update_mode = doc::kUpdateAfterLoad;

@@ -454,7 +454,8 @@ private:
     // (the kinds not written yet get the cannot-save message) and the edit
     // stays on screen, still marked as changed (KeepUnsavedEdit).
     bool SaveEditedText(const std::string& name, bool table);
-    bool SaveEditedRichText(const std::string& name);
+    // `mode` as the save core takes it (1 the question's, 3 no questions).
+    bool SaveEditedRichText(const std::string& name, int mode);
     bool SayCannotSaveYet();
     void KeepUnsavedEdit();
     // Whether shown_path is a deciphered or unpacked work copy
@@ -465,6 +466,7 @@ private:
     // text_pane_save_rtz.cpp: the compressed rich-text save command.
     void AddRtzCommands();
     void OnSaveRtz();
+    void SaveRtzWithPictures();
     // text_pane_load.cpp
     void LoadRichText();
     void FinishRichText();

@@ -94,7 +94,7 @@ bool TextPaneModel::SaveEditedText(const std::string& name, bool table) {
     return SyncControlToDocument(kind, 1) == 0 && m_doc.SaveDocumentFile(name, 0) == 0;
 }
 
-bool TextPaneModel::SaveEditedRichText(const std::string& name) {
+bool TextPaneModel::SaveEditedRichText(const std::string& name, int mode) {
     // The source and hexadecimal views have writers of their own to come.
     if (view_sub_mode != 0) return SayCannotSaveYet();
     // Streamed in as RTF, the control writes its RTF. A rich text the
@@ -114,7 +114,7 @@ bool TextPaneModel::SaveEditedRichText(const std::string& name) {
         if (m_doc.ui) m_doc.ui->messageBox(res::LoadStringWith(res::kStrCannotWrite, workFile), "", platform::MB_OK);
         return false;
     }
-    return m_doc.SaveDocumentFile(name, 1) == 0;
+    return m_doc.SaveDocumentFile(name, mode) == 0;
 }
 
 bool TextPaneModel::SayCannotSaveYet() {
@@ -140,7 +140,7 @@ void TextPaneModel::AskToSaveRichText(const std::string& name) {
     if (answer == platform::IDCANCEL) return;
     if (answer == platform::IDYES) {
         if (m_doc.toolbar_alt == 2) m_doc.toolbar_alt = 1;
-        if (!SaveEditedRichText(name)) {
+        if (!SaveEditedRichText(name, 1)) {
             KeepUnsavedEdit();
             return;
         }

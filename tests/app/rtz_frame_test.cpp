@@ -2,8 +2,9 @@
 // list, edited in the text pane and saved back compressed, by the save
 // question's Yes and by the pane's "RTF圧縮保存" command. python's zipfile
 // reads the saved archive, its one entry deflated; opened again it shows
-// the edit with its formatting. The list's "RTZX編集" enters an ".rtzx" as
-// the archive it is and leaves it under its own name.
+// the edit with its formatting. A text from an ".rtzx" goes back with its
+// pictures. The list's "RTZX編集" enters an ".rtzx" as the archive it is
+// and leaves it under its own name.
 #include "app/list_edit_fixture.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/command_router.h"
@@ -19,6 +20,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace {
 
 const std::string kMemoRtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 plain \\b bold\\b0 \\par}";
@@ -33,6 +36,13 @@ protected:
         test::writeHostFile(home / "work/e_next.txt", "next\r\n");
         StartInWork();
         app.document()->rtf_view = TRUE;
+    }
+    // The next file dialog is answered with this host path.
+    void ChooseInSaveDialog(const std::string& hostPath) {
+        dialogs.then<QFileDialog>([hostPath](QFileDialog& d) {
+            d.selectFile(QString::fromStdString(hostPath));
+            static_cast<QDialog&>(d).accept();  // the dialog's own accept would ask about an existing file
+        });
     }
     // The archive holds one deflated entry of the rich text with the edit.
     void ExpectSavedArchive(const std::string& hostArchive, const std::string& entry) {
@@ -64,6 +74,8 @@ protected:
         control().GetSelectionCharFormat(cf);
         EXPECT_FALSE(cf.dwEffects & CFE_BOLD);
     }
+
+    test::ModalDriver dialogs;
 };
 
 TEST_F(RtzFrame, TheSaveQuestionsYesWritesTheEditCompressed) {
@@ -87,11 +99,7 @@ TEST_F(RtzFrame, TheCompressedSaveCommandWritesTheEditUnderTheChosenName) {
     Edit();
     EXPECT_TRUE(app.frame()->router().update(res::kCmdSaveRtfCompressed).enabled);
     const std::string chosen = home / "work/d_copy.rtz";
-    test::ModalDriver driver;
-    driver.then<QFileDialog>([&](QFileDialog& d) {
-        d.selectFile(QString::fromStdString(chosen));
-        static_cast<QDialog&>(d).accept();
-    });
+    ChooseInSaveDialog(chosen);
     ASSERT_TRUE(app.frame()->router().route(res::kCmdSaveRtfCompressed));
     ExpectSavedArchive(chosen, "d_copy.rtf");
     EXPECT_FALSE(control().GetModify());
@@ -103,12 +111,36 @@ TEST_F(RtzFrame, ACancelledCompressedSaveWritesNothing) {
     MoveOnto("c_memo.rtz");
     const std::string before = test::readHostFile(home / "work/c_memo.rtz");
     Edit();
-    test::ModalDriver driver;
-    driver.then<QFileDialog>([](QFileDialog& d) { d.reject(); });
+    dialogs.then<QFileDialog>([](QFileDialog& d) { d.reject(); });
     ASSERT_TRUE(app.frame()->router().route(res::kCmdSaveRtfCompressed));
     EXPECT_EQ(test::readHostFile(home / "work/c_memo.rtz"), before);
     EXPECT_TRUE(control().GetModify());
     EXPECT_EQ(test::filesIn(home / "work"), (std::vector<std::string>{home / "work/c_memo.rtz", home / "work/e_next.txt"}));
+}
+
+// A text with pictures goes back with them: the edited text and the JPEG,
+// not the BMP display copy of that JPEG.
+TEST_F(RtzFrame, AnRtzxIsSavedWithItsPicturesUnderTheChosenName) {
+    ASSERT_TRUE(test::writeOracleZip(home / "work/f_pics.rtzx",
+                                     {{test::OracleEntry::Kind::deflated, "f_pics.rtf", kMemoRtf},
+                                      {test::OracleEntry::Kind::stored, "IMAGE01.jpg", "jpeg bytes"},
+                                      {test::OracleEntry::Kind::stored, "IMAGE01.bmp", "bmp copy"}}));
+    list().model().EnterFolder("C:\\work", 1);
+    MoveOnto("f_pics.rtzx");
+    Edit();
+    const std::string chosen = home / "work/g_sent.rtzx";
+    ChooseInSaveDialog(chosen);
+    ASSERT_TRUE(app.frame()->router().route(res::kCmdSaveRtfCompressed));
+    const auto members = test::readOracleZip(chosen);
+    ASSERT_TRUE(members) << "no readable archive";
+    std::vector<std::string> names;
+    for (const auto& m : *members) names.push_back(m.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"IMAGE01.jpg", "f_pics.rtf"}));
+    const auto text = std::find_if(members->begin(), members->end(), [](const auto& m) { return m.name == "f_pics.rtf"; });
+    ASSERT_NE(text, members->end());
+    EXPECT_NE(text->data.find("X\\plain"), std::string::npos) << "the typed letter: " << text->data;
+    EXPECT_EQ(listPath(), "C:\\work\\g_sent.rtzx");
 }
 
 TEST_F(RtzFrame, EditingAnRtzxEntersItAsAnArchiveAndKeepsItsName) {

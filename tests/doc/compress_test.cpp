@@ -1,7 +1,8 @@
 // The document's ZIP packing on real files, read back by python's zipfile:
 // a rich text saved as ".rtz" is one deflated entry named after the
 // archive and the work files go; a read-only ".rtz" is replaced only as
-// the user answers and a disk without room leaves the old archive whole;
+// the user answers, and a disk without room or Esc leaves the old archive
+// whole;
 // the active path packed beside itself or into the work-folder option's
 // folder, and a missing path packs nothing.
 #include "doc/pkd_doc.h"
@@ -12,6 +13,8 @@
 #include "res/string_ids.h"
 #include "res/string_table.h"
 #include "save_fixture.h"
+#include "platform/vk_codes.h"
+#include "support/frame_probe.h"
 #include "support/zip_oracle.h"
 
 #include <sys/mount.h>
@@ -103,6 +106,24 @@ TEST_F(CompressTest, AnRtzThatDoesNotFitLeavesTheOldArchiveWhole) {
     EXPECT_EQ(test::readHostFile(files / "small/full.rtz"), old);
     EXPECT_EQ(test::filesIn(files / "small").size(), 1u) << "no temporary is left";
     ::umount((files / "small").c_str());
+}
+
+// Esc while packing: asked, stopped, told; the old archive stays and the
+// work files go.
+TEST_F(CompressTest, EscWhilePackingLeavesTheOldArchiveWhole) {
+    test::FrameProbe frame;
+    frame.ui = &ui;
+    frame.question = res::LoadString(res::kStrAbortQuestion);
+    streamOut("{\\rtf1 new\\par}");
+    const std::string target = makeFile("esc.rtz", "old archive");
+    ui.pushKey(platform::VK_ESCAPE);
+    ui.answerNext(platform::IDYES);  // stop
+    ui.answerNext(platform::IDOK);   // the packing error
+    EXPECT_EQ(doc.SaveDocumentFile(target, 1), 1);
+    EXPECT_EQ(ui.boxes().back().text, res::LoadStr(res::kStrZipFailed));
+    EXPECT_EQ(test::readHostFile(files / "esc.rtz"), "old archive");
+    EXPECT_TRUE(workFiles().empty()) << workFiles().front();
+    EXPECT_EQ(test::filesIn(files.path()), (std::vector<std::string>{files / "esc.rtz"}));
 }
 
 // Kind 0 packs the active path: a file beside itself under its full name
