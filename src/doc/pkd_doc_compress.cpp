@@ -123,7 +123,8 @@ int CPkdDoc::CompressToZip(int kind) {
         } else {
             file = folder ? kAllEntries : SplitPath(current, 1);
         }
-        if (staged) base = staging + file;
+        // In the staging folder a folder's archive takes the folder's name.
+        if (staged) base = staging + SplitPath(current, 1);
         archive = kind == 3 ? base.substr(0, base.size() < 4 ? 0 : base.size() - 4) + ".rtz" : base + ".zip";
     }
     if (ftp_connected && FtpDriveOfPath(archive) != 0) {

@@ -143,6 +143,27 @@ TEST_F(RtzFrame, AnRtzxIsSavedWithItsPicturesUnderTheChosenName) {
     EXPECT_EQ(listPath(), "C:\\work\\g_sent.rtzx");
 }
 
+// In the list, RTF圧縮保存 with several entries marked packs them into the
+// ".rtzx" the user names.
+TEST_F(RtzFrame, TheListPacksMarkedEntriesIntoTheChosenRtzx) {
+    test::writeHostFile(home / "work/a_part.rtf", kMemoRtf);
+    test::writeHostFile(home / "work/b_pic.jpg", "jpeg bytes");
+    list().model().EnterFolder("C:\\work", 1);
+    MoveOnto("a_part.rtf");
+    QTest::keyPress(&list(), Qt::Key_Shift);
+    QTest::keyClick(&list(), Qt::Key_Down);
+    QTest::keyRelease(&list(), Qt::Key_Shift);
+    app.frame()->ActivateListPane(0, 0);
+    const std::string chosen = home / "work/h_both.rtzx";
+    ChooseInSaveDialog(chosen);
+    ASSERT_TRUE(app.frame()->router().route(res::kCmdSaveRtfCompressed));
+    const auto members = test::readOracleZip(chosen);
+    ASSERT_TRUE(members) << "no readable archive";
+    ASSERT_EQ(members->size(), 2u);
+    EXPECT_EQ(*members, (std::vector<test::OracleMember>{{"a_part.rtf", kMemoRtf, (*members)[0].time},
+                                                          {"b_pic.jpg", "jpeg bytes", (*members)[1].time}}));
+}
+
 TEST_F(RtzFrame, EditingAnRtzxEntersItAsAnArchiveAndKeepsItsName) {
     ASSERT_TRUE(test::writeOracleZip(home / "work/f_pics.rtzx",
                                      {{test::OracleEntry::Kind::deflated, "f_pics.rtf", kMemoRtf},

@@ -2,9 +2,8 @@
 // a rich text saved as ".rtz" is one deflated entry named after the
 // archive and the work files go; a read-only ".rtz" is replaced only as
 // the user answers, and a disk without room or Esc leaves the old archive
-// whole;
-// the active path packed beside itself or into the work-folder option's
-// folder, and a missing path packs nothing.
+// whole; the active path packed beside itself or into the work-folder
+// option's folder, and a missing path packs nothing.
 #include "doc/pkd_doc.h"
 
 #include "doc/update_mode.h"
@@ -144,6 +143,7 @@ TEST_F(CompressTest, TheActivePathIsPackedAndTheListNamesTheArchive) {
         {"file", dir + "\\a.txt", 0, files / "a.txt.zip", {"a.txt"}},
         {"folder", dir + "\\d", 0, files / "d.zip", {"b.txt", "e/f.txt"}},
         {"staged", dir + "\\a.txt", 1, home / "ARCHTMP/a.txt.zip", {"a.txt"}},
+        {"staged folder", dir + "\\d", 1, home / "ARCHTMP/d.zip", {"b.txt", "e/f.txt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
