@@ -14,6 +14,7 @@
 #include "save_fixture.h"
 #include "platform/vk_codes.h"
 #include "support/frame_probe.h"
+#include "support/run_process.h"
 #include "support/zip_oracle.h"
 
 #include <sys/mount.h>
@@ -164,6 +165,36 @@ TEST_F(CompressTest, TheActivePathIsPackedAndTheListNamesTheArchive) {
     doc.cur_path_1 = dir + "\\missing.txt";
     EXPECT_EQ(doc.CompressToZip(0), 0);
     EXPECT_EQ(doc.cur_path_1, dir + "\\missing.txt");
+}
+
+// With the ZIP library in the program folder the job goes to it: its
+// callbacks, the options (system and hidden files, verbose, recursing,
+// level 9), one name; its error is told and nothing is reported done. The
+// own writer is asked for by name all the same.
+TEST_F(CompressTest, TheZipLibraryGetsItsRecordsAndItsErrorIsTold) {
+    std::filesystem::copy_file(test::helperProgram("zip32_recorder.so"), prog / "libzip32.so");
+    const test::ScopedEnv log("DUOPAN_ZIP_LOG", files / "zip.log");
+    makeFile("a.txt", "alpha");
+    doc.cur_path_1 = dir + "\\a.txt";
+    ASSERT_EQ(doc.CompressToZip(0), 1);
+    EXPECT_EQ(doc.cur_path_1, dir + "\\a.txt.zip");
+    const std::string options = "options empty empty empty 0 0 0 1 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 9";
+    EXPECT_EQ(test::readHostFile(files / "zip.log"),
+              "init print=10 comment=note password=0 service=0\n" + options + "\narchive 1 " + dir +
+                  "\\a.txt.zip a.txt end\n");
+
+    const test::ScopedEnv refusal("DUOPAN_ZIP_RESULT", "5");
+    doc.cur_path_1 = dir + "\\a.txt";
+    ui.answerNext(platform::IDOK);
+    EXPECT_EQ(doc.ZipWithLibrary("x.zip", "a.txt", 0), 3);
+    EXPECT_EQ(doc.CompressToZip(0), 0);
+    EXPECT_EQ(ui.boxes().back().text, res::LoadStr(res::kStrZipFailed));
+    EXPECT_EQ(doc.cur_path_1, dir + "\\a.txt");
+
+    EXPECT_EQ(doc.ZipWithLibrary("own.zip", "a.txt", 1), 0);
+    const auto members = test::readOracleZip(files / "own.zip");
+    ASSERT_TRUE(members);
+    EXPECT_EQ((*members)[0].data, "alpha");
 }
 
 }  // namespace
