@@ -1,6 +1,7 @@
-// Word 97 documents to text: long documents made at bench time by
-// LibreOffice from real Japanese text (the manual pages of the corpus, one
-// paragraph a line), at 1, 4 and 16 times a base length. Our conversion as
+// Word 97 documents and word-processing packages (.docx) to text: long
+// documents made at bench time by LibreOffice from real Japanese text (the
+// manual pages of the corpus, one paragraph a line), at 1, 4 and 16 times
+// a base length. Our conversion as
 // a whole process (read limits raised to the file) against LibreOffice's
 // own headless text conversion of the same file, interleaved, printing the
 // ratios (ours / LibreOffice) as min and median, and our time per length
@@ -48,13 +49,20 @@ std::string corpusText(std::size_t bytes) {
     return platform::sjisToUtf8(sjis);
 }
 
-// A Word 97 file of `times` base lengths, written by LibreOffice.
-std::string makeDocument(int times) {
+struct Form {
+    const char* label;
+    const char* extension;
+    const char* filter;
+};
+constexpr Form kForms[] = {{"Word 97 file", "doc", "doc:MS Word 97"}, {"word-processing package", "docx", "docx:MS Word 2007 XML"}};
+
+// A file of `times` base lengths in `form`, written by LibreOffice.
+std::string makeDocument(int times, const Form& form) {
     const std::string name = "corpus" + std::to_string(times);
     const std::filesystem::path text = kWork / (name + ".txt");
     std::ofstream(text, std::ios::binary) << corpusText(kBaseBytes * static_cast<std::size_t>(times));
-    bench::runProcess(soffice({"--infilter=Text (encoded):UTF8", "--convert-to", "doc:MS Word 97", "--outdir", kWork.string(), text.string()}));
-    return (kWork / (name + ".doc")).string();
+    bench::runProcess(soffice({"--infilter=Text (encoded):UTF8", "--convert-to", form.filter, "--outdir", kWork.string(), text.string()}));
+    return (kWork / (name + "." + form.extension)).string();
 }
 
 }  // namespace
@@ -65,20 +73,22 @@ int main() {
         return 0;
     }
     std::filesystem::create_directories(kWork / "out");
-    double baseSeconds = 0;
-    for (const int times : {1, 4, 16}) {
-        const std::string doc = makeDocument(times);
-        const auto size = std::filesystem::file_size(doc);
-        std::printf("\nWord 97 file of %d x the base length, %ju bytes (%s)\n", times, static_cast<std::uintmax_t>(size), doc.c_str());
-        bench::Samples ours, theirs;
-        bench::interleave(kRounds, ours, theirs, [&] { return bench::runProcess({DOC_TO_TEXT_RUN, doc}).seconds; },
-                          [&] {
-                              return bench::runProcess(soffice({"--convert-to", "txt:Text", "--outdir", (kWork / "out").string(), doc}))
-                                  .seconds;
-                          });
-        bench::printRatio("process / soffice --convert-to txt", ours, theirs);
-        if (times == 1) baseSeconds = ours.median();
-        std::printf("ours per base length: %.2f of the 1 x time per base length\n", ours.median() / times / baseSeconds);
+    for (const Form& form : kForms) {
+        double baseSeconds = 0;
+        for (const int times : {1, 4, 16}) {
+            const std::string doc = makeDocument(times, form);
+            const auto size = std::filesystem::file_size(doc);
+            std::printf("\n%s of %d x the base length, %ju bytes (%s)\n", form.label, times, static_cast<std::uintmax_t>(size), doc.c_str());
+            bench::Samples ours, theirs;
+            bench::interleave(kRounds, ours, theirs, [&] { return bench::runProcess({DOC_TO_TEXT_RUN, doc}).seconds; },
+                              [&] {
+                                  return bench::runProcess(soffice({"--convert-to", "txt:Text", "--outdir", (kWork / "out").string(), doc}))
+                                      .seconds;
+                              });
+            bench::printRatio("process / soffice --convert-to txt", ours, theirs);
+            if (times == 1) baseSeconds = ours.median();
+            std::printf("ours per base length: %.2f of the 1 x time per base length\n", ours.median() / times / baseSeconds);
+        }
     }
     return 0;
 }

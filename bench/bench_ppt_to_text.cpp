@@ -1,6 +1,7 @@
-// PowerPoint 97 presentations to text, made at bench time by LibreOffice
-// from real Japanese text (the manual pages of the corpus as slide titles
-// and bullet bodies), at 1x, 4x and 16x the slides: our converter as a
+// PowerPoint 97 presentations and Office Open XML presentation packages to
+// text, made at bench time by LibreOffice from real Japanese text (the
+// manual pages of the corpus as slide titles and bullet bodies), at 1x, 4x
+// and 16x the slides: our converter as a
 // whole process against LibreOffice's own headless conversion of the same
 // file, interleaved, printing the ratios (ours / LibreOffice) as min and
 // median. LibreOffice has no text export for presentations, so its peer
@@ -114,21 +115,27 @@ int main() {
     const std::vector<std::string> lines = corpusLines();
     const std::string work = "/tmp/duopan-bench-ppt";
     std::filesystem::create_directories(work);
-    for (const int scale : {1, 4, 16}) {
-        const int slides = kBaseSlides * scale;
-        const std::string base = work + "/slides" + std::to_string(slides);
-        std::ofstream(base + ".fodp", std::ios::binary) << presentation(slides, lines);
-        bench::runProcess(soffice(work, "ppt:MS PowerPoint 97", base + ".fodp"));
-        const std::string ppt = base + ".ppt";
-        if (!std::filesystem::exists(ppt)) {
-            std::printf("LibreOffice made no %s: skipped\n", ppt.c_str());
-            return 0;
+    const struct {
+        const char* filter;
+        const char* extension;
+    } formats[] = {{"ppt:MS PowerPoint 97", ".ppt"}, {"pptx:Impress MS PowerPoint 2007 XML", ".pptx"}};
+    for (const auto& format : formats) {
+        for (const int scale : {1, 4, 16}) {
+            const int slides = kBaseSlides * scale;
+            const std::string base = work + "/slides" + std::to_string(slides);
+            std::ofstream(base + ".fodp", std::ios::binary) << presentation(slides, lines);
+            bench::runProcess(soffice(work, format.filter, base + ".fodp"));
+            const std::string file = base + format.extension;
+            if (!std::filesystem::exists(file)) {
+                std::printf("LibreOffice made no %s: skipped\n", file.c_str());
+                return 0;
+            }
+            std::printf("\n%d slides, %ju bytes (%s)\n", slides, static_cast<std::uintmax_t>(std::filesystem::file_size(file)), file.c_str());
+            bench::Samples ours, theirs;
+            bench::interleave(kRounds, ours, theirs, [&] { return bench::runProcess({PPT_TO_TEXT_RUN, file}).seconds; },
+                              [&] { return bench::runProcess(soffice(work, "pdf", file)).seconds; });
+            bench::printRatio("process / soffice --convert-to pdf", ours, theirs);
         }
-        std::printf("\n%d slides, %ju bytes (%s)\n", slides, static_cast<std::uintmax_t>(std::filesystem::file_size(ppt)), ppt.c_str());
-        bench::Samples ours, theirs;
-        bench::interleave(kRounds, ours, theirs, [&] { return bench::runProcess({PPT_TO_TEXT_RUN, ppt}).seconds; },
-                          [&] { return bench::runProcess(soffice(work, "pdf", ppt)).seconds; });
-        bench::printRatio("process / soffice --convert-to pdf", ours, theirs);
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include "bench_process.h"
 #include "interleaved.h"
+#include "workbook_bench.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,69 +22,13 @@
 
 namespace {
 
-constexpr int kColumns = 16;
+using bench::fileSize;
+using bench::kColumns;
+using bench::onPath;
+using bench::soffice;
+
 constexpr int kBaseRows = 4096;  // 16x is 65,536 rows, the most a sheet of this format holds
-constexpr int kRounds = 3;
-
-const char* const kWords[] = {"東京都千代田区", "大阪府大阪市", "北海道札幌市", "福岡県福岡市", "京都府京都市", "愛知県名古屋市"};
-
-bool onPath(const char* program) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (std::size_t at = 0; at <= dirs.size();) {
-        std::size_t end = dirs.find(':', at);
-        if (end == std::string::npos) end = dirs.size();
-        const std::string candidate = dirs.substr(at, end - at) + "/" + program;
-        if (::access(candidate.c_str(), X_OK) == 0) return true;
-        at = end + 1;
-    }
-    return false;
-}
-
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
-}
-
-long fileSize(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
-}
-
-// rows x 16 cells: an id, distinct Japanese texts, numbers with and
-// without decimals, a percent and a date.
-void writeCsv(const std::string& path, int rows) {
-    std::ofstream out(path, std::ios::binary);
-    for (int r = 0; r < rows; ++r) {
-        out << r;
-        for (int col = 1; col < kColumns; ++col) {
-            out << ',';
-            switch (col % 5) {
-            case 0: out << kWords[(r + col) % 6] << r * 7 + col << "番地"; break;
-            case 1: out << (r * 37 + col) % 100000; break;
-            case 2: out << (r % 1000) * 1.25 + col; break;
-            case 3: out << (r % 97) << '%'; break;
-            default: out << 2000 + r % 30 << '-' << 1 + r % 12 << '-' << 1 + r % 28; break;
-            }
-        }
-        out << '\n';
-    }
-}
-
-std::vector<std::string> soffice(const std::string& profile, const std::vector<std::string>& args) {
-    std::vector<std::string> command = {"soffice", "-env:UserInstallation=file://" + profile, "--headless"};
-    command.insert(command.end(), args.begin(), args.end());
-    return command;
-}
-
-// The workbook of `rows` rows, made by LibreOffice when not cached yet.
-std::string workbook(const std::string& cache, const std::string& profile, int rows) {
-    const std::string base = cache + "/book-" + std::to_string(rows);
-    if (exists(base + ".xls")) return base + ".xls";
-    writeCsv(base + ".csv", rows);
-    bench::runProcess(soffice(profile, {"--infilter=CSV:44,34,76,1", "--convert-to", "xls:MS Excel 97", "--outdir", cache, base + ".csv"}));
-    return base + ".xls";
-}
+constexpr int kRounds = 5;  // LibreOffice's times vary by a fifth from run to run
 
 }  // namespace
 
@@ -101,7 +46,7 @@ int main() {
     for (const int scale : {1, 4, 16}) {
         const int rows = kBaseRows * scale - (scale == 16 ? 1 : 0);
         const int cells = rows * kColumns;
-        const std::string path = workbook(cache, profile, rows);
+        const std::string path = bench::generatedWorkbook(cache, profile, rows, "xls", "MS Excel 97");
         bench::Samples ours;
         for (int i = 0; i < kRounds; ++i) ours.seconds.push_back(bench::runProcess({XLS_TO_TEXT_RUN, path, std::to_string(cells)}).seconds);
         const double perCell = ours.min() / cells * 1e9;

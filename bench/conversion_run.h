@@ -2,6 +2,8 @@
 // The body of the benchmarks' conversion processes: the file named on the
 // command line converted as the document converts a file of `kind`, the
 // read limit raised to its size, and the text written to standard output.
+// A package is unpacked below a fresh program folder, removed afterwards,
+// and a text that outgrows the buffer enlarges it as the document's does.
 
 #include "convert/conversion_entry.h"
 #include "platform/host_path.h"
@@ -9,6 +11,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -30,7 +34,17 @@ inline int convertToStdout(const char* program, int argc, char** argv, int kind,
     if (adjust) adjust(c.settings, size);
     c.kind = c.doc_kind = kind;
     c.out = {out.data(), out.size(), 0};
+    c.growOutput = [&](std::size_t bytes) {
+        out.resize(bytes);
+        c.out.buf = out.data();
+        c.out.cap = out.size();
+        return true;
+    };
+    char programFolder[] = "/tmp/duopan-bench-run-XXXXXX";
+    if (::mkdtemp(programFolder) == nullptr) return 2;
+    c.settings.prog_dir = platform::toSystemPath(programFolder);
     const int length = convert::convertFile(c, platform::toSystemPath(argv[1]));
+    std::filesystem::remove_all(programFolder);
     std::fwrite(out.data(), 1, static_cast<std::size_t>(length), stdout);
     return 0;
 }

@@ -64,6 +64,7 @@ struct Conversion {
     std::function<int(const std::string& path, int cmykFlag)> loadImageFile;
     std::string img_tmp_path;  // the work file a picture was extracted to
 
+    std::string in_path;       // the file being converted (a system path)
     std::string in_buf;        // the file's bytes read for the converters
     int read_pos = 0;          // the read cursor into in_buf
     int read_size = 0;         // the file's length, cut to the read limit
@@ -83,6 +84,9 @@ struct Conversion {
     PdfTables pdf;             // objects and the stream buffer of a PDF
 
     codecs::text::TextSink out{nullptr, 0, 0};  // the conversion buffer from out_pos on
+    // Enlarges the conversion buffer to `bytes`, its text kept, and points
+    // `out` at it; false when memory ran out, the buffer as it was.
+    std::function<bool(std::size_t bytes)> growOutput = [](std::size_t) { return false; };
     // The Esc poll of long loops: true when the user chose to stop.
     std::function<bool()> escPressed = [] { return false; };
     // The key-down poll of the sheet output: the virtual-key code of one

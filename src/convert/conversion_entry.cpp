@@ -5,6 +5,8 @@
 #include "convert/converter_table.h"
 #include "convert/embedded_picture.h"
 #include "convert/listings.h"
+#include "convert/ooxml/presentation_to_text.h"
+#include "convert/ooxml/word_package.h"
 #include "convert/sheet/sheet_output.h"
 
 #include "platform/file.h"
@@ -286,7 +288,8 @@ int Entry::convertByKind() {
         row->run(m_c);
         return release();
     }
-    if (m_length > m_c.readLimit) {
+    // The workbook package is read from its parts, whatever the read limit.
+    if (m_length > m_c.readLimit && m_c.kind != kKindXlsx) {
         m_c.data_cut = true;
         m_c.read_size = static_cast<int>(m_c.readLimit);
     }
@@ -362,6 +365,7 @@ int Entry::release() {
 }
 
 int Entry::run() {
+    m_c.in_path = m_path;
     m_c.in_buf.clear();
     m_c.read_pos = 0;
     m_c.readLimit = 0;
@@ -374,7 +378,8 @@ int Entry::run() {
     m_c.out.buf[0] = 0;
     if (m_c.forceHtml || (m_path.size() >= 3 && m_path.compare(m_path.size() - 3, 3, "m3u") == 0)) m_c.kind = kKindHtml;
     if (m_path.size() > kMaxPath) return 0;
-    if ((m_c.kind == kKindDocx || m_c.kind == kKindPptx) && m_c.settings.src_view != 2) return unsupported();
+    if (m_c.kind == kKindDocx && m_c.settings.src_view != 2) return m_c.read_size = ooxml::ConvertDocxToText(m_c, m_path);
+    if (m_c.kind == kKindPptx && m_c.settings.src_view != 2) return m_c.read_size = ooxml::ConvertPptxToText(m_c, m_path);
 
     m_file = platform::File(m_path, platform::File::Mode::Read);
     m_length = m_file.isOpen() ? m_file.size() : -1;

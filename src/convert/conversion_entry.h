@@ -16,6 +16,11 @@
 // their converter (converter_table.h), and a kind whose converter is not
 // built answers "対応していないフォーマットです。". The source views copy
 // the file (text) or only place the segment the hexadecimal view reads.
+// A word-processing or presentation package (outside the text source
+// view) goes to its converter before anything is read: it unpacks the
+// package itself and writes its text from the buffer's start, and read_size
+// is that text's length; a word-processing text longer than the buffer
+// enlarges it (growOutput) rather than being cut.
 //
 // Failures are written into the text. The text never goes past the sink:
 // at most the read limit, at most outdata + 3,000 bytes, and one byte

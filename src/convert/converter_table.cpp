@@ -4,6 +4,7 @@
 #include "convert/excel/workbook_reader.h"
 #include "convert/html/html_to_text.h"
 #include "convert/mail/mail_to_text.h"
+#include "convert/ooxml/workbook_package.h"
 #include "convert/pdf/pdf_to_text.h"
 #include "convert/powerpoint/ppt_to_text.h"
 #include "convert/rtf/rtf_to_text.h"
@@ -19,7 +20,7 @@ namespace {
 // Mail and Word share 32: a mail name that is a compound file is a mail
 // message. The converters that are null here are the ones still to come.
 constexpr ConverterRow kConverters[] = {
-    {kKindXlsx, kKindXlsx, nullptr},
+    {kKindXlsx, kKindXlsx, ooxml::convertXlsx},
     {kKindMail, kKindMail, mail::convertMailMessage},
     {kKindMidi, kMediaInfoKindsLast, nullptr},
     {kKindCsv, kKindCsv, convertCsv},

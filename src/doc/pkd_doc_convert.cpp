@@ -11,6 +11,8 @@
 #include "doc/list_layout.h"
 #include "platform/frame_window.h"
 
+#include <new>
+
 int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     convert::Conversion c;
     c.settings = {indata,   outdata,   head_only != 0, no_display != 0, doc::showsListsOnly(list_split),
@@ -36,6 +38,16 @@ int CPkdDoc::ConvertFileToText(std::string path, int ruled, int forceHtml) {
     c.read_aux = read_aux;
     c.text_cut = text_cut;
     c.out = {aux_buf.data(), aux_buf.size(), 0};
+    c.growOutput = [this, &c](std::size_t bytes) {
+        try {
+            aux_buf.grow(bytes);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        c.out.buf = aux_buf.data();
+        c.out.cap = aux_buf.size();
+        return true;
+    };
     if (g_frame) c.escPressed = [] { return g_frame->CheckEscAbort() != 0; };
     doc::connectConversionUi(c, ui);
     out_pos = convert::convertFile(c, path);

@@ -109,12 +109,13 @@ int AtomicFileWriter::writeAt(std::uint64_t offset, std::string_view data) {
     return m_error;
 }
 
-int AtomicFileWriter::commit(unsigned mode) {
+int AtomicFileWriter::commit(unsigned mode, Flush flush) {
+    const bool toDisk = flush == Flush::ToDisk;
     if (m_error == kOk && fchmod(m_temp->fd(), mode & 07777) != 0) m_error = errorFromErrno(errno);
-    if (m_error == kOk && fsync(m_temp->fd()) != 0) m_error = errorFromErrno(errno);
+    if (m_error == kOk && toDisk && fsync(m_temp->fd()) != 0) m_error = errorFromErrno(errno);
     if (m_error == kOk) m_error = m_temp->commit(true);
     // The temporary lay beside the file a link leads to: that folder changed.
-    if (m_error == kOk) syncFolder(hostFolderOf(m_temp->target()));
+    if (m_error == kOk && toDisk) syncFolder(hostFolderOf(m_temp->target()));
     return m_error;
 }
 

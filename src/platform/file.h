@@ -56,8 +56,10 @@ public:
     // Writes over bytes already written, from `offset` on.
     [[nodiscard]] int writeAt(std::uint64_t offset, std::string_view data);
     // Gives the file the permission bits `mode`, flushes it to disk and
-    // renames it over the target; 0 or the Windows error code.
-    [[nodiscard]] int commit(unsigned mode = 0644);
+    // renames it over the target; 0 or the Windows error code. A work file
+    // (one the program removes again) is renamed whole without the flush.
+    enum class Flush { ToDisk, WorkFile };
+    [[nodiscard]] int commit(unsigned mode = 0644, Flush flush = Flush::ToDisk);
 
 private:
     std::unique_ptr<TempFile> m_temp;

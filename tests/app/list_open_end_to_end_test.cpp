@@ -8,6 +8,7 @@
 #include "app/program_fixture.h"
 #include "app/pkd_app.h"
 #include "codecs/archive/lzh_fixture.h"
+#include "codecs/archive/one_entry_zip.h"
 #include "codecs/image/picture_test_support.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 #include <iterator>
@@ -86,6 +88,24 @@ protected:
         for (int i = 0; i < 5 && FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index) != name; ++i)
             QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
         ASSERT_EQ(FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index), name);
+    }
+    // Copies the test data file `dataFile` into the home folder's `folder`
+    // as `name`, starts the program and puts the first list's cursor on it;
+    // the text pane's text.
+    std::string showDataFile(CPkdApp& app, const std::string& dataFile, const std::string& folder, const std::string& name) {
+        std::ifstream in(std::string(DUOPAN_TEST_DATA) + "/" + dataFile, std::ios::binary);
+        return showFile(app, folder, name, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    // The same for a file of `data`.
+    std::string showFile(CPkdApp& app, const std::string& folder, const std::string& name, const std::string& data) {
+        ::mkdir((home / folder).c_str(), 0755);
+        test::writeHostFile(home / (folder + "/" + name), data);
+        EXPECT_TRUE(app.InitInstance());
+        CMainFrame& frame = *app.frame();
+        frame.ActivateListPane(0, 0);
+        frame.ListPane(1)->model().EnterFolder("C:\\" + folder, 1);
+        cursorTo(frame, name);
+        return frame.TextPane()->control().GetWindowText();
     }
     static constexpr const char* kMemo = "C:\\work\\memo.txt";
 };
@@ -329,6 +349,74 @@ TEST_F(ListEndToEnd, AWordDocumentAndAPresentationUnderTheCursorShowTheirText) {
     app.ExitInstance();
 }
 
+// A word-processing package (LibreOffice's .docx of the same report, with a
+// nested table): the list cursor on it shows its paragraphs, its table in
+// columns and the nested table after the document, not the package's bytes,
+// and the unpacked parts are gone from the work folder afterwards.
+TEST_F(ListEndToEnd, AWordProcessingPackageUnderTheCursorShowsItsText) {
+    CPkdApp app({}, "");
+    const std::string pane = showDataFile(app, "convert/ooxml/report.docx", "docs", "report.docx");
+    for (const char* shown : {"調査報告書", "駅前線", "1,250人", "[image1.png]", "以上。", "[Table1]", "12便"})
+        EXPECT_NE(pane.find(platform::utf8ToSjis(shown)), std::string::npos) << shown << "\n" << platform::sjisToUtf8(pane);
+    EXPECT_EQ(pane.find("PK\x03\x04"), std::string::npos) << "not the package's bytes";
+    EXPECT_FALSE(std::filesystem::exists(prog / "TMP/XLSX"));
+    app.ExitInstance();
+}
+
+// A package whose text outgrows the conversion buffer (rows as wide as its
+// widest line, 500 columns on its wide page): the buffer is enlarged and
+// the pane shows it to its end.
+TEST_F(ListEndToEnd, AWordProcessingPackageLongerThanTheConversionBufferShowsToItsEnd) {
+    std::string body = "<w:document><w:body><w:p><w:r><w:t>" + std::string(500, 'w') + "</w:t></w:r></w:p>";
+    for (int i = 0; i < 2500; ++i) body += "<w:p><w:r><w:t>row " + std::to_string(i) + "</w:t></w:r></w:p>";
+    body += "<w:sectPr><w:pgSz w:w=\"60000\"/></w:sectPr></w:body></w:document>";
+    CPkdApp app({}, "");
+    const std::string pane = showFile(app, "docs", "long.docx", codecs::archive::writeStoredZip("word/document.xml", body, 0).bytes);
+    ASSERT_GT(app.document()->text_len, app.document()->outdata);
+    EXPECT_NE(pane.find("row 2499"), std::string::npos);
+    app.ExitInstance();
+}
+
+// An Office Open XML presentation (LibreOffice's, from the same Japanese
+// slides) is unpacked into the program's work folder and drawn page by
+// page: the list cursor on it shows its slides, table and picture name,
+// not the package's bytes, and no unpacked part stays in the work folder.
+TEST_F(ListEndToEnd, AnOfficeOpenXmlPresentationUnderTheCursorShowsItsSlides) {
+    CPkdApp app({}, "");
+    const std::string pane = showDataFile(app, "convert/ooxml/slides.pptx", "docs", "slides.pptx");
+    for (const char* shown : {"page  1", "新製品のご案内", "page  2", "KS-01", "3,280円", "page  3", "[image1.png]"})
+        EXPECT_NE(pane.find(platform::utf8ToSjis(shown)), std::string::npos) << shown << "\n" << platform::sjisToUtf8(pane);
+    EXPECT_EQ(pane.find("PK\x03\x04"), std::string::npos) << "not the package's bytes";
+    EXPECT_FALSE(std::filesystem::exists(prog.path() + "/TMP/XLSX")) << "the unpacked parts are removed";
+    app.ExitInstance();
+}
+
+// An xlsx workbook (LibreOffice's, the binary workbooks' sheets) goes
+// through the package's parts to the sheet tables: the list cursor on it
+// shows both sheets with their names, the era dates either side of
+// 2019-05-01 and the text box, not the ZIP listing; no box opens on the
+// way, and the unpacked parts are gone afterwards.
+TEST_F(ListEndToEnd, AnXlsxWorkbookUnderTheCursorShowsItsSheets) {
+    ::mkdir((home / "books").c_str(), 0755);
+    std::ifstream in(std::string(DUOPAN_TEST_DATA) + "/convert/ooxml/mixed.xlsx", std::ios::binary);
+    test::writeHostFile(home / "books/mixed.xlsx", std::string(std::istreambuf_iterator<char>(in), {}));
+    AgreeingBoxes boxes;
+    CPkdApp app({}, "");
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.frame();
+    frame.ActivateListPane(0, 0);
+    frame.ListPane(1)->model().EnterFolder("C:\\books", 1);
+    cursorTo(frame, "mixed.xlsx");
+    const std::string pane = frame.TextPane()->control().GetWindowText();
+    for (const char* shown : {"[Sheet 1]売上", "平成1年1月8日", "令和1年5月1日", "114,440", "[image1.png]",
+                              "(B12): テキストボックスの中の文章です。", "[Sheet 2]一覧表", "大阪1番地"})
+        EXPECT_NE(pane.find(platform::utf8ToSjis(shown)), std::string::npos) << shown << "\n" << platform::sjisToUtf8(pane.substr(0, 3000));
+    EXPECT_EQ(pane.find("xl/worksheets"), std::string::npos) << "not the package's listing";
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_FALSE(test::hostFileExists(prog / "TMP/XLSX/xl/workbook.xml"));
+    app.ExitInstance();
+}
+
 TEST_F(ListEndToEnd, APicturesStatusTextsGoWhenTheNextFileIsShown) {
     const std::string pictureName = "a.png";
     struct Next {
@@ -394,16 +482,8 @@ namespace {
 // A binary workbook goes through the workbook reader and the sheet output:
 // the list cursor on it shows each of its sheets as a table.
 TEST_F(ListEndToEnd, AWorkbookUnderTheCursorShowsItsSheets) {
-    ::mkdir((home / "books").c_str(), 0755);
-    std::ifstream in(std::string(DUOPAN_TEST_DATA) + "/convert/excel/mixed97.xls", std::ios::binary);
-    test::writeHostFile(home / "books/sales.xls", std::string(std::istreambuf_iterator<char>(in), {}));
     CPkdApp app({}, "");
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame& frame = *app.frame();
-    frame.ActivateListPane(0, 0);
-    frame.ListPane(1)->model().EnterFolder("C:\\books", 1);
-    cursorTo(frame, "sales.xls");
-    const std::string pane = frame.TextPane()->control().GetWindowText();
+    const std::string pane = showDataFile(app, "convert/excel/mixed97.xls", "books", "sales.xls");
     for (const std::string& shown : {std::string("[Sheet 1]"), std::string("[Sheet 2]"), platform::utf8ToSjis("みかん"),
                                      std::string("114,440"), platform::utf8ToSjis("東京200番地")}) {
         EXPECT_NE(pane.find(shown), std::string::npos) << platform::sjisToUtf8(shown);

@@ -32,7 +32,6 @@ TEST_F(ConversionEntry, ShortFilesLoseTheirLastByteAndAnEmptyOneGivesNothing) {
 TEST_F(ConversionEntry, AKindWhoseConverterIsNotBuiltSaysItIsUnsupported) {
     const std::string unsupported = res::LoadString(res::kStrUnsupportedFormat) + "\r\n";
     EXPECT_EQ(convert("a.pdf", "%PDF-1.4 body", convert::kKindPdf), unsupported);
-    EXPECT_EQ(convert("a.docx", "PK\x03\x04", convert::kKindDocx), unsupported);
 }
 
 TEST_F(ConversionEntry, AnUnknownKindWithZerosInItsHeadGivesOnlyItsHead) {
@@ -114,7 +113,7 @@ TEST_F(ConversionEntry, ArchivesProgramsAndPackagesInTheSourceViewAreListed) {
     c.settings.src_view = 2;
     EXPECT_EQ(convert("a.docx", zip, convert::kKindDocx).substr(0, 10), "ZIP File\r\n");
     c.settings.src_view = 0;
-    EXPECT_EQ(convert("b.docx", zip, convert::kKindDocx), res::LoadString(res::kStrUnsupportedFormat) + "\r\n");
+    EXPECT_EQ(convert("b.docx", zip, convert::kKindDocx), "") << "a package that does not unpack gives no text";
 }
 
 TEST_F(ConversionEntry, TheTextSourceViewCopiesTheFileAndTheHexViewOnlyPlacesItsSegment) {

@@ -42,4 +42,13 @@ protected:
     }
 };
 
+// `text` without its first `part`, which it must hold: the parts an
+// independent tool's text leaves out are taken out before comparing.
+inline std::string takeOut(std::string text, const std::string& part) {
+    const std::size_t at = text.find(part);
+    EXPECT_NE(at, std::string::npos) << part;
+    if (at != std::string::npos) text.erase(at, part.size());
+    return text;
+}
+
 }  // namespace test

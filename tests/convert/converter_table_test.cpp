@@ -2,6 +2,7 @@
 // in_buf, text out of the sink.
 #include "convert/converter_table.h"
 #include "convert/excel/workbook_reader.h"
+#include "convert/ooxml/workbook_package.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,9 @@ TEST(ConverterTable, OnlyTheKindsWithAConverterHaveARowAndTheBuiltOnesRun) {
     }
     ASSERT_NE(converterRowFor(kKindExcel), nullptr);
     EXPECT_EQ(converterRowFor(kKindExcel)->run, &excel::convertWorkbook);
-    for (const int kind : std::initializer_list<int>{kKindXlsx, kKindMidi,
+    ASSERT_NE(converterRowFor(kKindXlsx), nullptr);
+    EXPECT_EQ(converterRowFor(kKindXlsx)->run, &ooxml::convertXlsx);
+    for (const int kind : std::initializer_list<int>{kKindMidi,
                                                      kKindAudioSummary, kMediaInfoKindsLast}) {
         ASSERT_NE(converterRowFor(kind), nullptr) << kind;
         EXPECT_EQ(converterRowFor(kind)->run, nullptr) << kind;

@@ -16,8 +16,8 @@ namespace fuzz {
 inline void writeInputFile(const std::filesystem::path& path, std::string_view head, const std::uint8_t* body, std::size_t size) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::abort();
-    std::fwrite(head.data(), 1, head.size(), f);
-    std::fwrite(body, 1, size, f);
+    if (!head.empty()) std::fwrite(head.data(), 1, head.size(), f);
+    if (size > 0) std::fwrite(body, 1, size, f);
     std::fclose(f);
 }
 

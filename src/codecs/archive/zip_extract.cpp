@@ -70,18 +70,20 @@ std::string entryData(ByteSource& archive, const ZipMember& m) {
 // Decodes a file entry straight into a temporary beside `path`, which takes
 // the file's place only once the whole entry proved right; a failed write
 // throws with the system's code, so the caller can say why.
-void writeMemberFile(ByteSource& archive, const ZipMember& m, const std::string& path, unsigned fileMode) {
+void writeMemberFile(ByteSource& archive, const ZipMember& m, const std::string& path, const ExtractOptions& options) {
     platform::AtomicFileWriter file(path, platform::LinkedTarget::ReplaceName);
     if (const int error = file.error()) throw ZipError{kErrOutput, error};
     decodeEntry(archive, m, [&](std::string_view piece) {
         if (const int error = file.write(piece)) throw ZipError{kErrOutput, error};
     });
-    if (const int error = file.commit(fileMode)) throw ZipError{kErrOutput, error};
+    const auto flush = options.workFiles ? platform::AtomicFileWriter::Flush::WorkFile
+                                         : platform::AtomicFileWriter::Flush::ToDisk;
+    if (const int error = file.commit(options.fileMode, flush)) throw ZipError{kErrOutput, error};
     if (const std::int64_t time = dosTimeToSeconds(m.dosTime)) platform::setModificationTime(path, time);
 }
 
 // Writes one entry below `folder`, or records its name as refused.
-void extractMember(ByteSource& archive, const ZipMember& m, const std::string& folder, unsigned fileMode,
+void extractMember(ByteSource& archive, const ZipMember& m, const std::string& folder, const ExtractOptions& options,
                    ExtractTargets& targets, ZipExtraction& result) {
     const std::optional<std::vector<std::string>> parts = entryNameParts(m.hostName);
     if (!parts) {
@@ -94,7 +96,7 @@ void extractMember(ByteSource& archive, const ZipMember& m, const std::string& f
         return;
     }
     if (m.isFolder || !targets.mayWrite(*path, m.name, result.duplicates)) return;
-    writeMemberFile(archive, m, *path, fileMode);
+    writeMemberFile(archive, m, *path, options);
     result.written.push_back(*path);
 }
 
@@ -120,7 +122,7 @@ ZipExtraction extractThrough(std::string_view input, const std::string& folder, 
         const std::vector<ZipMember> members = readMembers(source, options.namesUtf8);
         ensureFolder(folder);
         ExtractTargets targets(options.existingFile);
-        for (const ZipMember& m : members) extractMember(source, m, folder, options.fileMode, targets, result);
+        for (const ZipMember& m : members) extractMember(source, m, folder, options, targets, result);
     });
 }
 
@@ -168,7 +170,7 @@ ZipExtraction extractZipMemberFile(std::string_view systemPath, const ZipMember&
                                    const ExtractOptions& options) {
     return extractReporting([&](ZipExtraction& result) {
         FileSource source(systemPath);
-        writeMemberFile(source, member, file, options.fileMode);
+        writeMemberFile(source, member, file, options);
         result.written.push_back(file);
     });
 }

@@ -43,6 +43,7 @@ struct ExtractOptions {
     unsigned fileMode = 0644;  // the files' permission bits (0600 for plain copies of secret files)
     bool namesUtf8 = false;    // names without the UTF-8 flag taken as UTF-8 when they are
     ExistingFileQuestion existingFile;  // asked before a file that is there is replaced; empty replaces
+    bool workFiles = false;  // files the program removes again: renamed whole but not flushed to disk
 };
 
 // Extracts every entry of `archive` below `folder` (a system path, created

@@ -2,32 +2,46 @@
 
 #include "platform/encoding.h"
 
+#include <atomic>
+#include <mutex>
 #include <string>
-#include <vector>
 
 namespace codecs::text {
 namespace {
 
-std::vector<std::uint16_t> buildBmpTable() {
-    std::vector<std::uint16_t> table(0x10000, 0);
-    platform::Iconv iconv("CP932", "UTF-16LE", "");
-    for (std::uint32_t cp = 1; cp < 0x10000; ++cp) {
-        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-        const char unit[2] = {static_cast<char>(cp & 0xFF), static_cast<char>(cp >> 8)};
-        const std::string sjis = iconv.convert(std::string_view(unit, 2));
-        if (sjis.size() == 1) table[cp] = static_cast<unsigned char>(sjis[0]);
-        else if (sjis.size() == 2)
-            table[cp] = static_cast<std::uint16_t>(static_cast<unsigned char>(sjis[0]) << 8 |
-                                                   static_cast<unsigned char>(sjis[1]));
-    }
-    return table;
+constexpr std::uint32_t kBmpSize = 0x10000;
+
+// CP932 by iconv for one code point; 0 when it has none.
+std::uint16_t convertOne(platform::Iconv& iconv, std::uint32_t cp) {
+    const char unit[2] = {static_cast<char>(cp & 0xFF), static_cast<char>(cp >> 8)};
+    const std::string sjis = iconv.convert(std::string_view(unit, 2));
+    if (sjis.size() == 1) return static_cast<unsigned char>(sjis[0]);
+    if (sjis.size() == 2) return static_cast<std::uint16_t>(static_cast<unsigned char>(sjis[0]) << 8 | static_cast<unsigned char>(sjis[1]));
+    return 0;
+}
+
+// The table is filled as code points are met: a process converts a few
+// thousand distinct characters at most, where asking iconv for the whole
+// plane up front took about 10 ms at each start. An entry holds the code
+// plus one, so the zeros of static storage mean "not asked yet"; entries
+// are atomic because converters may run on several threads at once.
+std::atomic<std::uint16_t> g_table[kBmpSize];
+std::mutex g_iconvLock;
+
+std::uint16_t askIconv(std::uint32_t cp) {
+    const std::lock_guard<std::mutex> hold(g_iconvLock);
+    static platform::Iconv iconv("CP932", "UTF-16LE", "");
+    const std::uint16_t code = convertOne(iconv, cp);
+    g_table[cp].store(static_cast<std::uint16_t>(code + 1), std::memory_order_relaxed);
+    return code;
 }
 
 }  // namespace
 
 std::uint16_t sjisOfCodePoint(std::uint32_t cp) {
-    static const std::vector<std::uint16_t> table = buildBmpTable();
-    return cp < table.size() ? table[cp] : 0;
+    if (cp == 0 || cp >= kBmpSize || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    const std::uint16_t entry = g_table[cp].load(std::memory_order_relaxed);
+    return entry != 0 ? static_cast<std::uint16_t>(entry - 1) : askIconv(cp);
 }
 
 int wideToAnsi(const std::uint16_t* units, int count, char* out, int cap) {

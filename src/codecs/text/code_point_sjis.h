@@ -1,9 +1,9 @@
 #pragma once
 // UTF-16 as CP932 (the ANSI code page), as the system's wide-to-multibyte
 // call gives it, and one Unicode code point as a CP932 character, through
-// a table of the Basic Multilingual Plane made once from iconv, so that
-// converters that map a character at a time do not open a conversion per
-// character.
+// a table of the Basic Multilingual Plane filled from iconv as characters
+// are met, so that converters that map a character at a time do not open a
+// conversion per character.
 
 #include <cstdint>
 

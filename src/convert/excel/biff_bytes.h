@@ -19,7 +19,15 @@ inline unsigned byteAt(const Conversion& c, int pos) {
     return pos >= 0 && pos < dataEnd(c) ? static_cast<unsigned char>(c.in_buf[static_cast<std::size_t>(pos)]) : 0u;
 }
 
-inline unsigned u16At(const Conversion& c, int pos) { return byteAt(c, pos) | byteAt(c, pos + 1) << 8; }
+inline unsigned u16At(const Conversion& c, int pos) {
+    // Both bytes inside the data, as for every record of a sound stream:
+    // one bounds test for the pair.
+    if (pos >= 0 && pos < dataEnd(c) - 1) {
+        const auto* at = reinterpret_cast<const unsigned char*>(c.in_buf.data()) + pos;
+        return at[0] | static_cast<unsigned>(at[1]) << 8;
+    }
+    return byteAt(c, pos) | byteAt(c, pos + 1) << 8;
+}
 
 inline std::uint32_t u32At(const Conversion& c, int pos) {
     return u16At(c, pos) | static_cast<std::uint32_t>(u16At(c, pos + 2)) << 16;

@@ -3,9 +3,10 @@
 #include "convert/excel/ole_date.h"
 
 #include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <cstring>
-#include <string>
+#include <string_view>
 
 namespace convert::excel {
 
@@ -22,6 +23,48 @@ constexpr Preset kBuiltIn[] = {
 };
 
 constexpr int kClosed = 0xFF;
+
+// A number's text built in place: every number cell makes one, and the
+// growth checks and copies of std::string were a fifth of a large
+// workbook's time. Longer than any text made here (a grouped 64-bit
+// integer with sign, yen mark and decimals); what would not fit is dropped.
+class ShortText {
+public:
+    ShortText() = default;
+    ShortText(std::string_view text) { *this += text; }
+
+    ShortText& operator+=(char c) {
+        if (m_size < kCapacity) m_text[m_size++] = c;
+        return *this;
+    }
+    ShortText& operator+=(std::string_view text) {
+        for (const char c : text) *this += c;
+        return *this;
+    }
+    ShortText& operator+=(const ShortText& text) { return *this += text.view(); }
+    // Room for `count` more characters at the end, which the caller
+    // writes; null, and the text unchanged, when they would not fit.
+    char* extend(std::size_t count) {
+        if (count > kCapacity - m_size) return nullptr;
+        char* at = m_text + m_size;
+        m_size += count;
+        return at;
+    }
+    // Keeps the first `count` characters (never grows).
+    void cut(std::size_t count) { m_size = std::min(m_size, count); }
+    void clear() { m_size = 0; }
+    void pop_back() { --m_size; }
+    char back() const { return m_text[m_size - 1]; }
+    bool empty() const { return m_size == 0; }
+    std::size_t size() const { return m_size; }
+    std::size_t find(char c) const { return view().find(c); }
+    std::string_view view() const { return {m_text, m_size}; }
+
+private:
+    static constexpr std::size_t kCapacity = 48;
+    char m_text[kCapacity];
+    std::size_t m_size = 0;
+};
 
 // The decimals a digit state gives: 2 + k after '.' and k zeros, 1 a '0'
 // before any '.'.
@@ -69,50 +112,75 @@ struct Magnitude {
     int exponent = 0;        // the binary exponent less one, for magnitudes of 2 and more
 };
 
+constexpr int kLongestDigits = 20;  // of a 64-bit magnitude
+constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, kLongestDigits> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // What printf's "%0Nd" (pad '0') or "%Nd" (pad ' ') makes of `value`,
 // appended to `out`: this runs for every number cell, where snprintf's
 // format parsing was a sixth of a large workbook's time.
-void appendInt(std::string& out, std::int64_t value, int width, char pad) {
-    char digits[24];
-    int count = 0;
+void appendInt(ShortText& out, std::int64_t value, int width, char pad) {
     std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    const int fill = std::max(width - count - (value < 0 ? 1 : 0), 0);
-    if (pad == ' ') out.append(static_cast<std::size_t>(fill), ' ');
-    if (value < 0) out += '-';
-    if (pad == '0') out.append(static_cast<std::size_t>(fill), '0');
-    while (count > 0) out += digits[--count];
+    int count = 1;
+    while (count < kLongestDigits && magnitude >= kPowersOfTen[count]) ++count;
+    const int sign = value < 0 ? 1 : 0;
+    const int fill = std::max(width - count - sign, 0);
+    // Written in place: the whole of it, which always fits a number's text.
+    char* at = out.extend(static_cast<std::size_t>(fill + sign + count));
+    if (!at) return;
+    if (pad == ' ') at = std::fill_n(at, fill, ' ');
+    if (sign) *at++ = '-';
+    if (pad == '0') at = std::fill_n(at, fill, '0');
+    // Two digits a division, from the last.
+    char* digit = at + count;
+    for (; magnitude >= 10; magnitude /= 100) {
+        const std::size_t pair = static_cast<std::size_t>(magnitude % 100) * 2;
+        digit -= 2;
+        digit[0] = kDigitPairs[pair];
+        digit[1] = kDigitPairs[pair + 1];
+    }
+    if (digit != at) *--digit = static_cast<char>('0' + magnitude);
 }
 
 // A point and `value` in `width` digits.
-std::string decimalsText(int value, int width) {
-    std::string text = ".";
+ShortText decimalsText(int value, int width) {
+    ShortText text(".");
     appendInt(text, value, width, '0');
     return text;
 }
 
-std::string digitsOf(std::int64_t value, bool grouped) {
-    std::string text = std::to_string(value);
+ShortText digitsOf(std::int64_t value, bool grouped) {
+    ShortText text;
+    appendInt(text, value, 0, ' ');
     if (!grouped || text.size() <= 3) return text;
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i > 0 && (text.size() - i) % 3 == 0) out += ',';
-        out += text[i];
+    ShortText out;
+    const std::string_view digits = text.view();
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
     }
     return out;
 }
 
-void trimZeros(std::string& text) {
+void trimZeros(ShortText& text) {
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
 }
 
-std::string fourDecimals(int fraction, int precision) {
-    std::string text = decimalsText(fraction, 4);
-    if (precision >= 1 && precision <= 3) text.resize(static_cast<std::size_t>(1 + precision));
+ShortText fourDecimals(int fraction, int precision) {
+    ShortText text = decimalsText(fraction, 4);
+    if (precision >= 1 && precision <= 3) text.cut(static_cast<std::size_t>(1 + precision));
     else if (precision == 0) text.clear();
     return text;
 }
@@ -131,7 +199,7 @@ void roundFraction(Magnitude& m, int precisionDigits) {
 }
 
 // An RK integer, with its hundredths when the x100 bit is set.
-std::string rkIntegerText(std::uint32_t rk, const CellFormat& cell, Magnitude& m) {
+ShortText rkIntegerText(std::uint32_t rk, const CellFormat& cell, Magnitude& m) {
     const std::int32_t value = static_cast<std::int32_t>(rk) >> 2;
     m.negative = value < 0;
     const std::int64_t magnitude = value < 0 ? -std::int64_t{value} : value;
@@ -139,9 +207,9 @@ std::string rkIntegerText(std::uint32_t rk, const CellFormat& cell, Magnitude& m
     m.whole = hundredths ? magnitude / 100 : magnitude;
     const int cents = hundredths ? static_cast<int>(magnitude % 100) : 0;
     m.fraction = cents * 100;
-    std::string text = digitsOf(m.whole, cell.grouping > 0);
+    ShortText text = digitsOf(m.whole, cell.grouping > 0);
     if (hundredths && text.size() < 9) {
-        std::string decimals = decimalsText(cents, 2);
+        ShortText decimals = decimalsText(cents, 2);
         if (cell.precision == 8) trimZeros(decimals);
         text += decimals;
     }
@@ -193,7 +261,7 @@ void largeMagnitude(const std::uint8_t* b, bool rkHundredths, Magnitude& m) {
     }
 }
 
-std::string largeText(const CellFormat& cell, Magnitude& m) {
+ShortText largeText(const CellFormat& cell, Magnitude& m) {
     int precision = cell.precision;
     if (!m.integerOnly) {
         const int digits = precision >= 10 ? precision - 10 : precision;
@@ -202,9 +270,9 @@ std::string largeText(const CellFormat& cell, Magnitude& m) {
         precision = digits;
     }
     const bool grouped = cell.grouping > 0;
-    std::string text = digitsOf(m.whole, grouped);
+    ShortText text = digitsOf(m.whole, grouped);
     if (!m.integerOnly && text.size() < (grouped ? 11u : 9u)) {
-        std::string decimals;
+        ShortText decimals;
         if (m.exponent < 22) decimals = fourDecimals(m.fraction, precision);
         else {
             int hundredths = (m.fraction + 50) / 100;
@@ -223,7 +291,7 @@ std::string largeText(const CellFormat& cell, Magnitude& m) {
 
 // A magnitude below 2, in millionths from the top mantissa bytes;
 // shown after a sign column.
-std::string smallText(const std::uint8_t* b, bool rkHundredths, const CellFormat& cell, Magnitude& m) {
+ShortText smallText(const std::uint8_t* b, bool rkHundredths, const CellFormat& cell, Magnitude& m) {
     const unsigned biased = b[7] * 16u + (b[6] >> 4);
     const unsigned s = 1023 - biased;
     const auto shifted = [s](std::uint64_t v) { return s >= 32 ? std::uint64_t{0} : v >> s; };
@@ -237,17 +305,17 @@ std::string smallText(const std::uint8_t* b, bool rkHundredths, const CellFormat
     const int digits = precision >= 10 ? precision - 10 : precision;
     roundFraction(m, digits);
     if (precision >= 10) precision = m.fraction == 0 ? 0 : digits;
-    std::string text;
+    ShortText text(m.negative ? "-" : " ");
     appendInt(text, static_cast<int>(m.whole), 0, ' ');
     text += decimalsText(m.fraction, 4);
     const std::size_t point = text.find('.');
-    if (precision >= 1 && precision <= 3) text.resize(point + 1 + static_cast<std::size_t>(precision));
-    else if (precision == 0) text.resize(point);
+    if (precision >= 1 && precision <= 3) text.cut(point + 1 + static_cast<std::size_t>(precision));
+    else if (precision == 0) text.cut(point);
     else if (precision == 8) trimZeros(text);
-    return (m.negative ? "-" : " ") + text;
+    return text;
 }
 
-void setText(NumberText& out, const std::string& text, int code) {
+void setText(NumberText& out, std::string_view text, int code) {
     const std::size_t length = std::min(text.size(), sizeof out.text - 1);
     std::memcpy(out.text, text.data(), length);
     out.text[length] = 0;
@@ -256,13 +324,16 @@ void setText(NumberText& out, const std::string& text, int code) {
 }
 
 // The digits with the yen mark, the sign and the scale suffix.
-void setNumber(NumberText& out, const CellFormat& cell, const Magnitude& m, const std::string& digits) {
-    std::string text = cell.grouping == 2 ? "\x5C" : "";
+void setNumber(NumberText& out, const CellFormat& cell, const Magnitude& m, const ShortText& digits) {
+    ShortText text(cell.grouping == 2 ? "\x5C" : "");
     if (m.negative) text += '-';
     text += digits;
-    if (m.scale > 0) text += ":E" + std::to_string(m.scale);
+    if (m.scale > 0) {
+        text += ":E";
+        appendInt(text, m.scale, 0, ' ');
+    }
     else if (m.scale < 0) text += ":ER";
-    setText(out, text, kCodeNumber + static_cast<int>(text.size()));
+    setText(out, text.view(), kCodeNumber + static_cast<int>(text.size()));
 }
 
 bool dateText(const NumberFormats& formats, const CellFormat& cell, const Magnitude& m, NumberText& out) {
@@ -271,7 +342,7 @@ bool dateText(const NumberFormats& formats, const CellFormat& cell, const Magnit
     const double date = static_cast<double>(serial) + (withTime ? (m.fraction + 1) * 0.0001 : 0.0);
     OleDateTime fields;
     if (!oleDateFields(date, fields)) return false;
-    std::string text = "'";
+    ShortText text("'");
     if (serial == 0) text += "YY- 0- 0";
     else {
         appendInt(text, fields.year % 100, 2, '0');
@@ -286,7 +357,7 @@ bool dateText(const NumberFormats& formats, const CellFormat& cell, const Magnit
         text += ':';
         appendInt(text, fields.minute, 2, '0');
     }
-    setText(out, text, 1000 + static_cast<int>(text.size()));
+    setText(out, text.view(), 1000 + static_cast<int>(text.size()));
     return true;
 }
 
@@ -299,19 +370,20 @@ void timeText(const CellFormat& cell, const Magnitude& m, NumberText& out) {
         minute = 0;
     }
     const char first = m.whole == 0 ? ' ' : '#';
-    std::string text(1, first);
+    ShortText text;
+    text += first;
     if (cell.format == 20) appendInt(text, hour, 2, '0');
     else appendInt(text, hour > 12 ? hour - 12 : hour, 2, ' ');
     text += ':';
     appendInt(text, minute, 2, '0');
     if (cell.format != 20) text += hour >= 12 ? " pm" : " am";
-    setText(out, text, 1000 + static_cast<int>(text.size()));
+    setText(out, text.view(), 1000 + static_cast<int>(text.size()));
 }
 
 void percentText(const Magnitude& m, NumberText& out) {
     const int q = m.fraction / 100;
     const int r = m.fraction % 100;
-    std::string text;
+    ShortText text;
     if (m.whole == 0) {
         text += m.negative && q >= 10 ? '-' : ' ';
         text += q >= 10 ? static_cast<char>('0' + q / 10) : m.negative ? '-' : ' ';
@@ -324,7 +396,8 @@ void percentText(const Magnitude& m, NumberText& out) {
         text += '.';
         appendInt(text, r / 10, 0, ' ');
     }
-    setText(out, text + '%', kCodePercent);
+    text += '%';
+    setText(out, text.view(), kCodePercent);
 }
 
 }  // namespace
@@ -403,8 +476,8 @@ NumberText numberCellText(const NumberFormats& formats, NumberView view, bool fo
         bytes[7] &= 0x7F;
         const bool hundredths = rk && (rkValue & 1) != 0;
         if (bytes[7] < 0x40) {
-            const std::string text = smallText(bytes, hundredths, cell, m);
-            setText(out, text, kCodeNumber + static_cast<int>(text.size()));
+            const ShortText text = smallText(bytes, hundredths, cell, m);
+            setText(out, text.view(), kCodeNumber + static_cast<int>(text.size()));
         } else {
             largeMagnitude(bytes, hundredths, m);
             setNumber(out, cell, m, largeText(cell, m));

@@ -19,6 +19,12 @@ inline bool bytesAre(const Conversion& c, long long at, std::string_view key) {
     return std::string_view(c.in_buf).substr(static_cast<std::size_t>(at), key.size()) == key;
 }
 
+// The byte at `at` of a buffer other than in_buf (a content stream, a
+// decoded CMap), 0 outside it.
+inline unsigned char byteOf(std::string_view buf, long long at) {
+    return at >= 0 && at < static_cast<long long>(buf.size()) ? static_cast<unsigned char>(buf[static_cast<std::size_t>(at)]) : 0;
+}
+
 inline bool isDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 inline bool isLineBlank(unsigned char b) { return b == ' ' || b == '\r' || b == '\n'; }
 

@@ -1,6 +1,7 @@
 #include "convert/pdf/pdf_object_scan.h"
 
 #include "convert/pdf/pdf_bytes.h"
+#include "convert/pdf/pdf_font_keys.h"
 #include "convert/pdf/pdf_object_ref.h"
 
 #include <algorithm>
@@ -35,7 +36,10 @@ public:
         for (int at = 0; at < m_c.read_size - 6 && !m_c.pdf.encrypted; ++at) {
             const unsigned char b = byteAt(m_c, at);
             if (b == ' ') objectHeader(at);
-            else if (b == '/') slashKey(at);
+            else if (b == '/') {
+                slashKey(at);
+                PdfScanFontKey(m_c, at, m_current);
+            }
             if (b == '/' || b == '<') pictureKey(at);
         }
     }

@@ -3,7 +3,8 @@
 // is defined (the last definition in file order wins, so an incremental
 // update replaces what it rewrites), the catalog named by /Root, whether
 // the file is encrypted, the filter and size class of picture objects,
-// and the page size of the last /MediaBox. No cross-reference table is
+// the font facts of font objects (pdf_font_keys.h) and the page size of
+// the last /MediaBox. No cross-reference table is
 // read: damaged and linearised files are read as they lie.
 //
 // Keys are compared as fixed byte prefixes after a "/" (or a "<", for

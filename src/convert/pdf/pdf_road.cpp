@@ -1,5 +1,6 @@
 #include "convert/pdf/pdf_road.h"
 
+#include "convert/char_convert.h"
 #include "convert/pdf/pdf_object_scan.h"
 #include "convert/pdf/pdf_object_streams.h"
 #include "res/string_ids.h"
@@ -20,6 +21,9 @@ void makeTables(PdfTables& t, int cfmax) {
     t.obj_offset.assign(kPdfMaxObjects, 0);
     t.obj_flags.assign(kPdfMaxObjects, 0);
     t.obj_aux.assign(kPdfMaxObjects, 0);
+    t.fonts.slot_obj.assign(kPdfResourceSlots, 0);
+    t.fonts.uni_map.assign(kPdfUniMapSize, 0);
+    BuildCidToSjisTable(t.fonts.cid.start, t.fonts.cid.sjis, t.fonts.cid.sym);
     t.cfmax = cfmax;
 }
 

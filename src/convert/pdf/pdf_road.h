@@ -1,6 +1,6 @@
 #pragma once
 // The start of a PDF's text rendering: the tables of c.pdf made afresh
-// and sized, the stream buffer's capacity set, the object streams
+// and sized (the font tables and the CID table among them), the stream buffer's capacity set, the object streams
 // unpacked (pdf_object_streams.h) and every object found
 // (pdf_object_scan.h). What it leaves is what the page walk starts from:
 // the object offsets, the catalog, the page size, or the verdict that the

@@ -5,6 +5,8 @@
 // buffer with its capacity, and the state of the stream being read. The
 // PDF road fills them afresh for each file (pdf_road.h).
 
+#include "convert/pdf/pdf_font_state.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,6 +60,7 @@ struct PdfTables {
     int cfmax = 0;           // capacity of stream_buf
     std::string stream_buf;  // one stream's bytes, then its decoded form
     PdfStreamState stream;
+    PdfFonts fonts;  // resource ids, learned name prefixes, the code table and the current font
 };
 
 }  // namespace convert

@@ -86,7 +86,11 @@ bool RowLayout::placeOnFirstLine(int col, const std::uint8_t* text, int length, 
         return false;
     const std::size_t place = placeOf(0, col);
     std::uint8_t& count = m_store.layout_grid(m_planes)[place];
-    for (int i = 0; i < length; ++i) m_store.layout_grid(count + i)[place] = text[i];
+    // The grid's stride is read once: the compiler cannot know the byte
+    // stores leave it as it is.
+    const std::size_t stride = static_cast<std::size_t>(m_store.gridSize);
+    std::uint8_t* at = m_store.layout_grid(count) + place;
+    for (int i = 0; i < length; ++i) at[static_cast<std::size_t>(i) * stride] = text[i];
     count = static_cast<std::uint8_t>(count + length);
     if (number && length > 0) m_store.layout_grid(m_planes + 1)[place] |= kNumber;
     m_used = std::max(m_used, length > 0 ? 1 : 0);
@@ -141,16 +145,50 @@ struct RoomyWriter {
 
 }  // namespace
 
-template <typename Writer>
-void RowLayout::writeLineTo(int line, Writer& out) {
+// What a line shows in one column: `count` bytes from `first`, `step`
+// apart, and the place's marks. Taken into locals before the bytes are
+// written, since the compiler cannot know that they leave it as it is.
+struct ColumnBytes {
+    const std::uint8_t* first = nullptr;
+    std::size_t step = 0;
+    int count = 0;
+    std::uint8_t marks = 0;
+};
+
+// One line of the grid: each place's bytes lie down the planes.
+struct RowLayout::GridLine {
+    const std::uint8_t* places;  // plane 0 of the line's first place; null past the grid
+    std::size_t stride;
+    std::size_t countPlane;
+    ColumnBytes column(int col) const {
+        if (!places) return {};
+        const std::uint8_t* place = places + col;
+        return {place, stride, place[countPlane * stride], place[(countPlane + 1) * stride]};
+    }
+};
+
+// The first line of a row whose cells all stay in it, from the row itself.
+struct RowLayout::RowLine {
+    const std::array<Placed, kWidthBytes>& placed;
+    ColumnBytes column(int col) const {
+        const Placed& cell = placed[static_cast<std::size_t>(col)];
+        return {cell.text, 1, cell.length, cell.marks};
+    }
+};
+
+template <typename Line, typename Writer>
+void RowLayout::writeLineTo(const Line& line, Writer& out) {
+    const int columns = m_columns;
+    const char separator = m_separator;
     int heldBack = 0;
-    for (int col = 0; col < m_columns; ++col) {
-        const int count = filled(line, col);
-        const std::uint8_t marks = line < m_maxLines ? m_store.layout_grid(m_planes + 1)[placeOf(line, col)] : 0;
+    for (int col = 0; col < columns; ++col) {
+        const ColumnBytes cell = line.column(col);
+        const int count = cell.count;
+        const std::uint8_t marks = cell.marks;
         const int blanks = width(col) - count;
         if (marks & kNumber)
             for (int i = 0; i < blanks; ++i) out.put(' ');
-        for (int k = 0; k < count; ++k) out.put(static_cast<char>(m_store.layout_grid(k)[placeOf(line, col)]));
+        for (int k = 0; k < count; ++k) out.put(static_cast<char>(cell.first[static_cast<std::size_t>(k) * cell.step]));
         if (marks & kJoined) {
             heldBack += blanks + 1;
             continue;
@@ -158,13 +196,14 @@ void RowLayout::writeLineTo(int line, Writer& out) {
         if (!(marks & kNumber))
             for (int i = 0; i < blanks; ++i) out.put(' ');
         for (; heldBack > 0; --heldBack) out.put(' ');
-        out.put(m_separator);
+        out.put(separator);
     }
     out.put('\r');
     out.put('\n');
 }
 
-void RowLayout::writeLine(int line) {
+template <typename Line>
+void RowLayout::writeLine(const Line& line) {
     // A line holds at most each column's places (a byte's count and the
     // widths stay below 256), a separator each and the line end.
     const std::size_t longest = static_cast<std::size_t>(m_columns) * (kWidthBytes + 1) + 2;
@@ -179,25 +218,54 @@ void RowLayout::writeLine(int line) {
     if (m_out.cap > 0) m_out.buf[m_out.pos] = 0;
 }
 
+RowLayout::Placed RowLayout::cellText(const std::uint8_t* row, int col, int cells) const {
+    if (col >= cells) return {};
+    const Span& span = m_cells[static_cast<std::size_t>(col)];
+    Placed cell{row + span.begin, span.end - span.begin, 0};
+    if (cell.length == 0 || width(col) == 0) return {};
+    if (cell.text[0] == static_cast<std::uint8_t>(kNumberMark) && cell.length >= 2) {
+        cell.text += 2;
+        cell.length -= 2;
+        cell.marks = kNumber;
+    }
+    return cell;
+}
+
+// Whether every cell of the row fits the rest of its column's first line
+// and the row has no line break, as nearly every row: then each cell goes
+// there whole, no text goes on into a neighbour, and the row is that one
+// line.
+bool RowLayout::fitsFirstLine(const std::uint8_t* row, int length, int cells) {
+    if (m_maxLines < 1 || std::memchr(row, kLineBreak, static_cast<std::size_t>(length))) return false;
+    for (int col = 0; col < m_columns; ++col) {
+        Placed cell = cellText(row, col, cells);
+        if (cell.length > width(col)) return false;
+        if (cell.length == 0) cell.marks = 0;
+        m_placed[static_cast<std::size_t>(col)] = cell;
+    }
+    return true;
+}
+
 void RowLayout::writeRow(const std::uint8_t* row, int length) {
+    const int cells = splitCells(row, length);
+    if (fitsFirstLine(row, length, cells)) {
+        // The grid is left as it is: the next row laid out there clears it.
+        writeLine(RowLine{m_placed});
+        return;
+    }
     clearLines(m_dirty);
     m_used = 0;
-    const int cells = splitCells(row, length);
     for (int col = 0; col < cells; ++col) {
-        const Span& span = m_cells[static_cast<std::size_t>(col)];
-        const std::uint8_t* text = row + span.begin;
-        int size = span.end - span.begin;
-        if (size == 0 || width(col) == 0) continue;
-        const bool number = text[0] == static_cast<std::uint8_t>(kNumberMark) && size >= 2;
-        if (number) {
-            text += 2;
-            size -= 2;
-        }
-        placeCell(col, text, size, number, number ? col : runEnd(col, cells));
+        const Placed cell = cellText(row, col, cells);
+        if (!cell.text) continue;
+        const bool number = cell.marks == kNumber;
+        placeCell(col, cell.text, cell.length, number, number ? col : runEnd(col, cells));
     }
     m_dirty = m_used;
     const int lines = std::max(m_used, 1);
-    for (int line = 0; line < lines; ++line) writeLine(line);
+    const std::size_t stride = static_cast<std::size_t>(m_store.gridSize);
+    for (int line = 0; line < lines; ++line)
+        writeLine(GridLine{line < m_maxLines ? m_store.layout_grid(0) + placeOf(line, 0) : nullptr, stride, static_cast<std::size_t>(m_planes)});
 }
 
 }  // namespace convert::sheet

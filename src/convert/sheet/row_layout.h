@@ -61,9 +61,21 @@ private:
     bool placeOnFirstLine(int col, const std::uint8_t* text, int length, bool number);
     void placeCell(int col, const std::uint8_t* text, int length, bool number, int last);
     void put(int line, int col, std::uint8_t byte);
-    template <typename Writer>
-    void writeLineTo(int line, Writer& out);
-    void writeLine(int line);
+    // A cell's text as the row holds it: a number without its mark and
+    // length byte, and marked so (null text: nothing to place).
+    struct Placed {
+        const std::uint8_t* text = nullptr;
+        int length = 0;
+        std::uint8_t marks = 0;
+    };
+    struct GridLine;
+    struct RowLine;
+    Placed cellText(const std::uint8_t* row, int col, int cells) const;
+    bool fitsFirstLine(const std::uint8_t* row, int length, int cells);
+    template <typename Line, typename Writer>
+    void writeLineTo(const Line& line, Writer& out);
+    template <typename Line>
+    void writeLine(const Line& line);
 
     CellStore& m_store;
     char m_separator;
@@ -76,6 +88,7 @@ private:
     int m_dirty = 0;      // lines a former row left filled
     std::array<int, kWidthBytes> m_widths{};
     std::array<Span, kWidthBytes> m_cells{};
+    std::array<Placed, kWidthBytes> m_placed{};  // the first line of a row that fits it
 };
 
 }  // namespace convert::sheet

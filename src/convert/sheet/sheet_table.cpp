@@ -85,9 +85,9 @@ private:
     bool m_rowOpen = false;
 };
 
-// Every 256 cells of a large store: the progress text and the keys.
+// At every 256th cell of a large store: the progress text and the keys.
 void TableWriter::poll(int i) {
-    if (m_count <= kProgressCells || m_c.settings.head_only || i % kPollEvery != 0) return;
+    if (m_count <= kProgressCells || m_c.settings.head_only) return;
     m_c.showStatus("Making Table  " + std::to_string(i / kPollEvery) + "/" + std::to_string(m_count / kPollEvery) +
                    "   (Push ESC to stop, Up/Down to skip)");
     if (m_c.escPressed()) {
@@ -142,10 +142,17 @@ void TableWriter::addNumber(int slot, int n) {
     n = std::min(n, m_store.planeCount - 1);
     addByte(kNumberMark);
     addByte(static_cast<std::uint8_t>(kNumberLengthBase + n));
-    for (int k = 1; k <= n; ++k) {
-        const std::uint8_t byte = m_store.cell_text(k)[slot];
-        addByte(byte == 0 || byte == kCellEnd ? ' ' : byte);
+    // Character k lies in plane k + 1; the bytes past the row's room are
+    // dropped, as addByte drops them.
+    const std::uint8_t* column = m_store.cell_text(1) + slot;
+    const std::size_t stride = static_cast<std::size_t>(m_store.planeSize);
+    const int room = std::clamp(n, 0, static_cast<int>(m_store.row_buf.size()) - m_rowLength);
+    std::uint8_t* row = m_store.row_buf.data() + m_rowLength;
+    for (int k = 0; k < room; ++k) {
+        const std::uint8_t byte = column[static_cast<std::size_t>(k) * stride];
+        row[k] = byte == 0 || byte == kCellEnd ? ' ' : byte;
     }
+    m_rowLength += room;
 }
 
 void TableWriter::endRow() {
@@ -235,7 +242,7 @@ void TableWriter::run() {
             closed = true;
             break;
         }
-        poll(i);
+        if (i % kPollEvery == 0) poll(i);
         if (m_c.read_stop == 0) takeCell(i);
     }
     end(closed);

@@ -75,6 +75,24 @@ TEST_P(NumberCases, ShowTheirText) {
     EXPECT_EQ(out.code, k.code);
 }
 
+// Every digit count of an integer shows its digits, whatever their pairs,
+// plain and grouped by thousands (RK integers and, past their range,
+// doubles below 2^32, which get no scale).
+TEST(NumberText, IntegersOfEveryLengthShowAllTheirDigits) {
+    NumberFormats formats;
+    for (const std::int64_t n : {0LL, 7LL, 10LL, 42LL, 99LL, 100LL, 101LL, 1000LL, 10010LL, 123456LL, 1000000LL, 90000001LL,
+                                 536870911LL, 1000000000LL, 4294967295LL}) {
+        const std::string digits = std::to_string(n);
+        std::string grouped;
+        for (std::size_t i = 0; i < digits.size(); ++i) grouped += (i > 0 && (digits.size() - i) % 3 == 0 ? "," : "") + digits.substr(i, 1);
+        const Value value = n < (1LL << 29) ? rkInteger(static_cast<int>(n)) : number(static_cast<double>(n));
+        for (const auto& [format, text] : {std::pair{0, digits}, std::pair{3, grouped}}) {
+            formats.xf_format[kXf] = format;
+            EXPECT_EQ(std::string(numberCellText(formats, NumberView{}, false, kXf, value.bytes, value.rk).text), text) << n;
+        }
+    }
+}
+
 double power(int n) {
     double x = 1;
     while (n-- > 0) x *= 2;

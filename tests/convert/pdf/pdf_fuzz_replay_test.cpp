@@ -2,6 +2,7 @@
 // do with each, so an old fault cannot return unseen: the sanitizers of
 // this build, and the targets' own bound checks, report it.
 #include "fuzz/pdf_exercise.h"
+#include "fuzz/pdf_font_exercise.h"
 #include "fuzz/stream_decoder_exercise.h"
 #include "support/temp_dir.h"
 
@@ -20,6 +21,7 @@ std::vector<std::string> seeds(const char* corpus) {
 
 TEST(PdfFuzzReplay, SeedsReadSafely) {
     for (const std::string& file : seeds("pdf_objects")) fuzz::readPdfObjects(test::readHostFile(file));
+    for (const std::string& file : seeds("pdf_fonts")) fuzz::readPdfFonts(test::readHostFile(file));
     for (const std::string& file : seeds("ascii85_decode")) fuzz::decodeAscii85(test::readHostFile(file));
     for (const std::string& file : seeds("lzw_decode")) fuzz::decodeLzw(test::readHostFile(file));
 }

@@ -6,6 +6,7 @@
 // compared with it (page rules, the picture's label and the notes aside)
 // and the notes and the label are checked on their own.
 #include "convert/conversion_fixture.h"
+#include "convert/presentation_reference.h"
 
 #include "platform/encoding.h"
 #include "support/text_similarity.h"
@@ -26,25 +27,6 @@ std::string readDataFile(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The PDF's text without what only the PDF has: the form feeds between its
-// pages and the bullets, which its symbol font gives as private-use
-// characters (U+E000 to U+F8FF); the presentation holds bullets as
-// paragraph properties, not as characters.
-std::string withoutPdfMarks(const std::string& utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
-        if (b == 0x0C) continue;
-        if (b == 0xEE || (b == 0xEF && next < 0xA4)) {
-            i += 2;
-            continue;
-        }
-        out.push_back(utf8[i]);
-    }
-    return out;
-}
-
 class LibreOfficePresentation : public test::ConversionFixture {
 protected:
     void SetUp() override {
@@ -54,15 +36,7 @@ protected:
         sjis = convertFile("slides.ppt", ppt, convert::kKindPowerPoint);
         text = platform::sjisToUtf8(sjis);
     }
-    // The lines of our Shift-JIS text that hold `word` (UTF-8), where a
-    // byte is a canvas column.
-    std::vector<std::string> linesWith(const std::string& word) const {
-        std::vector<std::string> out;
-        std::istringstream in(sjis);
-        for (std::string line; std::getline(in, line);)
-            if (line.find(platform::utf8ToSjis(word)) != std::string::npos) out.push_back(line);
-        return out;
-    }
+    std::vector<std::string> linesWith(const std::string& word) const { return convert_test::linesHolding(sjis, word); }
     std::string sjis, text;
 };
 
@@ -79,7 +53,7 @@ TEST_F(LibreOfficePresentation, ItsSlidesGiveTheTextOfTheWritersOwnPdf) {
     }
     for (const char* note : kNotes)
         if (const std::size_t at = slides.find(note); at != std::string::npos) slides.erase(at, std::strlen(note));
-    const double score = convert_test::textSimilarity(slides, withoutPdfMarks(readDataFile("slides.ppt.txt")));
+    const double score = convert_test::textSimilarity(slides, convert_test::withoutPdfMarks(readDataFile("slides.ppt.txt")));
     EXPECT_GE(score, 0.98) << text;
     RecordProperty("similarity", std::to_string(score));
 }
@@ -92,24 +66,7 @@ TEST_F(LibreOfficePresentation, EachSlideIsAPageWithItsRule) {
 }
 
 TEST_F(LibreOfficePresentation, TheTableStandsInColumns) {
-    const struct {
-        const char* first;
-        const char* second;
-        const char* third;
-    } rows[] = {{"品番", "色", "価格"}, {"KS-01", "紺", "2,980円"}, {"KS-02", "赤", "3,280円"}};
-    std::size_t secondColumn = 0, thirdColumn = 0;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.first);
-        const std::vector<std::string> lines = linesWith(row.first);
-        ASSERT_EQ(lines.size(), 1u) << text;
-        const std::size_t second = lines[0].find(platform::utf8ToSjis(row.second));
-        const std::size_t third = lines[0].find(platform::utf8ToSjis(row.third), second + 1);
-        ASSERT_NE(second, std::string::npos) << text;
-        ASSERT_NE(third, std::string::npos) << text;
-        if (secondColumn == 0) secondColumn = second, thirdColumn = third;
-        EXPECT_EQ(second, secondColumn) << "the cells of a column start in one column";
-        EXPECT_EQ(third, thirdColumn);
-    }
+    convert_test::expectPriceTableInColumns(sjis);
 }
 
 TEST_F(LibreOfficePresentation, ThePictureShowsAsItsLabelAndTheNotesFollowMarked) {

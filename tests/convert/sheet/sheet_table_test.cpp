@@ -97,6 +97,23 @@ TEST_F(Table, ALongTextGoesOnIntoEmptyNeighboursElseWrapsAndANumberKeepsToItsCol
     }
 }
 
+// The lines a wrapped row used are laid out afresh for the next wrapped
+// row, with rows of one line between them.
+TEST_F(Table, AWrappedRowLeavesNothingBehindForTheRowsAfterIt) {
+    c.htmlOpt = 1;
+    text(0, 0, 0, "abcdefghijkl");
+    text(0, 0, 1, "x");
+    text(0, 1, 0, "ab");
+    number(0, 1, 1, "42");
+    text(0, 2, 0, "abcdefghi");
+    text(0, 2, 1, "y");
+    const std::vector<std::string> got = lines();
+    const std::string shown[] = {"abcdefgh|x       |", "ijkl    |        |", "ab      |      42|", "abcdefgh|y       |",
+                                 "i       |        |"};
+    ASSERT_GE(got.size(), std::size(shown));
+    for (std::size_t i = 0; i < std::size(shown); ++i) EXPECT_EQ(got[i], row(shown[i], 2, '|')) << "line " << i;
+}
+
 TEST_F(Table, TheRowsLastTextRunsOnToTheLastLayoutColumnAndAHiddenColumnShowsNothing) {
     c.htmlOpt = 1;
     widths[1][2] = 0;  // the file hides column 1

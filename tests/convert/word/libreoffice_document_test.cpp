@@ -22,14 +22,6 @@ std::string readDataFile(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// `text` without its first `part`, which it must hold.
-std::string takeOut(std::string text, const std::string& part) {
-    const std::size_t at = text.find(part);
-    EXPECT_NE(at, std::string::npos) << part;
-    if (at != std::string::npos) text.erase(at, part.size());
-    return text;
-}
-
 class LibreOfficeReport : public test::ConversionFixture {
 protected:
     std::string convertReport() { return platform::sjisToUtf8(convertFile("report.doc", readDataFile("report.doc"), convert::kKindWord)); }
@@ -37,9 +29,9 @@ protected:
 
 TEST_F(LibreOfficeReport, GivesTheTextOfItsWritersTextExport) {
     std::string ours = convertReport();
-    ours = takeOut(ours, "調査は二〇二三年度に実施した。");
-    ours = takeOut(ours, "囲み記事：利用者の声「もっと本数を増やしてほしい」");
-    ours = takeOut(ours, "[Image1]PNG");
+    ours = test::takeOut(ours, "調査は二〇二三年度に実施した。");
+    ours = test::takeOut(ours, "囲み記事：利用者の声「もっと本数を増やしてほしい」");
+    ours = test::takeOut(ours, "[Image1]PNG");
     const double score = convert_test::textSimilarity(ours, readDataFile("report.doc.txt"));
     EXPECT_GE(score, 0.98) << ours;
     RecordProperty("similarity", std::to_string(score));

@@ -7,12 +7,16 @@ numbers, grouping, yen, percents, dates either side of 2019-05-01 in
 Western and era forms, times, formulas with cached values, a second sheet
 of several hundred distinct strings so the shared-string table spans
 CONTINUE records, a picture and a text box) and plain.csv (UTF-8 text with
-Japanese cells). LibreOffice saves each as Excel 97-2003. LibreOffice only
+Japanese cells), and rows.csv (300 rows of four cells, more than the 1,000
+cells after which the sheet output polls the keys). LibreOffice saves each
+as Excel 97-2003. LibreOffice only
 reads Excel 5.0/95, so mixed95.xls is written by biff5_book.py with the
 cells of the first sheet and a shorter list; LibreOffice reads it back for
 its references.
 LibreOffice's CSV export of every sheet of every workbook, cells as shown,
 is kept beside it as the reference: <workbook>-<sheet>.csv in UTF-8.
+Names of workbooks given on the command line (rows97.xls, ...) make only
+those.
 """
 import base64
 import os
@@ -212,41 +216,58 @@ def plain_csv():
     return "\n".join(lines) + "\n"
 
 
+def rows_csv():
+    return "".join(f"r{i:04d},{i},{i * 2},東京{i}番地\n" for i in range(300))
+
+
 def soffice(*args, cwd):
     profile = os.path.join(cwd, "profile")
     subprocess.run(["soffice", f"-env:UserInstallation=file://{profile}", "--headless", *args],
                    cwd=cwd, check=True, stdout=subprocess.DEVNULL)
 
 
+def csv_references(folder, names, work):
+    """LibreOffice's CSV of every sheet of the workbooks `names` of `folder`,
+    written beside them as <workbook>-<sheet>.csv."""
+    for name in names:
+        d = os.path.join(work, "csv_" + name)
+        os.mkdir(d)
+        shutil.copy(os.path.join(folder, name), d)
+        # all sheets, UTF-8, cells as shown, formulas as their values
+        soffice("--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,1041,false,true,true,false,false,-1",
+                "--outdir", d, os.path.join(d, name), cwd=work)
+        for f in sorted(os.listdir(d)):
+            if f.endswith(".csv"):
+                shutil.copy(os.path.join(d, f), os.path.join(folder, f))
+                print(f)
+
+
 def main():
     if not shutil.which("soffice"):
         sys.exit("soffice is needed to make these fixtures")
+    wanted = sys.argv[1:] or ["mixed97.xls", "plain97.xls", "rows97.xls", "mixed95.xls"]
     with tempfile.TemporaryDirectory() as work:
         with open(os.path.join(work, "mixed.fods"), "w", encoding="utf-8") as f:
             f.write(mixed_fods())
-        with open(os.path.join(work, "plain.csv"), "w", encoding="utf-8") as f:
-            f.write(plain_csv())
+        for base, source in (("plain", plain_csv), ("rows", rows_csv)):
+            with open(os.path.join(work, f"{base}.csv"), "w", encoding="utf-8") as f:
+                f.write(source())
         out = []
-        soffice("--convert-to", "xls:MS Excel 97", "--outdir", work, os.path.join(work, "mixed.fods"), cwd=work)
-        soffice("--infilter=CSV:44,34,76,1", "--convert-to", "xls:MS Excel 97", "--outdir", work,
-                os.path.join(work, "plain.csv"), cwd=work)
-        for base in ("mixed", "plain"):
+        for base in ("mixed", "plain", "rows"):
+            if f"{base}97.xls" not in wanted:
+                continue
+            if base == "mixed":
+                soffice("--convert-to", "xls:MS Excel 97", "--outdir", work, os.path.join(work, "mixed.fods"), cwd=work)
+            else:
+                soffice("--infilter=CSV:44,34,76,1", "--convert-to", "xls:MS Excel 97", "--outdir", work,
+                        os.path.join(work, f"{base}.csv"), cwd=work)
             shutil.copy(os.path.join(work, f"{base}.xls"), os.path.join(HERE, f"{base}97.xls"))
             out.append(f"{base}97.xls")
-        with open(os.path.join(HERE, "mixed95.xls"), "wb") as f:
-            f.write(mixed_biff5())
-        out.append("mixed95.xls")
-        for name in out:
-            d = os.path.join(work, "csv_" + name)
-            os.mkdir(d)
-            shutil.copy(os.path.join(HERE, name), d)
-            # all sheets, UTF-8, cells as shown, formulas as their values
-            soffice("--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,1041,false,true,true,false,false,-1",
-                    "--outdir", d, os.path.join(d, name), cwd=work)
-            for f in sorted(os.listdir(d)):
-                if f.endswith(".csv"):
-                    shutil.copy(os.path.join(d, f), os.path.join(HERE, f))
-                    print(f)
+        if "mixed95.xls" in wanted:
+            with open(os.path.join(HERE, "mixed95.xls"), "wb") as f:
+                f.write(mixed_biff5())
+            out.append("mixed95.xls")
+        csv_references(HERE, out, work)
 
 
 if __name__ == "__main__":

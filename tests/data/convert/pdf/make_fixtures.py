@@ -13,8 +13,24 @@
 #                     a reference
 #   *.plain           the decoded bytes of filters.pdf's streams
 #   a85.txt / a85.plain   base64.a85encode(adobe=True) of a text and the text
-# Run from this folder: /usr/bin/python3 make_fixtures.py [filters a85 libreoffice]
-# (all three parts when none is named).
+#   fonts.pdf         LibreOffice's export of a Japanese and Western text in
+#                     three fonts: TrueType subsets for IPAMincho and DejaVu
+#                     Sans, a Type1 subset for URW Bookman, each with a
+#                     ToUnicode CMap; its last page is in vertical writing
+#   fonts_cid.pdf     the same rewritten by cairo (pdftocairo -pdf): Type0
+#                     CID fonts with Identity-H and ToUnicode, and WinAnsi
+#                     TrueType and Type1 fonts with ToUnicode
+#   fonts*.cmaps      qpdf's view of each font: a line "font <object>
+#                     <subtype> <encoding> <ToUnicode object>", then a line
+#                     "<code> <first UTF-16 unit>" (hex) for every code its
+#                     CMap maps, "+" after the code for the codes of
+#                     one-byte ranges
+#   fonts*.txt        pdftotext -layout of each
+#   ja_objstm.cmaps / .txt   the same for ja_objstm.pdf, whose fonts lie in
+#                     an object stream
+# Run from this folder: /usr/bin/python3 make_fixtures.py [filters a85 libreoffice fonts fontrefs]
+# (all parts when none is named; fontrefs remakes only the .cmaps and .txt
+# references of the font tests).
 import base64
 import os
 import subprocess
@@ -141,6 +157,102 @@ def make_a85():
     write("a85.txt", base64.a85encode(data, adobe=True, wrapcol=76))
 
 
-PARTS = {"filters": make_filters, "a85": make_a85, "libreoffice": make_libreoffice}
+FONTS_JA = "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。"
+
+
+def fonts_document():
+    """A flat ODF text: Japanese, serif and sans paragraphs, then a page in
+    vertical writing."""
+    def para(style, text):
+        return '<text:p text:style-name="%s">%s</text:p>' % (style, text)
+    body = []
+    for i in range(1, 6):
+        body.append(para("Ja", "第%d段落　%s" % (i, FONTS_JA)))
+        body.append(para("Serif", "Paragraph %d: The quick brown fox (jumps) over the lazy dog; 1,234.50 &amp; 99%% [done]." % i))
+        body.append(para("Sans", "Sans line %d: Pack my box with five dozen liquor jugs! “quoted” — dash" % i))
+    body.append(para("Vert", "縦書きの段落です。吾輩は猫である。"))
+    body += [para("V", "縦%d　%s" % (i, FONTS_JA)) for i in range(1, 4)]
+    ja = 'style:font-name="IPAMincho" style:font-name-asian="IPAMincho"'
+    return """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:font-face-decls>
+ <style:font-face style:name="IPAMincho" svg:font-family="IPAMincho"/>
+ <style:font-face style:name="URW Bookman" svg:font-family="'URW Bookman'"/>
+ <style:font-face style:name="DejaVu Sans" svg:font-family="'DejaVu Sans'"/>
+</office:font-face-decls>
+<office:styles>
+ <style:style style:name="Ja" style:family="paragraph"><style:text-properties %s fo:font-size="11pt"/></style:style>
+ <style:style style:name="Serif" style:family="paragraph"><style:text-properties style:font-name="URW Bookman" fo:font-size="11pt"/></style:style>
+ <style:style style:name="Sans" style:family="paragraph"><style:text-properties style:font-name="DejaVu Sans" fo:font-size="11pt"/></style:style>
+</office:styles>
+<office:automatic-styles>
+ <style:page-layout style:name="pmV"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm" style:writing-mode="tb-rl"/></style:page-layout>
+ <style:style style:name="Vert" style:family="paragraph" style:master-page-name="VertPage"><style:paragraph-properties fo:break-before="page"/><style:text-properties %s/></style:style>
+ <style:style style:name="V" style:family="paragraph"><style:text-properties %s/></style:style>
+</office:automatic-styles>
+<office:master-styles>
+ <style:master-page style:name="Standard"/>
+ <style:master-page style:name="VertPage" style:page-layout-name="pmV"/>
+</office:master-styles>
+<office:body><office:text>%s</office:text></office:body></office:document>""" % (ja, ja, ja, "".join(body))
+
+
+def font_cmaps(pdf):
+    """The fonts of `pdf` with the code-to-Unicode pairs of their ToUnicode
+    CMaps, read from qpdf's JSON with a parser of its own."""
+    import json
+    import re
+    objects = json.loads(subprocess.run(["qpdf", "--json=2", "--json-stream-data=inline", "--json-key=qpdf", pdf],
+                                        cwd=HERE, check=True, capture_output=True).stdout)["qpdf"][1]
+    lines = []
+    for key, obj in objects.items():
+        font = obj.get("value")
+        if not isinstance(font, dict) or font.get("/Type") != "/Font" or "/ToUnicode" not in font:
+            continue
+        number = key.split(":")[1].split()[0]
+        cmap_key = "obj:" + font["/ToUnicode"]
+        cmap = base64.b64decode(objects[cmap_key]["stream"]["data"]).decode("latin-1")
+        encoding = font.get("/Encoding", "-")
+        lines.append("font %s %s %s %s" % (number, font["/Subtype"][1:], encoding if isinstance(encoding, str) else "dict",
+                                           font["/ToUnicode"].split()[0]))
+        hexes = r"<([0-9a-fA-F]+)>"
+        for block in re.findall(r"beginbfchar(.*?)endbfchar", cmap, re.S):
+            for src, dst in re.findall(hexes + r"\s*" + hexes, block):
+                lines.append("%04x %s" % (int(src, 16), dst[:4].lower()))
+        for block in re.findall(r"beginbfrange(.*?)endbfrange", cmap, re.S):
+            for low, high, rest in re.findall(hexes + r"\s*" + hexes + r"\s*(<[0-9a-fA-F]+>|\[[^\]]*\])", block):
+                one = "+" if len(low) == 2 else ""
+                dsts = re.findall(hexes, rest)
+                for i, code in enumerate(range(int(low, 16), int(high, 16) + 1)):
+                    dst = int(dsts[0][:4], 16) + i if rest.startswith("<") else int(dsts[i][:4], 16)
+                    lines.append("%04x%s %04x" % (code, one, dst))
+    return "\n".join(lines) + "\n"
+
+
+def make_fonts():
+    with tempfile.TemporaryDirectory() as tmp:
+        src = os.path.join(tmp, "fonts.fodt")
+        with open(src, "w", encoding="utf-8") as f:
+            f.write(fonts_document())
+        subprocess.run(["soffice", "--headless", "--convert-to", "pdf", "--outdir", tmp, src],
+                       check=True, stdout=subprocess.DEVNULL)
+        write("fonts.pdf", open(os.path.join(tmp, "fonts.pdf"), "rb").read())
+    subprocess.run(["pdftocairo", "-pdf", "fonts.pdf", "fonts_cid.pdf"], cwd=HERE, check=True)
+    make_font_references()
+
+
+def make_font_references():
+    for name in ("fonts", "fonts_cid", "ja_objstm"):
+        write(name + ".cmaps", font_cmaps(name + ".pdf").encode())
+        subprocess.run(["pdftotext", "-layout", name + ".pdf", name + ".txt"], cwd=HERE, check=True)
+
+
+PARTS = {"filters": make_filters, "a85": make_a85, "libreoffice": make_libreoffice, "fonts": make_fonts,
+         "fontrefs": make_font_references}
 for part in sys.argv[1:] or PARTS:
     PARTS[part]()
