@@ -445,7 +445,8 @@ private:
     // keeps the edits, Yes and No clear the slot's dirty bit.
     int AskSaveQuestion(const std::string& text);
     void SettleSaveAnswer(int answer);
-    void AfterSaveAnswer(bool richBranch);
+    // `saved` after Yes wrote the edit.
+    void AfterSaveAnswer(bool richBranch, bool saved);
     void CancelSave();
     // Yes saves the edit whole by what the pane writes so far: text, a
     // wholly shown table and a rich text shown as its RTF source by reading

@@ -80,7 +80,7 @@ void TextPaneModel::AskToSaveText(const std::string& name) {
         KeepUnsavedEdit();
         return;
     }
-    AfterSaveAnswer(false);
+    AfterSaveAnswer(false, answer == platform::IDYES);
 }
 
 bool TextPaneModel::SaveEditedText(const std::string& name, bool table) {
@@ -145,7 +145,7 @@ void TextPaneModel::AskToSaveRichText(const std::string& name) {
             return;
         }
     }
-    AfterSaveAnswer(true);
+    AfterSaveAnswer(true, answer == platform::IDYES);
 }
 
 int TextPaneModel::AskSaveQuestion(const std::string& text) {
@@ -160,12 +160,12 @@ void TextPaneModel::SettleSaveAnswer(int answer) {
     else slot_dirty &= ~(1 << m_doc.text_slot);
 }
 
-void TextPaneModel::AfterSaveAnswer(bool richBranch) {
+void TextPaneModel::AfterSaveAnswer(bool richBranch, bool saved) {
     m_control.SetModify(false);
     saved_modify = 0;
-    // A rich text is opened again from the file just saved: the work copy
+    // A rich text just saved is opened again from its file: the work copy
     // an ".rtz" was shown from still holds the text before the edit.
-    const std::string load = richBranch ? m_doc.ActivePath() : LoadPath();
+    const std::string load = richBranch && saved ? m_doc.ActivePath() : LoadPath();
     const std::size_t slash = load.rfind('\\');
     const std::size_t dot = load.rfind('.');
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);

@@ -143,8 +143,23 @@ TEST_F(RtzFrame, AnRtzxIsSavedWithItsPicturesUnderTheChosenName) {
     EXPECT_EQ(listPath(), "C:\\work\\g_sent.rtzx");
 }
 
-// In the list, RTF圧縮保存 with several entries marked packs them into the
-// ".rtzx" the user names.
+// In the list, RTF圧縮保存 compresses the rich text file under the cursor
+// into its ".rtz".
+TEST_F(RtzFrame, TheListCompressesTheCurrentRichTextIntoItsRtz) {
+    test::writeHostFile(home / "work/a_part.rtf", kMemoRtf);
+    list().model().EnterFolder("C:\\work", 1);
+    MoveOnto("a_part.rtf");
+    app.frame()->ActivateListPane(0, 0);
+    ASSERT_TRUE(app.frame()->router().route(res::kCmdSaveRtfCompressed));
+    const auto members = test::readOracleZip(home / "work/a_part.rtz");
+    ASSERT_TRUE(members) << "no readable archive";
+    ASSERT_EQ(members->size(), 1u);
+    EXPECT_EQ((*members)[0].name, "a_part.rtf");
+    EXPECT_EQ((*members)[0].data, kMemoRtf);
+}
+
+// With several entries marked it packs them into the ".rtzx" the user
+// names.
 TEST_F(RtzFrame, TheListPacksMarkedEntriesIntoTheChosenRtzx) {
     test::writeHostFile(home / "work/a_part.rtf", kMemoRtf);
     test::writeHostFile(home / "work/b_pic.jpg", "jpeg bytes");
