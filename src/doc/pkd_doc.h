@@ -57,6 +57,10 @@ inline constexpr const char* kInstanceBlock = "pkddumy";
 // folder; a rich-text save copies it over the target.
 inline constexpr const char* kRtfWorkFile = "\\TMP\\Pelkad_tmp.rtf";
 
+// The folder the work-folder option (use_tmp) makes archives in. Drive C:
+// is the user's home folder, so this is "ARCHTMP" there.
+inline constexpr const char* kArchiveStagingFolder = "C:\\ARCHTMP\\";
+
 // Sizes of the fixed tables.
 inline constexpr int kTextBufInitial = 90000;
 inline constexpr int kTableRows = 2000;
@@ -260,9 +264,23 @@ public:
     // take, and later entries of a name the archive gives twice. Nothing
     // when both are empty.
     void ReportUnextracted(const std::vector<std::string>& refused, const std::vector<std::string>& duplicates);
-    // Packs by kind (0 the active path, 2 the picture, 3 to 5 rich text and
-    // staging, 10 the cipher work file); 1 or 0.
+    // Packs by kind and finishes the job (pkd_doc_compress.cpp): 0 the
+    // active path (a file, or a folder's entries) into the path + ".zip",
+    // which the active list then names and the views show; 10 the same
+    // without the view update; 3 as 0 into the path with ".rtz" for its
+    // last four characters; 2 the staged picture into "TMP\Pelkad1.bmz";
+    // 4 the rich text staged as "TMP\" + name + ".rtf" for the ".rtz"
+    // src_path, copied over it (a read-only target as the user answers),
+    // the work files deleted; 5 the staging folder "TMP\ARCHTMP" into
+    // "temp.zip" in it. With use_tmp, kinds 0 and 10 pack into
+    // kArchiveStagingFolder. 1 done; 0 a missing path (no message), an
+    // FTP pseudo-drive, a packing error or a refused copy (messages).
     int CompressToZip(int kind);
+    // Packs `file` (a name in the working folder, or "*.*" for all its
+    // entries) into exactly `archive`: through the ZIP archiver library
+    // when it loads and `ownWriter` is 0 (0, 1 to 3 the entry that
+    // refused), else through CreateArchive (0 or -1).
+    int ZipWithLibrary(const std::string& archive, const std::string& file, int ownWriter);
     // Makes an archive (0 LZH, refused with string 355; 1 ZIP named after
     // the first input; 2 ZIP named `name`) of inputs[1...], names relative
     // to the working folder (inputs[0] is not an input). The archive is
@@ -918,11 +936,9 @@ private:
     void CopySourceInMarkedForm(const std::string& source, const std::string& target);
     // The FTP upload of a save with its status text and refusal message.
     int UploadSavedFile(const std::string& path, const std::string& local);
-    // These wait for the document's FTP access and for the ZIP packing of
-    // rich text: until then nothing is uploaded or packed, and the save
-    // fails (the packing says so).
+    // Uploads the local target to the server path of an FTP pseudo-drive
+    // path; false when there is no connection or the server refused it.
     bool PutFileOnFtpDrive(const std::string& path, const std::string& local);
-    bool PackRichTextArchive();
     // The schedule counter and the settings reload after a save.
     void NoteSavedPath(const std::string& path);
     platform::SystemClock m_systemClock;

@@ -41,7 +41,7 @@ std::string CPkdDoc::CreatedArchiveName(int kind, const std::vector<std::string>
     if (inputs.size() < 2) return name;
     std::string archive = kind == 2 ? name : inputs[1];
     // The staging folder takes derived names only: a name given whole stays.
-    if (kind != 2 && use_tmp == 1) archive = "C:\\ARCHTMP\\" + archive;
+    if (kind != 2 && use_tmp == 1) archive = kArchiveStagingFolder + archive;
     if (endsInSeparator(archive)) archive.back() = '_';
     if (inputs.size() > 2 && kind != 2) archive += "##";
     if (kind == 1) archive += ".zip";

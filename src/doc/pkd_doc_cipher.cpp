@@ -290,8 +290,8 @@ int CPkdDoc::CipherFileContents(int mode, std::string path, std::string target) 
         output = mode == 8 ? stem + ".rtz" : stem + "." + mark + plainExt;
         if (!target.empty()) output = target;
         if (use_tmp) {
-            platform::createFolder("C:\\ARCHTMP");
-            output = "C:\\ARCHTMP\\" + SplitPath(output, 1);
+            platform::createFolder(kArchiveStagingFolder);
+            output = kArchiveStagingFolder + SplitPath(output, 1);
         }
     }
     if (enciphers && (name_cipher || shownName)) {

@@ -176,9 +176,12 @@ int CPkdDoc::SaveDocumentFile(std::string path, int mode) {
 int CPkdDoc::SaveRichTextKind(std::string& local, int& kind, int mode) {
     const std::string target = local;
     if (kind == kRtzKind) {
-        SaveRichText(target, 5);
+        // The rich text staged as "TMP\<name>.rtf" is packed and copied
+        // over the ".rtz" target, which src_path names for the packing.
+        if (SaveRichText(target, 5) != 0) return 1;
         ActivePath() = target;
-        return PackRichTextArchive() ? 0 : 1;
+        src_path = target;
+        return CompressToZip(4) == 1 ? 0 : 1;
     }
     const bool asked = !(mode == 2 || mode == 3 || toolbar_alt == 1);
     const std::string question = std::string(res::LoadStr(res::kStrSaveRtfFormatQuestion)) + "\n\n" + SplitPath(target, 1);
@@ -213,8 +216,6 @@ int CPkdDoc::UploadSavedFile(const std::string& path, const std::string& local) 
     return 1;
 }
 
-// Uploads the local target to the server path of an FTP pseudo-drive
-// path; false when there is no connection or the server refused it.
 bool CPkdDoc::PutFileOnFtpDrive(const std::string& path, const std::string& local) {
     if (ConnectFtp(path) != 0 || !ftp_conn) return false;
     const std::string remote = EnterFtpFolder(path, 2);
@@ -225,13 +226,6 @@ bool CPkdDoc::PutFileOnFtpDrive(const std::string& path, const std::string& loca
         return false;
     }
     return true;
-}
-
-// Waits for the ZIP packing of the staged rich text into the ".rtz"
-// target; until then the target is not written and the save fails.
-bool CPkdDoc::PackRichTextArchive() {
-    AskText(std::string(res::LoadStr(res::kStrUnsupportedFormat)), platform::MB_OK);
-    return false;
 }
 
 void CPkdDoc::NoteSavedPath(const std::string& path) {

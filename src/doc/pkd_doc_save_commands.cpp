@@ -181,8 +181,8 @@ void CPkdDoc::OnSaveOverwrite() {
     if (convert::isImageKind(doc_kind) && src_view == 0) {
         SaveAndReopen(path, 1);
     } else if ((doc_kind == convert::kKindRichText || doc_kind == convert::kKindFormattedText) && src_view == 0) {
-        if (path.back() == 'z' || path.back() == 'Z') PackRichTextArchive();
-        else SaveAndReopen(path, 1);
+        // An ".rtz" path is written compressed by the save core.
+        SaveAndReopen(path, 1);
     } else {
         SaveAndReopen(path, 0);
     }

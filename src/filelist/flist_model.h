@@ -363,9 +363,22 @@ public:
     // entries (at most 100 of them) packed into an archive in the list's
     // folder, or C:\ARCHTMP with the work-folder option, which the text
     // pane then shows.
+    // Kind 2 (RTZX) packs them into the ".rtzx" the user names.
     void CompressSelected(int kind);
     // Disabled on a folder of the open FTP connection.
     bool OnUpdateCompress() const;
+
+    // --- Compressed rich text (flist_model_rtz.cpp) ---
+    // Command 32943: several marked entries packed into an ".rtzx"
+    // (CompressSelected with 2); else the current file compressed into its
+    // ".rtz" (the cipher's mode 8), which the text pane then shows.
+    void OnSaveRtz();
+    // The ".rtzx" name from a save dialog that proposes rtzx_name, and the
+    // overwrite question; false when cancelled, empty or refused.
+    bool AskRtzxName(std::string& archive);
+    // Command 33179: the current ".rtzx" renamed to ".zip" for the moment
+    // it is extracted and entered as a ZIP archive, then named back.
+    void OnEditRtzx();
 
     // --- The entry model ---
     int list_capacity = 9000;

@@ -80,6 +80,8 @@ void FlistModel::RegisterCommands() {
     const auto compressCommands = [this](CmdUI& ui) { ui.Enable(OnUpdateCompress()); };
     m_commands.add(res::kCmdCompressLzh, [this] { CompressSelected(0); }, compressCommands);
     m_commands.add(res::kCmdZipFile, [this] { CompressSelected(1); }, compressCommands);
+    m_commands.add(res::kCmdSaveRtfCompressed, [this] { OnSaveRtz(); }, compressCommands);
+    m_commands.add(res::kCmdEditRtzx, [this] { OnEditRtzx(); }, compressCommands);
     m_commands.add(res::kCmdUseTempFolder, [this] { OnUseTempFolder(); },
                    [this](CmdUI& ui) { ui.SetCheck(m_doc.use_tmp == 1 ? 1 : 0); });
 

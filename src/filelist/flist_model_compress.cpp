@@ -20,7 +20,7 @@
 namespace {
 
 constexpr const char* kLzhLibrary = "libunlha32.so";
-constexpr const char* kStagingTmp = "C:\\ARCHTMP\\";
+constexpr const char* kStagingTmp = kArchiveStagingFolder;
 constexpr std::size_t kMostInputs = 100;
 
 // Whether the archiver library is there: loaded and at once released.
@@ -54,6 +54,16 @@ void FlistModel::CompressSelected(int kind) {
     if (count == 0) return;
     if (library) {
         CompressWithLzhLibrary(path, count);
+        return;
+    }
+    if (kind == 2) {
+        std::string archive;
+        if (!AskRtzxName(archive)) return;
+        MakeFolderCurrent(cur_dir);
+        ShowWaitCursor(true);
+        const int made = m_doc.CreateArchive(2, table, archive, FALSE);
+        ShowWaitCursor(false);
+        if (made == 0) ShowArchive(archive);
         return;
     }
     // The archive the writer names: relative to the list's folder, or in

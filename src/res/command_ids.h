@@ -61,6 +61,7 @@ enum CommandId : int {
     kCmdDecipherAll = 33078,
     kCmdCipherFileNames = 33010,
     kCmdSaveRtfCompressed = 32943,
+    kCmdEditRtzx = 33179,
     kCmdCompressLzh = 32914,
     kCmdZipFile = 32915,
     kCmdUseTempFolder = 32916,

@@ -29,7 +29,7 @@ constexpr E kFrameMenu[] = {
     item(kCmdSaveSourceAs, "ｿｰｽを別名で保存(&B)"), item(kCmdSaveSourceCiphered, "ｿｰｽを暗号化保存(&+)"), item(kCmdSaveSourceCompressed, "ｿｰｽを圧縮保存(&=)"),
     item(kCmdSaveSourceCompressedCiphered, "ｿｰｽを圧縮暗号保存(&-)"), item(kCmdCipherAll, "全て圧縮暗号化変換(&E)"),
     item(kCmdDecipherAll, "全て解凍復号化変換(&U)"), item(kCmdCipherFileNames, "ﾌｧｲﾙ名暗号化(&F)"), S,
-    item(kCmdSaveRtfCompressed, "RTF圧縮保存(&H)"), item(kCmdZipFile, "ﾌｧｲﾙZIP 圧縮(&Z)"), item(kCmdUseTempFolder, "一時ﾌｫﾙﾀﾞ使用(&C)"), S,
+    item(kCmdSaveRtfCompressed, "RTF圧縮保存(&H)"), item(kCmdEditRtzx, "RTZX編集"), item(kCmdZipFile, "ﾌｧｲﾙZIP 圧縮(&Z)"), item(kCmdUseTempFolder, "一時ﾌｫﾙﾀﾞ使用(&C)"), S,
     item(kCmdKeepFileDate, "日付を更新しない(&N)"), item(kCmdConfirmOverwrite, "上書保存確認(&O)"), item(kCmdSaveWithLf, "改行をLFで保存(&L)"),
     X,
     popup("編集&E"),

@@ -107,10 +107,13 @@ void TextPaneModel::ActivatePane() {
     if (play_state <= 0 && !macroMedia && view_kind == convert::kKindCsv && view_sub_mode == 0) ShowTableStatus();
 }
 
+bool TextPaneModel::ShowsWorkCopy() const { return shown_path.starts_with(m_doc.prog_dir + "\\TMP\\PelkadE"); }
+
+std::string TextPaneModel::WorkName() const { return ShowsWorkCopy() ? display_path : shown_path; }
+
 void TextPaneModel::ShowPaneCaption() {
     // A deciphered work copy keeps the caption of the file it came from.
-    const std::string workCopy = m_doc.prog_dir + "\\TMP\\PelkadE";
-    if (!shown_path.starts_with(workCopy)) display_path = shown_path;
+    if (!ShowsWorkCopy()) display_path = shown_path;
     const bool arranged = g_frame && g_frame->arrange_mode > 0;
     m_control.SetMainCaption((arranged ? slotPrefix(timer_base) : "") + display_path);
 }

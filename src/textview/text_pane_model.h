@@ -445,7 +445,8 @@ private:
     // keeps the edits, Yes and No clear the slot's dirty bit.
     int AskSaveQuestion(const std::string& text);
     void SettleSaveAnswer(int answer);
-    void AfterSaveAnswer(bool richBranch);
+    // `saved` after Yes wrote the edit.
+    void AfterSaveAnswer(bool richBranch, bool saved);
     void CancelSave();
     // Yes saves the edit whole by what the pane writes so far: text, a
     // wholly shown table and a rich text shown as its RTF source by reading
@@ -454,9 +455,19 @@ private:
     // (the kinds not written yet get the cannot-save message) and the edit
     // stays on screen, still marked as changed (KeepUnsavedEdit).
     bool SaveEditedText(const std::string& name, bool table);
-    bool SaveEditedRichText(const std::string& name);
+    // `mode` as the save core takes it (1 the question's, 3 no questions).
+    bool SaveEditedRichText(const std::string& name, int mode);
     bool SayCannotSaveYet();
     void KeepUnsavedEdit();
+    // Whether shown_path is a deciphered or unpacked work copy
+    // ("TMP\PelkadE<n>"); the name the user knows it by: display_path
+    // then, else shown_path (text_pane_activate.cpp).
+    bool ShowsWorkCopy() const;
+    std::string WorkName() const;
+    // text_pane_save_rtz.cpp: the compressed rich-text save command.
+    void AddRtzCommands();
+    void OnSaveRtz();
+    void SaveRtzWithPictures();
     // text_pane_load.cpp
     void LoadRichText();
     void FinishRichText();

@@ -80,7 +80,7 @@ void TextPaneModel::AskToSaveText(const std::string& name) {
         KeepUnsavedEdit();
         return;
     }
-    AfterSaveAnswer(false);
+    AfterSaveAnswer(false, answer == platform::IDYES);
 }
 
 bool TextPaneModel::SaveEditedText(const std::string& name, bool table) {
@@ -94,7 +94,7 @@ bool TextPaneModel::SaveEditedText(const std::string& name, bool table) {
     return SyncControlToDocument(kind, 1) == 0 && m_doc.SaveDocumentFile(name, 0) == 0;
 }
 
-bool TextPaneModel::SaveEditedRichText(const std::string& name) {
+bool TextPaneModel::SaveEditedRichText(const std::string& name, int mode) {
     // The source and hexadecimal views have writers of their own to come.
     if (view_sub_mode != 0) return SayCannotSaveYet();
     // Streamed in as RTF, the control writes its RTF. A rich text the
@@ -114,7 +114,7 @@ bool TextPaneModel::SaveEditedRichText(const std::string& name) {
         if (m_doc.ui) m_doc.ui->messageBox(res::LoadStringWith(res::kStrCannotWrite, workFile), "", platform::MB_OK);
         return false;
     }
-    return m_doc.SaveDocumentFile(name, 1) == 0;
+    return m_doc.SaveDocumentFile(name, mode) == 0;
 }
 
 bool TextPaneModel::SayCannotSaveYet() {
@@ -140,12 +140,12 @@ void TextPaneModel::AskToSaveRichText(const std::string& name) {
     if (answer == platform::IDCANCEL) return;
     if (answer == platform::IDYES) {
         if (m_doc.toolbar_alt == 2) m_doc.toolbar_alt = 1;
-        if (!SaveEditedRichText(name)) {
+        if (!SaveEditedRichText(name, 1)) {
             KeepUnsavedEdit();
             return;
         }
     }
-    AfterSaveAnswer(true);
+    AfterSaveAnswer(true, answer == platform::IDYES);
 }
 
 int TextPaneModel::AskSaveQuestion(const std::string& text) {
@@ -160,10 +160,12 @@ void TextPaneModel::SettleSaveAnswer(int answer) {
     else slot_dirty &= ~(1 << m_doc.text_slot);
 }
 
-void TextPaneModel::AfterSaveAnswer(bool richBranch) {
+void TextPaneModel::AfterSaveAnswer(bool richBranch, bool saved) {
     m_control.SetModify(false);
     saved_modify = 0;
-    const std::string load = LoadPath();
+    // A rich text just saved is opened again from its file: the work copy
+    // an ".rtz" was shown from still holds the text before the edit.
+    const std::string load = richBranch && saved ? m_doc.ActivePath() : LoadPath();
     const std::size_t slash = load.rfind('\\');
     const std::size_t dot = load.rfind('.');
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);

@@ -35,6 +35,7 @@ TextPaneModel::TextPaneModel(CPkdDoc& doc, textview::TextControl& control) : m_d
     AddFindCommands();
     AddPagingCommands();
     AddKeyCommands();
+    AddRtzCommands();
 }
 
 void TextPaneModel::OnListDisplay() {

@@ -5,7 +5,7 @@
 // is said, and the edit stays on screen.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
-#include "app/program_fixture.h"
+#include "app/list_edit_fixture.h"
 #include "codecs/image/bmp_test_support.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
@@ -25,10 +25,10 @@
 
 namespace {
 
-class SaveQuestionFrame : public test::ProgramFixture {
+class SaveQuestionFrame : public test::ListEditFixture {
 protected:
     void SetUp() override {
-        ProgramFixture::SetUp();
+        ListEditFixture::SetUp();
         ::mkdir((home / "work").c_str(), 0755);
         test::writeHostFile(home / "work/a_sales.csv", "name,qty\r\napple,12\r\nbanana,\"3, ripe\"\r\n");
         std::string many = "n";
@@ -41,31 +41,7 @@ protected:
         f.bits = 24;
         test::writeHostFile(home / "work/d_pic.bmp", test::buildBmp(f, std::string(16, '\x40')));
         test::writeHostFile(home / "work/e_next.txt", "next\r\n");
-        ASSERT_TRUE(app.InitInstance());
-        app.frame()->ActivateListPane(0, 0);
-        list().model().EnterFolder("C:\\work", 1);
-    }
-    void TearDown() override {
-        app.ExitInstance();
-        ProgramFixture::TearDown();
-    }
-
-    CFlistView& list() { return *app.frame()->ListPane(1); }
-    platform::ui::CRichEditCtrl& control() { return app.frame()->TextPane()->control(); }
-    std::string listPath() { return app.document()->cur_path_1; }
-    // Down keys in the first list, from its top, until its cursor stands
-    // on the file.
-    void MoveOnto(const std::string& name) {
-        list().model().cursor_index = 0;
-        for (int i = 0; i < 8 && listPath() != "C:\\work\\" + name; ++i) QTest::keyClick(&list(), Qt::Key_Down);
-        ASSERT_EQ(listPath(), "C:\\work\\" + name);
-    }
-    // Types "X" at the start of the shown content.
-    void Edit() {
-        control().setFocus();
-        control().SetSel(0, 0);
-        QTest::keyClicks(&control(), "X");
-        ASSERT_TRUE(control().GetModify());
+        StartInWork();
     }
     // The list cursor to the next file, every question answered Yes (or OK).
     std::vector<QString> MoveOnWithYes() {
@@ -74,8 +50,6 @@ protected:
         QTest::keyClick(&list(), Qt::Key_Down);
         return yes.texts;
     }
-
-    CPkdApp app{{}, ""};
 };
 
 QString utf8(int id) { return QString::fromStdString(platform::sjisToUtf8(res::LoadStr(id))); }
