@@ -53,6 +53,7 @@ struct PdfTextState {
     int orientation = 0;     // 0-7, from the matrix signs, for image labels; kept by q and Q
     int fontModeAtSelect = 0; // font_mode at the last font selection: literal strings decode by it
     bool hexShown = false;    // a hex string was shown since the font was selected
+    bool picturePlaced = false;  // a picture label was placed by a content stream in this conversion
 
     int gdepth = 0;
     std::array<PdfSavedGraphics, 10> gstack{};
