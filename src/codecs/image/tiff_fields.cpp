@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace codecs::image {
 namespace {
@@ -14,11 +15,13 @@ enum Tag : std::uint16_t {
     kBitsPerSample = 258,
     kCompression = 259,
     kPhotometric = 262,
+    kFillOrder = 266,
     kStripOffsets = 273,
     kSamplesPerPixel = 277,
     kRowsPerStrip = 278,
     kStripByteCounts = 279,
     kPlanar = 284,
+    kT4Options = 292,
     kPredictor = 317,
     kColourMap = 320,
 };
@@ -56,9 +59,7 @@ class Entry {
 public:
     Entry(const OrderedBytes& in, std::uint64_t at)
         : m_in(in), m_tag(in.u16(at)), m_type(in.u16(at + 2)), m_count(in.u32(at + 4)) {
-        const std::uint64_t bytes = std::uint64_t{m_count} * valueSize();
-        m_values = bytes <= 4 ? at + 8 : in.u32(at + 8);
-        if (m_values > in.size() || in.size() - m_values < bytes) throw ImageError{kErrTruncated};
+        m_values = std::uint64_t{m_count} * typeSize() <= 4 ? at + 8 : in.u32(at + 8);
     }
     std::uint16_t tag() const { return static_cast<std::uint16_t>(m_tag); }
     std::uint32_t count() const { return m_count; }
@@ -69,7 +70,10 @@ public:
         if (m_type == kByte) return m_in.u8(at);
         return m_type == kLong ? m_in.u32(at) : m_in.u16(at);
     }
+    // Every value, once all of them are known to lie inside the file.
     std::vector<std::uint32_t> values() const {
+        const std::uint64_t bytes = std::uint64_t{m_count} * valueSize();
+        if (m_values > m_in.size() || m_in.size() - m_values < bytes) throw ImageError{kErrTruncated};
         std::vector<std::uint32_t> all(m_count);
         for (std::uint32_t i = 0; i < m_count; ++i) all[i] = value(i);
         return all;
@@ -77,7 +81,13 @@ public:
 
 private:
     static constexpr std::uint32_t kByte = 1, kLong = 4;
+    // The size the value is read in, bytes, longs or else shorts.
     std::uint32_t valueSize() const { return m_type == kByte ? 1 : m_type == kLong ? 4 : 2; }
+    // The size the type stores, which decides whether the values are inline.
+    std::uint32_t typeSize() const {
+        static constexpr std::uint32_t kSizes[] = {1, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+        return m_type < std::size(kSizes) ? kSizes[m_type] : 1;
+    }
     const OrderedBytes& m_in;
     std::uint32_t m_tag, m_type, m_count;
     std::uint64_t m_values = 0;
@@ -91,11 +101,12 @@ bool bigEndianOf(std::string_view file) {
 
 // The colour map's three planes (red, green, blue) of 2^bits values each.
 std::vector<TiffColour> colourMapOf(const Entry& e) {
-    std::vector<TiffColour> map(e.count() / 3);
+    const std::vector<std::uint32_t> values = e.values();
+    std::vector<TiffColour> map(values.size() / 3);
     const auto n = static_cast<std::uint32_t>(map.size());
     for (std::uint32_t i = 0; i < n; ++i) {
-        map[i] = {static_cast<std::uint16_t>(e.value(i)), static_cast<std::uint16_t>(e.value(n + i)),
-                  static_cast<std::uint16_t>(e.value(2 * n + i))};
+        map[i] = {static_cast<std::uint16_t>(values[i]), static_cast<std::uint16_t>(values[n + i]),
+                  static_cast<std::uint16_t>(values[2 * n + i])};
     }
     return map;
 }
@@ -110,6 +121,8 @@ void take(TiffFields& f, const Entry& e) {
         case kSamplesPerPixel: f.samplesPerPixel = e.value(); break;
         case kRowsPerStrip: f.rowsPerStrip = e.value(); break;
         case kPlanar: f.planar = e.value(); break;
+        case kFillOrder: f.fillOrder = e.value(); break;
+        case kT4Options: f.t4Options = e.value(); break;
         case kPredictor: f.predictor = e.value(); break;
         case kStripOffsets: f.stripOffsets = e.values(); break;
         case kStripByteCounts: f.stripByteCounts = e.values(); break;

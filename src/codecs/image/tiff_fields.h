@@ -26,6 +26,8 @@ struct TiffFields {
     std::uint32_t rowsPerStrip = 0;  // 0: one strip of every row
     std::uint32_t predictor = 1;
     std::uint32_t planar = 1;
+    std::uint32_t fillOrder = 1;  // 2: bits least significant first
+    std::uint32_t t4Options = 0;  // bit 0: two-dimensional T.4 rows
     std::vector<std::uint32_t> stripOffsets, stripByteCounts;
     std::vector<TiffColour> colourMap;  // 2^bits entries of 16-bit values, or none
 };

@@ -1,6 +1,7 @@
 #include "codecs/image/tiff_reader.h"
 
 #include "codecs/image/bitmap_layout.h"
+#include "codecs/image/ccitt_decode.h"
 #include "codecs/image/image_error.h"
 #include "codecs/image/lzw_decode.h"
 #include "codecs/image/packbits_decode.h"
@@ -13,7 +14,7 @@
 namespace codecs::image {
 namespace {
 
-constexpr std::uint32_t kNone = 1, kLzw = 5, kPackBits = 32773;
+constexpr std::uint32_t kNone = 1, kModifiedHuffman = 2, kT4 = 3, kT6 = 4, kLzw = 5, kPackBits = 32773;
 constexpr std::uint32_t kMinIsWhite = 0, kMinIsBlack = 1, kRgb = 2, kPalette = 3;
 constexpr std::uint32_t kHorizontalPredictor = 2;
 
@@ -93,8 +94,20 @@ void fillPalette(const TiffFields& f, const Layout& l, BitmapInfo& info) {
     }
 }
 
-// One strip's bytes decoded into at most `want` bytes.
-std::vector<unsigned char> decodeStrip(std::string_view data, std::size_t want, std::uint32_t compression) {
+bool isFax(std::uint32_t compression) {
+    return compression == kModifiedHuffman || compression == kT4 || compression == kT6;
+}
+
+// One strip's `rows` decoded into at most `want` bytes.
+std::vector<unsigned char> decodeStrip(std::string_view data, std::size_t want, const TiffFields& f,
+                                       std::int64_t rows) {
+    const std::uint32_t compression = f.compression;
+    if (isFax(compression)) {
+        const CcittForm form = compression == kModifiedHuffman ? CcittForm::modifiedHuffman
+                               : compression == kT4            ? CcittForm::t4
+                                                               : CcittForm::t6;
+        return CcittDecode(data, f.width, static_cast<std::size_t>(rows), {form, f.fillOrder == 2, (f.t4Options & 1) != 0});
+    }
     if (compression == kLzw) {
         LzwOutput lzw = LzwDecode(data, want, LzwMode::tiff, 8);
         if (!lzw.error.empty()) throw ImageError{lzw.error == kErrMemory ? kErrMemory : kErrPictureData};
@@ -126,7 +139,7 @@ void readStrips(std::string_view file, const TiffFields& f, const Layout& l, std
         const std::string_view data = file.substr(offset, f.stripByteCounts[static_cast<std::size_t>(s)]);
         const std::int64_t first = s * rowsPerStrip, rows = std::min(rowsPerStrip, l.height - first);
         const std::vector<unsigned char> decoded =
-            decodeStrip(data, static_cast<std::size_t>(rows * l.rowBytes), f.compression);
+            decodeStrip(data, static_cast<std::size_t>(rows * l.rowBytes), f, rows);
         unsigned char* out = pixels.data() + first * l.rowBytes;
         std::copy(decoded.begin(), decoded.end(), out);
         if (f.predictor == kHorizontalPredictor) undoPredictor(out, rows, l);
@@ -154,8 +167,9 @@ void writeRows(const std::vector<unsigned char>& pixels, const Layout& l, Pictur
 void decode(std::string_view file, std::int64_t cap, TiffLoad& load) {
     const TiffFields f = readTiffFields(file);
     load.status = std::string(compressionName(f.compression)) + " , " + colourName(f.photometric);
-    if (f.compression != kNone && f.compression != kLzw && f.compression != kPackBits)
+    if (f.compression != kNone && f.compression != kLzw && f.compression != kPackBits && !isFax(f.compression))
         throw ImageError{kErrCompression};
+    if (isFax(f.compression) && f.bitsPerSample != 1) throw ImageError{kErrGeometry};
     const Layout l = layoutOf(f);
     const std::int64_t stride = rowStride(l.width, l.bits);
     if (stride > kMaxStride || l.height > kMaxHeight || stride * l.height > cap || l.rowBytes * l.height > cap)

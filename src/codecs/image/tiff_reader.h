@@ -2,7 +2,8 @@
 // Reading the first image of a TIFF file held in memory into a Picture.
 //
 // Uncompressed, LZW (lzw_decode.h, with or without the horizontal
-// predictor) and PackBits (packbits_decode.h) strips; bilevel, 4- and
+// predictor), PackBits (packbits_decode.h) and fax-coded (modified
+// Huffman, T.4 and T.6: ccitt_decode.h) strips; bilevel, 4- and
 // 8-bit grey (either polarity) and palette pictures keep their depth,
 // 8-bit RGB (an extra sample dropped) becomes 24-bit rows. Every strip
 // is located by its own offset and byte count, each checked against the

@@ -1,9 +1,10 @@
 // The TIFF reader against real files: parts of a photograph written by
 // ImageMagick and by libtiff's tiffcp (make_tiff_fixtures.py) in every
-// compression, colour form, byte order and strip layout it reads, decoded
-// exactly as Pillow decodes them; then directories written field by field
-// for the faults it must refuse before it reads or allocates, a strip cut
-// by the file's end, and a corruption sweep. PackBits runs by hand.
+// compression (fax codings among them), colour form, byte order and strip
+// layout it reads, decoded exactly as Pillow decodes them; then
+// directories written field by field for the faults it must refuse before
+// it reads or allocates, a strip cut by the file's end, and a corruption
+// sweep. PackBits runs by hand.
 #include "codecs/image/bitmap_layout.h"
 #include "codecs/image/image_error.h"
 #include "codecs/image/packbits_decode.h"
@@ -55,6 +56,29 @@ TEST(TiffReaderTest, RealFilesDecodeToThePixelsPillowGives) {
     }
 }
 
+TEST(TiffReaderTest, FaxCodedFilesDecodeToThePixelsPillowGives) {
+    struct Case {
+        const char* name;
+        const char* status;
+    } cases[] = {
+        {"tiff_fax_mh.tif", "CCITT(1D) , Reverse B/W"},  // rows at bytes, white runs the 0 bits
+        {"tiff_fax_g3_1d.tif", "CCITTFAX(G3) , Normal B/W"},
+        {"tiff_fax_g3_2d.tif", "CCITTFAX(G3) , Normal B/W"},  // two-dimensional rows, fill bits, three strips
+        {"tiff_fax_g4.tif", "CCITTFAX(G4) , Normal B/W"},
+        {"tiff_fax_g4_lsb.tif", "CCITTFAX(G4) , Normal B/W"},  // fill order 2
+    };
+    const std::string reference = test::imageFixture("tiff_fax.rgb");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto load = readTiff(test::imageFixture(c.name), kCap);
+        ASSERT_EQ(load.error, "");
+        EXPECT_EQ(load.status, c.status);
+        EXPECT_EQ(load.picture.info.bmiHeader.biBitCount, 1);
+        EXPECT_EQ(load.picture.info.bmiHeader.biWidth, 160);
+        EXPECT_EQ(test::pictureRgb(load.picture), reference);
+    }
+}
+
 // A little-endian TIFF of one directory, written entry by entry, with
 // `data` behind it at kDataAt.
 struct Field {
@@ -96,6 +120,8 @@ std::string greyTiff(const std::vector<Field>& changed, const std::string& data 
 TEST(TiffReaderTest, OutsideSizesAndOffsetsAreRefusedBeforeTheyAreRead) {
     using namespace codecs::image;
     ASSERT_EQ(readTiff(greyTiff({}), kCap).error, "");
+    // The values of a field the reader does not use are never looked at.
+    ASSERT_EQ(readTiff(greyTiff({{270, 2, 5000, 99999}}), kCap).error, "");
     const std::string claimsHuge = greyTiff({{256, 4, 1, 100000}, {257, 4, 1, 100000}, {278, 4, 1, 100000}});
     ASSERT_EQ(claimsHuge.size(), 208u);
     const test::RefusedFile cases[] = {
@@ -114,6 +140,8 @@ TEST(TiffReaderTest, OutsideSizesAndOffsetsAreRefusedBeforeTheyAreRead) {
         {"16-bit grey", greyTiff({{258, 3, 1, 16}}), kCap, kErrGeometry},
         {"separate planes", greyTiff({{284, 3, 1, 2}}), kCap, kErrGeometry},
         {"floating-point predictor", greyTiff({{317, 3, 1, 3}}), kCap, kErrCompression},
+        {"8-bit fax", greyTiff({{259, 3, 1, 4}}), kCap, kErrGeometry},
+        {"CMYK", greyTiff({{262, 3, 1, 5}}), kCap, kErrGeometry},
     };
     for (const test::RefusedFile& c : cases) {
         const auto load = readTiff(c.file, c.cap);
@@ -128,10 +156,8 @@ TEST(TiffReaderTest, AnUnreadCompressionIsNamedAndRefused) {
         const char* status;
     } cases[] = {
         {7, 2, "Other compression , RGB direct"},
-        {4, 0, "CCITTFAX(G4) , Normal B/W"},
-        {2, 1, "CCITT(1D) , Reverse B/W"},
-        {3, 5, "CCITTFAX(G3) , CMYK direct"},
-        {14, 6, "CCITTFAX(G4 w/oEOL) , Other Color system"},
+        {14, 0, "CCITTFAX(G4 w/oEOL) , Normal B/W"},
+        {32946, 1, "Other compression , Reverse B/W"},
     };
     for (const Case& c : cases) {
         const auto load = readTiff(greyTiff({{259, 3, 1, c.compression}, {262, 3, 1, c.photometric}}), kCap);
@@ -165,7 +191,7 @@ TEST(TiffReaderTest, EachStripIsReadFromItsOwnOffset) {
 }
 
 TEST(TiffReaderTest, EveryByteFlippedNeverBreaksTheReader) {
-    for (const char* name : {"tiff_palette_lzw.tif", "tiff_rgb_packbits_be.tif"}) {
+    for (const char* name : {"tiff_palette_lzw.tif", "tiff_rgb_packbits_be.tif", "tiff_fax_g3_2d.tif", "tiff_fax_g4.tif"}) {
         const std::string file = test::imageFixture(name);
         for (std::size_t i = 0; i < file.size(); ++i) {
             for (const unsigned char mask : {0x01, 0x80, 0xFF}) {
