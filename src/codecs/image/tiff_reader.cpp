@@ -127,40 +127,44 @@ void undoPredictor(unsigned char* rows, std::int64_t count, const Layout& l) {
     }
 }
 
-// Every strip into its rows of `pixels`, each by its own offset and count.
-void readStrips(std::string_view file, const TiffFields& f, const Layout& l, std::vector<unsigned char>& pixels) {
+// Row `y` of the file, `n` bytes of it there, into the picture's rows,
+// which run bottom first; the bytes not there stay 0.
+void writeRow(const unsigned char* src, std::int64_t n, std::int64_t y, const Layout& l, Picture& pic) {
+    unsigned char* out = pic.bits.data() + (l.height - 1 - y) * rowStride(l.width, l.bits);
+    if (l.bits != 24) {
+        std::memcpy(out, src, static_cast<std::size_t>(n));
+        return;
+    }
+    for (std::int64_t x = 0; x < n / l.samples; ++x, src += l.samples, out += 3) {
+        out[0] = src[2];
+        out[1] = src[1];
+        out[2] = src[0];
+    }
+}
+
+// Every strip into its rows of the picture, each by its own offset and
+// count; uncompressed rows go straight from the file.
+void readStrips(std::string_view file, const TiffFields& f, const Layout& l, Picture& pic) {
     const std::int64_t rowsPerStrip = f.rowsPerStrip == 0 ? l.height : std::min<std::int64_t>(f.rowsPerStrip, l.height);
     const std::int64_t strips = (l.height + rowsPerStrip - 1) / rowsPerStrip;
     const std::size_t located = std::min(f.stripOffsets.size(), f.stripByteCounts.size());
     if (located == 0) throw ImageError{kErrGeometry};
+    std::vector<unsigned char> decoded;
     for (std::int64_t s = 0; s < strips && static_cast<std::size_t>(s) < located; ++s) {
         const std::uint64_t offset = f.stripOffsets[static_cast<std::size_t>(s)];
         if (offset > file.size()) throw ImageError{kErrTruncated};
-        const std::string_view data = file.substr(offset, f.stripByteCounts[static_cast<std::size_t>(s)]);
+        std::string_view data = file.substr(offset, f.stripByteCounts[static_cast<std::size_t>(s)]);
         const std::int64_t first = s * rowsPerStrip, rows = std::min(rowsPerStrip, l.height - first);
-        const std::vector<unsigned char> decoded =
-            decodeStrip(data, static_cast<std::size_t>(rows * l.rowBytes), f, rows);
-        unsigned char* out = pixels.data() + first * l.rowBytes;
-        std::copy(decoded.begin(), decoded.end(), out);
-        if (f.predictor == kHorizontalPredictor) undoPredictor(out, rows, l);
-    }
-}
-
-// The decoded rows, top first, into the picture's rows, bottom first.
-void writeRows(const std::vector<unsigned char>& pixels, const Layout& l, Picture& pic) {
-    const std::int64_t stride = rowStride(l.width, l.bits);
-    for (std::int64_t y = 0; y < l.height; ++y) {
-        const unsigned char* src = pixels.data() + y * l.rowBytes;
-        unsigned char* out = pic.bits.data() + (l.height - 1 - y) * stride;
-        if (l.bits != 24) {
-            std::memcpy(out, src, static_cast<std::size_t>(l.rowBytes));
-            continue;
+        const auto want = static_cast<std::size_t>(rows * l.rowBytes);
+        if (f.compression != kNone || f.predictor == kHorizontalPredictor) {
+            decoded = decodeStrip(data, want, f, rows);
+            if (f.predictor == kHorizontalPredictor) undoPredictor(decoded.data(), static_cast<std::int64_t>(decoded.size()) / l.rowBytes, l);
+            data = {reinterpret_cast<const char*>(decoded.data()), decoded.size()};
         }
-        for (std::int64_t x = 0; x < l.width; ++x, src += l.samples, out += 3) {
-            out[0] = src[2];
-            out[1] = src[1];
-            out[2] = src[0];
-        }
+        const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+        const auto there = static_cast<std::int64_t>(std::min(data.size(), want));
+        for (std::int64_t r = 0; r < rows && r * l.rowBytes < there; ++r)
+            writeRow(bytes + r * l.rowBytes, std::min(l.rowBytes, there - r * l.rowBytes), first + r, l, pic);
     }
 }
 
@@ -175,8 +179,6 @@ void decode(std::string_view file, std::int64_t cap, TiffLoad& load) {
     if (stride > kMaxStride || l.height > kMaxHeight || stride * l.height > cap || l.rowBytes * l.height > cap)
         throw ImageError{kErrTooLarge};
 
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(l.rowBytes * l.height), 0);
-    readStrips(file, f, l, pixels);
     BITMAPINFOHEADER& h = load.picture.info.bmiHeader;
     h.biWidth = static_cast<std::int32_t>(l.width);
     h.biHeight = static_cast<std::int32_t>(l.height);
@@ -184,7 +186,7 @@ void decode(std::string_view file, std::int64_t cap, TiffLoad& load) {
     h.biSizeImage = static_cast<DWORD>(stride * l.height);
     fillPalette(f, l, load.picture.info);
     load.picture.bits.assign(static_cast<std::size_t>(stride * l.height) + kTiffSlack, 0);
-    writeRows(pixels, l, load.picture);
+    readStrips(file, f, l, load.picture);
 }
 
 }  // namespace
