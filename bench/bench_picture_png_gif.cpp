@@ -13,9 +13,8 @@
 
 #include "codecs/image/gif_reader.h"
 #include "codecs/image/png_reader.h"
-#include "timing_reporter.h"
+#include "picture_bench.h"
 
-#include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <png.h>
 
@@ -23,10 +22,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,25 +29,7 @@
 namespace {
 
 constexpr std::int64_t kCap = std::int64_t{1} << 30;
-constexpr int kRepetitions = 15;
-
-using Files = std::vector<std::string>;
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The corpus by form: the part of each name before its first "-".
-std::map<std::string, Files> loadCorpus() {
-    std::map<std::string, Files> forms;
-    for (const auto& e : std::filesystem::directory_iterator(DUOPAN_PICTURE_CORPUS_DIR)) {
-        const std::string name = e.path().filename().string();
-        if (name.find('-') == std::string::npos) continue;
-        forms[name.substr(0, name.find('-'))].push_back(readFile(e.path()));
-    }
-    return forms;
-}
+using bench::Files;
 
 std::size_t decodeOursPng(const Files& files) {
     std::size_t bytes = 0;
@@ -148,41 +125,13 @@ std::size_t decodeGiflibAll(const Files& files) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::map<std::string, Files> corpus = loadCorpus();
-    std::vector<std::pair<std::string, std::string>> pairs;
+    const auto corpus = bench::loadPictureCorpus(DUOPAN_PICTURE_CORPUS_DIR);
+    std::vector<bench::PictureCase> cases;
     for (const auto& [form, files] : corpus) {
         const bool gif = form == "gif";
-        const std::string ours = form + "/ours", peer = form + (gif ? "/giflib" : "/libpng");
-        const auto add = [&files](const std::string& name, std::size_t (*decode)(const Files&)) {
-            benchmark::RegisterBenchmark(name.c_str(), [&files, decode](benchmark::State& state) {
-                for (auto _ : state) benchmark::DoNotOptimize(decode(files));
-            })
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->Repetitions(kRepetitions)
-                ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-                ->ReportAggregatesOnly(true);
-        };
-        add(ours, gif ? decodeOursGif : decodeOursPng);
-        add(peer, gif ? decodeGiflibAll : decodeLibpngAll);
-        pairs.emplace_back(ours, peer);
+        cases.push_back(bench::addPictureCase(form, files, gif ? decodeOursGif : decodeOursPng, gif ? "giflib" : "libpng",
+                                              gif ? decodeGiflibAll : decodeLibpngAll));
     }
-    // Interleave the cases, so that a slow moment of the machine falls on
-    // both alike.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.push_back(interleave.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    // The reported names carry the repetitions and the timing.
-    const std::string statistic = "/repeats:" + std::to_string(kRepetitions) + "/real_time_";
-    for (const auto& [ours, peer] : pairs) {
-        const auto low = reporter.ratio(ours + statistic + "min", peer + statistic + "min");
-        const auto mid = reporter.ratio(ours + statistic + "median", peer + statistic + "median");
-        if (low && mid) std::printf("%-16s / %-16s min %.3f, median %.3f\n", ours.c_str(), peer.c_str(), *low, *mid);
-    }
+    bench::runPictureCases(argc, argv, cases);
     return 0;
 }

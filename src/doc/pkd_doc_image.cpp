@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <thread>
 
@@ -48,6 +49,8 @@ int typeByContent(platform::File& file, int type) {
     file.seek(0, SEEK_SET);
     if (n >= 2 && head[0] == 'B' && head[1] == 'M') return convert::kKindBmp;
     if (n >= 2 && head[0] == 'G' && head[1] == 'I') return convert::kKindGif;
+    if (n >= 4 && (std::memcmp(head, "II*\0", 4) == 0 || std::memcmp(head, "MM\0*", 4) == 0))
+        return convert::kKindTiff;
     return type;
 }
 
@@ -64,6 +67,7 @@ constexpr PictureReaderRow kPictureReaders[] = {
     {convert::kKindJpeg, codecs::image::readJpegPicture, false, false},
     {convert::kKindPng, codecs::image::readPngPicture, false, false},
     {convert::kKindGif, codecs::image::readGifPicture, true, false},
+    {convert::kKindTiff, codecs::image::readTiffPicture, true, false},
     {convert::kKindBmz, codecs::image::readBmzPicture, false, true},
 };
 
@@ -143,13 +147,15 @@ int CPkdDoc::LoadPicture(int kind, std::string_view bytes) {
     const PictureReaderRow* row = readerOf(kind);
     if (!row) return -1;
     codecs::image::PictureRead read = row->read(bytes, {bmpfile, bmpdata, MacroCrop(), jpeg_cmyk > 0});
+    // A reader may name what it found also when it then refuses the picture.
+    if (!read.status.empty() && (macro_state == 0 || row->statusInMacro) && ui)
+        ui->setStatusText(platform::kPaneRuler, read.status);
     if (!read.error.empty()) {
         tellFailure(*this, *row, read.error);
         return -1;
     }
     if (read.components == 1) jpeg_cmyk = 0;
     TakeImage(std::move(read.picture));
-    if ((macro_state == 0 || row->statusInMacro) && ui) ui->setStatusText(platform::kPaneRuler, read.status);
     return 0;
 }
 

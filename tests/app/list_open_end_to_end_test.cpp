@@ -1,9 +1,9 @@
 // The list inside the real program: Down keys on a real folder bring the
 // cursor file through the file-open dispatcher into the text pane (a text,
-// and PNG and GIF pictures, which the pane takes over from the document; a
-// rich text shows formatted, a PDF its pages' text), a picture's status
-// texts go with it, a row holds the whole of its name, and the save
-// command writes a text back after an edit there.
+// and PNG, GIF and TIFF pictures, which the pane takes over from the
+// document; a rich text shows formatted, a PDF its pages' text), a
+// picture's status texts go with it, a row holds the whole of its name, and
+// the save command writes a text back after an edit there.
 #include "app/main_frame.h"
 #include "app/program_fixture.h"
 #include "app/pkd_app.h"
@@ -216,11 +216,15 @@ TEST_F(ListEndToEnd, TheOpenCommandShowsTheFileChosenInTheFileDialog) {
     app.ExitInstance();
 }
 
-TEST_F(ListEndToEnd, DownKeyOnAPngAndAGifShowsTheirPicturesInTheTextPane) {
+TEST_F(ListEndToEnd, DownKeyOnAPngAGifAndATiffShowsTheirPicturesInTheTextPane) {
     ::mkdir((home / "pictures").c_str(), 0755);
     const auto png = test::makeOraclePicture("png", home / "pictures/a.png", "w=17 h=6 type=2 depth=16 filters=4 interlace=1");
     const auto gif = test::makeOraclePicture("gif", home / "pictures/b.gif", "w=9 h=5 bits=3 interlace=1");
     ASSERT_TRUE(png && gif);
+    // A photograph's part in five LZW strips with the predictor, by tiffcp.
+    const test::OraclePicture tif{test::imageFixture("tiff_rgb_lzw_predictor.tif"), 40, 30,
+                                  test::imageFixture("tiff_rgb_lzw_predictor.rgb")};
+    test::writeHostFile(home / "pictures/c.tif", tif.file);
 
     CPkdApp app({}, "");
     ASSERT_TRUE(app.InitInstance());
@@ -233,8 +237,10 @@ TEST_F(ListEndToEnd, DownKeyOnAPngAndAGifShowsTheirPicturesInTheTextPane) {
     struct Step {
         const char* name;
         const test::OraclePicture& made;
-        const char* status;  // GIF: its LZW code size
-    } steps[] = {{"a.png", *png, "Ping 24 bit"}, {"b.gif", *gif, "GIF 3 bit"}};
+        const char* status;  // GIF: its LZW code size; TIFF: compression and colours
+    } steps[] = {{"a.png", *png, "Ping 24 bit"},
+                 {"b.gif", *gif, "GIF 3 bit"},
+                 {"c.tif", tif, "LZW compression , RGB direct"}};
     model.cursor_index = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

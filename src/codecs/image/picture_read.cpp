@@ -6,6 +6,7 @@
 #include "codecs/image/jpeg_reader.h"
 #include "codecs/image/picture_crop.h"
 #include "codecs/image/png_reader.h"
+#include "codecs/image/tiff_reader.h"
 
 #include <cstdio>
 #include <utility>
@@ -65,6 +66,15 @@ PictureRead readGifPicture(std::string_view file, const PictureLimits& limits) {
     PictureRead read = taken(std::move(load));
     cropDecoded(read, limits.crop);
     name(read, "GIF %d bit", codeBits);
+    return read;
+}
+
+PictureRead readTiffPicture(std::string_view file, const PictureLimits& limits) {
+    TiffLoad load = readTiff(file, limits.pictureCap);
+    std::string status = std::move(load.status);
+    PictureRead read = taken(std::move(load));
+    cropDecoded(read, limits.crop);
+    read.status = std::move(status);
     return read;
 }
 

@@ -6,7 +6,7 @@
 //
 // The crop of a running key macro comes in the limits: the BMP readers
 // cut it while they read (the pixel cap then counts the kept rows), the
-// PNG and GIF readers from the decoded picture; JPEG pictures are kept
+// PNG, GIF and TIFF readers from the decoded picture; JPEG pictures are kept
 // whole.
 
 #include "codecs/image/bmp_reader.h"
@@ -38,6 +38,9 @@ PictureRead readBmpPicture(std::string_view file, const PictureLimits& limits);
 PictureRead readBmzPicture(std::string_view file, const PictureLimits& limits);
 PictureRead readPngPicture(std::string_view file, const PictureLimits& limits);
 PictureRead readGifPicture(std::string_view file, const PictureLimits& limits);
+// The status names the compression and colours also when the picture is
+// then refused.
+PictureRead readTiffPicture(std::string_view file, const PictureLimits& limits);
 // A picture whose own block cannot be had gives kErrMemory, any other
 // refusal of the decoder kErrPictureData.
 PictureRead readJpegPicture(std::string_view file, const PictureLimits& limits);

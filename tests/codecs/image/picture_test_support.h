@@ -35,6 +35,11 @@ inline std::string pictureRgb(const codecs::image::Picture& pic) {
     return rgb;
 }
 
+// A committed fixture of the image codecs (tests/data/codecs/image).
+inline std::string imageFixture(const std::string& name) {
+    return readHostFile(std::string(DUOPAN_TEST_DATA) + "/codecs/image/" + name);
+}
+
 class PictureOracleTest : public ::testing::Test {
 protected:
     TempDir dir;

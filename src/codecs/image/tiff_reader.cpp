@@ -1,0 +1,207 @@
+#include "codecs/image/tiff_reader.h"
+
+#include "codecs/image/bitmap_layout.h"
+#include "codecs/image/ccitt_decode.h"
+#include "codecs/image/image_error.h"
+#include "codecs/image/lzw_decode.h"
+#include "codecs/image/packbits_decode.h"
+#include "codecs/image/tiff_fields.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace codecs::image {
+namespace {
+
+constexpr std::uint32_t kNone = 1, kModifiedHuffman = 2, kT4 = 3, kT6 = 4, kLzw = 5, kPackBits = 32773;
+constexpr std::uint32_t kMinIsWhite = 0, kMinIsBlack = 1, kRgb = 2, kPalette = 3;
+constexpr std::uint32_t kHorizontalPredictor = 2;
+
+const char* compressionName(std::uint32_t compression) {
+    switch (compression) {
+        case 1: return "Uncompressed";
+        case 2: return "CCITT(1D)";
+        case 3: return "CCITTFAX(G3)";
+        case 4: return "CCITTFAX(G4)";
+        case 14: return "CCITTFAX(G4 w/oEOL)";
+        case 5: return "LZW compression";
+        case 32773: return "PackBits compression";
+        default: return "Other compression";
+    }
+}
+
+const char* colourName(std::uint32_t photometric) {
+    switch (photometric) {
+        case 0: return "Normal B/W";
+        case 1: return "Reverse B/W";
+        case 2: return "RGB direct";
+        case 3: return "RGB Palette";
+        case 5: return "CMYK direct";
+        default: return "Other Color system";
+    }
+}
+
+// How the decoded rows are laid out: bytes of one file row, samples of a
+// pixel, and the depth of the picture's rows.
+struct Layout {
+    std::int64_t width = 0, height = 0;
+    std::int64_t rowBytes = 0;  // one decoded row, unpadded
+    int samples = 1;
+    int bits = 8;
+};
+
+Layout layoutOf(const TiffFields& f) {
+    if (f.width < 1 || f.height < 1 || f.planar != 1) throw ImageError{kErrGeometry};
+    Layout l;
+    l.width = f.width;
+    l.height = f.height;
+    if (f.photometric == kRgb) {
+        if (f.bitsPerSample != 8 || (f.samplesPerPixel != 3 && f.samplesPerPixel != 4)) throw ImageError{kErrGeometry};
+        l.samples = static_cast<int>(f.samplesPerPixel);
+        l.bits = 24;
+        l.rowBytes = l.width * l.samples;
+    } else {
+        const bool depthRead = f.bitsPerSample == 1 || f.bitsPerSample == 4 || f.bitsPerSample == 8;
+        if ((f.photometric != kMinIsWhite && f.photometric != kMinIsBlack && f.photometric != kPalette) ||
+            f.samplesPerPixel != 1 || !depthRead)
+            throw ImageError{kErrGeometry};
+        l.bits = static_cast<int>(f.bitsPerSample);
+        l.rowBytes = (l.width * l.bits + 7) / 8;
+    }
+    if (f.predictor == kHorizontalPredictor && f.bitsPerSample != 8) throw ImageError{kErrGeometry};
+    if (f.predictor != 1 && f.predictor != kHorizontalPredictor) throw ImageError{kErrCompression};
+    return l;
+}
+
+// Greys for the two grey polarities, the file's map for a palette.
+void fillPalette(const TiffFields& f, const Layout& l, BitmapInfo& info) {
+    if (l.bits > 8) return;
+    const int entries = 1 << l.bits;
+    for (int i = 0; i < entries; ++i) {
+        BYTE red = 0, green = 0, blue = 0;
+        if (f.photometric == kPalette) {
+            if (static_cast<std::size_t>(i) < f.colourMap.size()) {
+                const TiffColour& c = f.colourMap[static_cast<std::size_t>(i)];
+                red = static_cast<BYTE>(c.red >> 8), green = static_cast<BYTE>(c.green >> 8),
+                blue = static_cast<BYTE>(c.blue >> 8);
+            }
+        } else {
+            const int level = i * 255 / (entries - 1);
+            red = green = blue = static_cast<BYTE>(f.photometric == kMinIsWhite ? 255 - level : level);
+        }
+        info.bmiColors[i] = RGBQUAD{blue, green, red, 0};
+    }
+}
+
+bool isFax(std::uint32_t compression) {
+    return compression == kModifiedHuffman || compression == kT4 || compression == kT6;
+}
+
+// One strip's `rows` decoded into at most `want` bytes.
+std::vector<unsigned char> decodeStrip(std::string_view data, std::size_t want, const TiffFields& f,
+                                       std::int64_t rows) {
+    const std::uint32_t compression = f.compression;
+    if (isFax(compression)) {
+        const CcittForm form = compression == kModifiedHuffman ? CcittForm::modifiedHuffman
+                               : compression == kT4            ? CcittForm::t4
+                                                               : CcittForm::t6;
+        return CcittDecode(data, f.width, static_cast<std::size_t>(rows), {form, f.fillOrder == 2, (f.t4Options & 1) != 0});
+    }
+    if (compression == kLzw) {
+        LzwOutput lzw = LzwDecode(data, want, LzwMode::tiff, 8);
+        if (!lzw.error.empty()) throw ImageError{lzw.error == kErrMemory ? kErrMemory : kErrPictureData};
+        return std::move(lzw.bytes);
+    }
+    if (compression == kPackBits) return PackBitsDecode(data, want);
+    const std::string_view kept = data.substr(0, std::min(data.size(), want));
+    return {kept.begin(), kept.end()};
+}
+
+// Each row's samples were stored as differences from the pixel before.
+void undoPredictor(unsigned char* rows, std::int64_t count, const Layout& l) {
+    for (std::int64_t r = 0; r < count; ++r) {
+        unsigned char* row = rows + r * l.rowBytes;
+        for (std::int64_t i = l.samples; i < l.rowBytes; ++i)
+            row[i] = static_cast<unsigned char>(row[i] + row[i - l.samples]);
+    }
+}
+
+// Row `y` of the file, `n` bytes of it there, into the picture's rows,
+// which run bottom first; the bytes not there stay 0.
+void writeRow(const unsigned char* src, std::int64_t n, std::int64_t y, const Layout& l, Picture& pic) {
+    unsigned char* out = pic.bits.data() + (l.height - 1 - y) * rowStride(l.width, l.bits);
+    if (l.bits != 24) {
+        std::memcpy(out, src, static_cast<std::size_t>(n));
+        return;
+    }
+    for (std::int64_t x = 0; x < n / l.samples; ++x, src += l.samples, out += 3) {
+        out[0] = src[2];
+        out[1] = src[1];
+        out[2] = src[0];
+    }
+}
+
+// Every strip into its rows of the picture, each by its own offset and
+// count; uncompressed rows go straight from the file.
+void readStrips(std::string_view file, const TiffFields& f, const Layout& l, Picture& pic) {
+    const std::int64_t rowsPerStrip = f.rowsPerStrip == 0 ? l.height : std::min<std::int64_t>(f.rowsPerStrip, l.height);
+    const std::int64_t strips = (l.height + rowsPerStrip - 1) / rowsPerStrip;
+    const std::size_t located = std::min(f.stripOffsets.size(), f.stripByteCounts.size());
+    if (located == 0) throw ImageError{kErrGeometry};
+    std::vector<unsigned char> decoded;
+    for (std::int64_t s = 0; s < strips && static_cast<std::size_t>(s) < located; ++s) {
+        const std::uint64_t offset = f.stripOffsets[static_cast<std::size_t>(s)];
+        if (offset > file.size()) throw ImageError{kErrTruncated};
+        std::string_view data = file.substr(offset, f.stripByteCounts[static_cast<std::size_t>(s)]);
+        const std::int64_t first = s * rowsPerStrip, rows = std::min(rowsPerStrip, l.height - first);
+        const auto want = static_cast<std::size_t>(rows * l.rowBytes);
+        if (f.compression != kNone || f.predictor == kHorizontalPredictor) {
+            decoded = decodeStrip(data, want, f, rows);
+            if (f.predictor == kHorizontalPredictor) undoPredictor(decoded.data(), static_cast<std::int64_t>(decoded.size()) / l.rowBytes, l);
+            data = {reinterpret_cast<const char*>(decoded.data()), decoded.size()};
+        }
+        const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+        const auto there = static_cast<std::int64_t>(std::min(data.size(), want));
+        for (std::int64_t r = 0; r < rows && r * l.rowBytes < there; ++r)
+            writeRow(bytes + r * l.rowBytes, std::min(l.rowBytes, there - r * l.rowBytes), first + r, l, pic);
+    }
+}
+
+void decode(std::string_view file, std::int64_t cap, TiffLoad& load) {
+    const TiffFields f = readTiffFields(file);
+    load.status = std::string(compressionName(f.compression)) + " , " + colourName(f.photometric);
+    if (f.compression != kNone && f.compression != kLzw && f.compression != kPackBits && !isFax(f.compression))
+        throw ImageError{kErrCompression};
+    if (isFax(f.compression) && f.bitsPerSample != 1) throw ImageError{kErrGeometry};
+    const Layout l = layoutOf(f);
+    const std::int64_t stride = rowStride(l.width, l.bits);
+    if (stride > kMaxStride || l.height > kMaxHeight || stride * l.height > cap || l.rowBytes * l.height > cap)
+        throw ImageError{kErrTooLarge};
+
+    BITMAPINFOHEADER& h = load.picture.info.bmiHeader;
+    h.biWidth = static_cast<std::int32_t>(l.width);
+    h.biHeight = static_cast<std::int32_t>(l.height);
+    h.biBitCount = static_cast<WORD>(l.bits);
+    h.biSizeImage = static_cast<DWORD>(stride * l.height);
+    fillPalette(f, l, load.picture.info);
+    load.picture.bits.assign(static_cast<std::size_t>(stride * l.height) + kTiffSlack, 0);
+    readStrips(file, f, l, load.picture);
+}
+
+}  // namespace
+
+TiffLoad readTiff(std::string_view file, std::int64_t pictureCap) {
+    TiffLoad load;
+    try {
+        decode(file, pictureCap, load);
+    } catch (const ImageError& e) {
+        load.error = e.code;
+    } catch (const std::bad_alloc&) {
+        load.error = kErrMemory;
+    }
+    if (!load.error.empty()) load.picture = {};
+    return load;
+}
+
+}  // namespace codecs::image
