@@ -42,17 +42,20 @@ void transformPass(const int* in, int* out, int shift) {
 }
 
 // Quotients by a quantiser step come from a multiplication by its
-// reciprocal of 16 fractional bits, rounded to the nearest: the shift
-// sums of old (m >> 6) + (m >> 8) for 51 truncate each term, which loses
-// up to a whole step and 4 dB at the standard quality.
+// reciprocal of 16 fractional bits, rounded to the nearest. Shift sums
+// such as (m >> 6) + (m >> 8) for 51 truncate each term and lose up to a
+// whole step: 4 dB at the standard quality on a real photograph.
 constexpr int kReciprocalBits = 16;
 
 // The number of bits of |value|: its size category.
 int sizeOf(int value) { return std::bit_width(static_cast<unsigned>(value < 0 ? -value : value)); }
 
-// The low `size` bits that follow a category's code: the value, or value
+// A symbol's code followed by the low `size` bits of `value`, or of value
 // − 1 for a negative one (its one's complement).
-int extraBits(int value) { return value < 0 ? value - 1 : value; }
+std::uint32_t codeWithBits(const HuffmanCodes& table, int symbol, int value, int size) {
+    const auto extra = static_cast<std::uint32_t>(value < 0 ? value - 1 : value) & ((1u << size) - 1);
+    return static_cast<std::uint32_t>(table.code[symbol]) << size | extra;
+}
 
 }  // namespace
 
@@ -161,12 +164,16 @@ void JpegEncoder::FetchMcu(int mcuColumn, int mcuRow) {
     const int width = m_params.width, height = m_params.height;
     std::fill(std::begin(m_cb), std::end(m_cb), 0);
     std::fill(std::begin(m_cr), std::end(m_cr), 0);
+    int columns[16];  // the picture column of each MCU column, the last repeated
+    for (int dx = 0; dx < 16; ++dx) columns[dx] = std::min(16 * mcuColumn + dx, width - 1);
     for (int dy = 0; dy < 16; ++dy) {
-        const int y = std::min(16 * mcuRow + dy, height - 1);
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        const std::size_t row =
+            static_cast<std::size_t>(std::min(16 * mcuRow + dy, height - 1)) * static_cast<std::size_t>(width);
+        const unsigned char* red = m_red + row;
+        const unsigned char* green = m_green + row;
+        const unsigned char* blue = m_blue + row;
         for (int dx = 0; dx < 16; ++dx) {
-            const std::size_t at = row + static_cast<std::size_t>(std::min(16 * mcuColumn + dx, width - 1));
-            const int r = m_red[at], g = m_green[at], b = m_blue[at];
+            const int r = red[columns[dx]], g = green[columns[dx]], b = blue[columns[dx]];
             const int block = (dy >> 3) * 2 + (dx >> 3);
             m_luminance[block][(dy & 7) * 8 + (dx & 7)] = ((2404 * g + 467 * b + 1224 * r + kHalf) >> 12) - 128;
             // Each 2 × 2 group of chrominance sums into one sample.
@@ -220,24 +227,22 @@ void JpegEncoder::EncodeHuffman(int component) {
     m_predictors[component] = m_coefficients[0];
     const int s = sizeOf(diff);
     if (s >= 12) throw JIndexError{12, s, "EncodeHuffman:DC"};
-    out.SetBits(dc.code[s], dc.length[s]);
-    out.SetBits(extraBits(diff), s);
+    out.PutCode(codeWithBits(dc, s, diff, s), dc.length[s] + s);
     int run = 0;
     for (int k = 1; k < 64; ++k) {
         const int a = m_coefficients[kZigzagToNatural[k]];
         if (a == 0) {
-            if (k == 63) out.SetBits(ac.code[kEndOfBlock], ac.length[kEndOfBlock]);
             ++run;
             continue;
         }
-        for (; run > 15; run -= 16) out.SetBits(ac.code[kZeroRunLength], ac.length[kZeroRunLength]);
+        for (; run > 15; run -= 16) out.PutCode(ac.code[kZeroRunLength], ac.length[kZeroRunLength]);
         const int size = sizeOf(a);
         const int symbol = run << 4 | size;
         if (size > 10) throw JIndexError{162, symbol, "EncodeHuffman:AC"};
-        out.SetBits(ac.code[symbol], ac.length[symbol]);
-        out.SetBits(extraBits(a), size);
+        out.PutCode(codeWithBits(ac, symbol, a, size), ac.length[symbol] + size);
         run = 0;
     }
+    if (run > 0) out.PutCode(ac.code[kEndOfBlock], ac.length[kEndOfBlock]);
 }
 
 void JpegEncoder::WriteEoi() {
