@@ -947,7 +947,9 @@ public:
     // --- end of the saving group ---
 
     // --- Document image: writing and the loader's steps ---
-    // Writes rows as they are in a doc::PictureFormat up to the JPEGs; an
+    // Writes rows as they are in a doc::PictureFormat, BMP to JPEG (the
+    // JPEG codes bring other depths to 24 bits themselves) through the
+    // atomic writer, so a failed write leaves the target as it was; an
     // enciphered file's extension is refused with string 382. False when
     // nothing was written; a file that cannot be made gets no message.
     [[nodiscard]] bool WriteImageFile(std::span<const unsigned char> rows, const BitmapInfo& info,

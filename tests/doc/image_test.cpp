@@ -6,11 +6,13 @@
 #include "codecs/image/bmp_reader.h"
 #include "codecs/image/bmp_test_support.h"
 #include "doc/doc_fixture.h"
+#include "doc/small_tmpfs.h"
 #include "doc/pkd_doc.h"
 #include "platform/file_ops.h"
 #include "doc/view_request.h"
 #include "platform/message_box.h"
 #include "platform/status_pane.h"
+#include "support/random_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,48 @@ TEST_F(ImageTest, KeepDateLeavesATargetThatWasNotWrittenAlone) {
         EXPECT_EQ(after, before) << name;
     }
     EXPECT_EQ(readBack("old.png"), "old");
+}
+
+// The JPEG codes from a palette picture: SaveImageAs brings it to 24 bits,
+// WriteImageFile given it as it is expands it itself; both files are read
+// back by the picture loader at the picture's size, the modes in rising
+// size.
+TEST_F(ImageTest, JpegSaveCodesWriteFilesTheLoaderReadsBack) {
+    ASSERT_EQ(load("bits8_bu.bmp", "src.bmp"), 0);
+    const BitmapInfo source = doc.img_info;
+    const std::vector<unsigned char> rows = doc.img_bits;
+    std::size_t lastSize = 0;
+    for (const int code : {doc::kPictureJpegSmall, doc::kPictureJpeg, doc::kPictureJpegFine}) {
+        SCOPED_TRACE(code);
+        doc.SaveImageAs(rows, source, dir + "\\saved.jpg", code);
+        ASSERT_TRUE(doc.WriteImageFile(rows, source, dir + "\\written.jpg", code));
+        const std::string saved = readBack("saved.jpg");
+        EXPECT_EQ(saved, readBack("written.jpg"));
+        EXPECT_EQ(saved.substr(0, 4), "\xFF\xD8\xFF\xE0");
+        EXPECT_GT(saved.size(), lastSize);
+        lastSize = saved.size();
+        doc.img_refresh = 0;
+        ASSERT_EQ(doc.LoadImageFile(dir + "\\saved.jpg", 0), 0);
+        EXPECT_EQ(doc.img_src_w, source.bmiHeader.biWidth);
+        EXPECT_EQ(doc.img_src_h, source.bmiHeader.biHeight);
+    }
+}
+
+// A tmpfs of 64 KB holds the old file; the new picture does not fit.
+using FullDiskImageTest = test::FullDiskFixture<ImageTest>;
+
+TEST_F(FullDiskImageTest, AJpegThatDoesNotFitLeavesTheOldFileWhole) {
+    const std::string old(20000, 'o');
+    makeFile("small/photo.jpg", old);
+    BitmapInfo info;  // 256 × 256 of noise: far above 64 KB at high quality
+    info.bmiHeader.biWidth = info.bmiHeader.biHeight = 256;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biSizeImage = 256 * 256 * 3;
+    const std::string noise = test::randomBytes(info.bmiHeader.biSizeImage, 7);
+    EXPECT_FALSE(doc.WriteImageFile(std::vector<unsigned char>(noise.begin(), noise.end()), info,
+                                    dir + "\\small\\photo.jpg", doc::kPictureJpegFine));
+    EXPECT_EQ(readBack("small/photo.jpg"), old);
+    EXPECT_EQ(test::filesIn(files / "small").size(), 1u) << "no temporary is left";
 }
 
 TEST_F(ImageTest, CompressedBmpCodeWritesTheBmpAsTheArchivesEntry) {

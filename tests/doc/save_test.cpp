@@ -8,13 +8,13 @@
 #include "doc/doc_state.h"
 #include "doc/view_request.h"
 #include "save_fixture.h"
+#include "small_tmpfs.h"
 #include "platform/clock.h"
 #include "platform/file_ops.h"
 #include "platform/message_box.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -342,21 +342,7 @@ TEST_F(SaveTest, AnEncipheredSaveWritesTheMarkedFileAndNoPlainText) {
 }
 
 // A tmpfs of 64 KB holds the old file; the new text does not fit.
-class FullDiskSaveTest : public SaveTest {
-protected:
-    void SetUp() override {
-        SaveTest::SetUp();
-        ::mkdir((files / "small").c_str(), 0755);
-        if (::mount("tmpfs", (files / "small").c_str(), "tmpfs", 0, "size=64k") != 0)
-            GTEST_SKIP() << "mounting a tmpfs was refused: " << std::strerror(errno);
-        mounted = true;
-    }
-    void TearDown() override {
-        if (mounted) ::umount((files / "small").c_str());
-        SaveTest::TearDown();
-    }
-    bool mounted = false;
-};
+using FullDiskSaveTest = test::FullDiskFixture<SaveTest>;
 
 TEST_F(FullDiskSaveTest, AWriteThatDoesNotFitLeavesTheOldFileWholeAndFails) {
     const std::string old(20000, 'o');

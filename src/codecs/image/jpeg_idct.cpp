@@ -1,11 +1,11 @@
 #include "codecs/image/jpeg_idct.h"
 
+#include "codecs/image/jpeg_dct_constants.h"
+
 #include <algorithm>
 
 namespace codecs::image {
 namespace {
-
-constexpr int C1 = 502, C2 = 473, C3 = 426, C4 = 362, C5 = 284, C6 = 196, C7 = 100;
 
 using Lanes = int[8][8];  // [input or output index][lane]
 

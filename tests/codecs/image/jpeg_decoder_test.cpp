@@ -22,21 +22,8 @@ constexpr double kMeanDifference = 0.5;
 
 JpegLoad decode(const std::string& file) { return readJpeg(file, kPlaneLimit); }
 
-int be16(const std::string& f, std::size_t at) {
-    return static_cast<unsigned char>(f[at]) << 8 | static_cast<unsigned char>(f[at + 1]);
-}
-
-// Offset of the 0xFF of the first segment with marker `code` before the
-// entropy-coded data; npos when there is none.
-std::size_t markerAt(const std::string& f, int code) {
-    for (std::size_t at = 2; at + 4 <= f.size() && static_cast<unsigned char>(f[at]) == 0xFF;) {
-        const int here = static_cast<unsigned char>(f[at + 1]);
-        if (here == code) return at;
-        if (here == 0xDA) break;
-        at += 2 + static_cast<std::size_t>(be16(f, at + 2));
-    }
-    return std::string::npos;
-}
+using test::be16;
+using test::markerAt;
 
 // Offset of the first entropy-coded byte.
 std::size_t entropyStart(const std::string& f) {

@@ -98,6 +98,22 @@ inline std::optional<Pnm> djpeg(const TempDir& dir, const std::string& jpeg) {
     return parsePnm(run.output);
 }
 
+inline int be16(const std::string& f, std::size_t at) {
+    return static_cast<unsigned char>(f[at]) << 8 | static_cast<unsigned char>(f[at + 1]);
+}
+
+// Offset of the 0xFF of the first segment with marker `code` before the
+// entropy-coded data; npos when there is none.
+inline std::size_t markerAt(const std::string& f, int code) {
+    for (std::size_t at = 2; at + 4 <= f.size() && static_cast<unsigned char>(f[at]) == 0xFF;) {
+        const int here = static_cast<unsigned char>(f[at + 1]);
+        if (here == code) return at;
+        if (here == 0xDA) break;
+        at += 2 + static_cast<std::size_t>(be16(f, at + 2));
+    }
+    return std::string::npos;
+}
+
 // Channel c (0 red, 1 green, 2 blue) of pixel (x, y), y counted from the
 // top, of a 24-bit bottom-up picture.
 inline int pictureSample(const codecs::image::Picture& p, int x, int y, int c) {

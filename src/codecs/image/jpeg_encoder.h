@@ -1,0 +1,72 @@
+#pragma once
+// The JPEG encoder: three planes of red, green and blue samples in, a
+// baseline sequential JFIF 1.02 file out. Always three components Y, Cb,
+// Cr in 4:2:0 sampling (one 16 × 16 MCU = four Y blocks, one Cb, one Cr),
+// the example Huffman tables of T.81 Annex K and the fixed quantisation
+// tables of a quality mode (jpeg_encoder_tables.h); no quality scaling, no
+// optimised Huffman tables, no restart intervals. Colour conversion,
+// transform and quantisation are integer arithmetic throughout, each
+// step rounded to the nearest. The right and bottom edges of a picture
+// that is no multiple of 16 repeat its last column and row.
+
+#include "codecs/image/jpeg_out_stream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace codecs::image {
+
+struct JpegParams {
+    int width = 0, height = 0;
+    int components = 3, precision = 8;
+    const char* comment = nullptr;  // not owned; none when null or empty
+    int units = 0, xDensity = 1, yDensity = 1;
+    int versionMajor = 1, versionMinor = 2;
+    int thumbnailWidth = 0, thumbnailHeight = 0;
+};
+
+class JpegEncoder {
+public:
+    // Planes of width × height samples, rows top-down without padding;
+    // not owned, read by Encode.
+    JpegEncoder(const unsigned char* red, const unsigned char* green, const unsigned char* blue);
+
+    // Copies the parameters, then forces 3 components, precision 8, JFIF
+    // 1.02 and no thumbnail.
+    void SetParams(const JpegParams& params);
+    // 1 high compression, 2 standard, anything else high quality.
+    void SetQualityMode(int mode) { m_qualityMode = mode; }
+
+    // 0 when the whole file is in the output, -1 when it did not fit in
+    // width · height · 3 bytes (at least 10240), that buffer could not be
+    // had, or a coefficient has no code.
+    int Encode();
+    // The file written by Encode; null and 0 before it.
+    void GetOutput(const unsigned char** data, std::size_t* length) const;
+
+private:
+    void WriteHeaders();
+    void WriteQuantisationTable(int identifier, const unsigned char* natural);
+    void FetchMcu(int mcuColumn, int mcuRow);
+    void EncodeMcu();
+    void ForwardDct(const int* block);
+    void Quantize(int component);
+    void EncodeHuffman(int component);
+    void WriteEoi();
+
+    int m_qualityMode = 3;
+    const unsigned char* m_red;
+    const unsigned char* m_green;
+    const unsigned char* m_blue;
+    int m_luminance[4][64]{};  // top-left, top-right, bottom-left, bottom-right; level-shifted
+    int m_cb[64]{}, m_cr[64]{};
+    int m_coefficients[64]{};  // natural order
+    int m_predictors[3]{};
+    std::uint32_t m_reciprocals[2][64]{};  // of the luminance and chrominance steps
+    JpegParams m_params;
+    int m_mcuRows = 0, m_mcuColumns = 0;
+    std::unique_ptr<JOutBitStream> m_out;
+};
+
+}  // namespace codecs::image
