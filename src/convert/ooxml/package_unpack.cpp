@@ -96,4 +96,12 @@ bool UnpackedPackage::hasFolder(std::string_view inner) const {
     });
 }
 
+bool unpackForText(Conversion& c, UnpackedPackage& package, const std::string& path) {
+    c.out.pos = 0;
+    if (c.out.cap > 0) c.out.buf[0] = 0;
+    if (package.unpack(path) == 0) return true;
+    if (!package.failure().empty()) c.showStatus(package.failure());
+    return false;
+}
+
 }  // namespace convert::ooxml

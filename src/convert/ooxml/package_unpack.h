@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+namespace convert {
+struct Conversion;
+}
+
 namespace convert::ooxml {
 
 class UnpackedPackage {
@@ -64,5 +68,10 @@ private:
     std::string m_failure;
     bool m_progDirMissing;
 };
+
+// The first step of the text converters of packages: the conversion's text
+// is emptied and the package at `path` unpacked; false, with what stopped
+// the unpacking on the status line, when it did not unpack.
+bool unpackForText(Conversion& c, UnpackedPackage& package, const std::string& path);
 
 }  // namespace convert::ooxml

@@ -87,13 +87,8 @@ int PresentationReader::run() {
 }  // namespace
 
 int ConvertPptxToText(Conversion& c, const std::string& path) {
-    c.out.pos = 0;
-    if (c.out.cap > 0) c.out.buf[0] = 0;
     UnpackedPackage package(c.settings.prog_dir);
-    if (package.unpack(path) != 0) {
-        if (!package.failure().empty()) c.showStatus(package.failure());
-        return 0;
-    }
+    if (!unpackForText(c, package, path)) return 0;
     return PresentationReader(c, package).run();
 }
 

@@ -33,13 +33,8 @@ int writeFromStart(Conversion& c, std::string_view text) {
 }  // namespace
 
 int ConvertDocxToText(Conversion& c, const std::string& path) {
-    c.out.pos = 0;
-    if (c.out.cap > 0) c.out.buf[0] = 0;
     UnpackedPackage package(c.settings.prog_dir);
-    if (package.unpack(path) != 0) {
-        if (!package.failure().empty()) c.showStatus(package.failure());
-        return 0;
-    }
+    if (!unpackForText(c, package, path)) return 0;
     XmlPart part;
     std::string rels;
     if (package.hasFolder("word/media") && LoadXmlPartAnsi(part, package.partPath("word/_rels/document.xml.rels"), c.out) > 0)
