@@ -1,5 +1,6 @@
 #include "convert/ooxml/presentation_tables.h"
 
+#include "convert/ooxml/media_names.h"
 #include "convert/ooxml/xml_token.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace {
 
 constexpr int kMasterEntriesEnd = 170;
 constexpr int kLayoutEntriesEnd = 171;
-constexpr std::size_t kMaxImageName = 254;
 
 int scan(std::string_view scanText, std::size_t pos, std::string_view token, int mode) {
     int p = static_cast<int>(pos);
@@ -77,14 +77,7 @@ void readLayoutPlaceholders(std::string_view text, std::string_view scanText, Pr
 }
 
 void readImageNames(std::string_view text, std::string_view scanText, PresentationTables& t) {
-    for (std::size_t i = text.find("<Relationship "); i < text.size(); i = text.find("<Relationship ", i + 1)) {
-        const int n = scan(scanText, i + 14, "Id=\"rId", kScanNumber);
-        int p = static_cast<int>(i + 14);
-        if (n <= 0 || n >= 50 || ScanXmlToken("Target=\"../media/", scanText, &p, kScanMove) == 0) continue;
-        const std::size_t from = static_cast<std::size_t>(p);
-        const std::size_t end = std::min(text.find_first_of("\"/>", from), from + kMaxImageName);
-        t.imageNames[static_cast<std::size_t>(n)] = std::string(text.substr(from, std::min(end, text.size()) - from));
-    }
+    readMediaNames(text, scanText, "Target=\"../media/", std::span(t.imageNames).first(kSlideImageNames));
 }
 
 }  // namespace convert::ooxml

@@ -23,6 +23,7 @@ inline constexpr int kShapeEntries = 171;
 inline constexpr int kSlideShapes = 150;
 inline constexpr int kPlaceholderBase = 151;
 inline constexpr int kImageNames = 52;
+inline constexpr std::size_t kSlideImageNames = 50;  // a slide's pictures are rId1..rId49
 
 struct PresentationTables {
     std::array<ShapeRecord, kShapeEntries> records{};

@@ -1,5 +1,6 @@
 #include "convert/ooxml/word_body.h"
 
+#include "convert/ooxml/media_names.h"
 #include "convert/ooxml/word_page.h"
 #include "convert/ooxml/word_scan.h"
 #include "convert/ooxml/word_walk.h"
@@ -12,22 +13,8 @@ namespace convert::ooxml {
 namespace {
 
 constexpr std::size_t kGeometryTail = 500;
-constexpr std::size_t kMaxImageName = 254;
+// A body picture's relationship: its type ends in "image", its target lies in media/.
 constexpr std::string_view kImageTarget = "image\" Target=\"media/";
-
-// The media file names of the image relationships of `rels`, by
-// relationship number (rId1 at 1).
-void readBodyImageNames(std::string_view rels, std::array<std::string, kImageNames>& names) {
-    constexpr std::string_view kRelationship = "<Relationship ";
-    for (std::size_t at = rels.find(kRelationship); at != std::string_view::npos; at = rels.find(kRelationship, at + 1)) {
-        int pos = static_cast<int>(at + 2);
-        const int n = scanNumber(rels, "Id=\"rId", pos);
-        if (n <= 0 || n >= kImageNames || ScanXmlToken(kImageTarget, rels, &pos, kScanMove) == 0) continue;
-        const std::string_view rest = rels.substr(std::min(static_cast<std::size_t>(pos), rels.size()));
-        const std::size_t end = std::min({rest.find_first_of("\"/>"), rest.size(), kMaxImageName});
-        names[static_cast<std::size_t>(n)] = std::string(rest.substr(0, end));
-    }
-}
 
 // The top margin, right margin, page width and column count of the body's
 // last 500 bytes, as page rows, columns and line width.
@@ -63,7 +50,7 @@ std::string layOutWordBody(std::string_view body, std::string_view rels, bool vr
     const auto page = std::make_unique<WordPage>();
     WordPage& p = *page;
     p.vrule = vrule;
-    readBodyImageNames(rels, p.imageNames);
+    readMediaNames(rels, rels, kImageTarget, p.imageNames);
     readPageGeometry(p, body);
     preparePage(p, body);
     walkBody(p, 0, static_cast<int>(body.size()));
