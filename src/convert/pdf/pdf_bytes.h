@@ -27,9 +27,12 @@ inline unsigned char byteOf(std::string_view buf, long long at) {
 
 inline bool isDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 inline bool isLineBlank(unsigned char b) { return b == ' ' || b == '\r' || b == '\n'; }
+// A byte joining the digits of a resource name's number: "C2_0", and
+// "f-0-1" as cairo names its fonts.
+inline bool isNumberJoin(unsigned char b) { return b == '_' || b == '-'; }
 // A byte of a resource name as the walk and the interpreter read one.
 inline bool isNameByte(unsigned char b) {
-    return isDigit(b) || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_';
+    return isDigit(b) || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || isNumberJoin(b);
 }
 
 }  // namespace convert::pdf

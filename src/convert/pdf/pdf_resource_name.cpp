@@ -69,7 +69,7 @@ bool prefixMatches(const std::array<char, 4>& slot, const NameHead& h) {
     if (static_cast<unsigned char>(slot[0]) != h.c[0]) return false;
     for (int i = 1; i < 4; ++i) {
         const unsigned char ch = h.c[i];
-        if (!isDigit(ch) && ch > 0x20 && ch != static_cast<unsigned char>(slot[static_cast<std::size_t>(i)])) return false;
+        if (!isDigit(ch) && !isNumberJoin(ch) && ch > 0x20 && ch != static_cast<unsigned char>(slot[static_cast<std::size_t>(i)])) return false;
     }
     return true;
 }
@@ -88,7 +88,7 @@ int learnedKind(PdfFonts& fonts, const NameHead& h) {
     return kNameNone;
 }
 
-// The name's number plus 1 (its digits, '_' between them skipped), pos
+// The name's number plus 1 (its digits, joiners between them skipped), pos
 // past the byte that ended it; 0 for none or a number ended by '+'.
 int readNumber(std::string_view buf, int& pos, int from, bool reduce) {
     int p = from;
@@ -98,8 +98,8 @@ int readNumber(std::string_view buf, int& pos, int from, bool reduce) {
     // its final remainder unchanged.
     std::int64_t value = 0;
     bool reduced = false;
-    for (; isDigit(byteOf(buf, p)) || (byteOf(buf, p) == '_' && isDigit(byteOf(buf, p + 1))); ++p) {
-        if (byteOf(buf, p) == '_') continue;
+    for (; isDigit(byteOf(buf, p)) || (isNumberJoin(byteOf(buf, p)) && isDigit(byteOf(buf, p + 1))); ++p) {
+        if (isNumberJoin(byteOf(buf, p))) continue;
         value = value * 10 + (byteOf(buf, p) - '0');
         if (reduce && value > kPdfMaxObjects) {
             value %= kPdfMaxObjects;

@@ -51,20 +51,22 @@ std::string withoutSeparators(const std::string& text) {
 // from Debian's documentation. Where they differ, the placement rules
 // hold: the ligature "ffi" shows as "f" (a ToUnicode destination keeps
 // its first UTF-16 unit), and a kerning of -250 leaves no blank. The same
-// fonts rewritten by cairo (fonts_cid.pdf) are left out: names such as
-// /f-0-1 hold hyphens, which no resource name may, so no font is selected.
+// fonts rewritten by cairo (fonts_cid.pdf) are named /f-0-1, /f-1-0: the
+// hyphens join the digits of the name's number, so each selects its font.
 TEST_F(PdfToTextTest, RealFilesComeCloseToPdftotextsText) {
     const struct {
         const char* pdf;
         const char* reference;
-    } files[] = {{"ja_text.pdf", "ja_objstm.txt"},          {"ja_objstm.pdf", "ja_objstm.txt"},
-                 {"western_table.pdf", "western_table.txt"}, {"vertical.pdf", "vertical.txt"},
-                 {"fonts.pdf", "fonts.txt"},                 {"mime_spec.pdf", "mime_spec.txt"}};
+        double least;  // cairo's fonts also turn "fi" into one glyph: "five" shows as "fve"
+    } files[] = {{"ja_text.pdf", "ja_objstm.txt", 0.98},          {"ja_objstm.pdf", "ja_objstm.txt", 0.98},
+                 {"western_table.pdf", "western_table.txt", 0.98}, {"vertical.pdf", "vertical.txt", 0.98},
+                 {"fonts.pdf", "fonts.txt", 0.98},                 {"mime_spec.pdf", "mime_spec.txt", 0.98},
+                 {"fonts_cid.pdf", "fonts_cid.txt", 0.97}};
     for (const auto& f : files) {
         const std::string ours =
             withoutSeparators(platform::sjisToUtf8(convertFile("a.pdf", test::pdfDataFile(f.pdf), convert::kKindPdf)));
         const double score = convert_test::textSimilarity(ours, test::pdfDataFile(f.reference));
-        EXPECT_GE(score, 0.98) << f.pdf << "\n" << ours;
+        EXPECT_GE(score, f.least) << f.pdf << "\n" << ours;
         RecordProperty(f.pdf, std::to_string(score));
     }
 }
