@@ -3,7 +3,8 @@
 // for the same page; the menu command steps back to the text; paging a
 // 1 GB sparse file reaches its last bytes and comes round to its first;
 // B steps plain text through the dump alone, HTML and PDF also through
-// the source view, where a PDF shows its source dump.
+// the source view, where a PDF shows its source dump; the source view of
+// a long file pages through the file.
 #include "app/control_text.h"
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
@@ -193,6 +194,38 @@ TEST_F(BinaryViewFrame, PagingTheDumpOfA1GbSparseFileReachesItsEndAndComesRound)
     EXPECT_EQ(pane().page_start, 0);
     ExpectPageAsOd(host, "round to the start");
     EXPECT_EQ(paneRows(shownText()).front().bytes.substr(0, 4), "HEAD");
+}
+
+TEST_F(BinaryViewFrame, TheSourceViewOfALongFilePagesThroughIt) {
+    std::string data;
+    for (int i = 0; data.size() < 3000000; ++i) data += "record " + std::to_string(i) + "\r\n";
+    test::writeHostFile(home / "work/long.dat", data);
+    Start();
+    OpenInList("long.dat");
+    PressB();
+    PressB();
+    ASSERT_EQ(app.document()->src_view, 2);
+    const auto expectShownBytes = [&](const char* step) {
+        ASSERT_LT(pane().page_start, pane().page_end) << step;
+        const std::string_view bytes(data.data() + pane().page_start, static_cast<std::size_t>(pane().page_end - pane().page_start));
+        EXPECT_EQ(shownText(), test::asShown(bytes)) << step;
+    };
+    expectShownBytes("first page");
+    EXPECT_EQ(pane().page_start, 0);
+    app.frame()->ActivateTextPane(0);
+    route(res::kCmdPageDown);
+    EXPECT_EQ(pane().page_start, 1048576);
+    expectShownBytes("second page");
+    route(res::kCmdPageDown);
+    EXPECT_EQ(pane().page_end, static_cast<long>(data.size()));
+    expectShownBytes("last page");
+    route(res::kCmdPageUp);
+    EXPECT_EQ(pane().page_start, 1048576);
+    expectShownBytes("back a page");
+    route(res::kCmdPageDown);
+    route(res::kCmdPageDown);
+    EXPECT_EQ(pane().page_start, 0);
+    expectShownBytes("round to the start");
 }
 
 TEST_F(BinaryViewFrame, BStepsThroughTheViewsAKindHas) {
