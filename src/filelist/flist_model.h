@@ -220,6 +220,13 @@ public:
     void OnPrintSettings() { RequestPrint(3); }
     void OnTextLayout() {}
     bool OnUpdateTextLayout() const;
+    // The binary and source view (flist_model_binary_view.cpp): src_view
+    // steps 0, 1 (the dump), 2 (the source), 0, where plain text, key
+    // macros and pictures go from 1 back to 0, and the cursor's file opens
+    // again in the new view. Disabled while a medium plays; checked in
+    // the dump and the source view.
+    void OnBinarySourceView();
+    void OnUpdateBinarySourceView(platform::CmdUI& ui) const;
     void OnSingleClick();
     void OnUtf8Names();
     // The units digit of folder_sort_mode: 3 newest, 4 oldest, 5 name

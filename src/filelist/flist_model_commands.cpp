@@ -92,4 +92,6 @@ void FlistModel::RegisterCommands() {
     m_commands.add(res::kCmdEditFind, [this] { OnEditFind(); }, findCommands);
     m_commands.add(res::kCmdFileListTable, [this] { OnFileListTable(); });
     m_commands.add(res::kCmdSaveText, [this] { OnSaveScreenText(); });
+    m_commands.add(res::kCmdBinarySourceView, [this] { OnBinarySourceView(); },
+                   [this](CmdUI& ui) { OnUpdateBinarySourceView(ui); });
 }

@@ -103,6 +103,7 @@ void FlistModel::RunTableKey(unsigned nChar) {
          [](FlistModel& m, unsigned) {
              if (convert::isImageKind(m.m_doc.doc_kind) && m.m_doc.src_view == 0)
                  m.RunKeyCommand(res::kCmdVerticalRules);
+             else m.RunKeyCommand(res::kCmdBinarySourceView);
          }},
         {'C', res::kCmdCopyFiles, nullptr},
         {'D', res::kCmdSortByDate, nullptr},

@@ -1,7 +1,10 @@
 #include "textview/text_paging.h"
 
+#include "platform/file.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 namespace textview::paging {
 
@@ -23,6 +26,21 @@ std::size_t afterLineFeeds(std::string_view text, std::size_t from, long n) {
 }
 
 }  // namespace
+
+std::int64_t readAt(platform::File& file, std::int64_t offset, std::string& out, std::int64_t count) {
+    out.clear();
+    if (count <= 0) return 0;
+    if (file.seek(offset, SEEK_SET) != offset) return -1;
+    try {
+        out.resize(static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    const std::size_t got = file.read(out.data(), out.size());
+    if (file.error() != 0) return -1;
+    out.resize(got);
+    return static_cast<std::int64_t>(got);
+}
 
 int fittedPageStep(int lines) {
     int step = lines > 1000 ? lines / 1000 * 1000 : lines > 500 ? lines / 500 * 500 : lines / 100 * 100;

@@ -1,15 +1,26 @@
 #pragma once
-// The offset arithmetic of a text shown page by page: where a page read
+// The offset arithmetic of a text shown page by page (and the read of a
+// page from its file): where a page read
 // from the file is cut, where the page before one begins, and how the
 // page's bytes become the text the pane shows. A page always ends at a
 // line start, or, for a line longer than the whole read, at a character
 // boundary, so no byte is lost or shown twice at the joins.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+namespace platform {
+class File;
+}
+
 namespace textview::paging {
+
+// Reads `count` bytes at `offset` into `out`: the bytes got (fewer when
+// the file shrank meanwhile), or -1 on a failed seek or read or when
+// memory runs out.
+std::int64_t readAt(platform::File& file, std::int64_t offset, std::string& out, std::int64_t count);
 
 // Lines per page when a read holds only `lines` complete lines: rounded
 // down to thousands above 1,000, to five hundreds above 500, else to

@@ -423,6 +423,16 @@ private:
     // Counts the file's lines into rec_end and last_page_start; -1 when
     // stopped by Esc.
     int CountPagedLines(platform::File& file, std::int64_t length);
+    // The page's text into the document's text buffer and the control (mode
+    // above 0: with drawing locked); false when memory runs out.
+    bool ShowPageText(const std::string& shown, int mode);
+    // text_pane_binary_view.cpp: the pages of the hexadecimal dump and of
+    // the source view, read from shown_path at rec_top 64 KB units; the
+    // results as ReadFilePage's.
+    int ReadDumpPage(int mode);
+    int ReadSourcePage(int mode);
+    // The dump's step in 64 KB units, for pages of `pageBytes` bytes.
+    int DumpStepUnits(std::int64_t pageBytes) const;
     // text_pane_update.cpp
     void ViewRequest(bool* ended);
     bool CommonSteps(bool* restoreCaret);

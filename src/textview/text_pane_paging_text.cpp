@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <string>
 
 namespace {
@@ -23,28 +22,13 @@ constexpr int kMinLimit = 1000;
 // A step to the next page this close to the end wraps to the first.
 constexpr std::int64_t kEndSlack = 3;
 
-// Reads `count` bytes at `offset`; the bytes got (fewer when the file
-// shrank meanwhile), or -1 on a failed seek or read.
-std::int64_t readAt(platform::File& file, std::int64_t offset, std::string& out, std::int64_t count) {
-    out.clear();
-    if (count <= 0) return 0;
-    if (file.seek(offset, SEEK_SET) != offset) return -1;
-    try {
-        out.resize(static_cast<std::size_t>(count));
-    } catch (const std::bad_alloc&) {
-        return -1;
-    }
-    const std::size_t got = file.read(out.data(), out.size());
-    if (file.error() != 0) return -1;
-    out.resize(got);
-    return static_cast<std::int64_t>(got);
-}
-
 }  // namespace
 
 bool TextPaneModel::BuildPageIndexText(int mode) { return ReadFilePage(mode) > 0; }
 
 int TextPaneModel::ReadFilePage(int mode) {
+    if (view_sub_mode == 1) return ReadDumpPage(mode);
+    if (view_sub_mode == 2) return ReadSourcePage(mode);
     if (paging != 1 || view_sub_mode != 0) return 0;
     platform::File file(shown_path, platform::File::Mode::Read);
     const std::int64_t length = file.isOpen() ? file.size() : -1;
@@ -74,7 +58,7 @@ int TextPaneModel::ReadFilePage(int mode) {
             // The page before ends where this one begins.
             const std::int64_t from = std::max<std::int64_t>(page_start - limit, 0);
             std::string before;
-            if (readAt(file, from, before, page_start - from) < 0) return -1;
+            if (textview::paging::readAt(file, from, before, page_start - from) < 0) return -1;
             int stepped = 0;
             const std::size_t at = textview::paging::pageStartBefore(before, std::max(page_step, 1), from == 0, &stepped);
             if (stepped == 0) {
@@ -95,7 +79,7 @@ int TextPaneModel::ReadFilePage(int mode) {
     }
     std::string read;
     const std::int64_t want = fixedEnd >= 0 ? fixedEnd - start : std::min(length - start, limit + kReadSpare);
-    const std::int64_t got = readAt(file, start, read, want);
+    const std::int64_t got = textview::paging::readAt(file, start, read, want);
     if (got < 0) return -1;
     std::int64_t next = 0;
     if (fixedEnd >= 0 && got == want) {
@@ -107,23 +91,27 @@ int TextPaneModel::ReadFilePage(int mode) {
         next = cut.reaches_end ? length : start + static_cast<std::int64_t>(cut.keep);
     }
     const bool plain = view_kind == convert::kKindText || view_kind == convert::kKindFormattedText;
-    const std::string shown = textview::paging::pageDisplayText(read, false, plain, view_vrule != 0);
-    if (shown.size() >= static_cast<std::size_t>(INT32_MAX) - 1 || !m_doc.GrowTextBuf(static_cast<int>(shown.size()) + 1)) return -1;
-    std::memcpy(m_doc.text_buf.data(), shown.data(), shown.size());
-    m_doc.text_buf[shown.size()] = 0;
-    m_doc.text_len = static_cast<int>(shown.size());
+    if (!ShowPageText(textview::paging::pageDisplayText(read, false, plain, view_vrule != 0), mode)) return -1;
     page_start = static_cast<long>(start);
     page_next = static_cast<long>(next);
     page_end = static_cast<long>(start + static_cast<std::int64_t>(read.size()));
     line_base = base;
     if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneRuler, textview::paging::pageStatusText(line_base, page_step, start));
+    return 1;
+}
+
+bool TextPaneModel::ShowPageText(const std::string& shown, int mode) {
+    if (shown.size() >= static_cast<std::size_t>(INT32_MAX) - 1 || !m_doc.GrowTextBuf(static_cast<int>(shown.size()) + 1)) return false;
+    std::memcpy(m_doc.text_buf.data(), shown.data(), shown.size());
+    m_doc.text_buf[shown.size()] = 0;
+    m_doc.text_len = static_cast<int>(shown.size());
     if (mode > 0) LockRedraw();
     m_control.SetWindowText("");
     m_control.SetWindowText(shown);
     if (mode > 0) UnlockRedraw();
     m_control.SetSel(0, 0);
     m_control.SetModify(false);
-    return 1;
+    return true;
 }
 
 int TextPaneModel::CountPagedLines(platform::File& file, std::int64_t length) {
@@ -141,7 +129,7 @@ int TextPaneModel::CountPagedLines(platform::File& file, std::int64_t length) {
             return -1;
         }
         if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, std::to_string(at * 100 / length) + " %");
-        const std::int64_t got = readAt(file, at, buf, std::min(chunk, length - at));
+        const std::int64_t got = textview::paging::readAt(file, at, buf, std::min(chunk, length - at));
         if (got <= 0) break;
         for (std::size_t i = 0; i < buf.size(); ++i) {
             if (buf[i] != '\n' || ++lines % step != 0) continue;

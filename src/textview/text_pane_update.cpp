@@ -251,6 +251,8 @@ void TextPaneModel::LoadNewContent(bool restoreCaret) {
         row_marks_on = 0;
         mark_count = 0;
         line_base = rec_end = 0;
+        // The dump and the source view open at the document's segment.
+        if (view_sub_mode != 0) rec_top = std::max(m_doc.read_seg, 0);
         if (!macro_view) EmptyControl();
         if (convert::isTablePageKind(view_kind) && view_sub_mode == 0) copy_stale = 1;
         if (pick_mode == 2) pick_mode = 1;

@@ -3,6 +3,7 @@
 // from the first page to the last), each page exactly the file's bytes
 // from its offset; a text cut at the default read limit pages from disk to
 // its last line; a long table steps by its page of records.
+#include "app/control_text.h"
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
 #include "app/program_fixture.h"
@@ -35,17 +36,6 @@ namespace {
 
 constexpr int kDocumentMemoryField = 1074;
 
-// The text as the control holds it: each CR LF is one CR.
-std::string asShown(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        out.push_back(bytes[i] == '\n' ? '\r' : bytes[i]);
-    }
-    return out;
-}
-
 // The real program over a folder C:\work that holds `big`, opened from
 // the first list.
 class PagingProgram : public test::ProgramFixture {
@@ -77,7 +67,7 @@ protected:
         ASSERT_LE(pane().page_next, static_cast<long>(big.size())) << step;
         ASSERT_LT(pane().page_start, pane().page_next) << step;
         const std::string_view bytes(big.data() + pane().page_start, static_cast<std::size_t>(pane().page_next - pane().page_start));
-        EXPECT_EQ(control().GetWindowText(), asShown(bytes)) << step;
+        EXPECT_EQ(control().GetWindowText(), test::asShown(bytes)) << step;
     }
 
     std::string big;
