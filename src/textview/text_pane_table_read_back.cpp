@@ -177,8 +177,10 @@ void TextPaneModel::ReadBackTableRows(std::string_view copy, std::size_t pos, st
         const std::size_t right = onPage && view_vrule == 1 && tabs == shownFields
                                       ? afterFields(copy, pos, leftFields + shownFields)
                                       : std::string_view::npos;
+        // A last line without its line end is a record the page cut; the
+        // rest of the copy goes on from there.
         if (right != std::string_view::npos) out.PutFromCopy(copy.substr(right, next - right));
-        else out.Put("\r\n");
+        else if (paragraphEnd) out.Put("\r\n");
         pos = next;
     }
 }

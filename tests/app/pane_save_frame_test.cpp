@@ -61,8 +61,19 @@ protected:
         std::string many = "n";
         for (int i = 1; i <= 1001; ++i) many += "\r\n" + std::to_string(i);
         test::writeHostFile(home / "work/c_many.csv", many);
+        test::writeHostFile(home / "work/d_wide.csv", Wide(""));
         test::writeHostFile(home / "work/e_next.txt", "next\r\n");
         StartInWork();
+    }
+    // Three records of 40 fields, more than a page shows side by side.
+    static std::string Wide(const std::string& typed) {
+        std::string text = typed;
+        for (int row = 0; row < 3; ++row) {
+            for (int field = 0; field < 40; ++field)
+                text += (field ? "," : "") + std::string(1, static_cast<char>('a' + row)) + std::to_string(field);
+            text += "\r\n";
+        }
+        return text;
     }
     void ChooseInSaveDialog(const std::string& hostPath) {
         dialogs.then<QFileDialog>([hostPath](QFileDialog& d) {
@@ -168,19 +179,22 @@ TEST_F(PaneSaveFrame, ACancelledOrFailedSaveLeavesTheOldFileWhole) {
     }
     EXPECT_EQ(test::readHostFile(home / "work/a_note.txt"), big);
     EXPECT_TRUE(control().GetModify());
-    EXPECT_EQ(test::filesIn(home / "work").size(), 4u) << "no temporary is left";
+    EXPECT_EQ(test::filesIn(home / "work").size(), 5u) << "no temporary is left";
 }
 
 // A table saved from its page: the edited cell in comma-separated text,
 // the quoted field kept; shown again it holds the edit. A table longer
-// than its page keeps the records after the page.
+// than its page keeps the records after the page, one wider than it the
+// fields right of the shown columns.
 TEST_F(PaneSaveFrame, ATableSavedFromItsPageIsReadBackWithTheEdit) {
     std::string many = "Xn";
     for (int i = 1; i <= 1001; ++i) many += "\r\n" + std::to_string(i);
     const struct {
         const char* file;
         std::string expected;
-    } cases[] = {{"b_sales.csv", "Xname,qty\r\napple,12\r\nbanana,\"3, ripe\""}, {"c_many.csv", many}};
+    } cases[] = {{"b_sales.csv", "Xname,qty\r\napple,12\r\nbanana,\"3, ripe\""},
+                 {"c_many.csv", many},
+                 {"d_wide.csv", Wide("X").substr(0, Wide("X").size() - 2)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         MoveOnto(c.file);
@@ -189,7 +203,7 @@ TEST_F(PaneSaveFrame, ATableSavedFromItsPageIsReadBackWithTheEdit) {
         ASSERT_TRUE(Update(res::kCmdSave).enabled);
         ASSERT_TRUE(Route(res::kCmdSave));
         EXPECT_EQ(test::readHostFile(home / (std::string("work/") + c.file)), c.expected);
-        EXPECT_EQ(Reopened(c.file).rfind("Xn", 0), 0u);
+        EXPECT_EQ(Reopened(c.file).rfind("X", 0), 0u);
     }
 }
 
