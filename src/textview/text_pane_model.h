@@ -259,6 +259,9 @@ public:
     // The loaded part of a paged file (byte offsets in the file).
     long page_start = 0;
     long page_end = 0;
+    // The bytes the last read-back made of the loaded part; a save moves
+    // page_end by what the edits changed.
+    long paged_bytes = 0;
     // Where the next page begins, and the last page once the file's lines
     // were counted.
     long page_next = 0;

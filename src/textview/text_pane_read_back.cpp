@@ -85,12 +85,17 @@ int TextPaneModel::SyncControlToDocument(int kind, int mode) {
         int len = 0;
         if (paging == 1) appendBounded(m_doc.text_buf, len, std::string_view(file).substr(0, static_cast<std::size_t>(page_start)), 1);
         result = ReadBackLines(lines, keepBreaks, len);
+        paged_bytes = len - (paging == 1 ? page_start : 0);
         if (paging == 1 && result == 0)
             appendBounded(m_doc.text_buf, len, std::string_view(file).substr(static_cast<std::size_t>(page_end)), 1000);
         if (result == 0) appendBounded(m_doc.text_buf, len, trailer, 1);
         if (result == 0) {
             m_doc.text_buf[static_cast<std::size_t>(len)] = 0;
             m_doc.text_len = len;
+            // The page went back between the file's parts around it: the
+            // buffer holds the whole file, no longer a part cut at the
+            // read limit.
+            if (paging == 1) m_doc.text_cut = 0;
         }
     }
     UnlockRedraw();

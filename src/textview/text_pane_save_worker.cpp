@@ -108,6 +108,14 @@ int TextPaneModel::SavePreparedText(const std::string& path, int mode) {
     m_control.ShowWaitCursor(false);
     if (result == 1) return 0;
     m_control.SetModify(false);
+    // The loaded part now stands in the file as it was read back: the
+    // next page and the next save start where it ends now.
+    if (paging == 1) {
+        const long moved = paged_bytes - (page_end - page_start);
+        page_end += moved;
+        page_next += moved;
+        if (last_page_start > page_start) last_page_start += moved;
+    }
     if (isSettingsFile(path)) return 1;
     if (m_doc.list_split != doc::kLayoutKeysOff && g_frame) g_frame->ActivateListPane(0, m_doc.active_side == 2 ? 1 : 0);
     m_doc.RequestRedisplay();

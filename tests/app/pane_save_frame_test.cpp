@@ -158,6 +158,27 @@ TEST_F(PaneSaveFrame, OverwriteSaveWritesTheFileALinkLeadsTo) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
+// A text longer than the read limit is shown page by page; an edit on
+// its first page is saved between the rest of the file, with no question
+// about a text cut short, and again after a second edit.
+TEST_F(PaneSaveFrame, AnEditOnThePageOfALongTextIsSavedWithTheWholeFile) {
+    std::string longText;
+    for (int i = 0; longText.size() < 3200000; ++i) longText += "line " + std::to_string(i) + " " + kJapanese + "\r\n";
+    test::writeHostFile(home / "work/f_long.txt", longText);
+    list().model().EnterFolder("C:\\work", 1);
+    MoveOnto("f_long.txt");
+    ASSERT_EQ(app.frame()->TextPane()->model().paging, 1);
+    // Saved twice: the second save splices its page where the first one
+    // left the file.
+    for (const std::string typed : {"X", "XX"}) {
+        Edit();
+        test::EveryBoxYes boxes;
+        ASSERT_TRUE(Route(res::kCmdSave));
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front().toStdString();
+        EXPECT_TRUE(test::readHostFile(home / "work/f_long.txt") == typed + longText) << "the whole file with " << typed;
+    }
+}
+
 // Esc in the dialog, and a write the disk cannot take: the old file is
 // as it was, no temporary is left, the edit stays marked as changed.
 TEST_F(PaneSaveFrame, ACancelledOrFailedSaveLeavesTheOldFileWhole) {
