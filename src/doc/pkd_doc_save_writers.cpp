@@ -12,6 +12,7 @@
 #include "doc/pkd_doc.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -50,7 +51,21 @@ std::size_t tabStopWordAt(std::string_view text, std::size_t i) {
     return end - i;
 }
 
+// Plain text is copied whole up to its NUL; only the field marks change.
+// A save of tens of megabytes spends its time here and in the write.
+std::string plainTextBytes(std::string_view text, bool stopAtNul) {
+    if (stopAtNul && !text.empty())
+        if (const void* nul = std::memchr(text.data(), 0, text.size()))
+            text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
+    std::string out(text);
+    char* const end = out.data() + out.size();
+    for (char* p = out.data(); (p = static_cast<char*>(std::memchr(p, kFieldMark, static_cast<std::size_t>(end - p))));)
+        *p++ = ',';
+    return out;
+}
+
 std::string textBytes(std::string_view text, bool rtfSource, bool stopAtNul) {
+    if (!rtfSource) return plainTextBytes(text, stopAtNul);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

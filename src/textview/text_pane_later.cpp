@@ -10,15 +10,10 @@
 void TextPaneModel::ShownImageOperation(int, int) {}
 bool TextPaneModel::RenderMetafile(const std::string&, int) { return false; }
 void TextPaneModel::RunPrintRequest() {}
-void TextPaneModel::SaveWorker(const std::string&, int, int) {}
 // The screen-text name of a converted file; its own name until then.
 std::string TextPaneModel::TextSaveName(const std::string& path) const { return path; }
 void TextPaneModel::ApplyBackgroundPreset() {}
 void TextPaneModel::ShowFontStatus() {}
-void TextPaneModel::ApplyTxfMarkup() {}
-void TextPaneModel::WriteTxfMarkup() {}
-// -1: a table page cannot be read back yet, so nothing is saved from it.
-int TextPaneModel::ReadBackTablePage(int) { return -1; }
 void TextPaneModel::PaintOverlays(int) {}
 void TextPaneModel::MediaCommand(int, int) {}
 void TextPaneModel::MediaPositionTick() {}

@@ -31,8 +31,10 @@
 #include "textview/search_window.h"
 #include "textview/text_control.h"
 #include "textview/text_pane_table.h"
+#include "textview/txf_markup.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -257,6 +259,9 @@ public:
     // The loaded part of a paged file (byte offsets in the file).
     long page_start = 0;
     long page_end = 0;
+    // The bytes the last read-back made of the loaded part; a save moves
+    // page_end by what the edits changed.
+    long paged_bytes = 0;
     // Where the next page begins, and the last page once the file's lines
     // were counted.
     long page_next = 0;
@@ -474,6 +479,33 @@ private:
     // then, else shown_path (text_pane_activate.cpp).
     bool ShowsWorkCopy() const;
     std::string WorkName() const;
+    // text_pane_save.cpp: the pane's save commands. OnSaveAs gives 0 when
+    // it saved, -1 when nothing was saved.
+    void AddSaveCommands();
+    int OnSaveAs();
+    // The save-as name asked for (the one-line input on an FTP drive, else
+    // the file dialog); false on Cancel or an empty answer.
+    bool AskSaveAsName(std::string& name);
+    // After a save under a new name: the name is shown, its edits saved.
+    void AfterSavedUnderName(const std::string& name);
+    void OnSaveOverwrite();
+    void OnUpdateSaveOverwrite(platform::CmdUI& c);
+    void OnSaveScreenText();
+    void OnSaveRtf();
+    void OnUpdateSaveRtf(platform::CmdUI& c);
+    std::string ActiveFolder() const;
+    // text_pane_save_worker.cpp: prepares the document's text buffer from
+    // the pane and runs the save core with `mode`; `form` 1 writes a
+    // rich-text target as plain text. 1 when written, 0 otherwise (the
+    // reason was told, the old file is whole).
+    int SaveWorker(const std::string& path, int mode, int form);
+    bool PrepareSavedText(const std::string& path, int form);
+    // The table copy as the text to save (its field marks as TABs for a
+    // ruled table saved as text); false after the memory message.
+    bool CopyTableForSave(int type);
+    // The control's RTF into the work file the save core copies from.
+    bool StageRtf(const std::string& rtf);
+    int SavePreparedText(const std::string& path, int mode);
     // text_pane_save_rtz.cpp: the compressed rich-text save command.
     void AddRtzCommands();
     void OnSaveRtz();
@@ -536,13 +568,42 @@ private:
     // false: nothing was drawn.
     bool RenderMetafile(const std::string& path, int request);
     void RunPrintRequest();
-    void SaveWorker(const std::string& path, int mode, int arg);
     std::string TextSaveName(const std::string& path) const;
     void ApplyBackgroundPreset();
     void ShowFontStatus();
+    // text_pane_txf_read.cpp: the trailer of a formatted text applied to
+    // the control and cut from it.
     void ApplyTxfMarkup();
+    struct TxfReading;
+    // The control line that holds the trailer mark "@%" alone; -1 for none.
+    int TxfTrailerLine() const;
+    void ApplyTxfBaseFont(const std::string& written);
+    void ApplyTxfRecord(const textview::txf::Record& r, TxfReading& reading);
+    void ApplyTxfDefaults(const textview::txf::Record& r, TxfReading& reading);
+    // The record's colour (none: kept), background, size, face and styles
+    // given to [start, end) (end -1: the whole text).
+    void ApplyTxfRun(long start, long end, const textview::txf::Record& r, std::optional<COLORREF> colour,
+                     const TxfReading& reading);
+    void NoteTxfSpacing(const textview::txf::Record& r, int line, TxfReading& reading);
+    void ApplyTxfSpacing(int first, int last, int value, int offset);
     void ColourHtmlSource();
-    void WriteTxfMarkup();
+    // text_pane_txf_write.cpp: the trailer of the control's formats for a
+    // formatted-text save.
+    std::string WriteTxfMarkup();
+    struct TxfLook;
+    struct TxfWriting;
+    std::string TxfBaseFontEntry() const;
+    static textview::txf::Record TxfColourRecord(COLORREF colour, const std::string& tag);
+    int TxfSpacingValue(long pos) const;
+    TxfLook TxfLookAt(long pos) const;
+    void WriteTxfLineRuns(int line, long start, long end, TxfWriting& w);
+    void AddTxfRun(int line, long column, long length, bool wholeLine, const TxfLook& look, TxfWriting& w);
+    // The font code of a face: "__" the base face, a built-in code, or "F"
+    // and its slot in the table (added while there is room).
+    std::string TxfFontCode(const std::string& face, TxfWriting& w) const;
+    // The shown table page read back as comma-separated text (mode 2: and
+    // as the new table copy); 0, 1 when memory ran out, -1 for the grid
+    // style, which is not read back (text_pane_table_read_back.cpp).
     int ReadBackTablePage(int mode);
     void PaintOverlays(int mode);
     void MediaCommand(int op, int arg);
@@ -593,6 +654,12 @@ private:
     // its lines read back are the table: no record, column or part of a
     // field left out.
     bool TableWhollyShown() const;
+    // text_pane_table_read_back.cpp: the rows of the page from the table
+    // copy's offset `pos` (the page ends at pageEnd), and one row's fields;
+    // WriteTableRow gives the row's TAB count.
+    struct TableOut;
+    void ReadBackTableRows(std::string_view copy, std::size_t pos, std::size_t pageEnd, int mode, TableOut& out);
+    int WriteTableRow(std::string_view row, bool quoting, TableOut& out);
     void CopyTableForPages();
     void ColourTablePage();
     void ToggleRowMark();

@@ -50,10 +50,16 @@ int TextPaneModel::SyncControlToDocument(int kind, int mode) {
         if (page_start < 0 || page_end <= page_start) return -1;
         if (platform::readWholeFile(shown_path, file) != 0 || static_cast<long>(file.size()) < page_end) return -1;
     }
+    // A formatted text is saved with the trailer of its formats after it.
+    std::string trailer;
+    if (view_kind == convert::kKindFormattedText && view_sub_mode == 0 && kind == convert::kKindFormattedText)
+        trailer = WriteTxfMarkup();
     // A position is at most two bytes and each line may gain a line feed;
-    // the parts of a paged file outside the control come on top.
+    // the parts of a paged file outside the control and the trailer come
+    // on top.
     const long long positions = m_control.GetTextLength();
-    const long long need = 2 * positions + m_control.GetLineCount() + static_cast<long long>(file.size()) + kReadBackSlack;
+    const long long need = 2 * positions + m_control.GetLineCount() + static_cast<long long>(file.size()) +
+                           static_cast<long long>(trailer.size()) + kReadBackSlack;
     if (need > std::numeric_limits<int>::max() / 2 ||
         (need > m_doc.text_cap && !m_doc.GrowTextBuf(static_cast<int>(need)))) {
         const std::string message = std::string(res::LoadStr(res::kStrMemory)) + " 054";
@@ -68,8 +74,6 @@ int TextPaneModel::SyncControlToDocument(int kind, int mode) {
     if (lines > 0 && m_control.GetLine(lines - 1, 2).empty()) --lines;
     m_control.ShowWaitCursor(true);
     LockRedraw();
-    if (view_kind == convert::kKindFormattedText && view_sub_mode == 0 && kind == convert::kKindFormattedText)
-        WriteTxfMarkup();
     int result = 0;
     bool keepBreaks = false;
     if (mode == 1 && m_control.IsWrapToWindow() && m_doc.ui) {
@@ -81,11 +85,17 @@ int TextPaneModel::SyncControlToDocument(int kind, int mode) {
         int len = 0;
         if (paging == 1) appendBounded(m_doc.text_buf, len, std::string_view(file).substr(0, static_cast<std::size_t>(page_start)), 1);
         result = ReadBackLines(lines, keepBreaks, len);
+        paged_bytes = len - (paging == 1 ? page_start : 0);
         if (paging == 1 && result == 0)
             appendBounded(m_doc.text_buf, len, std::string_view(file).substr(static_cast<std::size_t>(page_end)), 1000);
+        if (result == 0) appendBounded(m_doc.text_buf, len, trailer, 1);
         if (result == 0) {
             m_doc.text_buf[static_cast<std::size_t>(len)] = 0;
             m_doc.text_len = len;
+            // The page went back between the file's parts around it: the
+            // buffer holds the whole file, no longer a part cut at the
+            // read limit.
+            if (paging == 1) m_doc.text_cut = 0;
         }
     }
     UnlockRedraw();

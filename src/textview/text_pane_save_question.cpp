@@ -84,14 +84,12 @@ void TextPaneModel::AskToSaveText(const std::string& name) {
 }
 
 bool TextPaneModel::SaveEditedText(const std::string& name, bool table) {
-    // Pictures, the hexadecimal view and a table shown in part need their
-    // own writers, which do not exist yet.
-    if (convert::isImageKind(view_kind) || view_sub_mode == 1 || (table && !TableWhollyShown()))
+    // Pictures, the hexadecimal view and the grid style of a table need
+    // their own writers, which do not exist yet.
+    if (convert::isImageKind(view_kind) || view_sub_mode == 1 || (table && table_layout == textview::table::kGridStyle))
         return SayCannotSaveYet();
-    // A wholly shown table reads back as plain lines; the ".csv" save
-    // turns their TABs into commas.
-    const int kind = table ? convert::kKindText : m_doc.FileTypeOfName(name);
-    return SyncControlToDocument(kind, 1) == 0 && m_doc.SaveDocumentFile(name, 0) == 0;
+    // A table's page reads back between the records before and after it.
+    return SyncControlToDocument(m_doc.FileTypeOfName(name), 1) == 0 && m_doc.SaveDocumentFile(name, 0) == 0;
 }
 
 bool TextPaneModel::SaveEditedRichText(const std::string& name, int mode) {
@@ -108,13 +106,7 @@ bool TextPaneModel::SaveEditedRichText(const std::string& name, int mode) {
         rtf.assign(m_doc.text_buf.data(), static_cast<std::size_t>(m_doc.text_len));
     else return false;
     // The save core copies the rich text from the pane's work file.
-    platform::createFolder(m_doc.prog_dir + "\\TMP");
-    const std::string workFile = m_doc.prog_dir + kRtfWorkFile;
-    if (platform::writeFileAtomic(workFile, rtf) != 0) {
-        if (m_doc.ui) m_doc.ui->messageBox(res::LoadStringWith(res::kStrCannotWrite, workFile), "", platform::MB_OK);
-        return false;
-    }
-    return m_doc.SaveDocumentFile(name, mode) == 0;
+    return StageRtf(rtf) && m_doc.SaveDocumentFile(name, mode) == 0;
 }
 
 bool TextPaneModel::SayCannotSaveYet() {

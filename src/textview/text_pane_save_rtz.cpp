@@ -23,10 +23,6 @@ constexpr const char* kRtzFilter = "rtf, rtz|*.*rtf; *.rtz|ALL|*.*||";
 constexpr const char* kRtzxFilter = "rtzx|*.rtzx; |All|*.*||";
 constexpr std::size_t kMostRtzxEntries = 20;
 
-bool endsWithNoCase(const std::string& text, std::string_view tail) {
-    return text.size() >= tail.size() && platform::makeLower(text.substr(text.size() - tail.size())) == tail;
-}
-
 // The names of the folder's files, in the order the listing gives them.
 std::vector<std::string> filesOf(const std::string& folder) {
     std::vector<std::string> names;
@@ -46,7 +42,7 @@ void TextPaneModel::AddRtzCommands() {
 }
 
 void TextPaneModel::OnSaveRtz() {
-    if (endsWithNoCase(shown_path, "rtzx")) {
+    if (platform::endsWithIgnoringAsciiCase(shown_path, "rtzx")) {
         SaveRtzWithPictures();
         return;
     }
@@ -61,19 +57,16 @@ void TextPaneModel::OnSaveRtz() {
         shown_path = before;
         return;
     }
-    m_control.SetModify(false);
-    slot_dirty &= ~(1 << m_doc.text_slot);
-    shown_path = name;
-    m_doc.update_mode = doc::kUpdateListRebuild;
-    m_doc.UpdateAllViews();
+    AfterSavedUnderName(name);
 }
 
 void TextPaneModel::SaveRtzWithPictures() {
     const std::string folder = m_doc.prog_dir + "\\TMP\\RTZX";
     std::string text;
     for (const std::string& name : filesOf(folder)) {
-        if (endsWithNoCase(name, ".rtf")) text = folder + "\\" + name;
-        if (endsWithNoCase(name, ".jpg")) platform::deleteFile(folder + "\\" + CPkdDoc::SplitPath(name, 2) + ".bmp");
+        if (platform::endsWithIgnoringAsciiCase(name, ".rtf")) text = folder + "\\" + name;
+        if (platform::endsWithIgnoringAsciiCase(name, ".jpg"))
+            platform::deleteFile(folder + "\\" + CPkdDoc::SplitPath(name, 2) + ".bmp");
     }
     if (text.empty()) return;
     std::vector<std::string> inputs{""};
@@ -86,7 +79,7 @@ void TextPaneModel::SaveRtzWithPictures() {
     const bool written = SaveEditedRichText(text, 3);
     m_doc.ActivePath() = listPath;
     if (!written || !m_doc.save_dialogs) return;
-    std::string archive = endsWithNoCase(listPath, "rtzx")
+    std::string archive = platform::endsWithIgnoringAsciiCase(listPath, "rtzx")
                               ? listPath
                               : CPkdDoc::SplitPath(listPath, 3) + "\\" + CPkdDoc::SplitPath(text, 2) + ".rtzx";
     if (!m_doc.save_dialogs->AskSaveFileName(archive, kRtzxFilter) || archive.empty() || !m_doc.ConfirmOverwrite(archive))

@@ -164,13 +164,11 @@ TEST_F(ListEndToEnd, TheSaveCommandWritesTheEditedTextAndKeepsABackup) {
     QTest::keyClicks(&control, "edited ");
     ASSERT_TRUE(control.GetModify());
 
+    // The text pane's overwrite save writes without a question.
     AgreeingBoxes boxes;
     EXPECT_TRUE(frame.router().route(res::kCmdSave));
     EXPECT_EQ(test::readHostFile(home / "work/memo.txt"), "edited first line\r\n");
-    ASSERT_FALSE(boxes.texts.empty());
-    std::string overwrite(res::LoadStr(res::kStrOverwriteQuestion));
-    overwrite.replace(overwrite.find("%s"), 2, kMemo);
-    EXPECT_EQ(boxes.texts.front(), overwrite);
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
 
     std::vector<std::string> backups = test::filesIn(prog / "TMP/BACKUP");
     ASSERT_FALSE(backups.empty());

@@ -1,8 +1,8 @@
 // The save question inside the real program: an edit in the text pane,
 // then the list cursor moved to another file, and Yes. A table that the
 // pane shows whole and a rich text shown as its RTF are written to their
-// files; a table shown in part and a picture cannot be written yet: that
-// is said, and the edit stays on screen.
+// files, a table longer than its page too; a picture cannot be written
+// yet: that is said, and the edit stays on screen.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
 #include "app/list_edit_fixture.h"
@@ -83,6 +83,20 @@ TEST_F(SaveQuestionFrame, YesWritesARichTextByTheControlsRtf) {
     EXPECT_FALSE(control().GetModify());
 }
 
+// A table longer than its page: the edited page between the records
+// after it, all of them kept.
+TEST_F(SaveQuestionFrame, YesWritesATableLongerThanItsPageWhole) {
+    std::string many = "Xn";
+    for (int i = 1; i <= 1001; ++i) many += "\r\n" + std::to_string(i);
+    MoveOnto("b_many.csv");
+    Edit();
+    const std::vector<QString> boxes = MoveOnWithYes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("b_many.csv"))) << boxes[0].toStdString();
+    EXPECT_EQ(test::readHostFile(home / "work/b_many.csv"), many);
+    EXPECT_FALSE(control().GetModify());
+}
+
 // What cannot be written yet is said; the edit, its changed mark and the
 // list's file stay, and the file on disk is as it was.
 TEST_F(SaveQuestionFrame, YesOnAKindNotWrittenYetSaysSoAndKeepsTheEdit) {
@@ -90,7 +104,7 @@ TEST_F(SaveQuestionFrame, YesOnAKindNotWrittenYetSaysSoAndKeepsTheEdit) {
         const char* file;
         const char* why;
         bool listStays;  // a picture's list goes on to the next file
-    } cases[] = {{"b_many.csv", "a table of more rows than a page", true}, {"d_pic.bmp", "a picture", false}};
+    } cases[] = {{"d_pic.bmp", "a picture", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         MoveOnto(c.file);

@@ -113,6 +113,7 @@ TEST(SavedTextBytes, EachKindWritesItsForm) {
          "\"a\",b\"\"c\"\"\r\n"},
         {"CSV: a NUL ends the text", std::string("a,b\0c", 5), 6, 0, 0, "a,b"},
         {"text: byte 6 becomes a comma, a NUL ends the text", std::string("a\x06" "b\0c", 5), 0, 0, 0, "a,b"},
+        {"text: every byte 6 becomes a comma, the last one too", "\x06" "a\x06\x06" "b\x06", 0, 0, 0, ",a,,b,"},
         {"text shown raw: a NUL is written", std::string("a\0b", 3), 0, 0, 1, std::string("a\0b", 3)},
         {"mode 11: every byte unchanged", std::string("a\x06\0\x7f", 4), 6, 11, 0, std::string("a\x06\0\x7f", 4)},
         {"RTF source: a backslash trail byte before a control word is escaped",
