@@ -1,6 +1,7 @@
 // Back and Forward of the text pane (the toolbar's ◀ ▶ and the undo and
 // redo buttons share them): a medium steps back or on, a picture scrolls a
-// page left or right, a text walks the text browser's history while it is
+// page left or right, a table grid shows the columns of the page before or
+// after (text_pane_table_columns.cpp), a text walks the text browser's history while it is
 // not edited, and an edited text undoes or redoes in the control. The
 // update handlers enable the buttons by the same rules.
 #include "convert/file_kind.h"
@@ -61,6 +62,8 @@ void TextPaneModel::OnBackUndo() {
         m_doc.UpdateAllViews();
     } else if (ShowsSteppedPicture()) {
         StepPicture(platform::VK_LEFT);
+    } else if (ShowsTableGrid()) {
+        StepTableColumns(false);
     } else if (m_doc.web_hist_pos > 0 && !m_control.GetModify()) {
         HistoryBack();
     } else if (m_doc.show_opt > 1 && !m_control.GetModify()) {
@@ -76,6 +79,8 @@ void TextPaneModel::OnForwardRedo() {
         m_doc.UpdateAllViews();
     } else if (ShowsSteppedPicture()) {
         StepPicture(platform::VK_RIGHT);
+    } else if (ShowsTableGrid()) {
+        StepTableColumns(true);
     } else if (m_doc.web_hist_pos > 0 && !m_control.GetModify()) {
         HistoryForward();
     } else {
@@ -194,11 +199,12 @@ void TextPaneModel::OnUpdateBackUndo(platform::CmdUI& cmd) const {
     // (Back returns it to its top); an edited one while it can undo.
     const bool edited = m_control.GetModify();
     const bool undo = m_doc.web_hist_pos == 1 && !edited ? m_control.GetFirstVisibleLine() != 0 : m_control.CanUndo();
-    cmd.Enable((undo && view_sub_mode != 1) || m_doc.web_hist_pos > 1 || play_state > 0 || ShowsSteppedPicture());
+    cmd.Enable((undo && view_sub_mode != 1) || m_doc.web_hist_pos > 1 || play_state > 0 || ShowsSteppedPicture() ||
+               ShowsTableGrid());
 }
 
 void TextPaneModel::OnUpdateForwardRedo(platform::CmdUI& cmd) const {
     cmd.Enable((view_sub_mode != 1 && m_control.CanRedo()) ||
                (m_doc.web_hist_top > 0 && m_doc.web_hist_pos <= m_doc.web_hist_top) || ShowsSteppedPicture() ||
-               play_state > 0);
+               ShowsTableGrid() || play_state > 0);
 }

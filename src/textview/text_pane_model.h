@@ -33,6 +33,7 @@
 #include "textview/text_pane_table.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -426,6 +427,12 @@ private:
     // with history entry `index`.
     void RememberPanePosition(int index);
 
+    // text_pane_table_columns.cpp: the table page built again after
+    // `move` changed its records or columns; the column steps of Back and
+    // Forward on a table grid.
+    void RebuildTablePage(const std::function<void()>& move);
+    bool ShowsTableGrid() const;
+    void StepTableColumns(bool forward);
     // text_pane_history.cpp: the steps of Back and Forward.
     void AddHistoryCommands();
     bool ShowsSteppedPicture() const;

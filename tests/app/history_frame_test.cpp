@@ -80,6 +80,23 @@ TEST_F(HistoryFrame, BackShowsTheEarlierPageAndForwardReturns) {
     EXPECT_EQ(doc().web_hist_pos, 2);
 }
 
+TEST_F(HistoryFrame, BackReturnsToTheLineThePageWasLeftAt) {
+    writeChain(home);
+    std::string middle = "long middle page\r\n";
+    for (int i = 1; i < 150; ++i) middle += i == 60 ? "on to C:\\work\\target.txt now\r\n" : "filler " + std::to_string(i) + "\r\n";
+    test::writeHostFile(home / "work/middle.txt", middle);
+    Show("links.txt", kLinks);
+    Follow("middle.txt");
+    control().LineScroll(50, 0);
+    const int left = control().GetFirstVisibleLine();
+    ASSERT_EQ(left, 50);
+    Follow("target.txt");
+    ASSERT_TRUE(Shows("target page top"));
+    Route(res::kCmdBackUndo);
+    ASSERT_TRUE(Shows("long middle page"));
+    EXPECT_EQ(control().GetFirstVisibleLine(), left);
+}
+
 TEST_F(HistoryFrame, BackReopensTheStoredWebPageWithoutFetchingIt) {
     auto site = std::make_unique<test::TempDir>();
     auto server = std::make_unique<test::HttpServer>(site->path());
@@ -119,6 +136,37 @@ TEST_F(HistoryFrame, AnEditedTextUndoesAndRedoesEvenWithHistory) {
     EXPECT_EQ(Text(), "xy" + before);
     Route(res::kCmdBackUndo);
     EXPECT_EQ(Text(), before) << "the browser's Back undoes in an edited text too";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HistoryFrame, OnATableBackAndForwardShowThePagesOfColumns) {
+    std::string header = "c1";
+    std::string row = "v1";
+    for (int i = 2; i <= 40; ++i) {
+        header += ",c" + std::to_string(i);
+        row += ",v" + std::to_string(i);
+    }
+    Show("wide.csv", header + "\r\n" + row + "\r\n");
+    const auto firstCell = [&] { return Text().substr(0, Text().find('\t')); };
+    ASSERT_EQ(firstCell(), "c1");
+    EXPECT_TRUE(Enabled(res::kCmdBackUndo));
+    EXPECT_TRUE(Enabled(res::kCmdForwardRedo));
+    const struct {
+        int command;
+        const char* first;  // the first column shown afterwards
+    } steps[] = {
+        {res::kCmdForwardRedo, "c33"},  // a page of 32 columns on
+        {res::kCmdForwardRedo, "c1"},   // past the last column: back to the first
+        {res::kCmdBackUndo, "c9"},      // before the first: the last page
+        {res::kCmdBackUndo, "c1"},      // less than a page left: the first column
+    };
+    for (const auto& step : steps) {
+        Route(step.command);
+        EXPECT_EQ(firstCell(), step.first);
+    }
 }
 
 }  // namespace
