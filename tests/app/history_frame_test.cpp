@@ -5,6 +5,7 @@
 // undoes and redoes the keys typed into it; the update handlers enable
 // the buttons only where they have something to do.
 #include "app/shown_text_fixture.h"
+#include "codecs/image/bmp_test_support.h"
 #include "platform/ui/command_router.h"
 #include "res/command_ids.h"
 #include "support/http_server.h"
@@ -141,6 +142,26 @@ TEST_F(HistoryFrame, AnEditedTextUndoesAndRedoesEvenWithHistory) {
 }  // namespace
 
 namespace {
+
+TEST_F(HistoryFrame, OnAPictureForwardAndBackScrollAPageSideways) {
+    test::BmpFields f;
+    f.width = 3000;
+    f.height = 2000;
+    f.bits = 24;
+    Show("big.bmp", test::buildBmp(f, std::string(static_cast<std::size_t>(test::strideOf(3000, 24) * 2000), '\x40')));
+    EXPECT_TRUE(Enabled(res::kCmdBackUndo));
+    EXPECT_TRUE(Enabled(res::kCmdForwardRedo));
+    const auto scroll = [&](bool vertical) { return pane().ScrollPosition(vertical); };
+    Route(res::kCmdForwardRedo);
+    const int page = scroll(false);
+    EXPECT_GT(page, 100) << "a page, not a line";
+    EXPECT_EQ(scroll(true), 0);
+    Route(res::kCmdForwardRedo);
+    EXPECT_EQ(scroll(false), 2 * page);
+    Route(res::kCmdBackUndo);
+    EXPECT_EQ(scroll(false), page);
+    EXPECT_EQ(doc().shift_down, 0) << "Shift counts as held only for the step";
+}
 
 TEST_F(HistoryFrame, OnATableBackAndForwardShowThePagesOfColumns) {
     std::string header = "c1";
