@@ -144,11 +144,7 @@ TEST_F(HistoryFrame, AnEditedTextUndoesAndRedoesEvenWithHistory) {
 namespace {
 
 TEST_F(HistoryFrame, OnAPictureForwardAndBackScrollAPageSideways) {
-    test::BmpFields f;
-    f.width = 3000;
-    f.height = 2000;
-    f.bits = 24;
-    Show("big.bmp", test::buildBmp(f, std::string(static_cast<std::size_t>(test::strideOf(3000, 24) * 2000), '\x40')));
+    Show("big.bmp", test::largeGreyBmp());
     EXPECT_TRUE(Enabled(res::kCmdBackUndo));
     EXPECT_TRUE(Enabled(res::kCmdForwardRedo));
     const auto scroll = [&](bool vertical) { return pane().ScrollPosition(vertical); };

@@ -121,11 +121,7 @@ TEST_F(TextPaneMouseFrame, AWheelTurnAboveThePaneActivatesTheListAndScrollsNothi
 }
 
 TEST_F(TextPaneMouseFrame, APictureLargerThanThePaneIsPannedByADrag) {
-    test::BmpFields f;
-    f.width = 3000;
-    f.height = 2000;
-    f.bits = 24;
-    Show("big.bmp", test::buildBmp(f, std::string(static_cast<std::size_t>(test::strideOf(3000, 24) * 2000), '\x40')));
+    Show("big.bmp", test::largeGreyBmp());
     ASSERT_GT(control().horizontalScrollBar()->maximum(), 100) << "the picture reaches past the pane";
     ASSERT_GT(control().verticalScrollBar()->maximum(), 100);
     const QPoint start(300, 300);
