@@ -1,10 +1,9 @@
 // The pane's members that the update, the loads and the timers call on
 // behalf of work still to come: picture display and operations, metafile
 // rendering, printing and its page layout, saving, paging, tables,
-// formatted-text markup, media and rule drawing in rich text. Each keeps
-// its place in the dispatch and does nothing visible until its own work
-// fills it; the ones with a result report what lets the caller go on
-// safely.
+// formatted-text markup and media. Each keeps its place in the dispatch
+// and does nothing visible until its own work fills it; the ones with a
+// result report what lets the caller go on safely.
 #include "textview/text_pane_model.h"
 
 void TextPaneModel::ShownImageOperation(int, int) {}
@@ -28,6 +27,5 @@ void TextPaneModel::MoveFrameForRepaint() {}
 void TextPaneModel::ReopenPrintSettings() {}
 void TextPaneModel::ToggleRecording() {}
 void TextPaneModel::RecordWave(int) {}
-void TextPaneModel::DrawRuleRich(unsigned) {}
 void TextPaneModel::ComputePageLayout() {}
 void TextPaneModel::OnPrintLeftEdge() {}

@@ -600,6 +600,16 @@ private:
     void RecordWave(int mode);
     void DrawRuleText(unsigned key);
     void DrawRuleRich(unsigned key);
+    // text_pane_rule_rich.cpp: the steps of rich-text rule drawing. The x
+    // of a position counts the horizontal scroll.
+    int RuleX(long pos) const;
+    bool IsThinLine(int line) const;
+    // c ('_' on black, else on the text background) put in at pos, or in
+    // place of the character there.
+    void PutRuleCharacter(long pos, char c, bool replace);
+    void SetRangeHeight(long from, long to, int twips);
+    void RuleRichAlong(bool right, int line);
+    void RuleRichAcross(bool down);
     // text_pane_rule_text.cpp: the steps of plain-text rule drawing.
     void RuleAlongLine(bool right);
     void RuleAcrossLines(bool down);

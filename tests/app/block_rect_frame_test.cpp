@@ -2,7 +2,9 @@
 // option "CTRL+方向キーで罫線を記入" on, Ctrl with the arrows typed into
 // the shown text's control draws '-', '|' and '+' strokes: along a line
 // over blanks and bars, down and up in the column where the stroke began,
-// through short lines (padded) and Japanese full-width text. In block
+// through short lines (padded) and Japanese full-width text; in rich text
+// a bar of black '_' in a thin paragraph and a stroke of low black blanks.
+// In block
 // editing a click and a Shift+click with the mouse on the real control
 // mark a rectangle whose characters get the block colour: whole
 // characters only, so that an edge inside a full-width character leaves
@@ -110,6 +112,42 @@ INSTANTIATE_TEST_SUITE_P(
                  sjis("abc|\r日本語\rxyz| ")}),
     [](const ::testing::TestParamInfo<RuleCase>& param) { return std::string(param.param.name); });
 
+// A rich text in a fixed-pitch font, 8 pixels a half-width character.
+std::string fixedPitchRtf(const std::string& paragraphs) {
+    return "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fmodern\\fcharset128 IPAGothic;}}\\f0\\fs24 " + paragraphs + "}";
+}
+
+TEST_F(BlockRectFrame, InRichTextRightDrawsABarIntoAThinParagraphAbove) {
+    Show("rules.rtf", fixedPitchRtf("abcdefgh\\par ijklmnop\\par"));
+    TurnRulesOn();
+    control().SetSel(11, 11);  // on k
+    CtrlArrows({R, R});
+    // A thin paragraph above the line: blanks up to k, then the bar over
+    // k and l.
+    ASSERT_EQ(control().GetWindowText(), "abcdefgh\r  __\rijklmnop\r");
+    const textview::ParagraphFormat thin = pane().LineSpacingAt(9);
+    EXPECT_EQ(thin.lineSpacingTwips, 20);
+    EXPECT_EQ(thin.lineSpacingRule, 4);
+    EXPECT_EQ(pane().BackColorAt(11), 0u) << "the bar is black";
+    EXPECT_EQ(pane().LineSpacingAt(14).lineSpacingTwips, pane().LineSpacingAt(0).lineSpacingTwips) << "the text keeps its lines";
+    EXPECT_NEAR(control().PosFromChar(11).x, control().PosFromChar(16).x, 1) << "the bar starts over k";
+}
+
+TEST_F(BlockRectFrame, InRichTextDownDrawsAStrokeOfLowBlanksOnBlack) {
+    Show("rules.rtf", fixedPitchRtf("abcdefgh\\par ij\\par abcdefgh\\par"));
+    TurnRulesOn();
+    control().SetSel(2, 2);  // before c
+    CtrlArrows({D, D});
+    ASSERT_EQ(control().GetWindowText(), "ab cdefgh\rij \rabcdefgh\r");
+    for (long segment : {2L, 12L}) {
+        EXPECT_EQ(pane().CharHeightAt(segment), 20) << segment;
+        EXPECT_EQ(pane().BackColorAt(segment), 0u) << segment;
+    }
+    long s = 0, e = 0;
+    control().GetSel(s, e);
+    EXPECT_EQ(s, 16) << "the caret goes on in the stroke's column, before c";
+}
+
 TEST_F(BlockRectFrame, WithTheOptionOffCtrlArrowsLeaveTheTextAlone) {
     Show("rules.txt", "  |  \r\nend");
     ASSERT_EQ(doc().rule_keys, 0);
@@ -127,8 +165,7 @@ namespace {
 // the middle line is "日本語です", each character two columns wide.
 std::string blockText(const std::string& middle) { return "abcdefgh\r\n" + middle + "\r\nabcdefgh\r\n"; }
 const std::string kBlockRtf =
-    "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fmodern\\fcharset128 IPAGothic;}}\\f0\\fs24 abcdefgh\\par "
-    "\\'93\\'fa\\'96\\'7b\\'8c\\'ea\\'82\\'c5\\'82\\'b7\\par abcdefgh\\par}";
+    fixedPitchRtf("abcdefgh\\par \\'93\\'fa\\'96\\'7b\\'8c\\'ea\\'82\\'c5\\'82\\'b7\\par abcdefgh\\par");
 
 struct BlockCase {
     const char* name;
