@@ -206,4 +206,19 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"OddEdgesLeaveTheWideCharactersTheyCut", "block.rtf", 3, 7, "defg", sjis("語"), "defg"}),
     [](const ::testing::TestParamInfo<BlockCase>& param) { return std::string(param.param.name); });
 
+TEST_F(BlockRectFrame, ARectangleOverARuleParagraphLeavesItsBarAlone) {
+    Show("block.rtf", fixedPitchRtf("abcdefgh\\par ijklmnop\\par abcdefgh\\par"));
+    TurnRulesOn();
+    control().SetSel(11, 11);
+    CtrlArrows({R, R});
+    ASSERT_EQ(control().GetWindowText().substr(0, 14), "abcdefgh\r  __\r");
+    pane().model().block_mode = 1;
+    ClickAt(1);
+    ShiftClickAt(23 + 6);  // before g of the last line
+    EXPECT_EQ(Highlighted(0, 8), "bcdef");
+    EXPECT_EQ(Highlighted(9, 13), "") << "the thin bar paragraph is no text to mark";
+    EXPECT_EQ(pane().BackColorAt(11), 0u) << "its bar stays black";
+    EXPECT_EQ(Highlighted(14, 22), "jklmn");
+}
+
 }  // namespace
