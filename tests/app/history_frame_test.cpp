@@ -98,6 +98,28 @@ TEST_F(HistoryFrame, BackReturnsToTheLineThePageWasLeftAt) {
     EXPECT_EQ(control().GetFirstVisibleLine(), left);
 }
 
+TEST_F(HistoryFrame, BackAndForwardWalkTheCaretBetweenAWordAndItsPlaceFound) {
+    const std::string text = "apple first\r\n" + std::string(60, '-') + "\r\nthe apple again\r\n";
+    Show("words.txt", text);
+    const std::string shown = Text();
+    const long word = 0;
+    const long found = static_cast<long>(Text().rfind("apple"));
+    Follow("apple");
+    const auto caret = [&] {
+        long s = 0, e = 0;
+        control().GetSel(s, e);
+        return s;
+    };
+    ASSERT_EQ(caret(), found) << "the search found the word's other place";
+    ASSERT_TRUE(Enabled(res::kCmdBackUndo));
+    Route(res::kCmdBackUndo);
+    EXPECT_EQ(caret(), word);
+    EXPECT_TRUE(Enabled(res::kCmdForwardRedo));
+    Route(res::kCmdForwardRedo);
+    EXPECT_EQ(caret(), found);
+    EXPECT_EQ(Text(), shown) << "the walk stays in the text";
+}
+
 TEST_F(HistoryFrame, BackReopensTheStoredWebPageWithoutFetchingIt) {
     auto site = std::make_unique<test::TempDir>();
     auto server = std::make_unique<test::HttpServer>(site->path());
