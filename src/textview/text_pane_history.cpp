@@ -1,9 +1,9 @@
 // Back and Forward of the text pane (the toolbar's ◀ ▶ and the undo and
 // redo buttons share them): a medium steps back or on, a picture scrolls a
 // page left or right, a table grid shows the columns of the page before or
-// after (text_pane_table_columns.cpp), a text walks the text browser's history while it is
-// not edited, and an edited text undoes or redoes in the control. The
-// update handlers enable the buttons by the same rules.
+// after (text_pane_table_columns.cpp), a text walks the text browser's
+// history while it is not edited, and an edited text undoes or redoes in
+// the control. The update handlers enable the buttons by the same rules.
 #include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "doc/view_command.h"
@@ -32,9 +32,6 @@ constexpr int kStoredPageBase = 100;
 
 bool isPositionEntry(const std::string& entry) { return entry.starts_with("adrs://"); }
 
-// Picture kinds whose Back and Forward scroll a page sideways.
-bool isSteppedPictureKind(int kind) { return kind >= convert::kKindBmp && kind <= convert::kKindEmf; }
-
 }  // namespace
 
 void TextPaneModel::AddHistoryCommands() {
@@ -44,7 +41,7 @@ void TextPaneModel::AddHistoryCommands() {
         m_commands.add(id, [this] { OnForwardRedo(); }, [this](platform::CmdUI& cmd) { OnUpdateForwardRedo(cmd); });
 }
 
-bool TextPaneModel::ShowsSteppedPicture() const { return isSteppedPictureKind(view_kind) && view_sub_mode == 0; }
+bool TextPaneModel::ShowsSteppedPicture() const { return convert::isImageKind(view_kind) && view_sub_mode == 0; }
 
 int TextPaneModel::RememberedLine(int index) const {
     if (index < 0 || index >= kHistoryEntries) return 0;

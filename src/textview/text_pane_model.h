@@ -14,7 +14,10 @@
 // it (the mouse: text_pane_status_strip.cpp, text_pane_wheel.cpp,
 // text_pane_block_paint.cpp, text_pane_hit_test.cpp), text_pane_find.cpp,
 // text_pane_search_driver.cpp and text_pane_search_window.cpp (find and
-// replace), text_pane_later.cpp (the members other work fills).
+// replace), text_pane_history.cpp (Back and Forward),
+// text_pane_rule_text.cpp and text_pane_rule_rich.cpp (rule drawing),
+// text_pane_block_rect.cpp (the block rectangle's commands),
+// text_pane_later.cpp (the members other work fills).
 //
 // Members keep the pane's own names; the pane is the only one, attached to
 // the document as its third view.
