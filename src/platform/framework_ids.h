@@ -22,6 +22,7 @@ enum FrameworkId : int {
     kIdEditReplace = 57641,
     kIdEditSelectAll = 57642,
     kIdEditUndo = 57643,
+    kIdEditRedo = 57644,
     kIdAppAbout = 57664,
     kIdAppExit = 57665,
     kIdNextPane = 57680,

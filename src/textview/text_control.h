@@ -111,6 +111,9 @@ public:
     virtual void SetModify(bool modified) = 0;
     virtual void EmptyUndoBuffer() = 0;
     virtual void SetUndoLimit(int limit) = 0;
+    // Whether an edit can be undone or an undone edit done again.
+    virtual bool CanUndo() const = 0;
+    virtual bool CanRedo() const = 0;
     virtual void SetWrapToWindow(bool wrap) = 0;
     virtual bool IsWrapToWindow() const = 0;
     virtual void SetRedraw(bool redraw) = 0;
@@ -166,7 +169,7 @@ public:
     // The bytes of positions [from, to); to -1 is the end.
     virtual std::string GetTextRange(long from, long to) const = 0;
     // The control's edit commands by their framework ids (cut, copy,
-    // paste, select all, undo); false for any other id.
+    // paste, select all, undo, redo); false for any other id.
     virtual bool EditCommand(int id) = 0;
     // Shows the popup menu at a screen point; the chosen id, 0 for none.
     virtual int TrackPopupMenu(const std::vector<PopupRow>& rows, POINT screen) = 0;

@@ -72,29 +72,46 @@ void TextPaneModel::PaintBlock(int line1, int line2, int x1, int x2, int dx, int
     else m_control.SetSel(selStart, selEnd);
 }
 
-// One line of the block: a..b are the positions between x1 and x2 (plus
-// a 4-pixel slack on the right) from the line's first character.
-void TextPaneModel::PaintBlockLine(const BlockLine& at, long& caret) {
-    const long s = m_control.LineIndex(at.line);
-    if (s < 0) return;
-    long e = LineEndChar(at.line) + 1;
+// The positions [a, b) of a line that lie between x1 and x2 (pixels from
+// the line's first character): from the first character that starts at
+// or right of x1 up to the last one whose right edge stays left of x2 plus
+// a 4-pixel slack. A rectangle edge inside a double-width character thus
+// leaves that character out. Past its end a line gives its last position
+// twice.
+TextPaneModel::BlockSpan TextPaneModel::BlockSpanOfLine(int line, int x1, int x2) const {
+    BlockSpan span;
+    span.start = m_control.LineIndex(line);
+    if (span.start < 0) return span;
+    long e = LineEndChar(line) + 1;
     if (e < 0) e = m_control.GetTextLength();
-    const textview::ParagraphFormat para = m_control.LineSpacingAt(s);
-    const int spacing = para.lineSpacingRule != 0 && para.lineSpacingTwips != 0 ? para.lineSpacingTwips : kDefaultSpacing;
-    const int x0 = m_control.PosFromChar(s).x;
+    span.end = e;
+    const int x0 = m_control.PosFromChar(span.start).x;
     const auto firstFrom = [&](long from, int x) {
         long pos = from;
         while (pos < e - 1 && m_control.PosFromChar(pos).x - x0 < x) ++pos;
         return pos;
     };
-    const long a = firstFrom(s, at.x1);
-    long b = a;
-    if (at.x2 > at.x1) {
-        const long past = firstFrom(a, at.x2 + 4);
-        b = std::max<long>((m_control.PosFromChar(past).x - x0 >= at.x2 + 4 ? past : e) - 1, 0);
+    span.a = firstFrom(span.start, x1);
+    span.b = span.a;
+    if (x2 > x1) {
+        const long past = firstFrom(span.a, x2 + 4);
+        span.b = std::max<long>((m_control.PosFromChar(past).x - x0 >= x2 + 4 ? past : e) - 1, 0);
     }
+    const textview::ParagraphFormat para = m_control.LineSpacingAt(span.start);
+    span.spacing = para.lineSpacingRule != 0 && para.lineSpacingTwips != 0 ? para.lineSpacingTwips : kDefaultSpacing;
+    return span;
+}
+
+// One line of the block.
+void TextPaneModel::PaintBlockLine(const BlockLine& at, long& caret) {
+    const BlockSpan span = BlockSpanOfLine(at.line, at.x1, at.x2);
+    if (span.start < 0) return;
+    const long s = span.start;
+    const long e = span.end;
+    const long a = span.a;
+    const long b = span.b;
     if (at.last) caret = b;
-    if (spacing <= kMinHeight) return;
+    if (span.spacing <= kMinHeight) return;
     const bool rich = view_kind == convert::kKindRichText;
     // The characters the rectangle left lose the colour: all of them, as
     // a fast step leaves more than one; in rich text only real characters

@@ -81,7 +81,9 @@ void TextPaneModel::OnChar(unsigned ch, unsigned, unsigned) {
     m_control.GetSel(sel_start, sel_end);
     const long s = sel_start;
     m_control.SetSel(s - 1, s);
-    m_control.SetSelectionCharFormat(m_typedFormat);
+    // Only a format that differs is given back: an unchanged one would
+    // stand as an undo step of its own before the typing.
+    if (m_control.GetSelectionCharFormat() != m_typedFormat) m_control.SetSelectionCharFormat(m_typedFormat);
     m_control.SetSel(s, s);
     m_control.HideSelection(false);
 }

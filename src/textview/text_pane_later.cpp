@@ -1,10 +1,9 @@
 // The pane's members that the update, the loads and the timers call on
 // behalf of work still to come: picture display and operations, metafile
 // rendering, printing and its page layout, saving, paging, tables,
-// formatted-text markup, media, block editing and rule drawing. Each keeps
-// its place in the dispatch and does nothing visible until its own work
-// fills it; the ones with a result report what lets the caller go on
-// safely.
+// formatted-text markup and media. Each keeps its place in the dispatch
+// and does nothing visible until its own work fills it; the ones with a
+// result report what lets the caller go on safely.
 #include "textview/text_pane_model.h"
 
 void TextPaneModel::ShownImageOperation(int, int) {}
@@ -21,10 +20,7 @@ void TextPaneModel::VideoRepaint() {}
 void TextPaneModel::StartMediaRefresh(int, int) {}
 void TextPaneModel::MoveFrameForRepaint() {}
 void TextPaneModel::ReopenPrintSettings() {}
-void TextPaneModel::BlockCommand(char) {}
 void TextPaneModel::ToggleRecording() {}
 void TextPaneModel::RecordWave(int) {}
-void TextPaneModel::DrawRuleText(unsigned) {}
-void TextPaneModel::DrawRuleRich(unsigned) {}
 void TextPaneModel::ComputePageLayout() {}
 void TextPaneModel::OnPrintLeftEdge() {}

@@ -14,7 +14,10 @@
 // it (the mouse: text_pane_status_strip.cpp, text_pane_wheel.cpp,
 // text_pane_block_paint.cpp, text_pane_hit_test.cpp), text_pane_find.cpp,
 // text_pane_search_driver.cpp and text_pane_search_window.cpp (find and
-// replace), text_pane_later.cpp (the members other work fills).
+// replace), text_pane_history.cpp (Back and Forward),
+// text_pane_rule_text.cpp and text_pane_rule_rich.cpp (rule drawing),
+// text_pane_block_rect.cpp (the block rectangle's commands),
+// text_pane_later.cpp (the members other work fills).
 //
 // Members keep the pane's own names; the pane is the only one, attached to
 // the document as its third view.
@@ -35,6 +38,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +61,9 @@ enum TextPaneTimer : int {
     kTimerRecording = 50,
 };
 
+// The background of the block rectangle's characters.
+inline constexpr COLORREF kBlockColour = 0xFFE0C0;
+
 class TextPaneModel : public platform::CommandTarget {
 public:
     TextPaneModel(CPkdDoc& doc, textview::TextControl& control);
@@ -70,6 +77,13 @@ public:
     // The jump commands here: the focus goes back to the list pane of
     // focus_side; no jump.
     void OnJumpBack();
+    // Back and Forward (text_pane_history.cpp): a medium steps, a picture
+    // scrolls a page sideways, an unedited text walks the text browser's
+    // history, an edited one undoes or redoes.
+    void OnBackUndo();
+    void OnForwardRedo();
+    void OnUpdateBackUndo(platform::CmdUI& cmd) const;
+    void OnUpdateForwardRedo(platform::CmdUI& cmd) const;
 
     // --- the view (text_pane_update.cpp)
     // First initialisation: the pane's slot 4, the document's text_slot 4,
@@ -152,6 +166,10 @@ public:
 
     int ctrl_held = 0;
     int rule_moved = 0;
+    // Rule drawing: the stroke's column (plain text) or pixel position
+    // (rich text), and whether the last vertical step erased a stroke.
+    int rule_col = 0;
+    int rule_erased = 0;
     int insert_mode = 1;
     int field_dir = 0;
     // Block editing is on when neither 0 nor 9.
@@ -395,6 +413,9 @@ public:
     int blk_x2 = -1;
     int blk_line1 = 0;
     int blk_line2 = 0;
+    // The bounds of the rectangle cleared last.
+    int blk_last_x1 = -1;
+    int blk_last_x2 = -1;
     int paint_first = 99999;
     int paint_last = 0;
     // The frame rectangle in content pixels (x1, y1, x2, y2).
@@ -413,6 +434,28 @@ private:
     // Remembers the pane's position (slot x 100,000 + first visible line)
     // with history entry `index`.
     void RememberPanePosition(int index);
+
+    // text_pane_table_columns.cpp: the table page built again after
+    // `move` changed its records or columns; the column steps of Back and
+    // Forward on a table grid.
+    void RebuildTablePage(const std::function<void()>& move);
+    bool ShowsTableGrid() const;
+    void StepTableColumns(bool forward);
+    // text_pane_history.cpp: the steps of Back and Forward.
+    void AddHistoryCommands();
+    bool ShowsSteppedPicture() const;
+    void StepPicture(unsigned vk);
+    void HistoryBack();
+    void HistoryForward();
+    // The line and the slot remembered with history entry `index` (0
+    // beyond the history).
+    int RememberedLine(int index) const;
+    int RememberedSlot(int index) const;
+    void OpenHistoryEntry(const std::string& entry);
+    void CaretToPosition(const std::string& positionEntry);
+    void ScrollPaneToLine(int line);
+    void ShowHistoryStatus(const std::string& text);
+    void ShowEntryNumber();
 
     // text_pane_paging*.cpp
     void AddPagingCommands();
@@ -561,6 +604,20 @@ private:
     // PaintBlock's work on one line.
     struct BlockLine;
     void PaintBlockLine(const BlockLine& line, long& caret);
+    // The block's part of one line: its start (-1: no such line) and end
+    // (LineEndChar + 1), the positions [a, b) in the block, and the
+    // paragraph's line spacing in twips.
+    struct BlockSpan {
+        long start = -1;
+        long end = -1;
+        long a = 0;
+        long b = 0;
+        int spacing = 0;
+    };
+    BlockSpan BlockSpanOfLine(int line, int x1, int x2) const;
+    // text_pane_block_rect.cpp: the block rectangle's highlight given
+    // (paint) or taken back, by the characters' own backgrounds.
+    void PaintOrClearBlock(bool paint);
 
     // text_pane_later.cpp: the members other work fills. Until then each
     // does nothing visible (the page index reports that it showed nothing).
@@ -617,6 +674,21 @@ private:
     void RecordWave(int mode);
     void DrawRuleText(unsigned key);
     void DrawRuleRich(unsigned key);
+    // text_pane_rule_rich.cpp: the steps of rich-text rule drawing. The x
+    // of a position counts the horizontal scroll.
+    int RuleX(long pos) const;
+    bool IsThinLine(int line) const;
+    // c ('_' on black, else on the text background) put in at pos, or in
+    // place of the character there.
+    void PutRuleCharacter(long pos, char c, bool replace);
+    void SetRangeHeight(long from, long to, int twips);
+    void RuleRichAlong(bool right, int line);
+    void RuleRichAcross(bool down);
+    // text_pane_rule_text.cpp: the steps of plain-text rule drawing.
+    void RuleAlongLine(bool right);
+    void RuleAcrossLines(bool down);
+    std::string DashesOverTab(long p) const;
+    void PadLineToColumn(int line, int col);
     void ComputePageLayout();
     void OnPrintLeftEdge();
     // text_pane_key_table.cpp, text_pane_keys.cpp: the steps of the key

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr COLORREF kBlockColour = 0xFFE0C0;
 // A picture moves only with steps beyond this many pixels.
 constexpr int kPanDeadZone = 2;
 // Block drag steps count from 8 pixels across and 10 down, up to 40 (a

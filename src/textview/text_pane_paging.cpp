@@ -81,19 +81,15 @@ void TextPaneModel::ShowFilePage(int mode) {
 }
 
 void TextPaneModel::LoadTablePage(int dir) {
-    const int keptDirty = slot_dirty;
-    slot_dirty = 0;
-    const bool modified = m_control.GetModify();
-    if (modified) SyncControlToDocument(convert::kKindCsv, 2);
-    m_control.SetModify(false);
-    m_doc.update_mode = doc::kUpdateText;
-    if (m_doc.ctrl_down) {
-        // The record at the top of the window opens the page.
-        long selStart = 0, selEnd = 0;
-        m_control.GetSel(selStart, selEnd);
-        const long fromTop = std::max<long>(m_control.LineFromChar(selStart) - m_control.GetFirstVisibleLine(), 1);
-        rec_top = std::max<long>(rec_top + cur_line - fromTop - 1, 0);
-    } else {
+    RebuildTablePage([this, dir] {
+        if (m_doc.ctrl_down) {
+            // The record at the top of the window opens the page.
+            long selStart = 0, selEnd = 0;
+            m_control.GetSel(selStart, selEnd);
+            const long fromTop = std::max<long>(m_control.LineFromChar(selStart) - m_control.GetFirstVisibleLine(), 1);
+            rec_top = std::max<long>(rec_top + cur_line - fromTop - 1, 0);
+            return;
+        }
         int n = std::max(m_doc.page_lines, 1);
         if (table_layout == textview::table::kGridStyle) {
             if (rec_end == 0) rec_end = n;
@@ -108,10 +104,5 @@ void TextPaneModel::LoadTablePage(int dir) {
             rec_top -= n;
             if (rec_top < 5) rec_top = 0;
         }
-    }
-    const int keptState = m_doc.doc_state;
-    m_doc.doc_state = doc::kDocReopening;
-    OnUpdate();
-    m_doc.doc_state = keptState;
-    slot_dirty = keptDirty | (modified && m_doc.text_slot >= 0 && m_doc.text_slot < 31 ? 1 << m_doc.text_slot : 0);
+    });
 }

@@ -37,6 +37,7 @@ TextPaneModel::TextPaneModel(CPkdDoc& doc, textview::TextControl& control) : m_d
     AddKeyCommands();
     AddRtzCommands();
     AddSaveCommands();
+    AddHistoryCommands();
 }
 
 void TextPaneModel::OnListDisplay() {

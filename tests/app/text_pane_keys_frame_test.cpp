@@ -5,7 +5,7 @@
 // text show what each did.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
-#include "app/program_fixture.h"
+#include "app/shown_text_fixture.h"
 #include "convert/file_kind.h"
 #include "doc/list_layout.h"
 #include "doc/view_command.h"
@@ -53,26 +53,11 @@ std::string asControlText(std::string text) {
     return text;
 }
 
-class TextPaneKeysFrame : public test::ProgramFixture {
+class TextPaneKeysFrame : public test::ShownTextFixture {
 protected:
-    void TearDown() override {
-        app.ExitInstance();
-        ProgramFixture::TearDown();
-    }
-
-    // Starts the program, shows C:\work\<name> as the list opens it and
-    // puts the focus on the text pane's control.
+    // Shows C:\work\<name> with the caret at the text's start.
     void Show(const std::string& name, const std::string& bytes) {
-        ::mkdir((home / "work").c_str(), 0755);
-        test::writeHostFile(home / ("work/" + name), bytes);
-        ASSERT_TRUE(app.InitInstance());
-        CMainFrame& frame = *app.frame();
-        frame.ActivateListPane(0, 0);
-        frame.ListPane(1)->model().EnterFolder("C:\\work", 1);
-        for (int i = 0; i < 5 && doc().cur_path_1 != "C:\\work\\" + name; ++i) QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
-        ASSERT_EQ(doc().cur_path_1, "C:\\work\\" + name);
-        control().setFocus();
-        ASSERT_TRUE(test::waitUntil([&] { return control().hasFocus(); }));
+        ShownTextFixture::Show(name, bytes);
         control().SetSel(0, 0);
     }
 
@@ -92,11 +77,6 @@ protected:
         QApplication::sendEvent(&control(), &done);
     }
 
-    CPkdDoc& doc() { return *app.document(); }
-    CPkdView& pane() { return *app.frame()->TextPane(); }
-    platform::ui::CRichEditCtrl& control() { return pane().control(); }
-
-    CPkdApp app{{}, ""};
 };
 
 TEST_F(TextPaneKeysFrame, TheKeysWalkAJapaneseTextAndTheStatusBarFollows) {

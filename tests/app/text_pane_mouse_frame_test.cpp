@@ -4,7 +4,7 @@
 // strip, and pan a picture larger than the pane.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
-#include "app/program_fixture.h"
+#include "app/shown_text_fixture.h"
 #include "codecs/image/bmp_test_support.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/encoding.h"
@@ -28,31 +28,8 @@
 
 namespace {
 
-class TextPaneMouseFrame : public test::ProgramFixture {
+class TextPaneMouseFrame : public test::ShownTextFixture {
 protected:
-    void SetUp() override {
-        ProgramFixture::SetUp();
-        ::mkdir((home / "work").c_str(), 0755);
-    }
-    void TearDown() override {
-        app.ExitInstance();
-        ProgramFixture::TearDown();
-    }
-
-    // Starts the program and shows C:\work\<name> from the first list,
-    // with the focus on the text pane.
-    void Show(const std::string& name, const std::string& bytes) {
-        test::writeHostFile(home / ("work/" + name), bytes);
-        ASSERT_TRUE(app.InitInstance());
-        CMainFrame& frame = *app.frame();
-        frame.ActivateListPane(0, 0);
-        frame.ListPane(1)->model().EnterFolder("C:\\work", 1);
-        const std::string path = "C:\\work\\" + name;
-        for (int i = 0; i < 5 && doc().cur_path_1 != path; ++i) QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
-        ASSERT_EQ(doc().cur_path_1, path);
-        control().setFocus();
-        ASSERT_TRUE(test::waitUntil([&] { return control().hasFocus(); }));
-    }
     // Numbered lines of Japanese text.
     static std::string Lines(int count) {
         std::string text;
@@ -76,12 +53,9 @@ protected:
     }
     int Scroll(bool vertical) { return app.frame()->TextPane()->ScrollPosition(vertical); }
 
-    CPkdDoc& doc() { return *app.document(); }
-    platform::ui::CRichEditCtrl& control() { return app.frame()->TextPane()->control(); }
     QWidget* viewport() { return control().viewport(); }
     std::string LinePane() { return g_status_bar->GetPaneText(platform::kPaneLine); }
 
-    CPkdApp app{{}, ""};
 };
 
 TEST_F(TextPaneMouseFrame, AClickPlacesTheCaretAndThePositionPaneShowsItsLine) {
@@ -147,11 +121,7 @@ TEST_F(TextPaneMouseFrame, AWheelTurnAboveThePaneActivatesTheListAndScrollsNothi
 }
 
 TEST_F(TextPaneMouseFrame, APictureLargerThanThePaneIsPannedByADrag) {
-    test::BmpFields f;
-    f.width = 3000;
-    f.height = 2000;
-    f.bits = 24;
-    Show("big.bmp", test::buildBmp(f, std::string(static_cast<std::size_t>(test::strideOf(3000, 24) * 2000), '\x40')));
+    Show("big.bmp", test::largeGreyBmp());
     ASSERT_GT(control().horizontalScrollBar()->maximum(), 100) << "the picture reaches past the pane";
     ASSERT_GT(control().verticalScrollBar()->maximum(), 100);
     const QPoint start(300, 300);

@@ -331,6 +331,7 @@ bool CRichEditCtrl::OnEditCommand(int nID) {
     case platform::kIdEditPaste: Paste(); return true;
     case platform::kIdEditSelectAll: SetSel(0, -1); return true;
     case platform::kIdEditUndo: Undo(); return true;
+    case platform::kIdEditRedo: Redo(); return true;
     default: return false;
     }
 }

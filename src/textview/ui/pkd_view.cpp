@@ -253,6 +253,8 @@ bool CPkdView::GetModify() const { return m_edit->GetModify() != FALSE; }
 void CPkdView::SetModify(bool modified) { m_edit->SetModify(modified ? TRUE : FALSE); }
 void CPkdView::EmptyUndoBuffer() { m_edit->EmptyUndoBuffer(); }
 void CPkdView::SetUndoLimit(int limit) { m_edit->SetUndoLimit(limit); }
+bool CPkdView::CanUndo() const { return m_edit->CanUndo() != FALSE; }
+bool CPkdView::CanRedo() const { return m_edit->CanRedo() != FALSE; }
 void CPkdView::SetWrapToWindow(bool wrap) { m_edit->SetTargetDevice(nullptr, wrap ? 0 : 1); }
 bool CPkdView::IsWrapToWindow() const { return m_edit->IsWrapToWindow(); }
 void CPkdView::SetRedraw(bool redraw) { m_edit->SetRedraw(redraw ? TRUE : FALSE); }

@@ -72,6 +72,8 @@ public:
     void SetModify(bool modified) override;
     void EmptyUndoBuffer() override;
     void SetUndoLimit(int limit) override;
+    bool CanUndo() const override;
+    bool CanRedo() const override;
     void SetWrapToWindow(bool wrap) override;
     bool IsWrapToWindow() const override;
     void SetRedraw(bool redraw) override;

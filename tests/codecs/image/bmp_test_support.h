@@ -57,6 +57,15 @@ inline bool sameRows(const std::vector<unsigned char>& a, const std::vector<unsi
 
 inline std::int64_t strideOf(std::int64_t width, int bits) { return (width * bits + 31) / 32 * 4; }
 
+// A 24-bit picture of one grey, larger than a pane shows at once.
+inline std::string largeGreyBmp(std::int32_t width = 3000, std::int32_t height = 2000) {
+    BmpFields f;
+    f.width = width;
+    f.height = height;
+    f.bits = 24;
+    return buildBmp(f, std::string(static_cast<std::size_t>(strideOf(width, 24) * height), '\x40'));
+}
+
 // The palette index (1 to 8 bits) or the blue, green, red value packed as
 // 0xRRGGBB (24 and 32 bits) of pixel (x, y), y counted from the top.
 inline std::uint32_t pixelOf(const BITMAPINFOHEADER& h, const std::vector<unsigned char>& bits, int x, int y) {

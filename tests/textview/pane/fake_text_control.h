@@ -78,6 +78,8 @@ public:
     void SetModify(bool modified) override { m_modified = modified; }
     void EmptyUndoBuffer() override {}
     void SetUndoLimit(int limit) override { undoLimit = limit; }
+    bool CanUndo() const override { return false; }
+    bool CanRedo() const override { return false; }
     void SetWrapToWindow(bool wrap) override { m_wrap = wrap; }
     bool IsWrapToWindow() const override { return m_wrap; }
     void SetRedraw(bool redraw) override { redrawOn = redraw; }
