@@ -7,7 +7,6 @@
 // safely.
 #include "textview/text_pane_model.h"
 
-void TextPaneModel::ShownImageOperation(int, int) {}
 bool TextPaneModel::RenderMetafile(const std::string&, int) { return false; }
 void TextPaneModel::RunPrintRequest() {}
 void TextPaneModel::SaveWorker(const std::string&, int, int) {}
