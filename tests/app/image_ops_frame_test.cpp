@@ -201,6 +201,44 @@ TEST_F(ImageOpsFrame, ASaveThatCannotBeWrittenSaysSoAndWritesNothing) {
     }
 }
 
+// The document's Save As on a shown picture saves it as shown under the
+// name the dialog gives, in the format of that name's type; the names it
+// cannot write say why and leave no file.
+TEST_F(ImageOpsFrame, SaveAsOfAShownPictureWritesItAsShownInTheFormatOfTheChosenName) {
+    struct Case {
+        const char* chosen;
+        std::string message;  // empty: written
+    } cases[] = {
+        {"x.+bmp", res::LoadString(res::kStrMarkedBmpRefused)},
+        {"x.pdf", res::LoadStringWith(res::kStrPictureFormatNotWritable, "PDF")},
+        {"x.png", res::LoadStringWith(res::kStrPictureFormatNotWritable, "PNG")},
+        {"x.bmp", ""},
+    };
+    CursorOnto("a.bmp");
+    QTest::keyClick(&list(), Qt::Key_P);
+    const std::vector<std::string> before = Files(home / "work");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        ChooseInSaveDialog(home / (std::string("work/") + c.chosen));
+        test::EveryBoxYes boxes;
+        ASSERT_TRUE(Route(res::kCmdSaveAs));
+        ASSERT_TRUE(dialogs.done());
+        EXPECT_EQ(std::filesystem::path(proposed).filename(), "a.bmp");
+        if (!c.message.empty()) {
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_EQ(boxes.texts[0].toStdString(), platform::sjisToUtf8(c.message));
+            EXPECT_EQ(Files(home / "work"), before);
+            continue;
+        }
+        EXPECT_TRUE(boxes.texts.empty());
+        const auto want = test::oraclePixels(home / "work/a.bmp", false, 1);
+        const auto got = test::oraclePixels(home / "work/x.bmp", false, 0);
+        ASSERT_TRUE(want);
+        ASSERT_TRUE(got) << "Pillow cannot read the saved file";
+        EXPECT_EQ(test::psnr(rgbOf(*got), rgbOf(*want)), std::numeric_limits<double>::infinity());
+    }
+}
+
 // The ten picture commands are the list's: on a shown picture each is
 // enabled, on a text the saves are off; the picture switch shows the
 // picture's negative.
