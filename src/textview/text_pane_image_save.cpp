@@ -88,7 +88,9 @@ void TextPaneModel::SaveShownImage(int code, int mode) {
     BitmapInfo info;
     std::vector<unsigned char> rows;
     try {
-        if (m_imageWindow && dib_bitmap) rows = m_imageWindow->ReadDisplayBitmap(info);
+        // The display bitmap outlives its picture until the pane's timer
+        // frees it: only a picture on screen is saved.
+        if (m_imageWindow && dib_bitmap && timer_enabled == 1) rows = m_imageWindow->ReadDisplayBitmap(info);
     } catch (const std::bad_alloc&) {
         if (m_doc.ui) m_doc.ui->messageBox(res::LoadStr(res::kStrMemory), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;

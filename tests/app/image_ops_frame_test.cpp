@@ -156,6 +156,22 @@ TEST_F(ImageOpsFrame, MarkedPicturesAreSavedTurnedAndMirroredAsShown) {
     }
 }
 
+// A marked file that is no picture is passed over with the message that
+// there is no picture; the pictures around it are saved.
+TEST_F(ImageOpsFrame, AMarkedFileThatIsNoPictureGetsNoCopyOfTheLastPicture) {
+    MarkFirst(3);
+    ASSERT_FALSE(HasFatalFailure());
+    AnswerInput("s");
+    test::EveryBoxYes boxes;
+    ASSERT_TRUE(Route(res::kCmdSaveImageBmp));
+    ASSERT_TRUE(dialogs.done());
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0].toStdString(), platform::sjisToUtf8(res::LoadString(res::kStrNotAPicture)));
+    EXPECT_TRUE(std::filesystem::exists(home / "work/as.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(home / "work/bs.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(home / "work/cs.bmp"));
+}
+
 // One marked picture is written as it was read under the chosen name,
 // which takes the format's extension.
 TEST_F(ImageOpsFrame, OneMarkedPictureGoesUnderTheChosenNameWithTheFormatsExtension) {
