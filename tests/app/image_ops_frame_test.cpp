@@ -172,6 +172,27 @@ TEST_F(ImageOpsFrame, AMarkedFileThatIsNoPictureGetsNoCopyOfTheLastPicture) {
     EXPECT_FALSE(std::filesystem::exists(home / "work/cs.bmp"));
 }
 
+// Esc pressed while several pictures are saved, and the question that
+// follows answered Yes, stops after the picture being saved: it stays
+// and is shown.
+TEST_F(ImageOpsFrame, EscStopsASaveOfSeveralAfterTheCurrentPicture) {
+    MarkFirst(2);
+    ASSERT_FALSE(HasFatalFailure());
+    dialogs.then<CInputDlg>([this](CInputDlg& d) {
+        d.m_inputEdit->setText("s");
+        d.OnOK();
+        test::postKey(&list(), Qt::Key_Escape);
+    });
+    test::BoxAnswerer yes(QMessageBox::Yes);
+    ASSERT_TRUE(Route(res::kCmdSaveImageBmp));
+    ASSERT_TRUE(dialogs.done());
+    EXPECT_TRUE(yes.answered());
+    EXPECT_EQ(yes.text().toStdString(), platform::sjisToUtf8(res::LoadString(res::kStrAbortQuestion)));
+    EXPECT_TRUE(std::filesystem::exists(home / "work/as.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(home / "work/bs.bmp"));
+    EXPECT_EQ(listPath(), "C:\\work\\as.bmp");
+}
+
 // One marked picture is written as it was read under the chosen name,
 // which takes the format's extension.
 TEST_F(ImageOpsFrame, OneMarkedPictureGoesUnderTheChosenNameWithTheFormatsExtension) {
