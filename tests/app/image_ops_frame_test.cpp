@@ -295,6 +295,16 @@ TEST_F(ImageOpsFrame, EveryPictureCommandOfTheListHasItsHandlerAndUpdate) {
     EXPECT_EQ(viewport().pixel(10, 10) & 0xFFFFFF, shown ^ 0xFFFFFF) << "the negative";
     ASSERT_TRUE(Route(res::kCmdImageConversion));
     EXPECT_EQ(viewport().pixel(10, 10) & 0xFFFFFF, shown);
+
+    // On a CSV table the switch steps the table mode between ruled (2)
+    // and plain (1).
+    test::writeHostFile(home / "work/d.csv", "a,b\r\n1,2\r\n");
+    list().model().EnterFolder("C:\\work", 1);
+    CursorOnto("d.csv");
+    for (const int mode : {2, 1, 2}) {
+        ASSERT_TRUE(Route(res::kCmdImageConversion));
+        EXPECT_EQ(app.document()->table_mode, mode);
+    }
 }
 
 }  // namespace
