@@ -11,6 +11,7 @@
 #include "doc/view_request.h"
 #include "filelist/flist_model.h"
 #include "filelist/image_save_names.h"
+#include "platform/file_ops.h"
 #include "platform/message_box.h"
 #include "platform/status_pane.h"
 #include "platform/ui_services.h"
@@ -139,8 +140,12 @@ void FlistModel::SaveDisplayedImage(int format) {
         if (CheckEscAbort()) break;
     }
     m_doc.view_req = kViewReqNone;
-    if (m_doc.services) m_doc.services->OpenFileByType(target, kShownOpen);
-    cur_file = target;
+    // The last picture is shown where it was written; a refused save
+    // leaves its source shown.
+    if (platform::pathExists(target)) {
+        if (m_doc.services) m_doc.services->OpenFileByType(target, kShownOpen);
+        cur_file = target;
+    }
     OnReload();
 }
 

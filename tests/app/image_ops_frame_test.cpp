@@ -235,6 +235,7 @@ TEST_F(ImageOpsFrame, ASaveThatCannotBeWrittenSaysSoAndWritesNothing) {
         EXPECT_EQ(boxes.texts[0].toStdString(), platform::sjisToUtf8(c.message));
         EXPECT_EQ(Files(home / "work"), before);
         EXPECT_TRUE(Files(home / "locked").empty());
+        EXPECT_EQ(listPath(), "C:\\work\\a.bmp") << "the source stays shown";
     }
 }
 
