@@ -3,14 +3,15 @@
 // by the document's picture writer in the format the code or the target's
 // type asks for. The target is chosen in a save dialog or is a fixed path
 // (the display path or the document's src_path); the active list then
-// shows the new file unless the pane is busy with a view request or the
-// save went over the document's own file. A PDF target needs the PDF
+// shows the new file unless the pane is busy with a view request, the
+// save went over the document's own file or nothing was written. A PDF target needs the PDF
 // writer, which is not built yet: it says so and writes nothing.
 #include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "doc/pkd_doc_save_dialogs.h"
 #include "doc/update_mode.h"
 #include "doc/view_request.h"
+#include "platform/file_ops.h"
 #include "platform/frame_window.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
@@ -101,7 +102,7 @@ void TextPaneModel::SaveShownImage(int code, int mode) {
         return;
     }
     m_doc.SaveImageAs(rows, info, target, codeForType(code, m_doc.FileTypeOfName(target), target, h.biBitCount));
-    if (m_doc.view_req == kViewReqBusy || mode == kShownOverSourcePath) return;
+    if (m_doc.view_req == kViewReqBusy || mode == kShownOverSourcePath || !platform::pathExists(target)) return;
     // The active list rebuilds and shows the new file.
     m_doc.ActivePath() = target;
     if (g_frame) g_frame->ActivateListPane(0, m_doc.active_side == 2 ? 1 : 0);
