@@ -395,6 +395,15 @@ public:
     // Command 32989: the table and spreadsheet extras of the rules switch,
     // then the document's (the negative display of a shown picture).
     void OnVerticalRules();
+    // The document's zoom steps, except beyond the largest (8) and the
+    // smallest (1) step of a picture shown by its kind, which do nothing.
+    void OnZoomIn();
+    void OnZoomOut();
+    // Command 32818: the cursor's file shown as binary, then as source
+    // (kinds that have one), then by its kind again.
+    void OnBinarySourceView();
+    // Off while a medium plays; checked in binary or source view.
+    void OnUpdateBinarySourceView(platform::CmdUI& ui) const;
 
     // --- The entry model ---
     int list_capacity = 9000;
@@ -481,6 +490,7 @@ private:
     bool AskAddedCharacters(const std::string& extension, std::string& added);
     bool AskSavedPictureName(const std::string& source, int format, std::string& target);
     void SaveReadPicture(const std::string& target, int format);
+    bool PictureShownByKind() const;
     // The two housekeeping steps themselves, run by CleanWorkFolder and
     // RemoveTempFiles when this is the only copy.
     void EmptyWorkFolder();

@@ -14,6 +14,8 @@
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/command_router.h"
 #include "platform/ui/modal_driver.h"
+#include "platform/ui/status_bar.h"
+#include "platform/status_pane.h"
 #include "res/command_ids.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
@@ -236,6 +238,65 @@ TEST_F(ImageOpsFrame, ASaveThatCannotBeWrittenSaysSoAndWritesNothing) {
         EXPECT_EQ(Files(home / "work"), before);
         EXPECT_TRUE(Files(home / "locked").empty());
         EXPECT_EQ(listPath(), "C:\\work\\a.bmp") << "the source stays shown";
+    }
+}
+
+// The list's binary view steps the cursor's file through binary, source
+// (where its kind has one) and its kind's view, checked while it is not
+// shown by its kind.
+TEST_F(ImageOpsFrame, TheBinaryViewCyclesTheCursorsFileThroughItsViews) {
+    test::writeHostFile(home / "work/e.html", "<html><body>hello</body></html>\r\n");
+    list().model().EnterFolder("C:\\work", 1);
+    struct Case {
+        const char* name;
+        std::vector<int> views;  // src_view after each command
+    } cases[] = {
+        {"c.txt", {1, 0}},
+        {"e.html", {1, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CursorOnto(c.name);
+        const std::string byKind = control().GetWindowText();
+        for (const int view : c.views) {
+            ASSERT_TRUE(Route(res::kCmdBinarySourceView));
+            EXPECT_EQ(app.document()->src_view, view);
+            EXPECT_EQ(app.frame()->router().update(res::kCmdBinarySourceView).checked, view > 0 ? 1 : 0);
+            const std::string shown = control().GetWindowText();
+            if (view == 0) {
+                EXPECT_EQ(shown, byKind);
+            } else {
+                EXPECT_NE(shown, byKind) << view;
+            }
+            if (view == 2) {
+                EXPECT_NE(shown.find("<body>"), std::string::npos) << shown;
+            }
+        }
+    }
+}
+
+// The list's zoom keys: on a text they step the document's font size; on
+// a picture at the largest or smallest step they do nothing.
+TEST_F(ImageOpsFrame, TheZoomKeysStopAtAPicturesLimitsAndStepATextsFont) {
+    CursorOnto("c.txt");
+    const int size = app.document()->txtsiz;
+    QTest::keyClick(&list(), Qt::Key_Period);
+    EXPECT_NE(app.document()->txtsiz, size) << "the document's zoom of a text";
+    // From 1:1 (step 5) up to the largest step 8, then down to 1.
+    CursorOnto("a.bmp");
+    struct Case {
+        Qt::Key key;
+        int steps;
+        int zoom;
+    } cases[] = {{Qt::Key_Period, 3, 8}, {Qt::Key_Comma, 7, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        for (int i = 0; i < c.steps; ++i) QTest::keyClick(&list(), c.key);
+        ASSERT_EQ(app.document()->img_zoom, c.zoom);
+        const std::string status = g_status_bar->GetPaneText(platform::kPaneMessage);
+        QTest::keyClick(&list(), c.key);
+        EXPECT_EQ(app.document()->img_zoom, c.zoom);
+        EXPECT_EQ(g_status_bar->GetPaneText(platform::kPaneMessage), status);
     }
 }
 
