@@ -87,7 +87,7 @@ void FlistModel::RegisterImageCommands() {
 bool FlistModel::PictureShownByKind() const { return convert::isImageKind(m_doc.doc_kind) && m_doc.src_view == 0; }
 
 void FlistModel::OnZoomIn() {
-    if (PictureShownByKind() && m_doc.img_zoom > kLargestZoom - 1) return;
+    if (PictureShownByKind() && m_doc.img_zoom >= kLargestZoom) return;
     m_doc.OnZoomIn();
 }
 
@@ -158,7 +158,7 @@ void FlistModel::SaveDisplayedImage(int format) {
     const std::vector<std::string> names = MarkedPictureNames();
     if (names.empty()) return;
     const bool one = names.size() == 1;
-    const std::string& extension = saveFormatOf(format).extension;
+    const std::string extension = saveFormatOf(format).extension;
     std::string added;
     if (!one && !AskAddedCharacters(extension, added)) {
         m_doc.view_req = kViewReqNone;
