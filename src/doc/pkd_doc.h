@@ -924,6 +924,9 @@ private:
     // The plain write of the text buffer (shrink and read-only questions,
     // the kind's bytes, the temporary-and-rename write); 0 or 1.
     int WriteSavedText(const std::string& target, int saveKind, int mode);
+    // The message of a write that failed with `error`: the disk's lack of
+    // room, or a target that is read-only or in use.
+    void ShowWriteFailure(int error, const std::string& target);
     // The rich-text kinds of the save core; may turn the local target and
     // the kind into the text save.
     int SaveRichTextKind(std::string& local, int& saveKind, int mode);
@@ -949,11 +952,18 @@ public:
     // --- Document image: writing and the loader's steps ---
     // Writes rows as they are in a doc::PictureFormat, BMP to JPEG (the
     // JPEG codes bring other depths to 24 bits themselves) through the
-    // atomic writer, so a failed write leaves the target as it was; an
-    // enciphered file's extension is refused with string 382. False when
-    // nothing was written; a file that cannot be made gets no message.
+    // atomic writer, so a failed write leaves the target as it was and
+    // says why; an enciphered file's extension is refused with string 382,
+    // and PNG, whose writer is not built yet, says so. False when nothing
+    // was written.
     [[nodiscard]] bool WriteImageFile(std::span<const unsigned char> rows, const BitmapInfo& info,
                                       const std::string& path, int format);
+    // The bytes of a picture file through the atomic writer; a failure is
+    // shown (ShowWriteFailure) and gives false.
+    bool WriteImageBytes(const std::string& path, std::string_view bytes);
+    // String 1800 for a picture format (its name, "PNG") that cannot be
+    // written yet.
+    void ShowFormatNotWritable(const std::string& format);
     // Frees the document image's block (owner 1) and leaves owner 0.
     void ReleaseImage();
     // Takes a decoded picture over as the document image, img_refresh 1.

@@ -2,7 +2,7 @@
 // rows to the depth a save code needs and WriteImageFile writes them;
 // ConvertImageToBmp loads any readable picture and writes it as a BMP
 // file. The PNG writer joins WriteImageFile when it is built; until then
-// its codes write nothing.
+// its codes say so and write nothing.
 #include "doc/pkd_doc.h"
 
 #include "codecs/archive/one_entry_zip.h"
@@ -91,15 +91,28 @@ bool CPkdDoc::WriteImageFile(std::span<const unsigned char> rows, const BitmapIn
     if (format > kPicturePng) {
         // A picture that cannot be encoded leaves the target as it was.
         const std::string jpeg = codecs::image::jpegFileBytes(rows, info, format - kPicturePng);
-        return !jpeg.empty() && platform::writeFileAtomic(path, jpeg) == 0;
+        return !jpeg.empty() && WriteImageBytes(path, jpeg);
     }
-    if (format == kPicturePng) return false;
+    if (format == kPicturePng) {
+        ShowFormatNotWritable("PNG");
+        return false;
+    }
     const std::string bmp = codecs::image::bmpFileBytes(info, rows);
-    if (format != kPictureBmz) return platform::writeFileAtomic(path, bmp) == 0;
+    if (format != kPictureBmz) return WriteImageBytes(path, bmp);
     // The compressed bitmap is the BMP as the one entry of a ZIP archive,
     // written straight to the target by the archive codec's own writer.
     const codecs::archive::ZipArchive zip = codecs::archive::writeDeflatedZip(kBmzEntryName, bmp, std::time(nullptr));
-    return zip.error.empty() && platform::writeFileAtomic(path, zip.bytes) == 0;
+    return zip.error.empty() && WriteImageBytes(path, zip.bytes);
+}
+
+bool CPkdDoc::WriteImageBytes(const std::string& path, std::string_view bytes) {
+    const int error = platform::writeFileAtomic(path, bytes);
+    if (error != 0) ShowWriteFailure(error, path);
+    return error == 0;
+}
+
+void CPkdDoc::ShowFormatNotWritable(const std::string& format) {
+    AskText(res::LoadStringWith(res::kStrPictureFormatNotWritable, format), platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 int CPkdDoc::ConvertImageToBmp(const std::string& source, const std::string& target) {

@@ -54,7 +54,11 @@ int CPkdDoc::WriteSavedText(const std::string& target, int saveKind, int mode) {
     }
     const int error = platform::writeFileAtomic(target, SavedTextBytes(text, saveKind, mode, src_view), KeptFileMode(target));
     if (error == 0) return 0;
+    ShowWriteFailure(error, target);
+    return 1;
+}
+
+void CPkdDoc::ShowWriteFailure(int error, const std::string& target) {
     AskText(res::LoadStringWith(error == platform::kErrorDiskFull ? res::kStrSaveDiskFull : res::kStrCannotWrite, target),
             platform::MB_OK | platform::MB_ICONEXCLAMATION);
-    return 1;
 }

@@ -387,6 +387,31 @@ public:
     // it is extracted and entered as a ZIP archive, then named back.
     void OnEditRtzx();
 
+    // --- Picture saves and the picture switch (flist_model_image.cpp) ---
+    void RegisterImageCommands();
+    // The nine save commands: each marked picture saved in the format
+    // (a doc::PictureFormat). One picture goes under the name a save
+    // dialog gives, with the format's extension, as it was read; several
+    // go beside their sources under their names with the characters the
+    // user adds, each as the text pane shows it (zoomed and turned), and
+    // Esc stops after the current one. The last one written is shown and
+    // the list read again.
+    void SaveDisplayedImage(int format);
+    // Enabled while a picture is shown and no FTP connection is open.
+    bool OnUpdateSaveImage() const;
+    // Command 32989: the table and spreadsheet extras of the rules switch,
+    // then the document's (the negative display of a shown picture).
+    void OnVerticalRules();
+    // The document's zoom steps, except beyond the largest (8) and the
+    // smallest (1) step of a picture shown by its kind, which do nothing.
+    void OnZoomIn();
+    void OnZoomOut();
+    // Command 32818: the cursor's file shown as binary, then as source
+    // (kinds that have one), then by its kind again.
+    void OnBinarySourceView();
+    // Off while a medium plays; checked in binary or source view.
+    void OnUpdateBinarySourceView(platform::CmdUI& ui) const;
+
     // --- The entry model ---
     int list_capacity = 9000;
     std::vector<char> name_slots_1, name_slots_2, name_slots_3;
@@ -462,6 +487,17 @@ protected:
 
 private:
     void RegisterCommands();
+    // Steps of the picture saves: the marked entries' names as files are
+    // named (their sub-folder in front in sub-folder view), at most 500;
+    // the characters added to each name of several (false on cancel); the
+    // one picture's target from the save dialog and the overwrite
+    // question (false when cancelled, empty or refused); and the write of
+    // the picture as read, or string 334 for a file that is none.
+    std::vector<std::string> MarkedPictureNames() const;
+    bool AskAddedCharacters(const std::string& extension, std::string& added);
+    bool AskSavedPictureName(const std::string& source, int format, std::string& target);
+    void SaveReadPicture(const std::string& target, int format);
+    bool PictureShownByKind() const;
     // The two housekeeping steps themselves, run by CleanWorkFolder and
     // RemoveTempFiles when this is the only copy.
     void EmptyWorkFolder();

@@ -23,6 +23,7 @@ void FlistModel::RegisterCommands() {
     m_commands.add(res::kCmdTotalSize, [this] { OnTotalSize(); });
     m_commands.add(res::kCmdRegisterStartFolder, [this] { OnRegisterStartFolder(); });
     RegisterJumpCommands();
+    RegisterImageCommands();
 
     m_commands.add(res::kCmdDriveA, [this] { OnDriveA(); });
     m_commands.add(res::kCmdDriveC, [this] { OnDriveC(); });

@@ -91,6 +91,17 @@ enum CommandId : int {
     kCmdZoomOut = 32778,
     kCmdZoomIn = 32777,
     kCmdBinarySourceView = 32818,
+    kCmdImageConversion = 32989,  // the list's switch of the picture's negative display
+    // The list's saves of the shown picture (or the marked pictures).
+    kCmdSaveImageBmp = 32933,
+    kCmdSaveImageBmz = 32931,
+    kCmdSaveImagePng = 33020,
+    kCmdSaveImageJpegSmall = 33023,
+    kCmdSaveImageJpegFine = 33024,
+    kCmdSaveImageJpegStandard = 33025,
+    kCmdSaveImagePng1 = 33090,
+    kCmdSaveImagePng4 = 33091,
+    kCmdSaveImagePng8 = 33092,
     kCmdViewRichText = 32872,
     kCmdTextBrowser = 32876,
     kCmdTextLatinFixed = 32968,

@@ -8,6 +8,7 @@
 #include "platform/win_types.h"
 
 #include <span>
+#include <vector>
 
 namespace textview {
 
@@ -30,6 +31,10 @@ public:
     // size the window cannot hold.
     virtual bool CreateDisplayBitmap(std::span<const unsigned char> rows, const BitmapInfo& info) = 0;
     virtual bool HasDisplayBitmap() const = 0;
+    // The display bitmap read back as rows at the depth it was built from:
+    // `info` receives that header (its image size completed) and palette.
+    // Empty without a display bitmap.
+    virtual std::vector<unsigned char> ReadDisplayBitmap(BitmapInfo& info) const = 0;
     virtual void ReleaseDisplayBitmap() = 0;
     // Paints the display bitmap at minus the scroll offsets.
     virtual void PaintImage(const ImagePaint& paint) = 0;

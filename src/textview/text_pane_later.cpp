@@ -6,7 +6,6 @@
 // result report what lets the caller go on safely.
 #include "textview/text_pane_model.h"
 
-void TextPaneModel::ShownImageOperation(int, int) {}
 bool TextPaneModel::RenderMetafile(const std::string&, int) { return false; }
 void TextPaneModel::RunPrintRequest() {}
 // The screen-text name of a converted file; its own name until then.

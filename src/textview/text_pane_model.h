@@ -619,9 +619,19 @@ private:
     // (paint) or taken back, by the characters' own backgrounds.
     void PaintOrClearBlock(bool paint);
 
+    // text_pane_image_save.cpp: the picture as shown saved in a format
+    // code (doc::PictureFormat) to the target a doc::ShownPictureTarget
+    // names; nothing is written on a cancelled dialog, a refused
+    // overwrite, a target of no picture type ("File eror"), a marked BMP
+    // extension (string 338), a PDF target (not writable yet) or no shown
+    // picture (string 334).
+    void SaveShownImage(int code, int mode);
+    // The target by mode: the save dialog's choice (false when cancelled,
+    // empty or refused) or the fixed path of a picture type.
+    bool ShownImageTarget(int code, int mode, std::string& target);
+
     // text_pane_later.cpp: the members other work fills. Until then each
     // does nothing visible (the page index reports that it showed nothing).
-    void ShownImageOperation(int op, int mode);
     // false: nothing was drawn.
     bool RenderMetafile(const std::string& path, int request);
     void RunPrintRequest();

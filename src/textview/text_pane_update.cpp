@@ -91,14 +91,14 @@ void TextPaneModel::OnUpdate() {
 void TextPaneModel::ViewRequest(bool* ended) {
     int& req = m_doc.view_req;
     if (req >= doc::kViewReqSaveShownFirst && req <= doc::kViewReqSaveShownLast) {
-        ShownImageOperation(req - doc::kViewReqSaveShownBase, doc::kShownOverSourcePath);
+        SaveShownImage(req - doc::kViewReqSaveShownBase, doc::kShownOverSourcePath);
         req = doc::kViewReqNone;
         *ended = true;
     } else if (req >= doc::kViewReqSaveFormFirst && req <= doc::kViewReqSaveByNameLast) {
         const int op = req;
         req = doc::kViewReqBusy;
-        if (op <= doc::kViewReqSaveFormLast) ShownImageOperation(op, doc::kShownToChosenName);
-        else ShownImageOperation(doc::kPictureByName, doc::kShownToSourcePath);
+        if (op <= doc::kViewReqSaveFormLast) SaveShownImage(op, doc::kShownToChosenName);
+        else SaveShownImage(doc::kPictureByName, doc::kShownToSourcePath);
         req = doc::kViewReqNone;
         *ended = true;
     } else if (req == doc::kViewReqMetafile || req == doc::kViewReqLoadedMetafile) {

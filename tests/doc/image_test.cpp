@@ -12,6 +12,8 @@
 #include "doc/view_request.h"
 #include "platform/message_box.h"
 #include "platform/status_pane.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
 #include "support/random_bytes.h"
 
 #include <gtest/gtest.h>
@@ -146,13 +148,24 @@ TEST_F(ImageTest, KeepDateLeavesATargetThatWasNotWrittenAlone) {
     makeFile("old.png", "old");                             // PNG saves write nothing yet
     doc.keep_date = 1;
     doc.open_mtime = 1000000000;
-    for (const auto& [name, code] :
-         {std::pair{"taken.bmp", doc::kPictureBmp}, std::pair{"old.png", doc::kPicturePng}}) {
+    // Each says why nothing was written.
+    struct Case {
+        const char* name;
+        int code;
+        std::string message;
+    } cases[] = {
+        {"taken.bmp", doc::kPictureBmp, res::LoadStringWith(res::kStrCannotWrite, dir + "\\taken.bmp")},
+        {"old.png", doc::kPicturePng, res::LoadStringWith(res::kStrPictureFormatNotWritable, "PNG")},
+    };
+    for (const Case& c : cases) {
         std::int64_t before = 0, after = 0;
-        ASSERT_EQ(platform::getModificationTime(dir + "\\" + name, before), 0);
-        doc.SaveImageAs(doc.img_bits, doc.img_info, dir + "\\" + name, code);
-        ASSERT_EQ(platform::getModificationTime(dir + "\\" + name, after), 0);
-        EXPECT_EQ(after, before) << name;
+        ASSERT_EQ(platform::getModificationTime(dir + "\\" + c.name, before), 0);
+        ui.answerNext(platform::IDOK);
+        doc.SaveImageAs(doc.img_bits, doc.img_info, dir + "\\" + c.name, c.code);
+        ASSERT_EQ(platform::getModificationTime(dir + "\\" + c.name, after), 0);
+        EXPECT_EQ(after, before) << c.name;
+        ASSERT_FALSE(ui.boxes().empty()) << c.name;
+        EXPECT_EQ(ui.boxes().back().text, c.message);
     }
     EXPECT_EQ(readBack("old.png"), "old");
 }
@@ -193,10 +206,13 @@ TEST_F(FullDiskImageTest, AJpegThatDoesNotFitLeavesTheOldFileWhole) {
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biSizeImage = 256 * 256 * 3;
     const std::string noise = test::randomBytes(info.bmiHeader.biSizeImage, 7);
+    ui.answerNext(platform::IDOK);
     EXPECT_FALSE(doc.WriteImageFile(std::vector<unsigned char>(noise.begin(), noise.end()), info,
                                     dir + "\\small\\photo.jpg", doc::kPictureJpegFine));
     EXPECT_EQ(readBack("small/photo.jpg"), old);
     EXPECT_EQ(test::filesIn(files / "small").size(), 1u) << "no temporary is left";
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, res::LoadStringWith(res::kStrSaveDiskFull, dir + "\\small\\photo.jpg"));
 }
 
 TEST_F(ImageTest, CompressedBmpCodeWritesTheBmpAsTheArchivesEntry) {
@@ -252,8 +268,10 @@ TEST_F(ImageTest, NarrowTallPictureSavedAtReducedCodesStaysInBounds) {
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biSizeImage = 16000;
     const std::vector<unsigned char> bits(16000 + 10000, 0xC0);
-    for (const int code : {doc::kPicturePng1Bit, doc::kPicturePng4Bit, doc::kPicturePng8Bit, doc::kPicturePng})
+    for (const int code : {doc::kPicturePng1Bit, doc::kPicturePng4Bit, doc::kPicturePng8Bit, doc::kPicturePng}) {
+        ui.answerNext(platform::IDOK);  // PNG cannot be written yet
         doc.SaveImageAs(bits, info, dir + "\\tall.png", code);
+    }
     EXPECT_EQ(info.bmiHeader.biBitCount, 24);  // the caller's header is left as it was
 }
 

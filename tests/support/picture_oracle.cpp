@@ -17,6 +17,16 @@ std::string fromHex(const std::string& hex) {
     return bytes;
 }
 
+// The script's "W H" line and the pixels' hex line.
+OraclePicture printedPicture(const std::string& output) {
+    OraclePicture picture;
+    std::istringstream lines(output);
+    std::string hex;
+    lines >> picture.width >> picture.height >> hex;
+    picture.rgb = fromHex(hex);
+    return picture;
+}
+
 }  // namespace
 
 std::optional<OraclePicture> makeOraclePicture(const std::string& kind, const std::string& hostPath,
@@ -26,13 +36,24 @@ std::optional<OraclePicture> makeOraclePicture(const std::string& kind, const st
     for (std::string word; words >> word;) argv.push_back(word);
     const ProcessResult r = runProcess(argv);
     if (r.exitCode != 0) return std::nullopt;
-    OraclePicture picture;
-    std::istringstream lines(r.output);
-    std::string hex;
-    lines >> picture.width >> picture.height >> hex;
-    picture.rgb = fromHex(hex);
+    OraclePicture picture = printedPicture(r.output);
     picture.file = readHostFile(hostPath);
     return picture;
+}
+
+bool writeOracleBmp(const std::string& sourceHostPath, const std::string& hostPath, bool palette) {
+    std::vector<std::string> argv = {"/usr/bin/python3", scriptPath(), "bmp", sourceHostPath, hostPath};
+    if (palette) argv.push_back("palette");
+    return runProcess(argv).exitCode == 0;
+}
+
+std::optional<OraclePicture> oraclePixels(const std::string& hostPath, bool mirror, int quarterTurns) {
+    std::vector<std::string> argv = {"/usr/bin/python3", scriptPath(), "pixels", hostPath,
+                                     "turns=" + std::to_string(quarterTurns)};
+    if (mirror) argv.push_back("mirror");
+    const ProcessResult r = runProcess(argv);
+    if (r.exitCode != 0) return std::nullopt;
+    return printedPicture(r.output);
 }
 
 std::optional<OracleLzwStrips> makeOracleTiffLzw(const std::string& hostPath, int width, int height, bool flat) {

@@ -27,6 +27,16 @@ struct OracleLzwStrips {
     std::string pixels;  // the 8-bit grey pixels they hold
 };
 
+// Pillow writes the picture file `sourceHostPath` (any kind it reads) as a
+// BMP at `hostPath`: 24 bits, or with `palette` 8 bits through an adaptive
+// palette. False when python failed.
+bool writeOracleBmp(const std::string& sourceHostPath, const std::string& hostPath, bool palette);
+
+// The pixels Pillow decodes from a picture file, mirrored left to right
+// when `mirror`, then turned `quarterTurns` clockwise; `file` stays
+// empty. Nothing when python failed.
+std::optional<OraclePicture> oraclePixels(const std::string& hostPath, bool mirror, int quarterTurns);
+
 // An 8-bit grey TIFF of width × height with LZW strips, through Pillow;
 // `flat` makes every pixel 0.
 std::optional<OracleLzwStrips> makeOracleTiffLzw(const std::string& hostPath, int width, int height, bool flat);

@@ -15,7 +15,14 @@ independent reference for the picture readers' tests and benchmarks.
       writes an 8-bit grey TIFF with LZW strips (Pillow's libtiff); flat
       makes every pixel 0, so the strings grow as long as LZW allows.
 
-png and gif print "W H" and then the expected pixels, top row first, as
+  picture_oracle.py bmp SOURCE OUT [palette]
+      writes any picture Pillow reads as a BMP: 24 bits, or with palette
+      8 bits through an adaptive palette of 256 colours.
+  picture_oracle.py pixels FILE [mirror] [turns=N]
+      decodes FILE; mirror flips it left to right, then it is turned N
+      quarter turns clockwise.
+
+png, gif and pixels print "W H" and then the expected pixels, top row first, as
 hex red, green, blue, after the rules of the
 document image: 16-bit samples keep their high byte; palette entries are
 blended toward white by their alpha (c + 255 - alpha when c < alpha, else
@@ -298,10 +305,35 @@ def make_tiff_lzw(out, w, h, flat):
     print(pixels.hex())
 
 
+def make_bmp(source, out, palette):
+    im = Image.open(source).convert("RGB")
+    if palette:
+        im = im.quantize(256)
+    im.save(out, format="BMP")
+
+
+def transformed_pixels(path, opts):
+    im = Image.open(path).convert("RGB")
+    if "mirror" in opts:
+        im = im.transpose(Image.FLIP_LEFT_RIGHT)
+    turns = next((int(o[6:]) for o in opts if o.startswith("turns=")), 0)
+    for _ in range(turns % 4):
+        im = im.transpose(Image.ROTATE_270)  # a quarter turn clockwise
+    return im.size[0], im.size[1], list(im.getdata())
+
+
 def main():
     command, out = sys.argv[1], sys.argv[2]
     if command == "tifflzw":
         make_tiff_lzw(out, int(sys.argv[3]), int(sys.argv[4]), sys.argv[5:] == ["flat"])
+        return
+    if command == "bmp":
+        make_bmp(out, sys.argv[3], sys.argv[4:] == ["palette"])
+        return
+    if command == "pixels":
+        w, h, pixels = transformed_pixels(out, sys.argv[3:])
+        print(w, h)
+        print(bytes(v for p in pixels for v in p).hex())
         return
     opts = dict(arg.split("=", 1) for arg in sys.argv[3:])
     w, h, pixels = (make_png if command == "png" else make_gif)(out, opts)

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <unordered_map>
+
 namespace textview::ui {
 
 namespace {
@@ -37,7 +39,31 @@ bool PictureLayer::build(std::span<const unsigned char> rows, const BitmapInfo& 
         }
     }
     m_image = std::move(image);
+    m_info = info;
+    storeRaster(m_info.bmiHeader, *r);
     return true;
+}
+
+std::vector<unsigned char> PictureLayer::readRows(BitmapInfo& info) const {
+    if (m_image.isNull()) return {};
+    info = m_info;
+    const std::optional<Raster> r = rasterOfSize(m_image.width(), m_image.height(), info.bmiHeader.biBitCount);
+    if (!r) return {};
+    // A palette picture's colours back to their indices; of equal entries
+    // the first, which shows the same colour.
+    std::unordered_map<QRgb, std::uint32_t> indexOf;
+    if (r->bits < 24)
+        for (std::uint32_t i = (1u << r->bits); i-- > 0;) indexOf[paletteColour(info, i)] = i;
+    std::vector<unsigned char> rows(static_cast<std::size_t>(r->bytes()), 0);
+    for (std::int64_t top = 0; top < r->height; ++top) {
+        const auto* from = reinterpret_cast<const QRgb*>(m_image.constScanLine(static_cast<int>(top)));
+        unsigned char* to = rows.data() + r->storageRow(top) * r->stride;
+        for (std::int64_t x = 0; x < r->width; ++x) {
+            const QRgb c = from[x];
+            setPixel(to, x, r->bits, r->bits == 24 ? c & 0xFFFFFF : indexOf[c]);
+        }
+    }
+    return rows;
 }
 
 void PictureLayer::paint(QPainter& painter, QPoint origin) const {

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <span>
+#include <vector>
 
 class QPainter;
 
@@ -20,6 +21,10 @@ public:
     // false when the rows do not describe a picture or it is too big for
     // one display bitmap.
     bool build(std::span<const unsigned char> rows, const BitmapInfo& info);
+    // The shown pixels as bottom-up rows at the depth and palette the
+    // picture was built from, which `info` receives; empty when none is
+    // held.
+    std::vector<unsigned char> readRows(BitmapInfo& info) const;
     void clear() { m_image = QImage(); }
     bool empty() const { return m_image.isNull(); }
     void setPaint(const ImagePaint& paint) { m_paint = paint; }
@@ -28,6 +33,7 @@ public:
 
 private:
     QImage m_image;
+    BitmapInfo m_info;  // the header and palette the image was built from
     ImagePaint m_paint;
 };
 

@@ -120,6 +120,7 @@ public:
     // --- textview::ImageWindow
     bool CreateDisplayBitmap(std::span<const unsigned char> rows, const BitmapInfo& info) override;
     bool HasDisplayBitmap() const override { return !m_picture.empty(); }
+    std::vector<unsigned char> ReadDisplayBitmap(BitmapInfo& info) const override { return m_picture.readRows(info); }
     void ReleaseDisplayBitmap() override { m_picture.clear(); }
     void PaintImage(const textview::ImagePaint& paint) override;
     int WindowWidth() const override { return width(); }

@@ -148,6 +148,29 @@ TEST_F(ImageDisplayTest, APictureNoBandOfWhichFitsLeavesItsMessageInThePane) {
     EXPECT_EQ(view.model().timer_enabled, 0);
 }
 
+// The shown picture read back from the display bitmap (what the save of
+// the shown picture writes) is the rows it was built from at every depth,
+// odd widths with their row padding included.
+TEST_F(ImageDisplayTest, TheDisplayBitmapReadsBackAsTheRowsItShows) {
+    for (const int bits : {1, 4, 8, 24}) {
+        SCOPED_TRACE(bits);
+        const std::uint32_t top = bits == 24 ? 0xFFFFFF : (1u << bits) - 1;
+        const test::TestPicture p =
+            test::makePicture(13, 7, bits, [=](int x, int y) { return static_cast<std::uint32_t>(x * 31 + y * 97) % (top + 1); });
+        Show(p);
+        BitmapInfo info;
+        const std::vector<unsigned char> rows = view.ReadDisplayBitmap(info);
+        EXPECT_EQ(info.bmiHeader.biBitCount, bits);
+        EXPECT_EQ(info.bmiHeader.biWidth, 13);
+        EXPECT_EQ(info.bmiHeader.biHeight, 7);
+        EXPECT_EQ(info.bmiHeader.biSizeImage, p.rows.size());
+        EXPECT_EQ(rows, p.rows);
+    }
+    view.ReleaseDisplayBitmap();
+    BitmapInfo info;
+    EXPECT_TRUE(view.ReadDisplayBitmap(info).empty()) << "no display bitmap, no rows";
+}
+
 TEST_F(ImageDisplayTest, APictureLargerThanThePaneScrollsToItsFarCorner) {
     // Red in the bottom-right corner only; the filler's lines and blanks
     // must give the scroll bars the picture's extent.
