@@ -1,7 +1,7 @@
 // The pane's members that the update, the loads and the timers call on
 // behalf of work still to come: picture display and operations, metafile
 // rendering, printing and its page layout, saving, paging, tables,
-// formatted-text markup, media, block editing and rule drawing. Each keeps
+// formatted-text markup, block editing and rule drawing. Each keeps
 // its place in the dispatch and does nothing visible until its own work
 // fills it; the ones with a result report what lets the caller go on
 // safely.
@@ -20,15 +20,8 @@ void TextPaneModel::WriteTxfMarkup() {}
 // -1: a table page cannot be read back yet, so nothing is saved from it.
 int TextPaneModel::ReadBackTablePage(int) { return -1; }
 void TextPaneModel::PaintOverlays(int) {}
-void TextPaneModel::MediaCommand(int, int) {}
-void TextPaneModel::MediaPositionTick() {}
-void TextPaneModel::VideoRepaint() {}
-void TextPaneModel::StartMediaRefresh(int, int) {}
-void TextPaneModel::MoveFrameForRepaint() {}
 void TextPaneModel::ReopenPrintSettings() {}
 void TextPaneModel::BlockCommand(char) {}
-void TextPaneModel::ToggleRecording() {}
-void TextPaneModel::RecordWave(int) {}
 void TextPaneModel::DrawRuleText(unsigned) {}
 void TextPaneModel::DrawRuleRich(unsigned) {}
 void TextPaneModel::ComputePageLayout() {}
