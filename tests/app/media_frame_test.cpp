@@ -29,6 +29,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -38,6 +40,39 @@ std::string dataFile(const std::string& name) {
     std::ifstream in(std::string(DUOPAN_TEST_DATA) + "/convert/media/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// The pane's real media services with every command string kept.
+class CommandLog : public platform::MediaControl {
+public:
+    explicit CommandLog(platform::MediaControl& real) : m_real(real) {}
+    int sendString(std::string_view command, std::string& reply) override {
+        sent.emplace_back(command);
+        return m_real.sendString(command, reply);
+    }
+    bool outputVolume(bool midi, std::uint32_t& volume) override { return m_real.outputVolume(midi, volume); }
+    void setOutputVolume(bool midi, std::uint32_t volume) override { m_real.setOutputVolume(midi, volume); }
+    int openRecorder(const platform::WaveFormat& format) override { return m_real.openRecorder(format); }
+    int record() override { return m_real.record(); }
+    int pauseRecording() override { return m_real.pauseRecording(); }
+    int resumeRecording() override { return m_real.resumeRecording(); }
+    int stopRecording() override { return m_real.stopRecording(); }
+    int saveRecording(const std::string& path) override { return m_real.saveRecording(path); }
+    void closeRecorder() override { m_real.closeRecorder(); }
+    // The commands sent since the last call, those of the position timer
+    // left out.
+    std::vector<std::string> take() {
+        std::vector<std::string> commands;
+        for (const std::string& c : sent)
+            if (c.find(" position ") == std::string::npos && c.find(" mode ") == std::string::npos) commands.push_back(c);
+        sent.clear();
+        return commands;
+    }
+    std::vector<std::string> sent;
+    platform::MediaControl* real() { return &m_real; }
+
+private:
+    platform::MediaControl& m_real;
+};
 
 class MediaFrame : public test::ProgramFixture {
 protected:
@@ -130,6 +165,62 @@ TEST_F(MediaFrame, KeysPlayPauseResumeAndStopAWaveAndAnMp3) {
         EXPECT_EQ(DevicePosition(name), -1);  // closed
         EXPECT_EQ(doc().media_path, "");
     }
+}
+
+TEST_F(MediaFrame, TheKeysSendTheirMciCommandsAndTheStatusFollows) {
+    Show("tone.wav");
+    CommandLog log(*model().media_control);
+    model().media_control = &log;
+    const std::string wave = "\"C:\\work\\tone.wav\"";
+    using Commands = std::vector<std::string>;
+    Key(Qt::Key_B);  // a stopped wave file opens and plays
+    EXPECT_EQ(log.take(), (Commands{"open " + wave + " type waveaudio buffer 6", "set " + wave + " time format milliseconds ",
+                                    "status " + wave + " length ", "play " + wave}));
+    ASSERT_EQ(model().play_state, 1);
+    EXPECT_EQ(model().media_length, 2000);
+
+    // The volume keys step both channels by an eighth of the full level.
+    Key(Qt::Key_Comma);
+    EXPECT_NE(Status(platform::kPaneMessage).find("    vol=112"), std::string::npos) << Status(platform::kPaneMessage);
+    Key(Qt::Key_Period);
+    EXPECT_NE(Status(platform::kPaneMessage).find("    vol=127"), std::string::npos) << Status(platform::kPaneMessage);
+    log.take();
+
+    // I sets point A, then B; the bar shows both; a third I clears them.
+    ASSERT_TRUE(test::waitUntil([&] { return model().media_pos >= 200; }, 3000));
+    Key(Qt::Key_I);
+    const int pointA = model().ab_point_a;
+    EXPECT_GE(pointA, 0);
+    ASSERT_TRUE(test::waitUntil([&] { return model().media_pos >= pointA + 400; }, 3000));
+    Key(Qt::Key_I);
+    const int pointB = model().ab_point_b;
+    EXPECT_GT(pointB, pointA);
+    const std::string bar = Status(platform::kPaneRuler);
+    ASSERT_EQ(bar.size(), 33u) << bar;
+    EXPECT_EQ(bar[static_cast<std::size_t>(pointA * 30 / 2000)], '+') << bar;
+    EXPECT_EQ(bar[static_cast<std::size_t>(pointB * 30 / 2000)], '+') << bar;
+    Key(Qt::Key_I);
+    EXPECT_EQ(model().ab_point_a, -1);
+    EXPECT_EQ(model().ab_point_b, -1);
+
+    // B stops a wave device (it keeps its place) rather than pausing it;
+    // Right then steps 125 ms on, O switches repeat on.
+    Key(Qt::Key_B);
+    EXPECT_EQ(log.take(), (Commands{"stop " + wave}));
+    const int pausedAt = model().media_pos;
+    Key(Qt::Key_Right);
+    EXPECT_EQ(log.take(), (Commands{"seek " + wave + " to " + std::to_string(pausedAt + 125) + " "}));
+    EXPECT_EQ(model().media_pos, pausedAt + 125);
+    Key(Qt::Key_O);
+    Key(Qt::Key_B);
+    EXPECT_TRUE(test::waitUntil([&] { return Status(platform::kPaneMessage).find("   repeat on") != std::string::npos; }))
+        << Status(platform::kPaneMessage);
+    EXPECT_EQ(Status(platform::kPaneRuler)[31], 'R');
+    // Right while playing seeks 5 s on: past the end, to a second before it.
+    log.take();
+    Key(Qt::Key_Right);
+    EXPECT_EQ(log.take().front(), "play " + wave + " from 1000");
+    model().media_control = log.real();
 }
 
 TEST_F(MediaFrame, AMediumPlayedToItsEndIsClosed) {
