@@ -51,7 +51,10 @@ public:
     }
     bool outputVolume(bool midi, std::uint32_t& volume) override { return m_real.outputVolume(midi, volume); }
     void setOutputVolume(bool midi, std::uint32_t volume) override { m_real.setOutputVolume(midi, volume); }
-    int openRecorder(const platform::WaveFormat& format) override { return m_real.openRecorder(format); }
+    int openRecorder(const platform::WaveFormat& format) override {
+        rates.push_back(format.samplesPerSecond);
+        return m_real.openRecorder(format);
+    }
     int record() override { return m_real.record(); }
     int pauseRecording() override { return m_real.pauseRecording(); }
     int resumeRecording() override { return m_real.resumeRecording(); }
@@ -68,6 +71,7 @@ public:
         return commands;
     }
     std::vector<std::string> sent;
+    std::vector<int> rates;  // of the recordings asked for
     platform::MediaControl* real() { return &m_real; }
 
 private:
@@ -235,15 +239,24 @@ TEST_F(MediaFrame, AMediumPlayedToItsEndIsClosed) {
 TEST_F(MediaFrame, TheRecorderSaysSoWhenNoInputExists) {
     if (!QMediaDevices::audioInputs().isEmpty()) GTEST_SKIP() << "this machine has an audio input";
     Show("tone.wav");
-    test::BoxAnswerer box(QMessageBox::Ok);
-    Key(Qt::Key_R);
-    ASSERT_TRUE(box.answered());
-    EXPECT_EQ(box.text(), platform::ui::toQString(res::LoadString(res::kStrMciNoInput)));
-    EXPECT_EQ(doc().recording, 0);
+    CommandLog log(*model().media_control);
+    model().media_control = &log;
+    // R asks for 48,000 samples per second, and for 44,100 once F has
+    // switched the thousands separator to ",".
+    for (const bool commas : {false, true}) {
+        if (commas) Key(Qt::Key_F);
+        test::BoxAnswerer box(QMessageBox::Ok);
+        Key(Qt::Key_R);
+        ASSERT_TRUE(box.answered());
+        EXPECT_EQ(box.text(), platform::ui::toQString(res::LoadString(res::kStrMciNoInput)));
+        EXPECT_EQ(doc().recording, 0);
+    }
+    EXPECT_EQ(log.rates, (std::vector<int>{48000, 44100}));
     QTest::qWait(1200);
     EXPECT_EQ(Status(platform::kPaneMessage).find("Recording"), std::string::npos);
     for (const auto& entry : std::filesystem::directory_iterator(home / "work"))
         EXPECT_EQ(entry.path().filename().string().rfind("audio_", 0), std::string::npos) << entry.path();
+    model().media_control = log.real();
 }
 
 }  // namespace
