@@ -37,6 +37,11 @@ bool isAudio(int kind) { return kind == convert::kKindMidi || kind == convert::k
 // These devices are stopped where others pause: their stop keeps the place.
 bool stopsToPause(int kind) { return isAudio(kind); }
 bool isSeekOp(int op) { return op == 21 || op == 22 || op == 27 || op == 28 || (op >= 91 && op <= 299); }
+// The open's results that let play go on: opened, already open, or open
+// without a window of its own.
+bool openedOrOpen(int error) {
+    return error == platform::kMciOk || error == platform::kMciErrDeviceOpen || error == platform::kMciErrNoWindow;
+}
 bool isMarkOp(int op) { return op == kMarkOp || (op >= 391 && op <= 599); }
 
 std::string fromPosition(int ms) { return " from " + std::to_string(ms); }
@@ -131,6 +136,9 @@ int TextPaneModel::MediaCommand(int op, int fromUser) {
         } else {
             command = mciCommand("play", name);
         }
+        // A medium that did not open gets no play command, so its error
+        // stays on the status line.
+        if (!openedOrOpen(error)) command.clear();
         media_device = name;
         op = kPlayOp;
     } else if (op == kPauseOp || op == doc::kMediaPause) {
@@ -175,12 +183,11 @@ int TextPaneModel::MediaCommand(int op, int fromUser) {
     if (!command.empty()) {
         const int sent = mci.send(command);
         if (sent != platform::kMciOk) ShowMediaError(sent);
-        if (error == platform::kMciOk || error == platform::kMciErrDeviceOpen || error == platform::kMciErrNoWindow)
-            error = sent;
+        if (openedOrOpen(error)) error = sent;
     }
     if (op == kPauseOp || op == kMarkOp || (op == kPlayOp && wasPlaying))
         media_pos = mci.number(mciCommand("status", name, " position "), media_pos);
-    const bool failed = error != platform::kMciOk && error != platform::kMciErrDeviceOpen && error != platform::kMciErrNoWindow;
+    const bool failed = !openedOrOpen(error);
     if (op == kPlayOp && failed) {
         play_state = -2;
     } else if (op == 0 || op == kCloseOp) {
@@ -202,7 +209,8 @@ int TextPaneModel::MediaCommand(int op, int fromUser) {
         if (op == 33 && play_state == 2 && kind == convert::kKindVideo) StartMediaRefresh(2, 10);
     }
     if (isAudio(kind)) video_height = 0;
-    if (positionKnown && media_pos >= 0 && media_pos <= media_length) ShowMediaStatus(media_pos, media_length);
+    // An error on the status line stays there.
+    if (positionKnown && !failed && media_pos >= 0 && media_pos <= media_length) ShowMediaStatus(media_pos, media_length);
     m_doc.media_state = play_state;
     m_doc.media_path = play_state > 0 ? name : std::string();
     return 0;
@@ -239,8 +247,7 @@ int TextPaneModel::OpenMedium(const std::string& name, int kind) {
     else if (kind == convert::kKindWave) command = mciCommand("open", name, " type waveaudio buffer 6");
     else command = mciCommand("open", name, " parent 0 style child ");
     const int error = mci.send(command);
-    if (error != platform::kMciOk && error != platform::kMciErrDeviceOpen && error != platform::kMciErrNoWindow)
-        ShowMediaError(error);
+    if (!openedOrOpen(error)) ShowMediaError(error);
     if (isVideo(kind) || kind == convert::kKindAudioSummary) {
         std::istringstream where(mci.query(mciCommand("where", name, " window")));
         int numbers[4] = {-1, -1, -1, -1};
@@ -340,6 +347,7 @@ void TextPaneModel::ChangeMediaVolume(int op, int kind) {
 void TextPaneModel::PlaceVideo(int op, const std::string& name) {
     if (op == 31) video_size_step = std::max(video_size_step - 1, 1);
     if (op == 32) video_size_step = std::min(video_size_step + 1, 9);
+    if (video_size_step != 9 && (video_width <= 0 || video_height <= 0)) return;  // no size known yet
     int width = scaledSize(video_width, video_size_step);
     int height = scaledSize(video_height, video_size_step);
     if (video_size_step == 9) {

@@ -227,6 +227,17 @@ TEST_F(MediaFrame, TheKeysSendTheirMciCommandsAndTheStatusFollows) {
     model().media_control = log.real();
 }
 
+TEST_F(MediaFrame, AFileThatCannotBePlayedSaysSoAndStaysStopped) {
+    ::mkdir((home / "work").c_str(), 0755);
+    test::writeHostFile(home / "work/bad.wav", std::string("RIFF\x10\0\0\0WAVEjunk", 16) + std::string(3000, 'j'));
+    Show("bad.wav");
+    Key(Qt::Key_P);
+    EXPECT_EQ(model().play_state, -2);
+    EXPECT_EQ(Status(platform::kPaneMessage), res::LoadString(res::kStrMciInvalidFile));
+    EXPECT_EQ(DevicePosition("bad.wav"), -1);
+    EXPECT_EQ(doc().media_path, "");
+}
+
 TEST_F(MediaFrame, AMediumPlayedToItsEndIsClosed) {
     Show("tone.wav");
     Key(Qt::Key_P);
