@@ -4,6 +4,7 @@
 #include "convert/excel/workbook_reader.h"
 #include "convert/html/html_to_text.h"
 #include "convert/mail/mail_to_text.h"
+#include "convert/media_info/media_info.h"
 #include "convert/ooxml/workbook_package.h"
 #include "convert/pdf/pdf_to_text.h"
 #include "convert/powerpoint/ppt_to_text.h"
@@ -18,11 +19,11 @@ namespace convert {
 namespace {
 
 // Mail and Word share 32: a mail name that is a compound file is a mail
-// message. The converters that are null here are the ones still to come.
+// message.
 constexpr ConverterRow kConverters[] = {
     {kKindXlsx, kKindXlsx, ooxml::convertXlsx},
     {kKindMail, kKindMail, mail::convertMailMessage},
-    {kKindMidi, kMediaInfoKindsLast, nullptr},
+    {kKindMidi, kMediaInfoKindsLast, media_info::convertMediaInfo},
     {kKindCsv, kKindCsv, convertCsv},
     {kKindPowerPoint, kKindPowerPoint, powerpoint::convertPowerPointFile},
     {kKindWord, kKindWord, word::convertWord},

@@ -97,8 +97,7 @@ bool TextPaneModel::MediaKey(unsigned vk) {
     case VK_LEFT: return operation(m_doc.ctrl_down == 1 ? doc::kMediaJumpBack : doc::kMediaStepBack);
     case VK_RIGHT: return operation(m_doc.ctrl_down == 1 ? doc::kMediaJumpForward : doc::kMediaStepForward);
     case 'R':
-        RecordWave(m_doc.recording ? 0 : 1);
-        m_doc.recording = m_doc.recording ? 0 : 1;
+        ToggleRecording();
         return false;
     case 'F':
         // The thousands separator of the media status, shown again.

@@ -1,8 +1,9 @@
 // The pane's members that the update, the loads and the timers call on
 // behalf of work still to come: picture display and operations, metafile
 // rendering, printing and its page layout, saving, paging, tables,
-// formatted-text markup and media. Each keeps its place in the dispatch
-// and does nothing visible until its own work fills it; the ones with a
+// metafile rendering, printing and its page layout, the background
+// presets and the font status. Each keeps its place in the dispatch and
+// does nothing visible until its own work fills it; the ones with a
 // result report what lets the caller go on safely.
 #include "textview/text_pane_model.h"
 
@@ -13,13 +14,6 @@ std::string TextPaneModel::TextSaveName(const std::string& path) const { return 
 void TextPaneModel::ApplyBackgroundPreset() {}
 void TextPaneModel::ShowFontStatus() {}
 void TextPaneModel::PaintOverlays(int) {}
-void TextPaneModel::MediaCommand(int, int) {}
-void TextPaneModel::MediaPositionTick() {}
-void TextPaneModel::VideoRepaint() {}
-void TextPaneModel::StartMediaRefresh(int, int) {}
-void TextPaneModel::MoveFrameForRepaint() {}
 void TextPaneModel::ReopenPrintSettings() {}
-void TextPaneModel::ToggleRecording() {}
-void TextPaneModel::RecordWave(int) {}
 void TextPaneModel::ComputePageLayout() {}
 void TextPaneModel::OnPrintLeftEdge() {}

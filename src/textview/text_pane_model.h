@@ -44,6 +44,7 @@
 
 namespace platform {
 class File;
+class MediaControl;
 }
 
 
@@ -316,8 +317,18 @@ public:
     int macro_view = 0;
     int play_state = -1;
     std::string media_device;
+    int media_length = 0;
+    int media_pos = 0;
+    int video_height = -1;
+    int video_width = -1;
+    int ab_point_a = -1;
+    int ab_point_b = -1;
+    int media_volume = -1;
+    std::string rec_name;
+    // The MCI services the window sets; null plays and records nothing.
+    platform::MediaControl* media_control = nullptr;
     int refresh_pending = 0;
-    int video_size_step = 0;
+    int video_size_step = 5;
     int video_scroll_x = 0;
     int video_scroll_y = 0;
     int scroll_h = 0;
@@ -673,15 +684,32 @@ private:
     // style, which is not read back (text_pane_table_read_back.cpp).
     int ReadBackTablePage(int mode);
     void PaintOverlays(int mode);
-    void MediaCommand(int op, int arg);
+    // text_pane_media*.cpp: the media player and the wave recorder. One
+    // dispatcher takes every media operation as a code (fromUser: a user
+    // code mapped by the play state first); 0, or -1 when op 9 finds the
+    // medium already open.
+    int MediaCommand(int op, int fromUser);
+    // The state, position, volume and size texts in the message pane and
+    // the 31-character progress bar in the ruler pane.
+    void ShowMediaStatus(int pos, int length);
     void MediaPositionTick();
+    int MapUserMediaCode(int op, bool* closedByDocument);
+    void CloseMedium(const std::string& name);
+    int OpenMedium(const std::string& name, int kind);
+    std::string StepWhilePaused(int op, const std::string& name, int kind, bool* positionKnown);
+    std::string SeekMedium(int* op, const std::string& name, int kind);
+    void ChangeMediaVolume(int op, int kind);
+    void PlaceVideo(int op, const std::string& name);
+    void ShowMediaError(int code);
     void VideoRepaint();
     void StartMediaRefresh(int which, int delayMs);
     void MoveFrameForRepaint();
     void ReopenPrintSettings();
     void BlockCommand(char key);
     void ToggleRecording();
-    void RecordWave(int mode);
+    // 1 starts a recording, 0 stops and saves it, 2 pauses or resumes; the
+    // MCI result, or the message box's answer after a failure.
+    int RecordWave(int mode);
     void DrawRuleText(unsigned key);
     void DrawRuleRich(unsigned key);
     // text_pane_rule_rich.cpp: the steps of rich-text rule drawing. The x

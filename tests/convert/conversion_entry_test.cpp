@@ -29,9 +29,14 @@ TEST_F(ConversionEntry, ShortFilesLoseTheirLastByteAndAnEmptyOneGivesNothing) {
     EXPECT_EQ(convert("three.txt", "abc", convert::kKindText), "abc");
 }
 
-TEST_F(ConversionEntry, AKindWhoseConverterIsNotBuiltSaysItIsUnsupported) {
-    const std::string unsupported = res::LoadString(res::kStrUnsupportedFormat) + "\r\n";
-    EXPECT_EQ(convert("a.mid", "MThd", convert::kKindMidi), unsupported);
+TEST_F(ConversionEntry, AMediumOverTheReadLimitShowsOnlyItsInformation) {
+    // A wave file is judged binary by its head, so it is neither copied nor
+    // said to be cut.
+    std::string wave = "RIFF" + std::string(40, '\0') + std::string(600000, 'w');
+    const std::string text = convert("long.wav", wave, convert::kKindWave);
+    EXPECT_TRUE(text.starts_with(" Audio file")) << text;
+    EXPECT_EQ(text.find("www"), std::string::npos);
+    EXPECT_EQ(text.find(omitted()), std::string::npos);
 }
 
 TEST_F(ConversionEntry, AnUnknownKindWithZerosInItsHeadGivesOnlyItsHead) {

@@ -2,6 +2,7 @@
 // in_buf, text out of the sink.
 #include "convert/converter_table.h"
 #include "convert/excel/workbook_reader.h"
+#include "convert/media_info/media_info.h"
 #include "convert/ooxml/workbook_package.h"
 
 #include <gtest/gtest.h>
@@ -50,10 +51,9 @@ TEST(ConverterTable, OnlyTheKindsWithAConverterHaveARowAndTheBuiltOnesRun) {
     EXPECT_EQ(converterRowFor(kKindExcel)->run, &excel::convertWorkbook);
     ASSERT_NE(converterRowFor(kKindXlsx), nullptr);
     EXPECT_EQ(converterRowFor(kKindXlsx)->run, &ooxml::convertXlsx);
-    for (const int kind : std::initializer_list<int>{kKindMidi,
-                                                     kKindAudioSummary, kMediaInfoKindsLast}) {
+    for (const int kind : std::initializer_list<int>{kKindMidi, kKindAudioSummary, kMediaInfoKindsLast}) {
         ASSERT_NE(converterRowFor(kind), nullptr) << kind;
-        EXPECT_EQ(converterRowFor(kind)->run, nullptr) << kind;
+        EXPECT_EQ(converterRowFor(kind)->run, &media_info::convertMediaInfo) << kind;
     }
 }
 

@@ -296,9 +296,10 @@ TEST_F(OpenTest, PagesAndSheetPartsShowAsTextWithTheirTablesInColumns) {
     EXPECT_NE(text().find("7 88"), std::string::npos) << text();
 }
 
-TEST_F(OpenTest, KindsWithoutAConverterSayTheFormatIsNotSupported) {
-    ASSERT_EQ(doc.OpenFileByType(makeFile("a.mid", "MThd"), 0), 1);
-    EXPECT_EQ(text(), res::LoadString(res::kStrUnsupportedFormat) + "\r\n");
+TEST_F(OpenTest, AMidiFileShowsItsKindLineAndItsTextEvents) {
+    ASSERT_EQ(doc.OpenFileByType(makeFile("a.mid", std::string("MThd\0\xFF\x03\x04Solo", 12)), 0), 1);
+    EXPECT_TRUE(text().starts_with(" MIDI  file")) << text();
+    EXPECT_TRUE(text().ends_with(" Solo\r\n")) << text();
 }
 
 }  // namespace

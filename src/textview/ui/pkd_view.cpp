@@ -2,6 +2,7 @@
 
 #include "doc/pkd_doc.h"
 #include "platform/ui/cursors.h"
+#include "platform/ui/media_player.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/rich_edit_ctrl.h"
 #include "platform/ui/status_bar.h"
@@ -84,6 +85,8 @@ int scrollCodeOf(int action) {
 
 CPkdView::CPkdView(CPkdDoc& doc, QWidget* parent)
     : View(parent), m_doc(doc), m_edit(new platform::ui::CRichEditCtrl(this)), m_model(doc, *this) {
+    m_media = std::make_unique<platform::ui::QtMediaControl>(this);
+    m_model.media_control = m_media.get();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_edit);

@@ -6,6 +6,7 @@
 // its window events to the model.
 
 #include "doc/doc_view.h"
+#include "platform/ui/media_player.h"
 #include "platform/ui/view.h"
 #include "textview/text_control.h"
 #include "textview/text_pane_model.h"
@@ -14,6 +15,7 @@
 #include <QCursor>
 
 #include <map>
+#include <memory>
 
 class CPkdDoc;
 
@@ -151,6 +153,8 @@ private:
     CPkdDoc& m_doc;
     platform::ui::CRichEditCtrl* m_edit;  // owned by this widget
     TextPaneModel m_model;
+    // The pane's media devices; their video windows are its children.
+    std::unique_ptr<platform::ui::QtMediaControl> m_media;
     textview::ui::PictureLayer m_picture;
     int m_waitCursors = 0;
     bool m_initialUpdateQueued = false;

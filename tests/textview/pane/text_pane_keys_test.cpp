@@ -11,7 +11,10 @@
 #include "platform/framework_ids.h"
 #include "platform/status_pane.h"
 #include "platform/vk_codes.h"
+#include "platform/message_box.h"
 #include "res/command_ids.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
 #include "textview/pane/pane_fixture.h"
 
 #include <gtest/gtest.h>
@@ -266,8 +269,12 @@ TEST_F(TextPaneKeys, MediaKeysActBeforeTheOrdinaryOnes) {
     Press('H');
     EXPECT_NE(doc.auto_view, autoView);
     doc.recording = 0;
+    ui.answerNext(platform::IDOK);
     Press('R');
-    EXPECT_EQ(doc.recording, 1);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, res::LoadString(res::kStrMciNoInput)) << "no input: no recording starts";
+    EXPECT_EQ(doc.recording, 0);
+    doc.recording = 1;  // as a recording that runs leaves it
     Press(VK_SPACE);
     EXPECT_EQ(doc.recording, 0) << "Space stops the recording";
     control.SetSel(1, 1);

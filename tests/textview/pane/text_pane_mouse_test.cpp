@@ -105,7 +105,12 @@ TEST_F(TextPaneMouse, StripZonesHaveExclusiveBoundsAndSendTheirMediaCodes) {
             EXPECT_EQ(control.mouseDefaults, 1) << "a strip click on no zone goes to the control";
             continue;
         }
-        ASSERT_EQ(recorder.seen.size(), 1u);
+        // A seek code first has the views update the lists.
+        const bool seek = c.code >= doc::kMediaSeekPointFirst;
+        ASSERT_EQ(recorder.seen.size(), seek ? 2u : 1u);
+        if (seek) {
+            EXPECT_EQ(recorder.seen[1].mode, doc::kUpdateListRebuild);
+        }
         EXPECT_EQ(recorder.seen[0].cmd, c.code);
         EXPECT_EQ(recorder.seen[0].state, doc::kDocReopening);
         EXPECT_EQ(recorder.seen[0].mode, doc::kUpdateText);
