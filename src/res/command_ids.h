@@ -91,6 +91,7 @@ enum CommandId : int {
     kCmdZoomOut = 32778,
     kCmdZoomIn = 32777,
     kCmdBinarySourceView = 32818,
+    kCmdColumnWidthCycle = 33093,  // the text pane's: no menu item
     kCmdViewRichText = 32872,
     kCmdTextBrowser = 32876,
     kCmdTextLatinFixed = 32968,

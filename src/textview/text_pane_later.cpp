@@ -14,7 +14,6 @@ void TextPaneModel::SaveWorker(const std::string&, int, int) {}
 // The screen-text name of a converted file; its own name until then.
 std::string TextPaneModel::TextSaveName(const std::string& path) const { return path; }
 void TextPaneModel::ApplyBackgroundPreset() {}
-void TextPaneModel::ShowFontStatus() {}
 void TextPaneModel::ApplyTxfMarkup() {}
 void TextPaneModel::WriteTxfMarkup() {}
 // -1: a table page cannot be read back yet, so nothing is saved from it.
