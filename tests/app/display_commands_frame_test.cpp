@@ -186,6 +186,40 @@ TEST_F(DisplayCommandsFrame, VerticalRulesOfATableSwitchBetweenTabsAndCommas) {
     EXPECT_EQ(Text(), ruled);
 }
 
+TEST_F(DisplayCommandsFrame, LineSpacingStepsTheSelectedParagraphsAndCtrlRaisesTheCharacters) {
+    Show("a.txt", kPlain);
+    ASSERT_FALSE(State(res::kCmdTotalSize).enabled) << "plain text without a selection";
+    // The text is loaded with 270 twips (13.5 points); one step is 20.
+    const int base = pane().LineSpacingAt(3).lineSpacingTwips;
+    ASSERT_EQ(base, 270);
+    const struct {
+        bool shift, ctrl;
+        const char* status;
+        int spacing;  // of the selected paragraph afterwards
+    } cases[] = {
+        {false, false, "line space = 14", base + 20},
+        {true, false, "line space = 13", base},
+        {false, true, "char offset=  1", base},
+        {false, true, "char offset=  2", base},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        Select(2, 5);
+        doc().shift_down = c.shift;
+        model().ctrl_held = c.ctrl;
+        ASSERT_TRUE(State(res::kCmdTotalSize).enabled);
+        ASSERT_TRUE(Route(res::kCmdTotalSize));
+        doc().shift_down = 0;
+        model().ctrl_held = 0;
+        EXPECT_EQ(Status(platform::kPaneRuler), c.status);
+        EXPECT_EQ(pane().LineSpacingAt(3).lineSpacingTwips, c.spacing);
+        EXPECT_EQ(pane().LineSpacingAt(30).lineSpacingTwips, base) << "the second paragraph keeps its spacing";
+    }
+    EXPECT_EQ(pane().LineSpacingAt(3).lineSpacingRule, 4) << "exactly";
+    Select(2, 5);
+    EXPECT_EQ(pane().SelectionOffsetTwips(), 30);
+}
+
 const std::string kHtml = "<html><body>one\r\ntwo\r\nthree</body></html>\r\n";
 
 TEST_F(DisplayCommandsFrame, VerticalRulesOfAConvertedFileAreThePanesAndTheDocumentKeepsItsOwn) {
