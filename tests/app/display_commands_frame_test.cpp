@@ -220,6 +220,23 @@ TEST_F(DisplayCommandsFrame, LineSpacingStepsTheSelectedParagraphsAndCtrlRaisesT
     EXPECT_EQ(pane().SelectionOffsetTwips(), 30);
 }
 
+TEST_F(DisplayCommandsFrame, ColumnWidthCycleStepsASpreadsheetsModeAndNamesIt) {
+    Show("m.xlsx", test::readHostFile(std::string(DUOPAN_TEST_DATA) + "/convert/ooxml/mixed.xlsx"));
+    ASSERT_TRUE(State(res::kCmdColumnWidthCycle).enabled);
+    const char* const names[] = {"列幅  自動", "列幅  最大", "列幅  元"};
+    const int modes[] = {1, 2, 0};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        ASSERT_TRUE(Route(res::kCmdColumnWidthCycle));
+        EXPECT_EQ(doc().col_width, modes[i]);
+        const std::string name = sjis(names[i]);
+        EXPECT_EQ(Status(platform::kPaneMessage), name + std::string(20 - name.size(), ' '));
+        EXPECT_EQ(State(res::kCmdColumnWidthCycle).checked, modes[i] > 0 ? 1 : 0);
+    }
+    Show("a.txt", kPlain);
+    EXPECT_FALSE(State(res::kCmdColumnWidthCycle).enabled) << "only for spreadsheets";
+}
+
 const std::string kHtml = "<html><body>one\r\ntwo\r\nthree</body></html>\r\n";
 
 TEST_F(DisplayCommandsFrame, VerticalRulesOfAConvertedFileAreThePanesAndTheDocumentKeepsItsOwn) {
