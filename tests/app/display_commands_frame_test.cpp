@@ -278,6 +278,14 @@ TEST_F(DisplayCommandsFrame, VerticalRulesWithCtrlStepTheBackgroundPresetAndName
     EXPECT_EQ(Status(platform::kPaneRuler).substr(4), doc().back_names.substr(8, 8));
 }
 
+TEST_F(DisplayCommandsFrame, ReloadReadsThePanesFileAgain) {
+    Show("a.txt", kPlain);
+    test::writeHostFile(home / "work/a.txt", "changed on disk\r\n");
+    ASSERT_TRUE(State(res::kCmdReload).enabled);
+    ASSERT_TRUE(Route(res::kCmdReload));
+    EXPECT_EQ(Text().substr(0, 15), "changed on disk");
+}
+
 TEST_F(DisplayCommandsFrame, NewTextAsksBeforeAnEditedTextIsErased) {
     Show("a.txt", kPlain);
     control().SetSel(0, 0);
