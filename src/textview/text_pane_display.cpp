@@ -31,8 +31,6 @@ constexpr int kFontCycleUsed = 0x40;  // bit of cycle_flags: the first use appli
 constexpr int kDefaultCharSet = 1;
 constexpr int kShiftJisCharSet = 128;
 
-bool isShownPicture(int kind) { return convert::isImageKind(kind); }
-bool isSpreadsheet(int kind) { return kind == convert::kKindExcel || kind == convert::kKindXlsx; }
 
 // One zoom step of a formatted character height in twips: fine steps in
 // small sizes, whole points in the middle, ten points in large sizes.
@@ -61,6 +59,10 @@ void TextPaneModel::AddDisplayCommands() {
     AddFileCommands();
 }
 
+bool TextPaneModel::ShowsSpreadsheet() const {
+    return view_kind == convert::kKindExcel || view_kind == convert::kKindXlsx;
+}
+
 bool TextPaneModel::HasSelection() const {
     long s = 0, e = 0;
     m_control.GetSel(s, e);
@@ -85,7 +87,7 @@ void TextPaneModel::RebuildPane() {
 void TextPaneModel::OnZoom(int step) {
     if (convert::isMediaKind(view_kind) && view_sub_mode == 0) {
         MediaCommand(step > 0 ? kMediaZoomIn : kMediaZoomOut, 1);
-    } else if (isShownPicture(view_kind) && view_sub_mode == 0) {
+    } else if (convert::isImageKind(view_kind) && view_sub_mode == 0) {
         ZoomPicture(step);
     } else if (InFormattedScope()) {
         ZoomSelection(step);
@@ -94,7 +96,7 @@ void TextPaneModel::OnZoom(int step) {
         m_doc.tblsiz = tbl_size;
         RebuildPane();
     } else {
-        const bool table = isSpreadsheet(view_kind) || view_sub_mode != 0;
+        const bool table = ShowsSpreadsheet() || view_sub_mode != 0;
         if (!StepSizeIndex(table ? tbl_size : txt_size, step)) return;
         KeepEditsForReload();
         RebuildPane();
@@ -145,7 +147,7 @@ void TextPaneModel::OnUpdateZoom(platform::CmdUI& cmd, int step) {
     const bool scoped = convert::isMediaKind(view_kind) || InFormattedScope();
     if (scoped && view_sub_mode == 0) {
         cmd.Enable(m_doc.recording == 0);
-    } else if (isShownPicture(view_kind) && view_sub_mode == 0) {
+    } else if (convert::isImageKind(view_kind) && view_sub_mode == 0) {
         const bool fine = zoom_fine >= 1 && zoom_fine <= 9;
         cmd.Enable(step > 0 ? zoom_step <= 7 || fine : zoom_step >= 2 || zoom_fine >= 7);
     } else {
@@ -166,7 +168,7 @@ void TextPaneModel::OnWrap() {
     } else if (convert::isPictureBlockKind(view_kind)) {
         view_wrap = view_wrap >= 0 && view_wrap < 2 ? view_wrap + 1 : 0;
         DrawImage(9);
-    } else if (isSpreadsheet(view_kind) && m_doc.shift_down) {
+    } else if (ShowsSpreadsheet() && m_doc.shift_down) {
         m_doc.xls_colmode = m_doc.xls_colmode >= 0 && m_doc.xls_colmode < 5 ? m_doc.xls_colmode + 1 : 0;
         m_doc.doc_state = doc::kDocReopening;
         m_doc.OpenFileByType(shown_path, 0);
@@ -182,14 +184,14 @@ void TextPaneModel::OnWrap() {
 }
 
 void TextPaneModel::OnUpdateWrap(platform::CmdUI& cmd) {
-    const bool stepped = view_sub_mode == 1 || isShownPicture(view_kind);
+    const bool stepped = view_sub_mode == 1 || convert::isImageKind(view_kind);
     cmd.SetCheck(stepped ? view_wrap > 0 : view_wrap == 1);
 }
 
 // --- Font switch and picture rotation ---
 
 void TextPaneModel::OnFontToggle() {
-    if (isShownPicture(view_kind)) {
+    if (convert::isImageKind(view_kind)) {
         StepImageRotation();
     } else if (convert::isMediaKind(view_kind) && view_sub_mode == 0) {
         MediaCommand(kMediaFontKey, 1);
@@ -243,6 +245,6 @@ void TextPaneModel::OnUpdateFontToggle(platform::CmdUI& cmd) {
     cmd.Enable(view_sub_mode == 0 && (k < 4 || k == 6 || k == 9 || (k >= 11 && k <= 28) ||
                                       convert::isMediaKind(k) || text));
     if (text) cmd.SetCheck(font_step != 0);
-    else if (isShownPicture(k)) cmd.SetCheck(m_doc.img_rotate != 0);
+    else if (convert::isImageKind(k)) cmd.SetCheck(m_doc.img_rotate != 0);
     else cmd.SetCheck(alt_font == 1);
 }

@@ -33,7 +33,6 @@ bool sourceListed(int kind) {
            (kind >= convert::kKindProgram && kind != convert::kKindPdf && kind != convert::kKindRichTextWord);
 }
 
-bool isSpreadsheet(int kind) { return kind == convert::kKindExcel || kind == convert::kKindXlsx; }
 
 // The line spacing one step on: twenty twips (a point) up to 1,000, then
 // a hundred, within 20 ... 15,800.
@@ -66,7 +65,7 @@ void TextPaneModel::OnVerticalRules() {
     m_doc.show_opt = m_control.GetFirstVisibleLine();
     if (view_kind == convert::kKindCsv && !ctrl_held) {
         ToggleTableRules();
-    } else if (m_doc.shift_down && isSpreadsheet(view_kind)) {
+    } else if (m_doc.shift_down && ShowsSpreadsheet()) {
         OnColumnWidthCycle();
     } else if (m_doc.shift_down && view_kind == convert::kKindPdf) {
         table_layout = textview::table::kGridStyle;
@@ -144,7 +143,7 @@ void TextPaneModel::OnColumnWidthCycle() {
     int& mode = m_doc.col_width;
     mode = mode >= 0 && mode < 2 ? mode + 1 : 0;
     m_doc.OpenFileByType(shown_path, 0);
-    if (!isSpreadsheet(view_kind) || !m_doc.ui) return;
+    if (!ShowsSpreadsheet() || !m_doc.ui) return;
     // The modes' texts stand in the order maximum, automatic, original.
     const int part = mode == 2 ? 0 : mode == 1 ? 1 : 2;
     const std::string modes = res::LoadString(res::kStrColumnWidthModes);
@@ -153,7 +152,7 @@ void TextPaneModel::OnColumnWidthCycle() {
 }
 
 void TextPaneModel::OnUpdateColumnWidthCycle(platform::CmdUI& cmd) {
-    cmd.Enable(isSpreadsheet(view_kind));
+    cmd.Enable(ShowsSpreadsheet());
     cmd.SetCheck(m_doc.col_width > 0);
 }
 

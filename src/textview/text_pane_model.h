@@ -580,6 +580,7 @@ private:
     void AddRuleCommands();
     void AddFileCommands();
     bool HasSelection() const;
+    bool ShowsSpreadsheet() const;
     // Rich text shown formatted, a formatted text or a selection, shown by
     // kind: the commands work on the selection's format.
     bool InFormattedScope() const;
