@@ -186,6 +186,18 @@ TEST_F(DisplayCommandsFrame, VerticalRulesOfATableSwitchBetweenTabsAndCommas) {
     EXPECT_EQ(Text(), ruled);
 }
 
+TEST_F(DisplayCommandsFrame, ZoomOnATableStepsTheTableSizeTheDocumentKeeps) {
+    Show("t.csv", "name,size\r\nalpha,1\r\nbeta,2\r\n");
+    Select(0, 0);
+    const int size = model().tbl_size;
+    ASSERT_LT(size, 11);
+    ASSERT_TRUE(Route(res::kCmdZoomIn));
+    EXPECT_EQ(model().tbl_size, size + 1);
+    EXPECT_EQ(doc().tblsiz, size + 1);
+    EXPECT_EQ(pane().CharHeightAt(1), (size + 1 + 3) * 30);
+    EXPECT_NE(Text().find("alpha\t"), std::string::npos) << "the table shown again";
+}
+
 TEST_F(DisplayCommandsFrame, LineSpacingStepsTheSelectedParagraphsAndCtrlRaisesTheCharacters) {
     Show("a.txt", kPlain);
     ASSERT_FALSE(State(res::kCmdTotalSize).enabled) << "plain text without a selection";
