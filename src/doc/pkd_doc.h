@@ -1047,6 +1047,9 @@ public:
     void OnKeyHelp();
     // Shows SystemInfoText in a box.
     void OnSystemInfo();
+    // Shows the release notes, "DUOPAN_NEWS.txt" of the program folder, in
+    // the text pane; without the file a box names it.
+    void OnReleaseNotes();
     // The version text, a blank line and the memory text of the memory
     // file (a /proc/meminfo text) and the os-release file given.
     static std::string SystemInfoText(const std::string& meminfoHostPath, const std::string& osReleaseHostPath);

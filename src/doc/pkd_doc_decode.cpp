@@ -11,8 +11,9 @@
 // character identifier) become at most two bytes, so the output never
 // overtakes the input.
 //
-// Left out on purpose: the Western-character folding of the plain copy
-// (`ascii_fixed`) waits for FoldWesternChar of the converters.
+// In the single-byte text mode (`ascii_fixed`) the plain copy folds each
+// byte from 0x80 on to plain ASCII, as a Western code page would read it,
+// and blanks what has no plain form.
 
 #include "doc/pkd_doc.h"
 
@@ -21,6 +22,7 @@
 #include "codecs/text/text_sink.h"
 #include "codecs/text/utf16_decode.h"
 #include "codecs/text/utf8_decode.h"
+#include "convert/char_convert.h"
 #include "convert/file_kind.h"
 
 #include <algorithm>
@@ -34,6 +36,7 @@ using codecs::text::TextSink;
 struct PlainCopyRules {
     int kind;
     int srcView;
+    bool foldWestern;
 };
 
 bool zeroBecomesBlank(const PlainCopyRules& r, std::size_t i, std::size_t n) {
@@ -69,6 +72,10 @@ void copyPlain(std::string_view in, TextSink& out, const PlainCopyRules& rules) 
         }
         if (c == 0 && zeroBecomesBlank(rules, i, n)) c = ' ';
         if (c == '\f') c = ' ';
+        if (rules.foldWestern && static_cast<unsigned char>(c) >= 0x80) {
+            const unsigned char folded = convert::FoldWesternChar(static_cast<unsigned char>(c));
+            c = folded >= 0x80 ? ' ' : static_cast<char>(folded);
+        }
         if (!out.put(c)) return;
     }
 }
@@ -147,7 +154,7 @@ int CPkdDoc::CopyConvertedText(int start) {
             if (!out.put(c)) break;
         }
     } else {
-        copyPlain(in, out, PlainCopyRules{doc_kind, src_view});
+        copyPlain(in, out, PlainCopyRules{doc_kind, src_view, ascii_fixed != 0});
     }
     std::size_t end = out.pos;
     if (utf16) end = codecs::text::utf16ToSjisInPlace(text_buf.data(), from, end);

@@ -1,6 +1,7 @@
-// The window menu's help and system information: the help document opened
-// in a second copy of the program (the program carries one in Japanese and
-// writes it into the program folder when none is there), and the memory
+// The window menu's help, release notes and system information: the help
+// document opened in a second copy of the program (the program carries one
+// in Japanese and writes it into the program folder when none is there),
+// the release notes of the program folder in the text pane, and the memory
 // state and system version in a box.
 //
 // The memory lines keep the layout of the system's memory status: the
@@ -99,6 +100,15 @@ std::string CPkdDoc::SystemInfoText(const std::string& meminfoHostPath, const st
     std::string meminfo;
     platform::readWholeHostFile(meminfoHostPath, meminfo);
     return versionText(osReleaseHostPath) + "\r\n\r\n" + memoryText(meminfo);
+}
+
+void CPkdDoc::OnReleaseNotes() {
+    const std::string notes = prog_dir + "\\DUOPAN_NEWS.txt";
+    if (!isReadable(notes)) {
+        if (ui) ui->messageBox(res::LoadStringWith(res::kStrNoReleaseNotes, notes), "", platform::MB_OK);
+        return;
+    }
+    OpenFileByType(notes, 0);
 }
 
 void CPkdDoc::OnSystemInfo() {

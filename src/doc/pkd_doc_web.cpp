@@ -58,6 +58,7 @@ void CPkdDoc::RegisterWebCommands() {
                    [this](platform::CmdUI& cmd) { OnUpdateTextBrowser(cmd); });
     m_commands.add(res::kCmdHelp, [this] { OnKeyHelp(); });
     m_commands.add(res::kCmdSystemInfo, [this] { OnSystemInfo(); });
+    m_commands.add(res::kCmdReleaseNotes, [this] { OnReleaseNotes(); }, [](platform::CmdUI& cmd) { cmd.Enable(); });
 }
 
 void CPkdDoc::OnTextBrowser() { text_browser = text_browser == 0 ? 1 : 0; }

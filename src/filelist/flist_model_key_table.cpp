@@ -110,6 +110,7 @@ void FlistModel::RunTableKey(unsigned nChar) {
         {'E', res::kCmdSortByExtension, nullptr},
         {'F', res::kCmdEditFind, nullptr},
         {'G', res::kCmdExitAndRun, nullptr},
+        {'I', res::kCmdVerticalRules, nullptr},
         {'J', res::kCmdSyncLists, nullptr},
         {'K', 0,
          [](FlistModel& m, unsigned) {

@@ -29,4 +29,9 @@ bool CommandMap::update(CmdUI& ui) const {
 
 bool CommandMap::has(int id) const { return find(id) != nullptr; }
 
+bool CommandMap::hasUpdater(int id) const {
+    const Entry* e = find(id);
+    return e && e->updater;
+}
+
 }  // namespace platform

@@ -32,6 +32,8 @@ public:
     // Runs the update handler of `id`; false when this map has no entry.
     bool update(CmdUI& ui) const;
     bool has(int id) const;
+    // True when `id` has an entry with an update handler of its own.
+    bool hasUpdater(int id) const;
 
 private:
     struct Entry {

@@ -102,6 +102,7 @@ enum CommandId : int {
     kCmdSaveImagePng1 = 33090,
     kCmdSaveImagePng4 = 33091,
     kCmdSaveImagePng8 = 33092,
+    kCmdColumnWidthCycle = 33093,  // the text pane's: no menu item
     kCmdViewRichText = 32872,
     kCmdTextBrowser = 32876,
     kCmdTextLatinFixed = 32968,

@@ -30,6 +30,12 @@ struct ImageSwitches {
     int img_invert = 0;     // the effects stage inverts the colours
 };
 
+// Whether a redraw with these switches turns, mirrors, flips or inverts
+// the picture (colour effects count only while they invert).
+inline bool transformsPicture(const ImageSwitches& s) {
+    return s.img_rotate || s.img_o_flag || s.img_flip_ud || (s.img_effects && s.img_invert == 1);
+}
+
 // bmpfile (largest source) and bmpdata (largest result), in bytes.
 struct ImageLimits {
     std::int64_t fileBytes = 6291456;

@@ -9,6 +9,7 @@
 #include "platform/win_types.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,16 @@ struct CharFormat {
     bool underline = false;
     bool strikeOut = false;
     bool operator==(const CharFormat&) const = default;
+};
+
+// A change of the selection's character format: only the fields given
+// change, so a selection of mixed faces and sizes keeps the rest.
+struct CharFormatChange {
+    std::optional<int> heightTwips;
+    std::optional<std::string> face;  // Shift-JIS
+    std::optional<int> charSet;
+    std::optional<int> script;        // 1 superscript, -1 subscript, 0 neither
+    std::optional<int> offsetTwips;   // above (+) or below (-) the baseline
 };
 
 // One row of the pane's popup menu: a command id (0 a separator) and its
@@ -166,6 +177,9 @@ public:
     // selection.
     virtual CharFormat GetSelectionCharFormat() const = 0;
     virtual void SetSelectionCharFormat(const CharFormat& format) = 0;
+    virtual void ChangeSelectionCharFormat(const CharFormatChange& change) = 0;
+    // The vertical offset of the selection's first character, in twips.
+    virtual int SelectionOffsetTwips() const = 0;
     // The bytes of positions [from, to); to -1 is the end.
     virtual std::string GetTextRange(long from, long to) const = 0;
     // The control's edit commands by their framework ids (cut, copy,

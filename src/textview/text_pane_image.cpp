@@ -112,7 +112,7 @@ void TextPaneModel::DrawImage(int mode) {
     const int keptV = m_imageWindow ? m_imageWindow->ScrollPosition(true) : scroll_v;
     textview::ImageSwitches s = CurrentImageSwitches();
     if (s.img_invert != 1) s.img_effects = 0;
-    s.img_transform = (s.img_rotate || s.img_o_flag || s.img_flip_ud || s.img_effects) ? 1 : 0;
+    s.img_transform = textview::transformsPicture(s) ? 1 : 0;
 
     // The working header, a copy of the pane's untouched one.
     BitmapInfo info;

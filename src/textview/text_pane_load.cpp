@@ -202,7 +202,6 @@ void TextPaneModel::ApplyTextFont() {
     applyFaceRule(m_doc, alt_font == 1 ? m_doc.profnt : m_doc.tblfnt, font);
     m_control.SetTextFont(font);
     char_format = font;
-    if (!(convert::isTablePageKind(view_kind) && view_sub_mode == 0)) ShowFontStatus();
 }
 
 void TextPaneModel::ApplyParagraphFormat() {

@@ -140,6 +140,31 @@ public:
     // --- view request 45
     void ToggleRichTextView();
 
+    // --- the display commands (text_pane_display*.cpp): zoom, wrap, font,
+    // vertical rules, column width, line spacing, reload, run and new
+    void OnZoom(int step);
+    void OnUpdateZoom(platform::CmdUI& cmd, int step);
+    void OnWrap();
+    void OnUpdateWrap(platform::CmdUI& cmd);
+    void OnFontToggle();
+    void OnUpdateFontToggle(platform::CmdUI& cmd);
+    void OnVerticalRules();
+    void OnUpdateVerticalRules(platform::CmdUI& cmd);
+    // Step 1 advances the background preset and names it in the status
+    // bar; any other step applies the current preset silently.
+    void CycleBackgroundColour(int step);
+    // The spreadsheet column width: original, automatic, maximum.
+    void OnColumnWidthCycle();
+    void OnUpdateColumnWidthCycle(platform::CmdUI& cmd);
+    void OnLineSpacing();
+    void OnUpdateLineSpacing(platform::CmdUI& cmd);
+    void OnReload();
+    void OnRun();
+    void OnFileNew();
+    // The selection's font in the ruler pane (text_pane_font_status.cpp):
+    // mode 20 its line spacing, other modes its size, weight and face.
+    void ShowFontStatus(int mode);
+
     // --- the keyboard, activation and the right button
     // (text_pane_key_table.cpp: the key table; text_pane_keys.cpp: key-up,
     // characters, the field and section jumps; text_pane_activate.cpp;
@@ -345,6 +370,9 @@ public:
     // Per-load counters of the display commands.
     int style_step = 0;
     int font_step = 0;
+    // Bits: the style (0x80) and font (0x40) cycles have applied their
+    // current step once.
+    int cycle_flags = 0;
     int load_counter = 0;
 
     // --- find and replace (text_pane_find.cpp: the commands and the dialog;
@@ -648,7 +676,6 @@ private:
     void RunPrintRequest();
     std::string TextSaveName(const std::string& path) const;
     void ApplyBackgroundPreset();
-    void ShowFontStatus();
     // text_pane_txf_read.cpp: the trailer of a formatted text applied to
     // the control and cut from it.
     void ApplyTxfMarkup();
@@ -729,6 +756,27 @@ private:
     void PadLineToColumn(int line, int col);
     void ComputePageLayout();
     void OnPrintLeftEdge();
+    // text_pane_display*.cpp: the steps of the display commands.
+    void AddDisplayCommands();
+    void AddRuleCommands();
+    void AddFileCommands();
+    bool HasSelection() const;
+    bool ShowsSpreadsheet() const;
+    // Rich text shown formatted, a formatted text or a selection, shown by
+    // kind: the commands work on the selection's format.
+    bool InFormattedScope() const;
+    // Shows the document's text again with the pane's own settings.
+    void RebuildPane();
+    // One step of a size index within 0 to 11; false at the end.
+    static bool StepSizeIndex(int& index, int step);
+    void ZoomPicture(int step);
+    void ZoomSelection(int step);
+    void StepImageRotation();
+    void StepFontCycle();
+    void ToggleTableRules();
+    void ReopenWithDocumentRules();
+    void SetSelectionSpacing(int twips);
+    void SizeLeadingBlanks(int twips);
     // text_pane_key_table.cpp, text_pane_keys.cpp: the steps of the key
     // table. Each returns true when it consumed the key.
     // The control's edit commands, the settings command and the popup

@@ -87,7 +87,7 @@ int TextPaneModel::SearchDriver(int mode, int flags) {
     }
     UpdatePositionPane(0);
     if (view_kind == convert::kKindCsv) ShowTableStatus();
-    else ShowFontStatus();
+    else ShowFontStatus(0);
     if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, message);
     if ((mode == 2 || mode == 3) && r >= 0) saved_modify = 99;
     return r;

@@ -68,7 +68,8 @@ int TextPaneModel::UpdatePositionPane(int) {
     const bool formatted = (view_kind == convert::kKindRichText && rtf_view) || view_kind == convert::kKindText ||
                            view_kind == convert::kKindFormattedText || convert::isOtherTextKind(view_kind) ||
                            sel_start != sel_end || table_layout == textview::table::kGridStyle;
-    if (view_sub_mode == 0 && formatted) ShowFontStatus();
+    // While the file is shown by pages the ruler pane keeps the page's status.
+    if (view_sub_mode == 0 && formatted && paging != 1) ShowFontStatus(column == 0 ? 20 : 0);
     std::string text;
     int shown = cur_line;
     if (table) {

@@ -38,6 +38,7 @@ TextPaneModel::TextPaneModel(CPkdDoc& doc, textview::TextControl& control) : m_d
     AddRtzCommands();
     AddSaveCommands();
     AddHistoryCommands();
+    AddDisplayCommands();
 }
 
 void TextPaneModel::OnListDisplay() {

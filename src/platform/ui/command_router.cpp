@@ -30,4 +30,14 @@ bool CommandRouter::handles(int id) const {
     return each([id](const CommandMap& map) { return map.has(id); });
 }
 
+bool CommandRouter::hasUpdateHandler(int id) const {
+    bool found = false;
+    each([id, &found](const CommandMap& map) {
+        if (!map.has(id)) return false;
+        found = map.hasUpdater(id);
+        return true;
+    });
+    return found;
+}
+
 }  // namespace platform::ui

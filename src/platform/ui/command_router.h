@@ -25,6 +25,9 @@ public:
     CmdUI update(int id) const;
     // True when some target has the id.
     bool handles(int id) const;
+    // True when the target that handles the id gives it an update handler
+    // of its own (without one the command is always enabled, unchecked).
+    bool hasUpdateHandler(int id) const;
 
 private:
     template <typename F>

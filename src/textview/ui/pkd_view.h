@@ -95,6 +95,8 @@ public:
     void DefaultChar(unsigned ch) override;
     textview::CharFormat GetSelectionCharFormat() const override;
     void SetSelectionCharFormat(const textview::CharFormat& format) override;
+    void ChangeSelectionCharFormat(const textview::CharFormatChange& change) override;
+    int SelectionOffsetTwips() const override;
     std::string GetTextRange(long from, long to) const override;
     bool EditCommand(int id) override;
     int TrackPopupMenu(const std::vector<textview::PopupRow>& rows, POINT screen) override;

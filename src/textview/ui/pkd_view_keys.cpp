@@ -200,6 +200,36 @@ void CPkdView::SetSelectionCharFormat(const textview::CharFormat& format) {
     m_edit->SetSelectionCharFormat(cf);
 }
 
+void CPkdView::ChangeSelectionCharFormat(const textview::CharFormatChange& change) {
+    CHARFORMAT2 cf;
+    if (change.heightTwips) {
+        cf.dwMask |= CFM_SIZE;
+        cf.yHeight = *change.heightTwips;
+    }
+    if (change.face) {
+        cf.dwMask |= CFM_FACE;
+        std::strncpy(cf.szFaceName, change.face->c_str(), LF_FACESIZE - 1);
+    }
+    if (change.charSet) {
+        cf.dwMask |= CFM_CHARSET;
+        cf.bCharSet = static_cast<BYTE>(*change.charSet);
+    }
+    if (change.script) {
+        cf.dwMask |= CFM_SUPERSCRIPT;
+        cf.dwEffects |= *change.script > 0 ? CFE_SUPERSCRIPT : *change.script < 0 ? CFE_SUBSCRIPT : 0u;
+    }
+    if (change.offsetTwips) {
+        cf.dwMask |= CFM_OFFSET;
+        cf.yOffset = *change.offsetTwips;
+    }
+    m_edit->SetSelectionCharFormat(cf);
+}
+
+int CPkdView::SelectionOffsetTwips() const {
+    CHARFORMAT2 cf;
+    m_edit->GetSelectionCharFormat(cf);
+    return cf.yOffset;
+}
 
 bool CPkdView::EditCommand(int id) { return m_edit->OnEditCommand(id); }
 

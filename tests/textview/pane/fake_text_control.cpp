@@ -295,6 +295,13 @@ void FakeTextControl::SetSelectionCharFormat(const textview::CharFormat& format)
     });
 }
 
+void FakeTextControl::ChangeSelectionCharFormat(const textview::CharFormatChange& change) {
+    if (!change.heightTwips) return;
+    long from = 0, to = 0;
+    GetSel(from, to);
+    Format(from, to, [&change](Char& c) { c.heightTwips = *change.heightTwips; });
+}
+
 bool FakeTextControl::UnderlinedAt(long pos) const {
     return pos >= 0 && pos < GetTextLength() ? m_chars[static_cast<std::size_t>(pos)].underline : FormatAt(pos).underline;
 }

@@ -99,6 +99,9 @@ public:
     void DefaultChar(unsigned ch) override;
     textview::CharFormat GetSelectionCharFormat() const override;
     void SetSelectionCharFormat(const textview::CharFormat& format) override;
+    // Keeps the height of a change; the other fields have no form here.
+    void ChangeSelectionCharFormat(const textview::CharFormatChange& change) override;
+    int SelectionOffsetTwips() const override { return 0; }
     std::string GetTextRange(long from, long to) const override;
     bool EditCommand(int id) override;
     int TrackPopupMenu(const std::vector<textview::PopupRow>& rows, POINT screen) override;
