@@ -5,8 +5,9 @@
 // pictures must have the same bit depth. A vertical join keeps the first
 // picture's row length (longer rows cut, shorter ones filled with white
 // bytes); a horizontal one keeps the first picture's height, aligned at
-// the top. The result is written as a BMP, or as PNG or JPEG by the
-// picture writer when the chosen name asks for one.
+// the top. The result is written as a BMP, or in the format the chosen
+// name asks for by the picture writer; a format it cannot write (PNG, so
+// far) fails the join and leaves no file.
 //
 // The converted BMPs are outside input: every size is checked against
 // the file before a row is read, and a join larger than kMostJoinedBytes
@@ -25,7 +26,6 @@
 #include <climits>
 #include <cstring>
 #include <optional>
-#include <span>
 
 namespace {
 
@@ -166,9 +166,17 @@ int FlistModel::JoinPictures(const std::vector<std::string>& inputs, const std::
     putLe32(out, 34, out.size() - offset);
     putLe32(out, 2, out.size());
     if (format == 0) return platform::writeFileAtomic(target, out) == 0 ? 0 : -1;
+    // The picture writer converts the rows to the format into a work file;
+    // only what it wrote there replaces the target.
     BitmapInfo info{};
     std::memcpy(&info.bmiHeader, out.data() + kFileHeader, sizeof info.bmiHeader);
     std::memcpy(info.bmiColors, out.data() + kHeaders, std::min(offset - kHeaders, sizeof info.bmiColors));
-    const auto* rows = reinterpret_cast<const unsigned char*>(out.data() + offset);
-    return m_doc.WriteImageFile(std::span<const unsigned char>(rows, out.size() - offset), info, target, format) ? 0 : -1;
+    const std::string written = m_doc.prog_dir + "\\TMP\\TMP_png2" + target.substr(platform::findLastChar(target, '.'));
+    platform::deleteFile(written);
+    m_doc.SaveImageAs(std::vector<unsigned char>(out.begin() + static_cast<std::ptrdiff_t>(offset), out.end()), info, written,
+                      format);
+    std::string bytes;
+    const bool done = platform::readWholeFile(written, bytes) == 0 && platform::writeFileAtomic(target, bytes) == 0;
+    platform::deleteFile(written);
+    return done ? 0 : -1;
 }

@@ -166,7 +166,7 @@ TEST_F(ListJoinInTheProgram, AnEarlierResultTakesTheFilesMarkedAfterItWithoutAQu
     EXPECT_EQ(test::filesIn(home / "work").size(), 2u) << "no other file was left";
 }
 
-TEST_F(ListJoinInTheProgram, PicturesStackWithTheFirstMarkedOnTopAndMixedDepthsAreRefused) {
+TEST_F(ListJoinInTheProgram, PicturesStackOrStandSideBySideInTheChosenFormatAndMixedDepthsAreRefused) {
     const std::string red("\x00\x00\xFF", 3), blue("\xFF\x00\x00", 3);
     test::writeHostFile(home / "work/a.bmp", bmp(3, 2, 24, red));
     test::writeHostFile(home / "work/b.bmp", bmp(2, 1, 24, blue));
@@ -190,6 +190,37 @@ TEST_F(ListJoinInTheProgram, PicturesStackWithTheFirstMarkedOnTopAndMixedDepthsA
     // The bottom row is the lower picture's, filled with white bytes on the right.
     EXPECT_EQ(out.substr(rows, 9), blue + blue + "\xFF\xFF\xFF");
     for (std::size_t y = 1; y < 3; ++y) EXPECT_EQ(out.substr(rows + 12 * y, 9), red + red + red);
+
+    // With Ctrl held the pictures stand side by side, aligned at the top.
+    ASSERT_NO_FATAL_FAILURE(mark({"a.bmp", "b.bmp"}));
+    {
+        test::ModalDriver dialogs;
+        choose(dialogs, home / "work/zz_side.bmp");
+        QTest::keyPress(frame->ListPane(1), Qt::Key_Control);
+        ASSERT_TRUE(frame->router().route(res::kCmdSaveJoined));
+        QTest::keyRelease(frame->ListPane(1), Qt::Key_Control);
+        ASSERT_TRUE(dialogs.done());
+    }
+    const std::string side = test::readHostFile(home / "work/zz_side.bmp");
+    ASSERT_GE(side.size(), 54u + 2 * 16);
+    EXPECT_EQ(le32(side, 18), 5u) << "the widths summed";
+    EXPECT_EQ(le32(side, 22), 2u) << "the first picture's height";
+    const std::size_t sideRows = le32(side, 10);
+    EXPECT_EQ(side.substr(sideRows + 16, 15), red + red + red + blue + blue) << "the top row";
+    EXPECT_EQ(side.substr(sideRows, 15), red + red + red + std::string(6, '\xFF')) << "below the shorter picture";
+
+    // A name ending ".jpg" asks for a JPEG of the joined picture.
+    ASSERT_NO_FATAL_FAILURE(mark({"a.bmp", "b.bmp"}));
+    {
+        test::ModalDriver dialogs;
+        choose(dialogs, home / "work/zz_out.jpg");
+        ASSERT_TRUE(frame->router().route(res::kCmdSaveJoined));
+        ASSERT_TRUE(dialogs.done());
+    }
+    const std::string jpeg = test::readHostFile(home / "work/zz_out.jpg");
+    const std::size_t frameHeader = jpeg.find("\xFF\xC0");
+    ASSERT_TRUE(jpeg.starts_with("\xFF\xD8") && frameHeader != std::string::npos && frameHeader + 9 <= jpeg.size());
+    EXPECT_EQ(jpeg.substr(frameHeader + 5, 4), std::string("\0\x03\0\x03", 4)) << "the joined height and width";
 
     ASSERT_NO_FATAL_FAILURE(mark({"b.bmp", "c.bmp"}));
     test::ModalDriver dialogs;
