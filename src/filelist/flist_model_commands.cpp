@@ -96,5 +96,6 @@ void FlistModel::RegisterCommands() {
                    [this](CmdUI& ui) { OnUpdateCompareLists(ui); });
     m_commands.add(res::kCmdRotationRight, [this] { TagRotation('R'); }, folderCommands);
     m_commands.add(res::kCmdRotationLeft, [this] { TagRotation('L'); }, folderCommands);
-    m_commands.add(res::kCmdSaveJoined, [this] { OnJoinFiles(); }, folderCommands);
+    m_commands.add(res::kCmdSaveJoined, [this] { OnJoinFiles(); },
+                   [this](CmdUI& ui) { ui.Enable(OnUpdateFolderCommands() && on_ftp != 1); });
 }

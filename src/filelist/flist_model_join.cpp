@@ -112,6 +112,11 @@ private:
 void FlistModel::OnJoinFiles() {
     const bool ctrl = ctrl_held != 0;
     ctrl_held = 0;
+    // The inputs are read as local files: a server's are not joined.
+    if (on_ftp) {
+        RefuseOnFtp();
+        return;
+    }
     if (JoinFiles(ctrl) == -1 && m_doc.ui) m_doc.ui->messageBox(res::LoadStr(res::kStrJoinUnsupported), "", platform::MB_OK);
 }
 

@@ -79,6 +79,8 @@ TEST_F(FtpWorkInTheProgram, TheDeleteKeyDeletesExactlyTheMarkedNamesAndShowsTheS
     for (const char* name : {"a.txt", "b.txt", "c.txt", "keep.txt"}) test::writeHostFile(served / name, name);
     startOnTheServer();
     ASSERT_EQ(names(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "keep.txt"}));
+    EXPECT_TRUE(frame->router().update(res::kCmdDelete).enabled);
+    EXPECT_FALSE(frame->router().update(res::kCmdSaveJoined).enabled) << "a server's files are not joined";
     markFromTheTop(3);
     // b.txt goes behind the list's back: the server refuses its delete.
     ::unlink((served / "b.txt").c_str());
