@@ -98,6 +98,7 @@ public:
     void StartFrameTimer(int id) override;
     // Timer 2 in 100 ms (the start file lies on an FTP pseudo-drive).
     void StartFtpStartTimer() override;
+    void ShowMenuBar(bool shown) override;
     // The clock the timers read and set (the system's until a test sets
     // another; it must outlive the frame).
     void SetClock(platform::Clock& clock);

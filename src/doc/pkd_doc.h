@@ -422,6 +422,9 @@ public:
     platform::FtpListLimits FtpListBounds() const;
     // Whether `listing` is whole; else the frame title says why it is not.
     bool ListedWhole(const platform::FtpListing& listing);
+    // A server folder's listing (`folder` a path on an FTP drive) within
+    // FtpListBounds; empty and complete when the server refused it.
+    platform::FtpListing ListFtpFolder(const std::string& folder);
 
     doc::SettingsUi* settings_ui = nullptr;
     // Asks for the user and password of a network share (the list rebuild).
@@ -798,6 +801,9 @@ public:
     std::shared_ptr<platform::HttpConnection> http_conn;
     BOOL ftp_connected = 0;
     int ftp_slot = 0;
+    // The server's answer to the last command it refused (the connection's
+    // message, with the server's reply line), for the user.
+    std::string ftp_refusal;
 
     // --- Text pane exchange ---
     // 1: text_buf holds a rich-text file itself, streamed as RTF: set by
@@ -1173,11 +1179,8 @@ private:
     void ShowFrameTitle(int stringId);
     void AddWalkFile(std::uint64_t length);
     // Runs one server command: false when the server refused it (the
-    // connection's exception).
-    static bool ServerAccepts(const std::function<void()>& call);
-    // A server folder's listing (`folder` a path on an FTP drive) within
-    // FtpListBounds; empty and complete when the server refused it.
-    platform::FtpListing ListFtpFolder(const std::string& folder);
+    // connection's exception), its message then in ftp_refusal.
+    bool ServerAccepts(const std::function<void()>& call);
     int WalkFtpFolder(const std::string& folder);
     int DeleteFtpTree(const std::string& folder, int mode, int ask_files, int quiet, int limit);
     void DeleteFileEntry(const std::string& path, int mode, int ask_files, int quiet, int ftp);

@@ -53,7 +53,8 @@ bool CPkdDoc::ServerAccepts(const std::function<void()>& call) {
     try {
         call();
         return true;
-    } catch (const platform::InternetError&) {
+    } catch (const platform::InternetError& e) {
+        ftp_refusal = e.what();
         return false;
     }
 }

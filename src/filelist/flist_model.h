@@ -12,8 +12,7 @@
 // The model is the pane's command target: its command map holds the list
 // commands with their update handlers. It reaches the frame through
 // g_frame (layout steps, toolbar, Esc poll), so the whole list works
-// headless. The members of the later list work (the comparison and the
-// rotations) are declared here and do nothing until their work fills them.
+// headless.
 //
 // The model reaches the document by reference (the one g_doc of the
 // program) and the user only through the document's `ui` services.
@@ -238,10 +237,30 @@ public:
     void OnListBack() { GoToParentFolder(); }
     void AdjustLayoutAfterOpen();
 
-    // --- Members of the later list work: they do nothing until it fills them ---
-    void OnCompareLists() {}
-    void OnRotationRight() {}
-    void OnRotationLeft() {}
+    // --- List comparison (flist_model_compare.cpp) ---
+    // Switches the comparison on (both lists sorted by name, the other
+    // list's snapshot taken by its rebuild, the marks merged) or off.
+    void OnCompareLists();
+    void OnUpdateCompareLists(platform::CmdUI& ui) const;
+
+    // --- Rotation tags (flist_model_rotation_tag.cpp) ---
+    // Records a quarter turn ('R' right, 'L' left) in the marked files'
+    // names, then rebuilds and shows the cursor entry.
+    void TagRotation(char turn);
+    // The name with the turn added to its tag ("a.jpg" -> "a%R.jpg",
+    // "a%R.jpg" -> "a%B.jpg", "a%L.jpg" -> "a.jpg" for 'R').
+    static std::string RotationTagName(std::string name, char turn);
+
+    // --- Joining files (flist_model_join*.cpp) ---
+    // Command 33042: the marked files joined in marking order (pictures
+    // side by side with Ctrl), string 348 when a picture cannot be joined.
+    void OnJoinFiles();
+    // 0 done or nothing to do, -1 an input that cannot be read or joined
+    // (nothing written), -2 cancelled.
+    int JoinFiles(bool ctrl);
+    // The picture format a chosen output name asks for (0 BMP); the PNG
+    // forms ("png1", "png4", "png8") leave the name ending ".png".
+    static int JoinedPictureFormat(std::string& path);
 
     // --- Copying, moving and the file transfer (flist_model_copy*.cpp, flist_model_transfer*.cpp) ---
     // The marked entries of the active side into the other side's folder,
@@ -636,7 +655,20 @@ private:
     void ApplyAttributesAndTimes(const RenameRun& run);
     void RenameMarkedEntries(RenameRun& run);
     void RenameSingleEntry(const RenameRun& run);
+    // Renames a marked entry in its folder (on the server on an FTP
+    // folder), never over an existing entry: true when done.
+    bool RenameInFolder(int row, const std::string& oldName, const std::string& newName);
     void RebuildAfterRename();
+    // A message with the server's answer to the refused command below it,
+    // on an FTP folder; the answer is used up.
+    std::string WithServerAnswer(const std::string& text);
+    // The comparison's merge over this list's first n entries (list A) and
+    // the other list's snapshot (list B), writing the marks of both.
+    void MergeCompareMarks(int n);
+    // The join's inputs: the marked files' stored paths in marking order.
+    std::vector<std::string> JoinInputsInMarkingOrder() const;
+    int JoinTexts(const std::vector<std::string>& inputs, const std::string& target);
+    int JoinPictures(const std::vector<std::string>& inputs, const std::string& target, bool sideBySide, int format);
     // The new name of a marked entry for a bulk or cipher rename; "" leaves it.
     std::string BulkName(const RenameRun& run, const std::string& name) const;
     std::string CipherName(const RenameRun& run, std::string& oldName) const;
@@ -764,6 +796,10 @@ private:
     bool TakeFindHit(FindTarget& target, const filelist::FindHit& hit, filelist::HitPlace& place,
                      std::size_t& counted);
     void FlushFindResults(bool all);
+    // Whether a path is on an FTP pseudo-drive of the open connection.
+    bool IsOnFtpServer(const std::string& path) const;
+    // SearchFolderTree of a folder on the server (flist_model_ftp_find.cpp).
+    int SearchFtpFolderTree(const std::string& folder);
     // " hit : %d " in the ruler pane.
     void ShowFindHitCount();
     void RunFindOverSelection();

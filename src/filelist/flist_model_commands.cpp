@@ -20,7 +20,7 @@ void FlistModel::RegisterCommands() {
 
     m_commands.add(res::kCmdReload, [this] { OnReload(); });
     m_commands.add(res::kCmdSyncLists, [this] { OnSyncLists(); });
-    m_commands.add(res::kCmdTotalSize, [this] { OnTotalSize(); });
+    m_commands.add(res::kCmdTotalSize, [this] { OnTotalSize(); }, [this](CmdUI& ui) { ui.Enable(on_ftp != 1); });
     m_commands.add(res::kCmdRegisterStartFolder, [this] { OnRegisterStartFolder(); });
     RegisterJumpCommands();
     RegisterImageCommands();
@@ -95,4 +95,10 @@ void FlistModel::RegisterCommands() {
     m_commands.add(res::kCmdSaveText, [this] { OnSaveScreenText(); });
     m_commands.add(res::kCmdBinarySourceView, [this] { OnBinarySourceView(); },
                    [this](CmdUI& ui) { OnUpdateBinarySourceView(ui); });
+    m_commands.add(res::kCmdCompareLists, [this] { OnCompareLists(); },
+                   [this](CmdUI& ui) { OnUpdateCompareLists(ui); });
+    m_commands.add(res::kCmdRotationRight, [this] { TagRotation('R'); }, folderCommands);
+    m_commands.add(res::kCmdRotationLeft, [this] { TagRotation('L'); }, folderCommands);
+    m_commands.add(res::kCmdSaveJoined, [this] { OnJoinFiles(); },
+                   [this](CmdUI& ui) { ui.Enable(OnUpdateFolderCommands() && on_ftp != 1); });
 }

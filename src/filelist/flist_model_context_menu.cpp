@@ -1,5 +1,6 @@
 // The right-click menu of a list, built for the cursor entry with check
-// marks of the current settings, and the select-all command.
+// marks of the current settings and each row enabled by its command's
+// update handler, and the select-all command.
 #include "filelist/flist_model.h"
 
 #include "convert/file_kind.h"
@@ -21,7 +22,13 @@ std::vector<filelist::MenuRow> FlistModel::ContextMenuItems() const {
     const bool atBottom = folder_sort_mode / 100 % 10 == 1;
 
     std::vector<filelist::MenuRow> rows;
-    const auto item = [&rows](int id, int text, bool checked = false) { rows.push_back({id, text, checked}); };
+    // A row is enabled as the list's own update handler of its command
+    // says; a command the list does not carry cannot be chosen.
+    const auto item = [this, &rows](int id, int text, bool checked = false) {
+        platform::CmdUI ui{id};
+        const bool enabled = m_commands.update(ui) && ui.enabled;
+        rows.push_back({id, text, checked, enabled});
+    };
     const auto separator = [&rows] { rows.push_back({}); };
     if (folder) {
         item(kCmdFolderSortNameAsc, kPromptFolderSortNameAsc, order == 6 || order == 0);

@@ -1,7 +1,9 @@
 // The delete command: the marked entries of the list's folder, after one
 // question for all of them or one per entry, a non-empty folder after its
 // own question. Deleted entries become result lines in place ("[Deleted] :
-// " folders, "<Deleted> : " files); the list is not read again.
+// " folders, "<Deleted> : " files); the list is not read again. On an FTP
+// folder the server deletes each marked name by its own path (never a
+// pattern), and a refusal is shown with the server's answer.
 //
 // Only rows that name an entry are touched: never "..", the summary row or
 // a result line, so no marked row can reach the parent folder. A folder
@@ -16,6 +18,8 @@
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
+
+#include <utility>
 
 namespace {
 
@@ -54,8 +58,7 @@ void FlistModel::OnDelete() {
     if (GetNameSlot(name_slots_1, cursor_index) == "..") return;
     if (RefuseOnUnmountedShare(cur_dir)) return;
     force_delete = 0;
-    if (on_ftp && RefuseOnFtp()) return;
-    MakeFolderCurrent(cur_dir);
+    if (!on_ftp) MakeFolderCurrent(cur_dir);
     all_confirmed = 0;
     UiServices* ui = m_doc.ui;
     if (!ui) return;
@@ -71,6 +74,13 @@ void FlistModel::OnDelete() {
         if (!IsMarkedEntry(row)) continue;
         const std::string name = GetNameSlot(name_slots_1, row);
         const std::string path = EntryPath(row);
+        // A server's name that could reach outside the folder is never sent.
+        if (on_ftp && !CPkdDoc::IsSafeFtpName(name)) {
+            if (ui->messageBox(res::LoadStringWith(res::kStrCannotDelete, name), caption, MB_OKCANCEL | MB_ICONEXCLAMATION) ==
+                IDCANCEL)
+                break;
+            continue;
+        }
         if (count == 1 &&
             ui->messageBox(res::LoadStringWith(res::kStrDeleteFileQuestion, name), caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             continue;
@@ -85,8 +95,8 @@ void FlistModel::OnDelete() {
             if (answer == IDCANCEL) break;
         }
         if (RemoveEntryFile(path) != 0) {
-            if (ui->messageBox(res::LoadStringWith(res::kStrCannotDelete, path), caption, MB_OKCANCEL | MB_ICONEXCLAMATION) ==
-                IDCANCEL)
+            if (ui->messageBox(WithServerAnswer(res::LoadStringWith(res::kStrCannotDelete, path)), caption,
+                               MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL)
                 break;
             continue;
         }
@@ -97,6 +107,7 @@ void FlistModel::OnDelete() {
 
 void FlistModel::DeleteMarkedFolder(int row, const std::string& name, const std::string& path) {
     const int ftp = on_ftp;
+    m_doc.ftp_refusal.clear();
     if (m_doc.RemoveFolder(path, ftp) == 0) {
         StoreNameSlot(name_slots_1, row, "[Deleted] : " + name);
         return;
@@ -112,15 +123,21 @@ void FlistModel::DeleteMarkedFolder(int row, const std::string& name, const std:
     ShowWaitCursor(false);
     // A folder that keeps some of its files is said so, not left silently.
     if (tree == -1 || m_doc.RemoveFolder(path, ftp) != 0) {
-        m_doc.ui->messageBox(res::LoadStr(res::kStrUndeletableFiles), res::LoadStr(res::kStrDeleteCaption),
+        m_doc.ui->messageBox(WithServerAnswer(res::LoadString(res::kStrUndeletableFiles)), res::LoadStr(res::kStrDeleteCaption),
                              MB_YESNOCANCEL | MB_ICONEXCLAMATION);
         return;
     }
     StoreNameSlot(name_slots_1, row, "[Deleted] : " + name);
 }
 
+std::string FlistModel::WithServerAnswer(const std::string& text) {
+    if (!on_ftp || m_doc.ftp_refusal.empty()) return text;
+    return text + "\r\n" + std::exchange(m_doc.ftp_refusal, std::string());
+}
+
 int FlistModel::RemoveEntryFile(const std::string& path) {
     // The document backs the file up first; forced, a read-only file is
     // made writable and tried once more.
+    m_doc.ftp_refusal.clear();
     return m_doc.RemoveFile(m_doc.SwitchCipheredName(path, 0), force_delete, on_ftp);
 }

@@ -296,6 +296,7 @@ int FlistModel::SearchInFiles(const std::string& path, int /*start*/) {
 
 int FlistModel::SearchFolderTree(const std::string& folder) {
     if (find_pattern.empty()) return 1;
+    if (IsOnFtpServer(folder)) return SearchFtpFolderTree(folder);
     platform::FolderScan scan;
     if (!scan.Open(folder)) {
         SetFrameTitle(res::LoadString(res::kStrCannotOpenFolder));

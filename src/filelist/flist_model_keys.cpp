@@ -215,6 +215,7 @@ void FlistModel::StopKeyMacro() {
     m_doc.list_split =
         m_doc.list_split <= doc::kLayoutVertical ? doc::kLayoutList2WithText : doc::kLayoutVerticalList2WithText;
     if (g_frame) g_frame->OnListDisplay();
+    m_macro.RestoreBars();
     m_doc.update_mode = doc::kUpdateListRebuild;
     OnUpdate();
     if (g_frame) g_frame->ActivateListPane(0, m_doc.active_side == 2 ? 1 : 0);

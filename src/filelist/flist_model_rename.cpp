@@ -3,8 +3,7 @@
 // search-and-replace over the marked names (":old:new" or "/old/new"), or
 // the switch between plain and enciphered names ("@Enc", "@Dec", a name
 // with "@Enc"). The list is rebuilt after every OK. On an FTP folder the
-// server renames the one entry (flist_model_entries_ftp.cpp); the bulk and
-// cipher renames are local.
+// server renames each entry (flist_model_entries_ftp.cpp).
 //
 // No rename replaces an existing entry (the platform's no-replace move): a
 // bulk pattern that maps two names to one renames the first and names the
@@ -128,8 +127,6 @@ void FlistModel::OnRename() {
     else if (hasShownMark(text)) run.mode = RenameMode::encipherAs;
     std::string pattern = text;
     const std::size_t second = bulkSeparator(pattern);
-    // On a server only the single rename is offered.
-    if (on_ftp && (run.mode != RenameMode::single || second != std::string::npos) && RefuseOnFtp()) return;
     if (run.mode != RenameMode::single && !codecs::cipher::cipherKeyFromEntry(m_doc.sys_val[kSysCipherKey])) {
         if (m_doc.ui) m_doc.ui->messageBox(res::LoadStr(res::kStrNoCipherKey), "", MB_OK);
         return;
@@ -261,14 +258,19 @@ void FlistModel::RenameMarkedEntries(RenameRun& run) {
             newName = CipherName(run, oldName);
             if (newName.empty()) continue;
         }
-        const std::string folder = EntryFolder(row);
-        lastOk = IsValidEntryName(newName) && moveFile(folder + "\\" + oldName, folder + "\\" + newName) == 0;
+        lastOk = IsValidEntryName(newName) && RenameInFolder(row, oldName, newName);
         if (lastOk) run.lastNew = newName;
         else run.refused += (run.refused.empty() ? "" : "\n") + GetNameSlot(name_slots_1, row) + " -> " + newName;
     }
     if (lastOk) m_doc.ActivePath() = cur_dir + "\\" + run.lastNew;
     if (!run.refused.empty() && m_doc.ui)
         m_doc.ui->messageBox(res::LoadStringWith(res::kStrNotRenamed, run.refused), "Rename", MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool FlistModel::RenameInFolder(int row, const std::string& oldName, const std::string& newName) {
+    if (on_ftp) return CPkdDoc::IsSafeFtpName(oldName) && RenameOnServer(oldName, newName) == 0;
+    const std::string folder = EntryFolder(row);
+    return moveFile(folder + "\\" + oldName, folder + "\\" + newName) == 0;
 }
 
 void FlistModel::RenameSingleEntry(const RenameRun& run) {

@@ -9,6 +9,7 @@
 #include "doc/view_request.h"
 #include "platform/clock.h"
 #include "platform/frame_window.h"
+#include "platform/framework_ids.h"
 #include "platform/sjis.h"
 #include "platform/vk_codes.h"
 
@@ -433,10 +434,25 @@ void KeyMacro::ShowEntry(bool scroll) {
     m_host.ShowMacroEntry(scroll);
 }
 
+void KeyMacro::ToggleBars(int mode, bool menuShown) {
+    if (!g_frame) return;
+    if (mode == 5 || mode == 7) {
+        g_frame->commands().dispatch(platform::kIdViewToolbar);
+        g_frame->ShowMenuBar(menuShown);
+    }
+    if (mode == 6 || mode == 7) g_frame->commands().dispatch(platform::kIdViewStatusBar);
+}
+
+void KeyMacro::RestoreBars() {
+    ToggleBars(bar_mode, true);
+    bar_mode = 0;
+}
+
 void KeyMacro::Layout(int n) {
     bar_mode = n;
-    // The toolbar and status-bar switches of 5 to 7 belong to the frame's
-    // bar commands; the list layout takes them as 2.
+    // 5 to 7 hide the bars through the frame's bar commands (a slide show
+    // fills the screen); the list layout takes them as 2.
+    ToggleBars(n, false);
     if (n >= 5 && n <= 7) n = 2;
     static constexpr int kSplit[] = {doc::kLayoutList2WithText, doc::kLayoutListsWithText, doc::kLayoutListsOnly,
                                      doc::kLayoutOneListStart, doc::kLayoutList1WithText};

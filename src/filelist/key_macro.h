@@ -86,6 +86,9 @@ public:
     // made while a step runs (a key the macro sent that starts a step) does
     // nothing.
     void Step();
+    // Brings back what the last "LW" 5 to 7 hid (the toolbar with the
+    // menu bar, the status bar) when the macro is stopped.
+    void RestoreBars();
 
     // Counters N and M, the "Wt" rhythm, the saved text slot, the "#" note
     // of "DP" and the last "LW" value.
@@ -111,6 +114,9 @@ private:
     void MoveCursor(const Line& l);
     void ShowEntry(bool scroll);
     void Layout(int n);
+    // The frame's toolbar (with the menu bar) and status-bar switches of
+    // bar mode 5 to 7.
+    static void ToggleBars(int mode, bool menuShown);
     Result Wait(const Line& l);
     void StartRhythmWait(std::int64_t t);
     void UpdateViews();

@@ -14,11 +14,12 @@
 namespace filelist {
 
 // One row of a context menu: a command id (0 a separator), the string id
-// of its text and its check mark.
+// of its text, its check mark and whether it can be chosen.
 struct MenuRow {
     int id = 0;
     int textId = 0;
     bool checked = false;
+    bool enabled = true;
 };
 
 class ListWindow {

@@ -41,6 +41,8 @@ public:
     // pseudo-drive). A frame without timers does nothing.
     virtual void StartFrameTimer(int) {}
     virtual void StartFtpStartTimer() {}
+    // Shows or hides the main menu bar (a key macro's full-screen show).
+    virtual void ShowMenuBar(bool) {}
 
     // The navigation-key poll: 27 (Esc), 38 (Up), 40 (Down) or 0; the key
     // taken is dropped either way. Needs no frame; 0 without services.

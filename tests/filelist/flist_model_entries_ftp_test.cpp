@@ -66,10 +66,14 @@ TEST_F(FtpEntries, TheServerRenamesButNeverOntoAnExistingName) {
     EXPECT_FALSE(test::hostFileExists(served / "a.txt"));
     EXPECT_EQ(pane1->names(), (std::vector<std::string>{"b.txt", "c.txt"}));
 
-    rename.name = ":b:d";  // bulk renames stay local
-    ui.answerNext(IDOK);
+    // A bulk rename of the marked names goes to the server too.
+    pane1->OnKeyDown(VK_HOME, 1, 0);
+    rename.name = ":b:d";
+    const std::size_t boxes = ui.boxes().size();
     pane1->OnRename();
-    EXPECT_EQ(ui.boxes().back().text, res::LoadString(res::kStrNotOnFtp));
+    EXPECT_EQ(ui.boxes().size(), boxes);
+    EXPECT_EQ(test::readHostFile(served / "d.txt"), "B");
+    EXPECT_EQ(pane1->names(), (std::vector<std::string>{"c.txt", "d.txt"}));
 }
 
 TEST_F(FtpEntries, NewFilesAndFoldersOnTheServerNeverReplace) {

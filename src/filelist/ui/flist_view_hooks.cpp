@@ -44,7 +44,7 @@ RECT CFlistView::WindowRect() const { return toRect(QRect(mapToGlobal(QPoint(0, 
 int CFlistView::TrackPopupMenu(const std::vector<filelist::MenuRow>& rows, POINT screen) {
     std::vector<platform::ui::PopupItem> items;
     for (const filelist::MenuRow& row : rows)
-        items.push_back({row.id, row.id ? res::LoadString(row.textId) : std::string(), row.checked});
+        items.push_back({row.id, row.id ? res::LoadString(row.textId) : std::string(), row.checked, row.enabled});
     return platform::ui::trackPopupMenu(this, items, QPoint(screen.x, screen.y));
 }
 

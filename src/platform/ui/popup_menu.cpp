@@ -17,6 +17,7 @@ void buildPopupMenu(QMenu& menu, const std::vector<PopupItem>& items) {
         action->setData(item.id);
         action->setCheckable(item.checked);
         action->setChecked(item.checked);
+        action->setEnabled(item.enabled);
     }
 }
 

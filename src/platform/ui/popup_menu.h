@@ -17,6 +17,7 @@ struct PopupItem {
     int id = 0;         // 0: a separator
     std::string text;   // Shift-JIS
     bool checked = false;
+    bool enabled = true;
 };
 
 // Fills `menu` with the rows; each action carries its command id.
