@@ -146,7 +146,7 @@ void TextPaneModel::OnColumnWidthCycle() {
     if (!ShowsSpreadsheet() || !m_doc.ui) return;
     // The modes' texts stand in the order maximum, automatic, original.
     const int part = mode == 2 ? 0 : mode == 1 ? 1 : 2;
-    const std::string modes = res::LoadString(res::kStrColumnWidthModes);
+    const std::string modes = res::LoadString(res::kStrColumnWidthNames);
     m_doc.ui->setStatusText(platform::kPaneMessage, modes.substr(std::min(modes.size(), std::size_t(part) * kColumnModeBytes),
                                                                  kColumnModeBytes));
 }
