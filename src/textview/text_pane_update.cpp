@@ -36,6 +36,7 @@ TextPaneModel::TextPaneModel(CPkdDoc& doc, textview::TextControl& control) : m_d
     AddPagingCommands();
     AddKeyCommands();
     AddRtzCommands();
+    AddPrintCommands();
 }
 
 void TextPaneModel::OnListDisplay() {
