@@ -89,12 +89,14 @@ protected:
         ProgramFixture::TearDown();
     }
 
-    // Writes the file into a folder of its own and moves list 1's cursor
-    // onto it: the text pane shows it.
-    void Show(const std::string& name, const std::string& bytes) {
+    // Writes the file (and one beside it) into a folder of its own and
+    // moves list 1's cursor onto it: the text pane shows it.
+    void Show(const std::string& name, const std::string& bytes, const std::string& beside = {},
+              const std::string& besideBytes = {}) {
         const std::string folder = "work/" + std::to_string(++m_folders);
         ::mkdir((home / folder).c_str(), 0755);
         test::writeHostFile(home / (folder + "/" + name), bytes);
+        if (!beside.empty()) test::writeHostFile(home / (folder + "/" + beside), besideBytes);
         CMainFrame& frame = *app.frame();
         frame.ActivateListPane(0, 0);
         FlistModel& list = frame.ListPane(1)->model();
@@ -356,6 +358,37 @@ TEST_F(PrintInTheProgram, APictureWiderThanThePagePrintsAsTwoPagesThatMeetAtTheM
     EXPECT_EQ(at(second, 10, 30), 0xFFFFFFu);
     EXPECT_EQ(at(second, 20 + 150.9 + 3, 30), 0xFFFFFFu) << "the picture ends 150.9 mm into page 2";
     EXPECT_EQ(Status(), "\x81\xA1\x81\xA0     2 / 2   (V:1/1  H:2/2)  ");
+}
+
+TEST_F(PrintInTheProgram, TheMarkerPicturesOfARichTextPrintWhereTheyStandInTheText) {
+    // IMAGE01.bmp at its own size, 96 by 48 pixels: 25.4 by 12.7 mm.
+    const test::TestPicture green = test::makePicture(96, 48, 24, [](int, int) -> std::uint32_t { return 0x00FF00; });
+    test::BmpFields f;
+    f.width = 96;
+    f.height = 48;
+    f.bits = 24;
+    Show("page.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 +  pictures\\par #%P01\\par \\par \\par \\par end\\par}",
+         "IMAGE01.bmp", test::buildBmp(f, std::string(green.rows.begin(), green.rows.end())));
+    ASSERT_EQ(app.frame()->TextPane()->model().image_state, 60) << "the markers were placed";
+    SetLayout({20, 20, 20, 20, "", ""});
+    PrintToPdf();
+
+    ASSERT_EQ(PdfPages(), 1);
+    constexpr int kDpi = 100;
+    const QImage page = PageImage(1, kDpi);
+    ASSERT_FALSE(page.isNull());
+    // The picture's pixels: every one green in its box below the first line.
+    const auto isGreen = [&](double xMm, double yMm) {
+        const QRgb p = page.pixel(static_cast<int>(xMm * kDpi / 25.4), static_cast<int>(yMm * kDpi / 25.4));
+        return qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60;
+    };
+    int greenRows = 0;
+    for (double y = 20; y < 50; y += 0.5) greenRows += isGreen(32, y) ? 1 : 0;
+    EXPECT_NEAR(greenRows * 0.5, 12.7, 1.5) << "the picture's height at 96 pixels an inch";
+    EXPECT_TRUE(isGreen(21, 30));
+    EXPECT_TRUE(isGreen(44, 30));
+    EXPECT_FALSE(isGreen(47.5, 30)) << "25.4 mm wide from the left margin";
+    EXPECT_FALSE(isGreen(18, 30)) << "nothing in the margin";
 }
 
 }  // namespace
