@@ -53,6 +53,7 @@ struct Layout {
     int top, bottom, left, right;
     const char* header;
     const char* footer;
+    int pageX = 1, pageY = 1;  // the page choice, across and down
 };
 
 // A word of `pdftotext -bbox` with its box in points.
@@ -122,6 +123,8 @@ protected:
                 for (auto [id, mm] : margins) dlg->SetDlgItemText(id, std::to_string(mm));
                 dlg->SetDlgItemText(1028, sjis(layout.header));
                 dlg->SetDlgItemText(1026, sjis(layout.footer));
+                dlg->SetDlgItemText(1193, std::to_string(layout.pageX));
+                dlg->SetDlgItemText(1191, std::to_string(layout.pageY));
                 qobject_cast<QPushButton*>(dlg->GetDlgItem(platform::IDOK))->click();
             } else {
                 qobject_cast<QPushButton*>(dlg->GetDlgItem(platform::IDCANCEL))->click();
@@ -389,6 +392,18 @@ TEST_F(PrintInTheProgram, TheMarkerPicturesOfARichTextPrintWhereTheyStandInTheTe
     EXPECT_TRUE(isGreen(44, 30));
     EXPECT_FALSE(isGreen(47.5, 30)) << "25.4 mm wide from the left margin";
     EXPECT_FALSE(isGreen(18, 30)) << "nothing in the margin";
+}
+
+TEST_F(PrintInTheProgram, ThePageChoiceOfTheDialogStartsItsPreviewThereAndOnlyThat) {
+    // Three pages, each ended by a page marker line.
+    std::string text;
+    for (int page = 1; page <= 3; ++page) text += "page " + std::to_string(page) + "\r\n~~\r\n";
+    Show("three.txt", text);
+    SetLayout({20, 20, 20, 20, "", "", 1, 2});
+    EXPECT_EQ(previewPages, 2) << "the preview starts at the second page";
+    PrintToPdf();
+    ASSERT_EQ(PdfPages(), 3) << "the print after the preview starts at the first page again";
+    EXPECT_NE(PageText(2).find("page 2"), std::string::npos);
 }
 
 }  // namespace
