@@ -406,4 +406,23 @@ TEST_F(PrintInTheProgram, ThePageChoiceOfTheDialogStartsItsPreviewThereAndOnlyTh
     EXPECT_NE(PageText(2).find("page 2"), std::string::npos);
 }
 
+TEST_F(PrintInTheProgram, ThePrintDialogsPageRangeIsPrintedAlone) {
+    std::string text;
+    for (int page = 1; page <= 3; ++page) text += "page " + std::to_string(page) + "\r\n~~\r\n";
+    Show("three.txt", text);
+    SetLayout({20, 20, 20, 20, "head &n", ""});
+    const auto askPdf = app.frame()->PrintHost().dialogs.askPrinter;
+    app.frame()->PrintHost().dialogs.askPrinter = [&](QPrinter& printer, QWidget* parent) {
+        askPdf(printer, parent);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 2);
+        return true;
+    };
+    PrintToPdf();
+    ASSERT_EQ(PdfPages(), 1) << "the page maps end no job later than the dialog said";
+    const std::string shown = PageText(1);
+    EXPECT_NE(shown.find("page 2"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("head 2"), std::string::npos) << shown;
+}
+
 }  // namespace
