@@ -425,4 +425,38 @@ TEST_F(PrintInTheProgram, ThePrintDialogsPageRangeIsPrintedAlone) {
     EXPECT_NE(shown.find("head 2"), std::string::npos) << shown;
 }
 
+TEST_F(PrintInTheProgram, AnUnwrappedLongLineGoesOnOnTheNextHorizontalPage) {
+    std::string line;
+    for (int i = 10; i < 70; ++i) line += "w" + std::to_string(i) + "xx ";
+    Show("long.txt", "first\r\n" + line + "\r\nlast\r\n");
+    ASSERT_EQ(app.frame()->TextPane()->model().view_wrap, 0) << "a text is shown unwrapped";
+    SetLayout({20, 20, 20, 20, "", ""});
+    PrintToPdf();
+
+    const int pages = PdfPages();
+    ASSERT_GE(pages, 2);
+    EXPECT_EQ(previewPages, pages);
+    std::vector<int> firstPage(70, 0), lastPage(70, 0);
+    for (int page = 1; page <= pages; ++page)
+        for (const std::string& w : VisibleWords(page)) {
+            const int i = w.size() == 5 && w[0] == 'w' ? std::atoi(w.c_str() + 1) : 0;
+            if (i < 10 || i >= 70) continue;
+            if (firstPage[i] == 0) firstPage[i] = page;
+            lastPage[i] = page;
+        }
+    // A word cut by a page's right edge shows its halves on both pages.
+    int cut = 0;
+    for (int i = 10; i < 70; ++i) {
+        EXPECT_GT(firstPage[i], 0) << "w" << i << " is on no page";
+        EXPECT_LE(lastPage[i] - firstPage[i], 1) << "w" << i;
+        cut += lastPage[i] - firstPage[i];
+        if (i > 10) {
+            EXPECT_GE(firstPage[i], lastPage[i - 1]) << "the line runs on from page to page";
+        }
+    }
+    EXPECT_LE(cut, pages - 1) << "one word at most at each edge";
+    EXPECT_EQ(firstPage[10], 1);
+    EXPECT_EQ(lastPage[69], pages);
+}
+
 }  // namespace
