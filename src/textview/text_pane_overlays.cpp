@@ -6,13 +6,14 @@
 // pictures to the window, which paints them over the text from then on
 // (and onto printed pages); later passes only repaint.
 #include "codecs/image/bmp_reader.h"
-#include "convert/file_kind.h"
 #include "doc/view_request.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
+#include "platform/sjis.h"
 #include "textview/text_pane_model.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -28,18 +29,9 @@ std::string numbered(const char* pattern, int n) {
     return name;
 }
 
-bool endsWithNoCase(const std::string& text, const char* end) {
-    const std::size_t n = std::char_traits<char>::length(end);
-    if (text.size() < n) return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != end[i]) return false;
-    return true;
-}
-
 }  // namespace
 
 void TextPaneModel::PaintOverlays(int) {
-    if (timer_base != m_doc.text_slot && image_state < 51) return;
     if (image_state <= 50 || view_sub_mode != 0) return;
     if (image_state < 60) {
         ScanPictureMarkers();
@@ -89,7 +81,7 @@ void TextPaneModel::ScanPictureMarkers() {
 
 std::string TextPaneModel::PictureFolder() const {
     if (shown_path.size() <= 4) return ".";
-    if (endsWithNoCase(shown_path, ".rtf")) return CPkdDoc::SplitPath(shown_path, 3);
+    if (platform::endsWithIgnoringAsciiCase(shown_path, ".rtf")) return CPkdDoc::SplitPath(shown_path, 3);
     return m_doc.prog_dir + "\\TMP\\RTZX";
 }
 

@@ -3,7 +3,6 @@
 // the print layout dialog with the margins kept in the document, the
 // marker lines made tiny while a job runs, and the framework's steps of a
 // job around the pages (text_pane_print_page.cpp).
-#include "convert/file_kind.h"
 #include "res/command_ids.h"
 #include "textview/print_settings.h"
 #include "textview/text_pane_model.h"
