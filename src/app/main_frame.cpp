@@ -89,6 +89,7 @@ void CMainFrame::OnCreateClient() {
     m_list1->model().rename_prompt = m_list2->model().rename_prompt = &m_renamePrompt;
     m_searchDialogs.SetPane(m_text);
     m_text->model().SetSearchDialogHost(&m_searchDialogs);
+    m_text->model().SetPrintHost(&m_printHost);
     inner_split->addWidget(m_list1);
     inner_split->addWidget(m_list2);
     if (m_vertical) {

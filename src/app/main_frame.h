@@ -11,6 +11,7 @@
 // The frame spreads over main_frame_*.cpp by concern: creation and
 // commands, layout, services, status bar, timers, new window.
 
+#include "app/print_host.h"
 #include "app/rename_dlg.h"
 #include "app/search_replace_dlg.h"
 #include "platform/clock.h"
@@ -121,6 +122,7 @@ public:
     CFlistView* ListPane(int side) const { return side == 2 ? m_list2 : m_list1; }
     CPkdView* TextPane() const { return m_text; }
     const CSearchDialogs& SearchDialogs() const { return m_searchDialogs; }
+    CPrintHost& PrintHost() { return m_printHost; }
     QSplitter* outer_split = nullptr;
     QSplitter* inner_split = nullptr;
     platform::ui::ToolBar* tool_bar = nullptr;
@@ -177,4 +179,5 @@ private:
     // The rename dialog of both lists.
     CRenamePrompt m_renamePrompt{this};
     CSearchDialogs m_searchDialogs;  // the text pane's search-and-replace dialogs
+    CPrintHost m_printHost{this};    // the text pane's printing
 };

@@ -11,7 +11,6 @@
 #include "res/command_ids.h"
 
 #include <QPageSetupDialog>
-#include <QPrinter>
 
 namespace {
 
@@ -124,7 +123,7 @@ void CPkdApp::OnOpenRecentFile(std::size_t index) {
 }
 
 void CPkdApp::OnFilePrintSetup() {
-    if (!m_printer) m_printer = std::make_unique<QPrinter>();
-    QPageSetupDialog dlg(m_printer.get(), m_frame.get());
+    if (!m_frame) return;
+    QPageSetupDialog dlg(&m_frame->PrintHost().printer(), m_frame.get());
     dlg.exec();
 }

@@ -25,7 +25,6 @@
 
 class CPkdDoc;
 class CMainFrame;
-class QPrinter;
 
 namespace app {
 class DocServicesImpl;
@@ -72,7 +71,6 @@ private:
     std::unique_ptr<CPkdDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<app::DocServicesImpl> m_services;
-    std::unique_ptr<QPrinter> m_printer;
     // The document's dialogs: the key code of the file cipher, the
     // network login, the settings and remote-drive dialogs, the file
     // dialogs of the save and open commands.

@@ -656,6 +656,8 @@ public:
     // Printing and streaming
     int prn_job = 0;
     int prn_prev = 0;
+    // A text pane that can print is attached (its print commands are enabled).
+    bool text_prints = false;
     int strm_pos = 0;
     int strm_mode = 0;
     int strm_end = 0;

@@ -425,11 +425,6 @@ public:
     // smallest (1) step of a picture shown by its kind, which do nothing.
     void OnZoomIn();
     void OnZoomOut();
-    // Command 32818: the cursor's file shown as binary, then as source
-    // (kinds that have one), then by its kind again.
-    void OnBinarySourceView();
-    // Off while a medium plays; checked in binary or source view.
-    void OnUpdateBinarySourceView(platform::CmdUI& ui) const;
 
     // --- The entry model ---
     int list_capacity = 9000;

@@ -43,9 +43,10 @@ void FlistModel::RegisterCommands() {
     m_commands.add(res::kCmdSelectAllEntries, [this] { OnSelectAllEntries(); });
     m_commands.add(res::kCmdEditCopy, [this] { OnEditCopy(); });
     m_commands.add(res::kCmdEditSelectAll, [this] { OnEditSelectAll(); });
-    m_commands.add(res::kCmdFilePrint, [this] { OnFilePrint(); });
-    m_commands.add(res::kCmdFilePrintPreview, [this] { OnFilePrintPreview(); });
-    m_commands.add(res::kCmdPrintMargins, [this] { OnPrintSettings(); });
+    const auto printable = [this](CmdUI& ui) { ui.Enable(m_doc.text_prints); };
+    m_commands.add(res::kCmdFilePrint, [this] { OnFilePrint(); }, printable);
+    m_commands.add(res::kCmdFilePrintPreview, [this] { OnFilePrintPreview(); }, printable);
+    m_commands.add(res::kCmdPrintMargins, [this] { OnPrintSettings(); }, printable);
     m_commands.add(res::kCmdTextLayout, [this] { OnTextLayout(); },
                    [this](CmdUI& ui) { ui.Enable(OnUpdateTextLayout()); });
     m_commands.add(res::kCmdSingleClick, [this] { OnSingleClick(); },

@@ -2,10 +2,10 @@
 // format (BMP, compressed BMP, PNG at four depths, JPEG in three quality
 // modes), the picture switch of the View menu with the table and
 // spreadsheet extras of the rules switch, the zoom steps with the limits
-// of a shown picture and the binary and source view of the cursor's file. One marked picture is read and
-// written as it is under the name the user chooses; several are each
-// shown in the text pane and saved as shown (zoomed and turned) beside
-// their sources, under names with the characters the user adds.
+// of a shown picture. One marked picture is read and written as it is
+// under the name the user chooses; several are each shown in the text
+// pane and saved as shown (zoomed and turned) beside their sources, under
+// names with the characters the user adds.
 #include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "doc/pkd_doc_save_dialogs.h"
@@ -35,9 +35,6 @@ constexpr int kWideColumns = 10;
 constexpr int kStandardColumns = 4;
 constexpr std::size_t kWidthTextBytes = 20;
 constexpr int kLargestZoom = 8;
-constexpr int kBinaryView = 1;
-constexpr int kSourceView = 2;
-constexpr int kSourceViews = 3;
 
 struct SaveFormat {
     int id;
@@ -80,8 +77,6 @@ void FlistModel::RegisterImageCommands() {
                    [this](CmdUI& ui) { m_doc.OnUpdateVerticalRules(ui); });
     m_commands.add(res::kCmdZoomIn, [this] { OnZoomIn(); }, [this](CmdUI& ui) { m_doc.OnUpdateZoomIn(ui); });
     m_commands.add(res::kCmdZoomOut, [this] { OnZoomOut(); }, [this](CmdUI& ui) { m_doc.OnUpdateZoomOut(ui); });
-    m_commands.add(res::kCmdBinarySourceView, [this] { OnBinarySourceView(); },
-                   [this](CmdUI& ui) { OnUpdateBinarySourceView(ui); });
 }
 
 bool FlistModel::PictureShownByKind() const { return convert::isImageKind(m_doc.doc_kind) && m_doc.src_view == 0; }
@@ -94,33 +89,6 @@ void FlistModel::OnZoomIn() {
 void FlistModel::OnZoomOut() {
     if (PictureShownByKind() && m_doc.img_zoom == 1) return;
     m_doc.OnZoomOut();
-}
-
-void FlistModel::OnBinarySourceView() {
-    CPkdDoc& d = m_doc;
-    // Binary, source, as its kind: the kinds without a source view skip it.
-    const int kind = d.doc_kind;
-    const bool noSource = kind == convert::kKindText || kind == convert::kKindKeyMacro || convert::isImageKind(kind);
-    d.src_view += 1;
-    if (d.src_view >= kSourceViews || (d.src_view == kSourceView && noSource)) d.src_view = 0;
-    d.read_seg = 0;
-    const BOOL wrap = d.wrap, altFont = d.alt_font;
-    if (d.src_view == kBinaryView) d.wrap = d.alt_font = 0;
-    if (cursor_index > 0 && drive_list_shown == 0) {
-        d.from_url = 0;
-        d.show_opt = 0;
-        if (d.services) d.services->OpenFileByType(EntryPath(cursor_index), kShownOpen);
-        if (g_frame) g_frame->UpdateToolbarButtons(d.doc_kind, d.src_view, 1);
-    }
-    if (d.src_view == kBinaryView) {
-        d.wrap = wrap;
-        d.alt_font = altFont;
-    }
-}
-
-void FlistModel::OnUpdateBinarySourceView(platform::CmdUI& ui) const {
-    ui.Enable(!(convert::isMediaKind(m_doc.doc_kind) && m_doc.media_state > 0));
-    ui.SetCheck(m_doc.src_view > 0 ? 1 : 0);
 }
 
 bool FlistModel::OnUpdateSaveImage() const { return convert::isImageKind(m_doc.doc_kind) && m_doc.ftp_connected != 1; }

@@ -5,6 +5,7 @@
 // pixels. CPkdView implements it in Qt; the model stays Qt-free.
 
 #include "platform/bitmap_types.h"
+#include "platform/print_dc.h"
 #include "platform/win_types.h"
 
 #include <span>
@@ -21,6 +22,15 @@ struct ImagePaint {
     int fillBottom = 0;
     COLORREF fillColour = 0;
     int stripHeight = 0;
+};
+
+// A picture the pane paints over its text: rows as `info` describes them,
+// stretched into `rect` (pixels from the top-left of the text's first
+// character).
+struct OverlayPicture {
+    RECT rect;
+    std::vector<unsigned char> rows;
+    BitmapInfo info;
 };
 
 class ImageWindow {
@@ -42,6 +52,15 @@ public:
     virtual int WindowWidth() const = 0;
     virtual int ScrollPosition(bool vertical) const = 0;
     virtual void SetScrollPosition(bool vertical, int pos) = 0;
+    // The display bitmap's size in pixels (0 by 0 without one), and the
+    // bitmap stretched into `dest` on a printer page.
+    virtual SIZE DisplayBitmapSize() const { return {0, 0}; }
+    virtual void PrintDisplayBitmap(platform::PrintDC& dc, const RECT& dest) { (void)dc, (void)dest; }
+    // The pictures painted over the text from now on (none: an empty list),
+    // and the same on a printer page whose text starts at `origin` (device
+    // units) with the pixels scaled from 96 dots an inch to the printer's.
+    virtual void SetOverlayPictures(std::vector<OverlayPicture> pictures) { (void)pictures; }
+    virtual void PrintOverlayPictures(platform::PrintDC& dc, POINT origin) { (void)dc, (void)origin; }
 };
 
 }  // namespace textview

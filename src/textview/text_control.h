@@ -6,6 +6,7 @@
 // wait cursor). CPkdView implements it over platform::ui::CRichEditCtrl;
 // the model stays Qt-free.
 
+#include "platform/print_dc.h"
 #include "platform/win_types.h"
 
 #include <functional>
@@ -231,6 +232,17 @@ public:
     // The background colour of [from, to), and of the character at pos.
     virtual void SetRangeBackColor(long from, long to, COLORREF color) = 0;
     virtual COLORREF BackColorAt(long pos) const = 0;
+
+    // --- printing
+    // Positions [from, to) laid out inside `rect` (twips from the page's
+    // top-left; the width is the line width, so a wide rectangle keeps
+    // lines unbroken) of the page `page` on the printer and printed there;
+    // the first position not printed. A control that cannot print prints
+    // nothing.
+    virtual long PrintRange(platform::PrintDC& dc, long from, long to, const RECT& rect, const RECT& page) {
+        (void)dc, (void)from, (void)rect, (void)page;
+        return to;
+    }
 };
 
 }  // namespace textview

@@ -40,7 +40,7 @@ void TextPaneModel::OnRButtonDown(unsigned, POINT point) {
 
 void TextPaneModel::OnRButtonUp(unsigned, POINT) {
     if (convert::isImageKind(view_kind) || pick_mode == 4) return;
-    ComputePageLayout();
+    ComputePageLayout(nullptr);
 }
 
 bool TextPaneModel::StripWantsMenu(POINT point) {

@@ -49,7 +49,7 @@ void TextPaneModel::AddKeyCommands() {
                    platform::kIdEditUndo})
         m_commands.add(id, [this, id] { m_control.EditCommand(id); });
     m_commands.add(res::kCmdSettings, [this] { OnSettings(); });
-    m_commands.add(res::kCmdPrintLeftEdge, [this] { OnPrintLeftEdge(); });
+    m_commands.add(res::kCmdPrintLeftEdge, [this] { OnPrintLeftEdge(); }, [this](platform::CmdUI& ui) { ui.Enable(CanPrint()); });
 }
 
 void TextPaneModel::OnSettings() { m_doc.OnSettings(); }

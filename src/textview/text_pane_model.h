@@ -17,6 +17,8 @@
 // replace), text_pane_history.cpp (Back and Forward),
 // text_pane_rule_text.cpp and text_pane_rule_rich.cpp (rule drawing),
 // text_pane_block_rect.cpp (the block rectangle's commands),
+// text_pane_print*.cpp (printing and its page layout),
+// text_pane_overlays.cpp (the picture markers of a rich text),
 // text_pane_later.cpp (the members other work fills).
 //
 // Members keep the pane's own names; the pane is the only one, attached to
@@ -30,6 +32,7 @@
 #include "textview/column_geometry.h"
 #include "textview/image_transform.h"
 #include "textview/image_window.h"
+#include "textview/print_host.h"
 #include "textview/search_dialog_host.h"
 #include "textview/search_window.h"
 #include "textview/text_control.h"
@@ -460,6 +463,58 @@ public:
     // The frame rectangle in content pixels (x1, y1, x2, y2).
     int shape_rect[4] = {-1, -1, -1, -1};
 
+    // --- printing (text_pane_print.cpp: the requests, the settings dialog
+    // and the job's steps; text_pane_print_layout.cpp: the page layout;
+    // text_pane_print_page.cpp: one page)
+    void SetPrintHost(textview::PrintHost* host);
+    // The print layout dialog; OK goes on to a preview, whose end opens
+    // the dialog again.
+    void OnPrintSettings();
+    // The framework's steps of a print job, in the order it calls them.
+    bool OnPreparePrinting(platform::CPrintInfo& info);
+    void OnBeginPrinting(platform::PrintDC& dc, platform::CPrintInfo& info);
+    void OnPrepareDC(platform::PrintDC& dc, platform::CPrintInfo& info);
+    void OnPrint(platform::PrintDC& dc, platform::CPrintInfo& info);
+    void OnEndPrinting(platform::PrintDC& dc, platform::CPrintInfo& info);
+    void OnEndPrintPreview(platform::CPrintInfo& info);
+    // The print dialog was cancelled: the pane as it was.
+    void OnPrintCancelled();
+    // Cuts the text into blocks, vertical and horizontal pages for the
+    // printer (none: the printer measured last); the number of blocks.
+    int ComputePageLayout(platform::PrintDC* dc);
+    // The pages the layout makes, in print order.
+    int PrintPageCount() const;
+
+    // Print settings; lengths in 1/100 mm, -99 not set.
+    int prt_top = -99;
+    int prt_bottom = -99;
+    int prt_left = -99;
+    int prt_right = -99;
+    int prt_head_h = -99;
+    int prt_foot_h = -99;
+    int prt_point = -99;
+    std::string head_left, head_centre, head_right;
+    std::string foot_left, foot_centre, foot_right;
+    int prt_h_origin = 0;
+    int prt_v_origin = 0;
+    int prt_h_page = 0;
+    int prt_v_page = 0;
+    int prt_h_shift = 0;
+    int prt_v_shift = 0;
+    int print_page = 0;
+    int cur_block = 0;
+    int cur_entry = 0;
+    int prt_margin_twips[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    // The page layout: page ends (kBlockEnd marks a block's last), page
+    // tops in pixels, per block its widest line (1/100 mm), its vertical
+    // pages and its horizontal pages (entry 0 the count of those after the
+    // first, then their left edges in 1/100 mm).
+    std::vector<long> page_ends;
+    std::vector<int> page_tops;
+    std::vector<int> block_wide;
+    std::vector<int> block_vpages;
+    std::vector<std::vector<int>> hsplit;
+
 private:
     // text_pane_caret_open.cpp: taking the word under the caret and reading
     // it as a link; text_pane_caret_follow.cpp: following it.
@@ -754,8 +809,6 @@ private:
     void RuleAcrossLines(bool down);
     std::string DashesOverTab(long p) const;
     void PadLineToColumn(int line, int col);
-    void ComputePageLayout();
-    void OnPrintLeftEdge();
     // text_pane_display*.cpp: the steps of the display commands.
     void AddDisplayCommands();
     void AddRuleCommands();
@@ -777,6 +830,52 @@ private:
     void ReopenWithDocumentRules();
     void SetSelectionSpacing(int twips);
     void SizeLeadingBlanks(int twips);
+    void OnPrintLeftEdge();
+    // text_pane_overlays.cpp: the picture markers of a rich text.
+    // Picture table entry n - 1 of the markers of picture n: its start
+    // (left -1: none) and far corner in pixels from the text's first
+    // character, and whether it shows at its own size.
+    struct MarkedPicture {
+        int left = -1;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        bool ownSize = false;
+    };
+    void ScanPictureMarkers();
+    std::string PictureFolder() const;
+    void ConvertMarkedJpegs(const std::string& folder);
+    void PlaceMarkedPictures(const std::string& folder);
+    std::vector<MarkedPicture> m_markedPictures;
+    // text_pane_print*.cpp: the steps of printing.
+    void AddPrintCommands();
+    bool CanPrint() const { return m_printHost != nullptr; }
+    void ResolvePrintSettings();
+    // The marker lines' marks made tiny for a print, and back.
+    int ShrinkMarkerLines();
+    void RestoreMarkerLines();
+    // The printer's dots an inch, its page in device units (the width
+    // 984/1000 of the paper's) and its printable area in 1/100 mm (PW,
+    // PH) and in device units.
+    struct PrintGeometry {
+        int dpiX = 96;
+        int dpiY = 96;
+        int pageWidth = 0;
+        int pageHeight = 0;
+        int paperWidth = 0;
+        int width = 1;
+        int height = 1;
+        RECT text{};
+    };
+    PrintGeometry MeasurePrinter(platform::PrintDC& dc) const;
+    // The block, horizontal page and page-end entry of a text page.
+    bool LocateTextPage(int page, int* block, int* strip, int* entry) const;
+    void PrintTextPage(platform::PrintDC& dc, platform::CPrintInfo& info, const PrintGeometry& g);
+    void PrintPicturePage(platform::PrintDC& dc, platform::CPrintInfo& info, const PrintGeometry& g);
+    void MaskOutsideText(platform::PrintDC& dc, const PrintGeometry& g, bool shifted);
+    void PrintBands(platform::PrintDC& dc, const PrintGeometry& g, int page);
+    std::vector<int> TableStrips(int firstLine, int lastLine, int width) const;
+    std::vector<int> WidthStrips(int wide, int width) const;
     // text_pane_key_table.cpp, text_pane_keys.cpp: the steps of the key
     // table. Each returns true when it consumed the key.
     // The control's edit commands, the settings command and the popup
@@ -888,6 +987,20 @@ private:
     textview::TextControl& m_control;
     textview::ImageWindow* m_imageWindow = nullptr;
     textview::SearchDialogHost* m_searchDialogs = nullptr;
+    textview::PrintHost* m_printHost = nullptr;
+    // The printable width and height of the printer measured last (1/100
+    // mm): A4 with 20 mm margins until a printer was measured.
+    int m_printWidth = 16664;
+    int m_printHeight = 25700;
+    // The print dialog's last page, which the page maps never raise.
+    unsigned m_dialogLastPage = platform::CPrintInfo::kOpenEnd;
+    // The marker marks made tiny: their range and their format before.
+    struct ShrunkMark {
+        long from;
+        long to;
+        textview::CharFormat format;
+    };
+    std::vector<ShrunkMark> m_shrunkMarks;
     // The line breaks of the document's text found by document-text jumps,
     // kept for the next jump while the text and the control's text stay.
     textview::search::LineBreakIndex m_documentBreaks;

@@ -39,6 +39,7 @@ TextPaneModel::TextPaneModel(CPkdDoc& doc, textview::TextControl& control) : m_d
     AddSaveCommands();
     AddHistoryCommands();
     AddDisplayCommands();
+    AddPrintCommands();
 }
 
 void TextPaneModel::OnListDisplay() {

@@ -2,14 +2,18 @@
 // a resize reach the list models, and every list command goes through the
 // router to the active list with its update handler.
 #include "app/frame_fixture.h"
+#include "app/print_layout_dlg.h"
 #include "doc/list_layout.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/command_router.h"
 #include "res/command_ids.h"
 
+#include <QApplication>
+#include <QPrinter>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -52,6 +56,15 @@ TEST_F(FrameFixture, AListSqueezedToNothingLeavesTheListLayoutAndComesBack) {
 
 TEST_F(FrameFixture, EveryListCommandReachesTheActiveListAsItsUpdateHandlerSays) {
     Start();
+    // The print requests reach the text pane, which asks for the printer
+    // (none chosen), shows the preview (closed at once) and opens the
+    // layout dialog (cancelled).
+    frame->PrintHost().dialogs = {[](QPrinter&, QWidget*) { return false; }, [](QWidget&) {}};
+    QTimer cancelLayout;
+    QObject::connect(&cancelLayout, &QTimer::timeout, [] {
+        if (auto* dlg = qobject_cast<CPrintLayoutDlg*>(QApplication::activeModalWidget())) dlg->reject();
+    });
+    cancelLayout.start(5);
     struct Command {
         int id;
         std::function<bool(const FlistModel&)> enabled;  // null: always enabled

@@ -27,6 +27,7 @@ public:
     std::vector<unsigned char> readRows(BitmapInfo& info) const;
     void clear() { m_image = QImage(); }
     bool empty() const { return m_image.isNull(); }
+    const QImage& image() const { return m_image; }
     void setPaint(const ImagePaint& paint) { m_paint = paint; }
     // Paints the picture with its top-left corner at `origin`.
     void paint(QPainter& painter, QPoint origin) const;

@@ -105,6 +105,7 @@ CPkdView::CPkdView(CPkdDoc& doc, QWidget* parent)
     // holds it; other content clears timer_enabled.
     m_edit->SetPaintHook([this](QPainter& painter) {
         if (m_model.timer_enabled == 1) m_picture.paint(painter, -QPoint(ScrollPosition(false), ScrollPosition(true)));
+        PaintOverlayPictures(painter);
     });
     m_model.OnCreate();
 }

@@ -120,6 +120,13 @@ public:
     void DefaultMouseEvent() override;
     void SetRangeBackColor(long from, long to, COLORREF color) override;
     COLORREF BackColorAt(long pos) const override;
+    // Printing (pkd_view_print.cpp): the control's format range on the
+    // printer, the display bitmap on a printer page.
+    long PrintRange(platform::PrintDC& dc, long from, long to, const RECT& rect, const RECT& page) override;
+    SIZE DisplayBitmapSize() const override;
+    void PrintDisplayBitmap(platform::PrintDC& dc, const RECT& dest) override;
+    void SetOverlayPictures(std::vector<textview::OverlayPicture> pictures) override;
+    void PrintOverlayPictures(platform::PrintDC& dc, POINT origin) override;
 
     // --- textview::ImageWindow
     bool CreateDisplayBitmap(std::span<const unsigned char> rows, const BitmapInfo& info) override;
@@ -158,6 +165,15 @@ private:
     // The pane's media devices; their video windows are its children.
     std::unique_ptr<platform::ui::QtMediaControl> m_media;
     textview::ui::PictureLayer m_picture;
+    // The marker pictures over the text: each picture and its rectangle in
+    // pixels from the text's first character; painted while the model's
+    // markers are placed (image_state 60).
+    struct Overlay {
+        textview::ui::PictureLayer picture;
+        QRect rect;
+    };
+    std::vector<Overlay> m_overlays;
+    void PaintOverlayPictures(QPainter& painter) const;
     int m_waitCursors = 0;
     bool m_initialUpdateQueued = false;
     bool m_forwarding = false;  // an event on its way to the control
