@@ -1,14 +1,14 @@
 // The document's entries into the picture writers: SaveImageAs brings the
 // rows to the depth a save code needs and WriteImageFile writes them;
 // ConvertImageToBmp loads any readable picture and writes it as a BMP
-// file. The PNG writer joins WriteImageFile when it is built; until then
-// its codes write nothing.
+// file.
 #include "doc/pkd_doc.h"
 
 #include "codecs/archive/one_entry_zip.h"
 #include "codecs/image/bmp_writer.h"
 #include "codecs/image/colour_convert.h"
 #include "codecs/image/jpeg_writer.h"
+#include "codecs/image/png_writer.h"
 #include "doc/view_request.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
@@ -88,12 +88,17 @@ bool CPkdDoc::WriteImageFile(std::span<const unsigned char> rows, const BitmapIn
         if (ui) ui->messageBox(text, "", platform::MB_OK);
         return false;
     }
+    if (format == kPicturePng || isReducedPng(format)) {
+        // The PNG is written at the header's depth; a reduced code given
+        // here has its rows reduced already.
+        const std::string png = codecs::image::pngFileBytes(rows, info);
+        return !png.empty() && platform::writeFileAtomic(path, png) == 0;
+    }
     if (format > kPicturePng) {
         // A picture that cannot be encoded leaves the target as it was.
         const std::string jpeg = codecs::image::jpegFileBytes(rows, info, format - kPicturePng);
         return !jpeg.empty() && platform::writeFileAtomic(path, jpeg) == 0;
     }
-    if (format == kPicturePng) return false;
     const std::string bmp = codecs::image::bmpFileBytes(info, rows);
     if (format != kPictureBmz) return platform::writeFileAtomic(path, bmp) == 0;
     // The compressed bitmap is the BMP as the one entry of a ZIP archive,

@@ -142,19 +142,17 @@ TEST_F(ImageTest, BmpSaveCodesReproduceThePixels) {
 
 TEST_F(ImageTest, KeepDateLeavesATargetThatWasNotWrittenAlone) {
     ASSERT_EQ(load("bits8_bu.bmp", "src.bmp"), 0);
-    std::filesystem::create_directory(files / "taken.bmp");  // a folder the save cannot replace
-    makeFile("old.png", "old");                             // PNG saves write nothing yet
     doc.keep_date = 1;
     doc.open_mtime = 1000000000;
     for (const auto& [name, code] :
-         {std::pair{"taken.bmp", doc::kPictureBmp}, std::pair{"old.png", doc::kPicturePng}}) {
+         {std::pair{"taken.bmp", doc::kPictureBmp}, std::pair{"taken.png", doc::kPicturePng}}) {
+        std::filesystem::create_directory(files / name);  // a folder the save cannot replace
         std::int64_t before = 0, after = 0;
         ASSERT_EQ(platform::getModificationTime(dir + "\\" + name, before), 0);
         doc.SaveImageAs(doc.img_bits, doc.img_info, dir + "\\" + name, code);
         ASSERT_EQ(platform::getModificationTime(dir + "\\" + name, after), 0);
         EXPECT_EQ(after, before) << name;
     }
-    EXPECT_EQ(readBack("old.png"), "old");
 }
 
 // The JPEG codes from a palette picture: SaveImageAs brings it to 24 bits,
@@ -185,18 +183,23 @@ TEST_F(ImageTest, JpegSaveCodesWriteFilesTheLoaderReadsBack) {
 // A tmpfs of 64 KB holds the old file; the new picture does not fit.
 using FullDiskImageTest = test::FullDiskFixture<ImageTest>;
 
-TEST_F(FullDiskImageTest, AJpegThatDoesNotFitLeavesTheOldFileWhole) {
+TEST_F(FullDiskImageTest, APictureThatDoesNotFitLeavesTheOldFileWhole) {
     const std::string old(20000, 'o');
-    makeFile("small/photo.jpg", old);
-    BitmapInfo info;  // 256 × 256 of noise: far above 64 KB at high quality
+    BitmapInfo info;  // 256 × 256 of noise: far above 64 KB as JPEG of high quality and as PNG
     info.bmiHeader.biWidth = info.bmiHeader.biHeight = 256;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biSizeImage = 256 * 256 * 3;
     const std::string noise = test::randomBytes(info.bmiHeader.biSizeImage, 7);
-    EXPECT_FALSE(doc.WriteImageFile(std::vector<unsigned char>(noise.begin(), noise.end()), info,
-                                    dir + "\\small\\photo.jpg", doc::kPictureJpegFine));
-    EXPECT_EQ(readBack("small/photo.jpg"), old);
-    EXPECT_EQ(test::filesIn(files / "small").size(), 1u) << "no temporary is left";
+    for (const auto& [name, code] :
+         {std::pair{"photo.jpg", doc::kPictureJpegFine}, std::pair{"photo.png", doc::kPicturePng}}) {
+        const std::string inSmall = std::string("small/") + name;
+        makeFile(inSmall, old);
+        EXPECT_FALSE(doc.WriteImageFile(std::vector<unsigned char>(noise.begin(), noise.end()), info,
+                                        dir + "\\small\\" + name, code));
+        EXPECT_EQ(readBack(inSmall), old);
+        std::filesystem::remove(files / inSmall);
+        EXPECT_TRUE(test::filesIn(files / "small").empty()) << "no temporary is left beside " << name;
+    }
 }
 
 TEST_F(ImageTest, CompressedBmpCodeWritesTheBmpAsTheArchivesEntry) {

@@ -35,6 +35,18 @@ std::optional<OraclePicture> makeOraclePicture(const std::string& kind, const st
     return picture;
 }
 
+std::optional<OraclePicture> decodeWithPillow(const std::string& hostPath) {
+    const ProcessResult r = runProcess({"/usr/bin/python3", scriptPath(), "decode", hostPath});
+    if (r.exitCode != 0) return std::nullopt;
+    OraclePicture picture;
+    std::istringstream lines(r.output);
+    std::string hex;
+    lines >> picture.width >> picture.height >> picture.mode >> picture.filters >> hex;
+    picture.rgb = fromHex(hex);
+    picture.file = readHostFile(hostPath);
+    return picture;
+}
+
 std::optional<OracleLzwStrips> makeOracleTiffLzw(const std::string& hostPath, int width, int height, bool flat) {
     std::vector<std::string> argv = {"/usr/bin/python3", scriptPath(), "tifflzw", hostPath, std::to_string(width),
                                      std::to_string(height)};
