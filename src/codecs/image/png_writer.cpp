@@ -16,6 +16,7 @@ namespace {
 
 constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
 constexpr char kZlibHeader[] = "\x78\xDA";
+constexpr std::size_t kMaxChunkData = 0x7FFFFFFF;  // a chunk length is below 2^31
 constexpr std::uint32_t kAdlerModulus = 65521;
 // Bytes the sums can take in before they must be reduced: the largest n
 // with 255 n (n + 1) / 2 + (n + 1) (65521 - 1) below 2^32.
@@ -122,6 +123,7 @@ std::string pngFileBytes(std::span<const unsigned char> rows, const BitmapInfo& 
     stream.reserve(deflated.bytes.size() + 6);
     stream += deflated.bytes;
     appendBe32(stream, adler32(raw));
+    if (stream.size() > kMaxChunkData) return {};
 
     std::string out = kSignature;
     out.reserve(out.size() + stream.size() + 1000);

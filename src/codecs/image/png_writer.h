@@ -21,7 +21,8 @@ namespace codecs::image {
 
 // The file, or empty when nothing can be written: a width or height
 // below 1, rows shorter than height × stride, or a depth other than 1, 4,
-// 8, 24 and the 16 and 32 bits that are expanded to 24 bits first.
+// 8, 24 and the 16 and 32 bits that are expanded to 24 bits first, or
+// image data beyond the 2^31 - 1 bytes of one chunk.
 // Throws std::bad_alloc when the raw rows or the file cannot be had.
 std::string pngFileBytes(std::span<const unsigned char> rows, const BitmapInfo& info);
 
