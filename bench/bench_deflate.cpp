@@ -14,7 +14,6 @@
 
 #include <zlib.h>
 
-#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
@@ -62,13 +61,6 @@ std::size_t deflateZlib(const std::vector<std::string>& pages) {
     return total;
 }
 
-template <class Body>
-double timed(Body body, std::size_t& size) {
-    const auto t0 = std::chrono::steady_clock::now();
-    size = body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // Times both encoders on the same pages, interleaved, and prints the time
 // and size ratios.
 void compare(const char* what, const std::vector<std::string>& pages) {
@@ -77,8 +69,8 @@ void compare(const char* what, const std::vector<std::string>& pages) {
     std::size_t oursSize = 0, zlibSize = 0;
     bench::Samples ours, zlib;
     bench::interleave(
-        kRounds, ours, zlib, [&] { return timed([&] { return deflateOurs(pages); }, oursSize); },
-        [&] { return timed([&] { return deflateZlib(pages); }, zlibSize); });
+        kRounds, ours, zlib, [&] { return bench::timed([&] { return deflateOurs(pages); }, oursSize); },
+        [&] { return bench::timed([&] { return deflateZlib(pages); }, zlibSize); });
     std::printf("%s: %zu bytes in %zu pages\n", what, bytes, pages.size());
     bench::printRatio("deflate time / zlib -6", ours, zlib);
     // The sizes are the same in every round: min and median agree.

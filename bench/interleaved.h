@@ -4,6 +4,7 @@
 // over the peer's is printed from the minimum and from the median of each.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,6 +29,14 @@ void interleave(int rounds, Samples& a, Samples& b, Ours ours, Peer peer) {
         a.seconds.push_back(ours());
         b.seconds.push_back(peer());
     }
+}
+
+// The seconds `body` takes; what it gives goes to `result`.
+template <class Body, class Result>
+double timed(Body body, Result& result) {
+    const auto t0 = std::chrono::steady_clock::now();
+    result = body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 inline void printRatio(const std::string& name, const Samples& ours, const Samples& peer) {

@@ -1,14 +1,14 @@
 // The document's entries into the picture writers: SaveImageAs brings the
 // rows to the depth a save code needs and WriteImageFile writes them;
 // ConvertImageToBmp loads any readable picture and writes it as a BMP
-// file. The PNG writer joins WriteImageFile when it is built; until then
-// its codes say so and write nothing.
+// file.
 #include "doc/pkd_doc.h"
 
 #include "codecs/archive/one_entry_zip.h"
 #include "codecs/image/bmp_writer.h"
 #include "codecs/image/colour_convert.h"
 #include "codecs/image/jpeg_writer.h"
+#include "codecs/image/png_writer.h"
 #include "doc/view_request.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
@@ -88,14 +88,16 @@ bool CPkdDoc::WriteImageFile(std::span<const unsigned char> rows, const BitmapIn
         if (ui) ui->messageBox(text, "", platform::MB_OK);
         return false;
     }
+    if (format == kPicturePng || isReducedPng(format)) {
+        // The PNG is written at the header's depth; a reduced code given
+        // here has its rows reduced already.
+        const std::string png = codecs::image::pngFileBytes(rows, info);
+        return !png.empty() && WriteImageBytes(path, png);
+    }
     if (format > kPicturePng) {
         // A picture that cannot be encoded leaves the target as it was.
         const std::string jpeg = codecs::image::jpegFileBytes(rows, info, format - kPicturePng);
         return !jpeg.empty() && WriteImageBytes(path, jpeg);
-    }
-    if (format == kPicturePng) {
-        ShowFormatNotWritable("PNG");
-        return false;
     }
     const std::string bmp = codecs::image::bmpFileBytes(info, rows);
     if (format != kPictureBmz) return WriteImageBytes(path, bmp);

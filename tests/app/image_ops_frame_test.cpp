@@ -213,6 +213,21 @@ TEST_F(ImageOpsFrame, OneMarkedPictureGoesUnderTheChosenNameWithTheFormatsExtens
     EXPECT_EQ(listPath(), "C:\\work\\x.jpeg");
 }
 
+// One marked picture saved as PNG keeps its pixels exactly.
+TEST_F(ImageOpsFrame, OneMarkedPictureSavedAsPngKeepsItsPixels) {
+    CursorOnto("a.bmp");
+    QTest::keyClick(&list(), Qt::Key_P);
+    ChooseInSaveDialog(home / "work/x.png");
+    ASSERT_TRUE(Route(res::kCmdSaveImagePng));
+    ASSERT_TRUE(dialogs.done());
+    const auto want = test::oraclePixels(home / "work/a.bmp", false, 0);
+    const auto got = test::oraclePixels(home / "work/x.png", false, 0);
+    ASSERT_TRUE(want);
+    ASSERT_TRUE(got) << "Pillow cannot read the saved file";
+    EXPECT_EQ(test::psnr(rgbOf(*got), rgbOf(*want)), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(listPath(), "C:\\work\\x.png");
+}
+
 // A save that cannot be written says why in a box and leaves no file.
 TEST_F(ImageOpsFrame, ASaveThatCannotBeWrittenSaysSoAndWritesNothing) {
     const ReadOnlyFolder locked(home / "locked");
@@ -221,9 +236,8 @@ TEST_F(ImageOpsFrame, ASaveThatCannotBeWrittenSaysSoAndWritesNothing) {
         std::string chosen;  // host path
         std::string message;
     } cases[] = {
-        {res::kCmdSaveImagePng, home / "work/p.png", res::LoadStringWith(res::kStrPictureFormatNotWritable, "PNG")},
-        {res::kCmdSaveImagePng8, home / "work/p.png", res::LoadStringWith(res::kStrPictureFormatNotWritable, "PNG")},
         {res::kCmdSaveImageBmp, home / "locked/p.bmp", res::LoadStringWith(res::kStrCannotWrite, "C:\\locked\\p.bmp")},
+        {res::kCmdSaveImagePng, home / "locked/p.png", res::LoadStringWith(res::kStrCannotWrite, "C:\\locked\\p.png")},
     };
     const std::vector<std::string> before = Files(home / "work");
     for (const Case& c : cases) {
@@ -310,7 +324,7 @@ TEST_F(ImageOpsFrame, SaveAsOfAShownPictureWritesItAsShownInTheFormatOfTheChosen
     } cases[] = {
         {"x.+bmp", res::LoadString(res::kStrMarkedBmpRefused)},
         {"x.pdf", res::LoadStringWith(res::kStrPictureFormatNotWritable, "PDF")},
-        {"x.png", res::LoadStringWith(res::kStrPictureFormatNotWritable, "PNG")},
+        {"x.png", ""},
         {"x.bmp", ""},
     };
     CursorOnto("a.bmp");
@@ -331,7 +345,7 @@ TEST_F(ImageOpsFrame, SaveAsOfAShownPictureWritesItAsShownInTheFormatOfTheChosen
         }
         EXPECT_TRUE(boxes.texts.empty());
         const auto want = test::oraclePixels(home / "work/a.bmp", false, 1);
-        const auto got = test::oraclePixels(home / "work/x.bmp", false, 0);
+        const auto got = test::oraclePixels(home / (std::string("work/") + c.chosen), false, 0);
         ASSERT_TRUE(want);
         ASSERT_TRUE(got) << "Pillow cannot read the saved file";
         EXPECT_EQ(test::psnr(rgbOf(*got), rgbOf(*want)), std::numeric_limits<double>::infinity());

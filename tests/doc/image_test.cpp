@@ -144,20 +144,15 @@ TEST_F(ImageTest, BmpSaveCodesReproduceThePixels) {
 
 TEST_F(ImageTest, KeepDateLeavesATargetThatWasNotWrittenAlone) {
     ASSERT_EQ(load("bits8_bu.bmp", "src.bmp"), 0);
-    std::filesystem::create_directory(files / "taken.bmp");  // a folder the save cannot replace
-    makeFile("old.png", "old");                             // PNG saves write nothing yet
     doc.keep_date = 1;
     doc.open_mtime = 1000000000;
-    // Each says why nothing was written.
+    // Each is a folder the save cannot replace, and says why.
     struct Case {
         const char* name;
         int code;
-        std::string message;
-    } cases[] = {
-        {"taken.bmp", doc::kPictureBmp, res::LoadStringWith(res::kStrCannotWrite, dir + "\\taken.bmp")},
-        {"old.png", doc::kPicturePng, res::LoadStringWith(res::kStrPictureFormatNotWritable, "PNG")},
-    };
+    } cases[] = {{"taken.bmp", doc::kPictureBmp}, {"taken.png", doc::kPicturePng}};
     for (const Case& c : cases) {
+        std::filesystem::create_directory(files / c.name);
         std::int64_t before = 0, after = 0;
         ASSERT_EQ(platform::getModificationTime(dir + "\\" + c.name, before), 0);
         ui.answerNext(platform::IDOK);
@@ -165,9 +160,8 @@ TEST_F(ImageTest, KeepDateLeavesATargetThatWasNotWrittenAlone) {
         ASSERT_EQ(platform::getModificationTime(dir + "\\" + c.name, after), 0);
         EXPECT_EQ(after, before) << c.name;
         ASSERT_FALSE(ui.boxes().empty()) << c.name;
-        EXPECT_EQ(ui.boxes().back().text, c.message);
+        EXPECT_EQ(ui.boxes().back().text, res::LoadStringWith(res::kStrCannotWrite, dir + "\\" + c.name));
     }
-    EXPECT_EQ(readBack("old.png"), "old");
 }
 
 // The JPEG codes from a palette picture: SaveImageAs brings it to 24 bits,
@@ -198,21 +192,26 @@ TEST_F(ImageTest, JpegSaveCodesWriteFilesTheLoaderReadsBack) {
 // A tmpfs of 64 KB holds the old file; the new picture does not fit.
 using FullDiskImageTest = test::FullDiskFixture<ImageTest>;
 
-TEST_F(FullDiskImageTest, AJpegThatDoesNotFitLeavesTheOldFileWhole) {
+TEST_F(FullDiskImageTest, APictureThatDoesNotFitLeavesTheOldFileWhole) {
     const std::string old(20000, 'o');
-    makeFile("small/photo.jpg", old);
-    BitmapInfo info;  // 256 × 256 of noise: far above 64 KB at high quality
+    BitmapInfo info;  // 256 × 256 of noise: far above 64 KB as JPEG of high quality and as PNG
     info.bmiHeader.biWidth = info.bmiHeader.biHeight = 256;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biSizeImage = 256 * 256 * 3;
     const std::string noise = test::randomBytes(info.bmiHeader.biSizeImage, 7);
-    ui.answerNext(platform::IDOK);
-    EXPECT_FALSE(doc.WriteImageFile(std::vector<unsigned char>(noise.begin(), noise.end()), info,
-                                    dir + "\\small\\photo.jpg", doc::kPictureJpegFine));
-    EXPECT_EQ(readBack("small/photo.jpg"), old);
-    EXPECT_EQ(test::filesIn(files / "small").size(), 1u) << "no temporary is left";
-    ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].text, res::LoadStringWith(res::kStrSaveDiskFull, dir + "\\small\\photo.jpg"));
+    for (const auto& [name, code] :
+         {std::pair{"photo.jpg", doc::kPictureJpegFine}, std::pair{"photo.png", doc::kPicturePng}}) {
+        const std::string inSmall = std::string("small/") + name;
+        makeFile(inSmall, old);
+        ui.answerNext(platform::IDOK);
+        EXPECT_FALSE(doc.WriteImageFile(std::vector<unsigned char>(noise.begin(), noise.end()), info,
+                                        dir + "\\small\\" + name, code));
+        EXPECT_EQ(readBack(inSmall), old);
+        ASSERT_FALSE(ui.boxes().empty()) << name;
+        EXPECT_EQ(ui.boxes().back().text, res::LoadStringWith(res::kStrSaveDiskFull, dir + "\\small\\" + name));
+        std::filesystem::remove(files / inSmall);
+        EXPECT_TRUE(test::filesIn(files / "small").empty()) << "no temporary is left beside " << name;
+    }
 }
 
 TEST_F(ImageTest, CompressedBmpCodeWritesTheBmpAsTheArchivesEntry) {

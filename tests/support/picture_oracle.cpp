@@ -54,6 +54,16 @@ std::optional<OraclePicture> oraclePixels(const std::string& hostPath, bool mirr
     const ProcessResult r = runProcess(argv);
     if (r.exitCode != 0) return std::nullopt;
     return printedPicture(r.output);
+std::optional<OraclePicture> decodeWithPillow(const std::string& hostPath) {
+    const ProcessResult r = runProcess({"/usr/bin/python3", scriptPath(), "decode", hostPath});
+    if (r.exitCode != 0) return std::nullopt;
+    OraclePicture picture;
+    std::istringstream lines(r.output);
+    std::string hex;
+    lines >> picture.width >> picture.height >> picture.mode >> picture.filters >> hex;
+    picture.rgb = fromHex(hex);
+    picture.file = readHostFile(hostPath);
+    return picture;
 }
 
 std::optional<OracleLzwStrips> makeOracleTiffLzw(const std::string& hostPath, int width, int height, bool flat) {

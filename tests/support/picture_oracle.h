@@ -3,7 +3,8 @@
 // picture_oracle.py writes PNG and GIF files field by field (every colour
 // type, depth, filter and interlace, chosen per test) and decodes them with
 // Pillow into the pixels the document image must show; it also writes LZW
-// TIFF strips through Pillow's libtiff.
+// TIFF strips through Pillow's libtiff, and checks and decodes the PNG
+// files the system writes.
 
 #include <optional>
 #include <string>
@@ -14,13 +15,20 @@ namespace test {
 struct OraclePicture {
     std::string file;  // the bytes written
     int width = 0, height = 0;
-    std::string rgb;   // expected red, green, blue of each pixel, top row first
+    std::string rgb;      // expected red, green, blue of each pixel, top row first
+    std::string mode;     // Pillow's mode of a decoded file ("P", "RGB")
+    std::string filters;  // the filter types its rows use, rising ("014")
 };
 
 // Writes a "png" or "gif" with the script's key=value options (separated
 // by blanks) to `hostPath`; nothing when python failed.
 std::optional<OraclePicture> makeOraclePicture(const std::string& kind, const std::string& hostPath,
                                                const std::string& options);
+
+// Pillow's reading of the PNG file at `hostPath` after its chunk CRCs,
+// its zlib stream and Adler-32 were checked; nothing when any check or
+// the decoding failed.
+std::optional<OraclePicture> decodeWithPillow(const std::string& hostPath);
 
 struct OracleLzwStrips {
     std::string strips;  // the LZW strips of the TIFF, joined

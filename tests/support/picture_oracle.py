@@ -11,6 +11,10 @@ independent reference for the picture readers' tests and benchmarks.
       w, h, version (87a 89a), bits (table size 2^bits), table (global,
       local, both), interlace (0 1), transparent (an index, or -1), black
       (an index whose colour is pure black, or -1), seed.
+  picture_oracle.py decode IN
+      reads a PNG written by the system: every chunk's CRC checked
+      (Pillow's verify), the joined IDAT data inflated by zlib (so the
+      Adler-32 and the end of the stream are checked), then decoded.
   picture_oracle.py tifflzw OUT w h [flat]
       writes an 8-bit grey TIFF with LZW strips (Pillow's libtiff); flat
       makes every pixel 0, so the strings grow as long as LZW allows.
@@ -22,6 +26,9 @@ independent reference for the picture readers' tests and benchmarks.
       decodes FILE; mirror flips it left to right, then it is turned N
       quarter turns clockwise.
 
+decode prints "W H MODE FILTERS" (Pillow's mode, the filter types the
+rows use, e.g. "014") and the pixels as hex red, green,
+blue, top row first; it fails on any fault it finds.
 png, gif and pixels print "W H" and then the expected pixels, top row first, as
 hex red, green, blue, after the rules of the
 document image: 16-bit samples keep their high byte; palette entries are
@@ -320,10 +327,31 @@ def transformed_pixels(path, opts):
     for _ in range(turns % 4):
         im = im.transpose(Image.ROTATE_270)  # a quarter turn clockwise
     return im.size[0], im.size[1], list(im.getdata())
+def decode_png(path):
+    data = open(path, "rb").read()
+    Image.open(io.BytesIO(data)).verify()
+    at, stream = 8, b""
+    while at + 8 <= len(data):
+        (length,), name = struct.unpack(">I", data[at:at + 4]), data[at + 4:at + 8]
+        if name == b"IDAT":
+            stream += data[at + 8:at + 8 + length]
+        at += 12 + length
+        if name == b"IEND":
+            break
+    raw = zlib.decompress(stream)
+    width, height, depth, ctype = struct.unpack(">IIBB", data[16:26])
+    step = (width * depth * CHANNELS[ctype] + 7) // 8 + 1
+    im = Image.open(io.BytesIO(data))
+    im.load()
+    print(im.size[0], im.size[1], im.mode, "".join(sorted({str(raw[at]) for at in range(0, len(raw), step)})))
+    print(im.convert("RGB").tobytes().hex())
 
 
 def main():
     command, out = sys.argv[1], sys.argv[2]
+    if command == "decode":
+        decode_png(out)
+        return
     if command == "tifflzw":
         make_tiff_lzw(out, int(sys.argv[3]), int(sys.argv[4]), sys.argv[5:] == ["flat"])
         return

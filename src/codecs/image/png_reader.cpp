@@ -4,9 +4,9 @@
 #include "codecs/image/bitmap_layout.h"
 #include "codecs/image/image_error.h"
 #include "codecs/image/png_chunk.h"
+#include "codecs/image/png_filter.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -190,12 +190,6 @@ std::string_view deflateData(std::string_view zlib) {
     return zlib.substr(2);
 }
 
-unsigned char paeth(int a, int b, int c) {
-    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-    if (pa <= pb && pa <= pc) return static_cast<unsigned char>(a);
-    return static_cast<unsigned char>(pb <= pc ? b : c);
-}
-
 // Undoes one row's filter in place; `prior` is the unfiltered row above
 // in the same pass (zeros for its first row), `bpp` the bytes of a pixel
 // (1 below 8 bits). Unknown filter types leave the row as it is.
@@ -215,7 +209,7 @@ void unfilterRow(int filter, unsigned char* row, const unsigned char* prior, std
     case 4:
         for (std::size_t i = 0; i < bpp && i < n; ++i) row[i] = static_cast<unsigned char>(row[i] + prior[i]);
         for (std::size_t i = bpp; i < n; ++i)
-            row[i] = static_cast<unsigned char>(row[i] + paeth(row[i - bpp], prior[i], prior[i - bpp]));
+            row[i] = static_cast<unsigned char>(row[i] + pngPaeth(row[i - bpp], prior[i], prior[i - bpp]));
         break;
     default: break;
     }
