@@ -54,6 +54,8 @@ std::optional<OraclePicture> oraclePixels(const std::string& hostPath, bool mirr
     const ProcessResult r = runProcess(argv);
     if (r.exitCode != 0) return std::nullopt;
     return printedPicture(r.output);
+}
+
 std::optional<OraclePicture> decodeWithPillow(const std::string& hostPath) {
     const ProcessResult r = runProcess({"/usr/bin/python3", scriptPath(), "decode", hostPath});
     if (r.exitCode != 0) return std::nullopt;
