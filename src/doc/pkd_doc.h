@@ -567,6 +567,7 @@ public:
     int update_mode = 0;  // bit 0 text pane, bits 1 and 2 the lists
     int save_query = 0;
     int doc_state = 0;    // 0 nothing shown, > 0 a file shown
+    bool ShowsAFile() const { return doc_state != 0; }
     int doc_kind = 0;     // file-type code of what is shown
 
     // Converter switches

@@ -114,7 +114,7 @@ void TextPaneModel::AfterSavedUnderName(const std::string& name) {
 }
 
 void TextPaneModel::OnSaveOverwrite() {
-    if (m_doc.doc_state == 0) return;
+    if (!m_doc.ShowsAFile()) return;
     if (platform::endsWithIgnoringAsciiCase(shown_path, "rtzx")) {
         SaveRtzWithPictures();
         return;
@@ -139,7 +139,7 @@ void TextPaneModel::OnUpdateSaveOverwrite(platform::CmdUI& c) {
     const bool shownKind = view_sub_mode == 0 && isOneOf(view_kind, {kKindRichText, kKindText, kKindFormattedText,
                                                                      kKindCsv, kKindKeyMacro, kKindUnknown});
     const bool sourceKind = view_sub_mode == 2 && isOneOf(view_kind, {kKindRichText, kKindHtml, kKindFormattedText, kKindXml});
-    c.Enable(m_doc.doc_state != 0 && (shownKind || sourceKind));
+    c.Enable(m_doc.ShowsAFile() && (shownKind || sourceKind));
 }
 
 void TextPaneModel::OnSaveScreenText() {
@@ -163,6 +163,6 @@ void TextPaneModel::OnSaveRtf() {
 
 void TextPaneModel::OnUpdateSaveRtf(platform::CmdUI& c) {
     using namespace convert;
-    c.Enable(m_doc.doc_state != 0 && view_sub_mode == 0 &&
+    c.Enable(m_doc.ShowsAFile() && view_sub_mode == 0 &&
              isOneOf(view_kind, {kKindRichText, kKindText, kKindFormattedText, kKindKeyMacro, kKindUnknown}));
 }
