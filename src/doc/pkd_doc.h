@@ -566,8 +566,9 @@ public:
     int view_req = 0;     // text pane request, reset by the text pane
     int update_mode = 0;  // bit 0 text pane, bits 1 and 2 the lists
     int save_query = 0;
-    int doc_state = 0;    // 0 nothing shown, > 0 a file shown
-    bool ShowsAFile() const { return doc_state != 0; }
+    static constexpr int kNothingShown = 0;
+    int doc_state = kNothingShown;  // > 0 a file shown
+    bool ShowsAFile() const { return doc_state != kNothingShown; }
     int doc_kind = 0;     // file-type code of what is shown
 
     // Converter switches
