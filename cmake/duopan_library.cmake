@@ -78,9 +78,6 @@ function(duopan_tests)
     target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
   endif()
   target_link_libraries(${ARG_NAME} PRIVATE test_support ${ARG_DEPS})
-  target_compile_definitions(${ARG_NAME} PRIVATE
-    DUOPAN_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
-    DUOPAN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # Qt keeps some allocations until exit by design, so leak reports are
   # only meaningful for the headless programs. (One variable only: a list
   # here sets just its first; qt_test_main picks the offscreen platform.)

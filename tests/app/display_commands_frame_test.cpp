@@ -5,6 +5,7 @@
 // command states show what each did. Also the list's I key, the
 // single-byte text mode of the plain copy and the release notes.
 #include "app/main_frame.h"
+#include "support/test_paths.h"
 #include "app/pkd_app.h"
 #include "app/program_fixture.h"
 #include "codecs/image/bmp_test_support.h"

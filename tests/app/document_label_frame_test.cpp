@@ -4,6 +4,7 @@
 // the work folder and shown, an Office or PDF picture is written to its
 // work file and shown as the document's picture.
 #include "app/main_frame.h"
+#include "support/test_paths.h"
 #include "app/pkd_app.h"
 #include "app/program_fixture.h"
 #include "convert/file_kind.h"

@@ -8,6 +8,7 @@
 // neither writes a file. Every picture command of the list has its
 // handler and its update.
 #include "app/input_dlg.h"
+#include "support/test_paths.h"
 #include "app/list_edit_fixture.h"
 #include "platform/encoding.h"
 #include "platform/host_path.h"

@@ -5,6 +5,7 @@
 // picture's status texts go with it, a row holds the whole of its name, and
 // the save command writes a text back after an edit there.
 #include "app/main_frame.h"
+#include "support/test_paths.h"
 #include "app/program_fixture.h"
 #include "app/pkd_app.h"
 #include "codecs/archive/lzh_fixture.h"

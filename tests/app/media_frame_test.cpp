@@ -5,6 +5,7 @@
 // played to its end is closed; and the wave recorder says that no input
 // exists instead of starting.
 #include "app/main_frame.h"
+#include "support/test_paths.h"
 #include "app/pkd_app.h"
 #include "app/program_fixture.h"
 #include "doc/pkd_doc.h"

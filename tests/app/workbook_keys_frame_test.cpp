@@ -7,6 +7,7 @@
 // The conversion runs inside the key press that moves the cursor, so the
 // queued keys reach no widget before the polls take them.
 #include "app/main_frame.h"
+#include "support/test_paths.h"
 #include "app/pkd_app.h"
 #include "app/program_fixture.h"
 #include "doc/pkd_doc.h"

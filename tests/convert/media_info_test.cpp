@@ -2,6 +2,7 @@
 // wave fields of a file made by sox, the ID3 tags of an MP3 made by lame,
 // and hand-made ASF headers and MIDI files, each field by its offset.
 #include "convert/conversion_fixture.h"
+#include "support/test_paths.h"
 
 #include "support/temp_dir.h"
 

@@ -3,6 +3,7 @@
 // document's converter registered it, written to its work file and handed
 // to the document's picture loader.
 #include "convert/conversion_fixture.h"
+#include "support/test_paths.h"
 
 #include "platform/file.h"
 #include "platform/file_ops.h"

@@ -3,6 +3,7 @@
 // sheets of this program's table form, cell by cell, to compare them.
 
 #include "platform/encoding.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The help command's program start and the system information text from
 // fixture files standing in for /proc/meminfo and /etc/os-release.
 #include "doc/doc_fixture.h"
+#include "support/test_paths.h"
 #include "doc/pkd_doc.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
@@ -85,7 +86,7 @@ TEST(HelpDocument, TheShippedRichTextReadsBackAsItsUtf8Source) {
     platform::rtf::parse(res::helpDocumentRtf(), paragraphs);
 
     std::string expected;
-    std::istringstream source(test::readHostFile(DUOPAN_SOURCE_DIR "/src/res/help/DUOPAN.txt"));
+    std::istringstream source(test::readHostFile(std::string(DUOPAN_SOURCE_DIR) + "/src/res/help/DUOPAN.txt"));
     for (std::string line; std::getline(source, line);)
         if (line.rfind("##", 0) != 0) expected += line + "\n";
     ASSERT_NE(expected.find("表示"), std::string::npos) << "a character whose second byte is a backslash";

@@ -1,6 +1,7 @@
 // The schedule's texts: the calendar made when the schedule is missing,
 // today's line, the reminder five minutes ahead and the timed entries.
 #include "doc/schedule.h"
+#include "support/test_paths.h"
 
 #include "support/temp_dir.h"
 

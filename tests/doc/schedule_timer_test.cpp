@@ -4,6 +4,7 @@
 // goes out once and comes back, and a downloaded schedule asks before it
 // starts a program.
 #include "doc/schedule_timer.h"
+#include "support/test_paths.h"
 
 #include "doc/pkd_doc.h"
 #include "doc/update_mode.h"

@@ -1,6 +1,7 @@
 // The display settings file "Pelkad.inf": defaults, the parser's rules,
 // the writer's round trip and the font codecs.
 #include "convert/file_kind.h"
+#include "support/test_paths.h"
 #include "doc/pkd_doc.h"
 #include "doc_fixture.h"
 

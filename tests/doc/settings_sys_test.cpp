@@ -1,6 +1,7 @@
 // The system settings file "Pelkad.sys", the timed entries file
 // "Pelkad.tmr" and the settings loader's first-use guard.
 #include "doc/list_layout.h"
+#include "support/test_paths.h"
 #include "doc/pkd_doc.h"
 #include "doc_fixture.h"
 

@@ -4,6 +4,7 @@
 // name reaches outside, the user's files are replaced only after the
 // copy's questions, and whatever is left out is reported.
 #include "doc/update_mode.h"
+#include "support/test_paths.h"
 #include "flist_fixture.h"
 #include "open_recorder.h"
 

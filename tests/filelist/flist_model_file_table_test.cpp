@@ -2,6 +2,7 @@
 // groups, a folder's walked count and size, a time-0 date, the total line
 // and a total above 4 GB.
 #include "convert/file_kind.h"
+#include "support/test_paths.h"
 #include "filelist/flist_fixture.h"
 #include "platform/file.h"
 #include "platform/message_box.h"

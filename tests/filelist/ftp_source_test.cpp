@@ -1,4 +1,5 @@
 #include "flist_fixture.h"
+#include "support/test_paths.h"
 
 #include "platform/status_pane.h"
 #include "res/string_ids.h"

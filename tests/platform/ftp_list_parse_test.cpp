@@ -2,6 +2,7 @@
 // every cut of each file parsed without a fault.
 
 #include "platform/ftp_list_parse.h"
+#include "support/test_paths.h"
 
 #include "support/temp_dir.h"
 

@@ -1,15 +1,15 @@
 #include "support/deflate_oracle.h"
 
 #include "support/run_process.h"
+#include "support/test_paths.h"
 #include "support/temp_dir.h"
 
-#include <filesystem>
 #include <fstream>
 
 namespace test {
 namespace {
 
-std::string scriptPath() { return (std::filesystem::path(__FILE__).parent_path() / "deflate_oracle.py").string(); }
+std::string scriptPath() { return supportFile("deflate_oracle.py"); }
 
 }  // namespace
 

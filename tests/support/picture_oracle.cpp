@@ -1,15 +1,15 @@
 #include "support/picture_oracle.h"
 
 #include "support/run_process.h"
+#include "support/test_paths.h"
 #include "support/temp_dir.h"
 
-#include <filesystem>
 #include <sstream>
 
 namespace test {
 namespace {
 
-std::string scriptPath() { return (std::filesystem::path(__FILE__).parent_path() / "picture_oracle.py").string(); }
+std::string scriptPath() { return supportFile("picture_oracle.py"); }
 
 std::string fromHex(const std::string& hex) {
     std::string bytes;

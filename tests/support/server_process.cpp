@@ -1,6 +1,7 @@
 #include "support/server_process.h"
 
 #include "support/run_process.h"
+#include "support/test_paths.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,7 +9,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -19,9 +19,7 @@ namespace {
 constexpr auto kStartLimit = std::chrono::seconds(30);
 constexpr auto kPoll = std::chrono::milliseconds(20);
 
-std::string scriptPath(const std::string& script) {
-    return (std::filesystem::path(__FILE__).parent_path() / script).string();
-}
+std::string scriptPath(const std::string& script) { return supportFile(script.c_str()); }
 
 
 }  // namespace

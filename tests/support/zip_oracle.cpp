@@ -1,14 +1,14 @@
 #include "support/zip_oracle.h"
 
 #include "support/run_process.h"
+#include "support/test_paths.h"
 
-#include <filesystem>
 #include <sstream>
 
 namespace test {
 namespace {
 
-std::string scriptPath() { return (std::filesystem::path(__FILE__).parent_path() / "zip_oracle.py").string(); }
+std::string scriptPath() { return supportFile("zip_oracle.py"); }
 
 std::string toHex(const std::string& bytes) {
     static const char kDigits[] = "0123456789abcdef";

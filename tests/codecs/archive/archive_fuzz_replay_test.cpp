@@ -6,6 +6,7 @@
 // after the fast loop had used the output's spare room.
 
 #include "fuzz/archive_exercise.h"
+#include "support/test_paths.h"
 #include "platform/host_path.h"
 #include "support/temp_dir.h"
 

@@ -4,6 +4,7 @@
 // sits in a folder of its own, so anything written beside or above it
 // shows.
 #include "codecs/archive/lzh_extract.h"
+#include "support/test_paths.h"
 
 #include "codecs/archive/lzh_error.h"
 #include "codecs/archive/zip_entry_name.h"

@@ -11,6 +11,7 @@
 // hand-made -lh5- blocks) is built here field by field.
 
 #include "codecs/archive/lzh_output.h"
+#include "support/test_paths.h"
 #include "codecs/archive/zip_records.h"
 #include "support/temp_dir.h"
 

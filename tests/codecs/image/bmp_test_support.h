@@ -3,6 +3,7 @@
 // pixel lookup of a decoded picture, written apart from the codec.
 
 #include "platform/bitmap_types.h"
+#include "support/test_paths.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>

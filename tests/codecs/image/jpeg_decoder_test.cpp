@@ -5,6 +5,7 @@
 // bits, so samples may differ by a few levels (measured: at most 3, 0.46
 // on average, for the files below).
 #include "codecs/image/jpeg_oracle.h"
+#include "support/test_paths.h"
 #include "codecs/image/jpeg_reader.h"
 
 #include <gtest/gtest.h>

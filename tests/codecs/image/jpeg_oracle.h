@@ -6,6 +6,7 @@
 // arithmetic closest to the decoder's own.
 
 #include "codecs/image/picture.h"
+#include "support/test_paths.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 

@@ -4,6 +4,7 @@
 // sampling is the yardstick for the size. The encoder's own bit stream is
 // checked where a decoder would forgive a fault: stuffing and a full buffer.
 #include "codecs/image/bmp_reader.h"
+#include "support/test_paths.h"
 #include "codecs/image/bmp_test_support.h"
 #include "codecs/image/colour_convert.h"
 #include "codecs/image/jpeg_encoder_tables.h"

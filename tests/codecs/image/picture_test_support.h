@@ -5,6 +5,7 @@
 // folder of its own; and the row of a table of refused files.
 
 #include "codecs/image/bmp_test_support.h"
+#include "support/test_paths.h"
 #include "codecs/image/picture.h"
 #include "support/picture_oracle.h"
 #include "support/temp_dir.h"

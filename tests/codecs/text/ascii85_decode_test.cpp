@@ -2,6 +2,7 @@
 // characters), the short last groups and the rule that refuses data that
 // are mostly not ASCII85.
 #include "codecs/text/ascii85_decode.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 

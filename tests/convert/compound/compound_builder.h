@@ -6,6 +6,7 @@
 // files LibreOffice made, under tests/data/convert.
 
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,6 +4,7 @@
 // space removed, must be nearly the same characters, and the address list
 // must hold the browser's references in their order.
 #include "convert/html/html_to_text.h"
+#include "support/test_paths.h"
 
 #include "platform/encoding.h"
 #include "support/text_similarity.h"

@@ -4,6 +4,7 @@
 // attachments shown or listed, one saved on request inside the work
 // folder whatever its name says, and the source view.
 #include "convert/conversion_fixture.h"
+#include "support/test_paths.h"
 
 #include "platform/encoding.h"
 #include "platform/file.h"

@@ -5,6 +5,7 @@
 // LibreOffice's own PDF of it. That text holds the slides only, as ours
 // does, so page rules and the picture's label are set aside.
 #include "convert/conversion_fixture.h"
+#include "support/test_paths.h"
 #include "convert/file_kind.h"
 #include "convert/presentation_reference.h"
 

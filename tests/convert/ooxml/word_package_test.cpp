@@ -8,6 +8,7 @@
 // number, and has no picture label: those are checked apart and taken out
 // before the texts are compared.
 #include "convert/conversion_fixture.h"
+#include "support/test_paths.h"
 
 #include "codecs/archive/one_entry_zip.h"
 #include "platform/encoding.h"

@@ -3,6 +3,7 @@
 // them), so an old fault cannot return unseen: the sanitizers of this
 // build, and the target's own bound checks, report it.
 #include "fuzz/xlsx_exercise.h"
+#include "support/test_paths.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 // and the committed PDF fixtures.
 
 #include "convert/file_kind.h"
+#include "support/test_paths.h"
 #include "convert/pdf/pdf_road.h"
 #include "convert/pdf/pdf_to_text.h"
 #include "convert/sheet/cell_store.h"

@@ -2,6 +2,7 @@
 // do with each, so an old fault cannot return unseen: the sanitizers of
 // this build, and the targets' own bound checks, report it.
 #include "fuzz/pdf_content_exercise.h"
+#include "support/test_paths.h"
 #include "fuzz/pdf_exercise.h"
 #include "fuzz/pdf_font_exercise.h"
 #include "fuzz/pdf_image_exercise.h"

@@ -6,6 +6,7 @@
 // compared with it (page rules, the picture's label and the notes aside)
 // and the notes and the label are checked on their own.
 #include "convert/conversion_fixture.h"
+#include "support/test_paths.h"
 #include "convert/presentation_reference.h"
 
 #include "platform/encoding.h"

@@ -4,6 +4,7 @@
 // same documents: the text, decoded from CP932 and without white space,
 // must be nearly the same characters, through the conversion entry.
 #include "convert/conversion_fixture.h"
+#include "support/test_paths.h"
 
 #include "platform/encoding.h"
 #include "support/text_similarity.h"

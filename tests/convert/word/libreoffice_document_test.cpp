@@ -5,6 +5,7 @@
 // text shows after the body, and has no picture label: those are checked
 // apart and taken out before the texts are compared.
 #include "convert/conversion_fixture.h"
+#include "support/test_paths.h"
 
 #include "platform/encoding.h"
 #include "support/text_similarity.h"

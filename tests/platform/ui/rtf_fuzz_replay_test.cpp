@@ -2,6 +2,7 @@
 // through what the target does with each, so an old fault cannot return
 // unseen: the sanitizers of this build report what the fuzzer found.
 #include "fuzz/rich_edit_exercise.h"
+#include "support/test_paths.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
