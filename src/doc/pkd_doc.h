@@ -899,7 +899,11 @@ public:
     void MakeBackupCopy(const std::string& path);
     // The bytes a save kind writes of a text (mode 11: unchanged; 6 CSV;
     // any other kind: byte 6 as ",", and kind 9 the rich-text source form).
-    static std::string SavedTextBytes(std::string_view text, int saveKind, int mode, int srcView);
+    // They are the text itself (or its part before a NUL) when the form
+    // changes no byte, else built in `storage`: a save of tens of
+    // megabytes makes no copy of them.
+    static std::string_view SavedTextBytes(std::string_view text, int saveKind, int mode, int srcView,
+                                           std::string& storage);
 
     // The name the source copy proposes: "_A" before the extension, or
     // before "@Enc" in an enciphered name ("data@Enc.+txt" gives
