@@ -4,12 +4,12 @@
 // on the toolbar): the real Japanese corpus opened from its file, shown
 // page by page, a letter typed on the first page, then the command: the
 // page read back between the file's parts before and after it, the save
-// core's bytes, the atomic write. The peer writes the final bytes and
-// flushes them before its rename, as our writer does, so the ratio is
-// the cost of the pane's work on top of the write itself; that work
-// includes the save core's dated backup, a copy of the old file, which
-// every save makes. Interleaved rounds, min and median ratios. Measured
-// here: min 3.8, median 2.9.
+// core's bytes, the atomic write. The peer writes the final bytes,
+// flushes them before its rename and flushes the folder after it, as our
+// writer does, so the ratio is the cost of the pane's work on top of the
+// write itself; that work includes the save core's dated backup, a copy
+// of the old file (made while the new file is written), which every save
+// makes. Interleaved rounds, min and median ratios.
 #include "doc/pkd_doc.h"
 #include "platform/drive_table.h"
 #include "platform/folder_tree.h"
@@ -83,6 +83,10 @@ void bareAtomicWrite(const std::string& target, const std::string& bytes) {
     if (fsync(fd) != 0) std::abort();
     ::close(fd);
     if (::rename(temp.c_str(), target.c_str()) != 0) std::abort();
+    // The folder is flushed too, so that the new name survives a crash.
+    const int folder = ::open(target.substr(0, target.rfind('/')).c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder < 0 || fsync(folder) != 0) std::abort();
+    ::close(folder);
 }
 
 }  // namespace

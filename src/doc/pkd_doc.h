@@ -23,6 +23,7 @@
 #include "doc/pkd_doc_save_dialogs.h"
 #include "doc/settings_ui.h"
 #include "doc/web_save_prompt.h"
+#include "platform/background_copy.h"
 #include "platform/bitmap_types.h"
 #include "platform/clock.h"
 #include "platform/command_target.h"
@@ -895,11 +896,17 @@ public:
     static std::string BackupName(const std::string& backupFolder, const std::string& path, char letter, int month,
                                   int day);
     // Copies the file to the first free backup letter of today (A to Z)
-    // and deletes the copy of the letter after it; reports nothing.
-    void MakeBackupCopy(const std::string& path);
+    // and deletes the copy of the letter after it; reports nothing. The
+    // copy runs while the caller goes on (the file's content at the call);
+    // it is complete when the result is destroyed.
+    [[nodiscard]] platform::BackgroundCopy MakeBackupCopy(const std::string& path);
     // The bytes a save kind writes of a text (mode 11: unchanged; 6 CSV;
     // any other kind: byte 6 as ",", and kind 9 the rich-text source form).
-    static std::string SavedTextBytes(std::string_view text, int saveKind, int mode, int srcView);
+    // They are the text itself (or its part before a NUL) when the form
+    // changes no byte, else built in `storage`: a save of tens of
+    // megabytes makes no copy of them.
+    static std::string_view SavedTextBytes(std::string_view text, int saveKind, int mode, int srcView,
+                                           std::string& storage);
 
     // The name the source copy proposes: "_A" before the extension, or
     // before "@Enc" in an enciphered name ("data@Enc.+txt" gives

@@ -108,7 +108,10 @@ int CPkdDoc::SaveDocumentFile(std::string path, int mode) {
     const std::string given = path;
     path = SwitchCipheredName(path, 0);
     const std::string backupFolder = prog_dir + "\\TMP\\BACKUP";
-    if (!(mode == kBackupOnly && SplitPath(path, 3) == backupFolder)) MakeBackupCopy(path);
+    // The backup is copied while the new content is written; it is whole
+    // before this returns.
+    platform::BackgroundCopy backup;
+    if (!(mode == kBackupOnly && SplitPath(path, 3) == backupFolder)) backup = MakeBackupCopy(path);
     if (mode == kBackupOnly) return 0;
 
     const bool onFtp = ftp_connected == 1 && FtpDriveOfPath(path) != 0;

@@ -6,6 +6,7 @@
 // earlier days by the month-and-day stamp before "~.".
 #include "doc/pkd_doc.h"
 
+#include "platform/background_copy.h"
 #include "platform/file_ops.h"
 
 #include <cstdint>
@@ -35,16 +36,18 @@ std::string CPkdDoc::BackupName(const std::string& backupFolder, const std::stri
     return backupFolder + "\\" + SplitPath(path, 2) + "_" + folderTag(SplitPath(path, 3)) + stamp + SplitPath(path, 5);
 }
 
-void CPkdDoc::MakeBackupCopy(const std::string& path) {
-    if (!platform::pathExists(path) || platform::isFolder(path)) return;
+platform::BackgroundCopy CPkdDoc::MakeBackupCopy(const std::string& path) {
+    if (!platform::pathExists(path) || platform::isFolder(path)) return {};
     const std::string folder = prog_dir + "\\TMP\\BACKUP";
     platform::createFolder(prog_dir + "\\TMP");
     platform::createFolder(folder);
     const platform::SYSTEMTIME today = backup_clock->now();
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        if (platform::copyFile(path, BackupName(folder, path, letter, today.wMonth, today.wDay), true) != 0) continue;
+        platform::BackgroundCopy copy(path, BackupName(folder, path, letter, today.wMonth, today.wDay));
+        if (copy.error() != 0) continue;
         const char next = letter == 'Z' ? 'A' : static_cast<char>(letter + 1);
         platform::deleteFile(BackupName(folder, path, next, today.wMonth, today.wDay));
-        return;
+        return copy;
     }
+    return {};
 }

@@ -52,7 +52,9 @@ int CPkdDoc::WriteSavedText(const std::string& target, int saveKind, int mode) {
         if (!text.empty() && text[0] == '*') text.remove_prefix(std::min<std::size_t>(3, text.size()));
         if (vrule) saveKind = 9;
     }
-    const int error = platform::writeFileAtomic(target, SavedTextBytes(text, saveKind, mode, src_view), KeptFileMode(target));
+    std::string storage;
+    const int error =
+        platform::writeFileAtomic(target, SavedTextBytes(text, saveKind, mode, src_view, storage), KeptFileMode(target));
     if (error == 0) return 0;
     ShowWriteFailure(error, target);
     return 1;

@@ -51,27 +51,28 @@ std::size_t tabStopWordAt(std::string_view text, std::size_t i) {
     return end - i;
 }
 
-// Plain text is copied whole up to its NUL; only the field marks change.
-// A save of tens of megabytes spends its time here and in the write.
-std::string plainTextBytes(std::string_view text, bool stopAtNul) {
+// Plain text is written as it is up to its NUL; only the field marks
+// change, in a copy made only when there is one. A save of tens of
+// megabytes spends its time here and in the write.
+std::string_view plainTextBytes(std::string_view text, bool stopAtNul, std::string& storage) {
     if (stopAtNul && !text.empty())
         if (const void* nul = std::memchr(text.data(), 0, text.size()))
             text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
-    std::string out(text);
-    char* const end = out.data() + out.size();
-    for (char* p = out.data(); (p = static_cast<char*>(std::memchr(p, kFieldMark, static_cast<std::size_t>(end - p))));)
+    if (text.empty() || !std::memchr(text.data(), kFieldMark, text.size())) return text;
+    storage.assign(text);
+    char* const end = storage.data() + storage.size();
+    for (char* p = storage.data(); (p = static_cast<char*>(std::memchr(p, kFieldMark, static_cast<std::size_t>(end - p))));)
         *p++ = ',';
-    return out;
+    return storage;
 }
 
-std::string textBytes(std::string_view text, bool rtfSource, bool stopAtNul) {
-    if (!rtfSource) return plainTextBytes(text, stopAtNul);
+std::string rtfSourceBytes(std::string_view text, bool stopAtNul) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == 0 && stopAtNul) break;
-        if (rtfSource && convert::IsSjisLeadByte(static_cast<unsigned char>(c))) {
+        if (convert::IsSjisLeadByte(static_cast<unsigned char>(c))) {
             if (text.compare(i + 1, 2, "\\\\") == 0) {
                 char escape[16];
                 std::snprintf(escape, sizeof escape, "\\'%02x\\'5c\\", static_cast<unsigned char>(c));
@@ -84,7 +85,7 @@ std::string textBytes(std::string_view text, bool rtfSource, bool stopAtNul) {
             }
             continue;
         }
-        if (rtfSource && c == '\\') {
+        if (c == '\\') {
             if (const std::size_t word = tabStopWordAt(text, i)) {
                 i += word - 1;
                 continue;
@@ -97,9 +98,11 @@ std::string textBytes(std::string_view text, bool rtfSource, bool stopAtNul) {
 
 }  // namespace
 
-std::string CPkdDoc::SavedTextBytes(std::string_view text, int saveKind, int mode, int srcView) {
-    if (mode == kUnchangedMode) return std::string(text);
+std::string_view CPkdDoc::SavedTextBytes(std::string_view text, int saveKind, int mode, int srcView,
+                                         std::string& storage) {
+    if (mode == kUnchangedMode) return text;
     const bool stopAtNul = srcView != kRawSourceView;
-    if (saveKind == kCsvKind) return csvBytes(text, stopAtNul);
-    return textBytes(text, saveKind == kRtfSourceKind, stopAtNul);
+    if (saveKind == kCsvKind) return storage = csvBytes(text, stopAtNul);
+    if (saveKind == kRtfSourceKind) return storage = rtfSourceBytes(text, stopAtNul);
+    return plainTextBytes(text, stopAtNul, storage);
 }

@@ -28,6 +28,19 @@ void appendBounded(platform::LargeBuffer& buf, int& len, std::string_view bytes,
     len += static_cast<int>(n);
 }
 
+// Reads `count` bytes of the file from `offset` into the buffer's
+// [len, cap - reserve) room, as appendBounded does with bytes in memory:
+// the parts of a paged file go straight into the buffer. False when the
+// file gives fewer bytes than asked for that room.
+bool appendFilePart(platform::LargeBuffer& buf, int& len, platform::File& file, std::int64_t offset,
+                    std::int64_t count, int reserve) {
+    const long room = static_cast<long>(buf.size()) - reserve - len;
+    const std::size_t n = static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, std::max(room, 0L)));
+    if (file.seek(offset, SEEK_SET) != offset || file.read(buf.data() + len, n) != n) return false;
+    len += static_cast<int>(n);
+    return true;
+}
+
 }  // namespace
 
 void TextPaneModel::KeepEditsForReload() {
@@ -45,10 +58,13 @@ void TextPaneModel::KeepEditsForReload() {
 int TextPaneModel::SyncControlToDocument(int kind, int mode) {
     if (kind == convert::kKindCsv && view_sub_mode == 0) return ReadBackTablePage(mode);
     const bool modified = m_control.GetModify();
-    std::string file;
+    platform::File file;
+    std::int64_t fileSize = 0;
     if (paging == 1) {
         if (page_start < 0 || page_end <= page_start) return -1;
-        if (platform::readWholeFile(shown_path, file) != 0 || static_cast<long>(file.size()) < page_end) return -1;
+        if (file.open(shown_path, platform::File::Mode::Read) != 0) return -1;
+        fileSize = file.size();
+        if (fileSize < page_end) return -1;
     }
     // A formatted text is saved with the trailer of its formats after it.
     std::string trailer;
@@ -58,7 +74,7 @@ int TextPaneModel::SyncControlToDocument(int kind, int mode) {
     // the parts of a paged file outside the control and the trailer come
     // on top.
     const long long positions = m_control.GetTextLength();
-    const long long need = 2 * positions + m_control.GetLineCount() + static_cast<long long>(file.size()) +
+    const long long need = 2 * positions + m_control.GetLineCount() + fileSize +
                            static_cast<long long>(trailer.size()) + kReadBackSlack;
     if (need > std::numeric_limits<int>::max() / 2 ||
         (need > m_doc.text_cap && !m_doc.GrowTextBuf(static_cast<int>(need)))) {
@@ -83,11 +99,11 @@ int TextPaneModel::SyncControlToDocument(int kind, int mode) {
     }
     if (result == 0) {
         int len = 0;
-        if (paging == 1) appendBounded(m_doc.text_buf, len, std::string_view(file).substr(0, static_cast<std::size_t>(page_start)), 1);
-        result = ReadBackLines(lines, keepBreaks, len);
+        if (paging == 1 && !appendFilePart(m_doc.text_buf, len, file, 0, page_start, 1)) result = -1;
+        if (result == 0) result = ReadBackLines(lines, keepBreaks, len);
         paged_bytes = len - (paging == 1 ? page_start : 0);
-        if (paging == 1 && result == 0)
-            appendBounded(m_doc.text_buf, len, std::string_view(file).substr(static_cast<std::size_t>(page_end)), 1000);
+        if (paging == 1 && result == 0 && !appendFilePart(m_doc.text_buf, len, file, page_end, fileSize - page_end, 1000))
+            result = -1;
         if (result == 0) appendBounded(m_doc.text_buf, len, trailer, 1);
         if (result == 0) {
             m_doc.text_buf[static_cast<std::size_t>(len)] = 0;

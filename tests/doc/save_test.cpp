@@ -124,8 +124,10 @@ TEST(SavedTextBytes, EachKindWritesItsForm) {
         {"RTF source: a trail byte is never a lead byte", "\x81\x95\\\\x", 9, 0, 0, "\x81\x95\\\\x"},
         {"plain text keeps a tab-stop word", "\\tx720", 0, 0, 0, "\\tx720"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CPkdDoc::SavedTextBytes(c.text, c.kind, c.mode, c.srcView), c.want) << c.what;
+    for (const Case& c : cases) {
+        std::string storage;
+        EXPECT_EQ(CPkdDoc::SavedTextBytes(c.text, c.kind, c.mode, c.srcView, storage), c.want) << c.what;
+    }
 }
 
 TEST_F(SaveTest, CsvAndRichTextSourceTargetsAreWrittenByteExact) {
