@@ -11,10 +11,11 @@
 // load while eight input bytes remain, which leaves at least 56 bits, more
 // than one literal/length code, its extra bits, a distance code and its
 // extra bits need (15 + 5 + 15 + 13 = 48): so each symbol costs one refill
-// test. A table entry gives the symbol's meaning and its code length at
-// once. Matches of distance 8 or more are copied 8 or 16 bytes at a time;
-// the output keeps kSlack spare bytes past its limit so those copies may
-// overshoot. Decoding into a sink, the buffer holds one piece: when it
+// test. A table entry gives the symbol's meaning, its code length and, for
+// a length or distance, the count of its extra bits at once, so a code and
+// its extra bits go in one shift. Matches are copied 8 or 16 bytes at a
+// time; the output keeps kSlack spare bytes past its limit so those copies
+// may overshoot. Decoding into a sink, the buffer holds one piece: when it
 // fills, what is new in it goes out and the last 32 KiB, the window, move
 // down to the buffer's start, so positions and the limit are counted from
 // the buffer's start and m_base holds the bytes moved out before it. Near
@@ -26,22 +27,29 @@ namespace {
 
 using Entry = std::uint32_t;
 
-// An entry: bits 0-3 the code length, 4-7 the extra bits (or a subtable's
-// index bits), 8-15 the kind, 16-31 the value (a literal, a base, or a
-// subtable's offset).
-constexpr Entry kLiteral = 0x100;
-constexpr Entry kEndOfBlock = 0x200;
-constexpr Entry kSubtable = 0x400;
-constexpr Entry kInvalid = 0x800;  // bits that no code has, or a symbol the format does not define
-constexpr Entry kBadLength = 0x1000;
-constexpr Entry kBadDistance = 0x2000;
+// An entry: bits 0-7 the bits it consumes, its code and the extra bits of
+// a length or distance together, so that one shift drops both; bits 8-11
+// the code's own length, below which the extra bits start (for a subtable
+// pointer: the subtable's index bits); bits 12-15 the kind; bits 16-31 the
+// value (a literal, a base, a subtable's offset, or an error's index).
+constexpr Entry kLiteral = 0x8000;
+constexpr Entry kException = 0x4000;  // a subtable pointer, the end of the block or an error
+constexpr Entry kSubtable = 0x2000;
+constexpr Entry kEndOfBlock = 0x1000;
+// The errors, by the index an error entry holds.
+constexpr std::array<const char*, 3> kEntryErrors = {kErrNoCode, kErrLengthSymbol, kErrDistanceCode};
+constexpr Entry kNoCode = kException;  // bits that no code has
+constexpr Entry kBadLength = kException | 1u << 16;  // a length symbol the format does not define
+constexpr Entry kBadDistance = kException | 2u << 16;  // a distance symbol the format does not define
 
-constexpr Entry entry(unsigned value, Entry kind, unsigned extra, unsigned length) {
-    return value << 16 | kind | extra << 4 | length;
-}
-constexpr unsigned codeLength(Entry e) { return e & 15; }
-constexpr unsigned extraBits(Entry e) { return (e >> 4) & 15; }
+constexpr Entry entry(unsigned value, Entry kind, unsigned extra) { return value << 16 | kind | extra; }
 constexpr unsigned valueOf(Entry e) { return e >> 16; }
+constexpr unsigned consumed(Entry e) { return e & 0xFF; }
+constexpr unsigned ownLength(Entry e) { return (e >> 8) & 15; }
+// The entry of a code of `length` bits with the meaning `m`.
+constexpr Entry withLength(Entry m, unsigned length) { return m + (length << 8) + length; }
+[[noreturn]] void throwEntryError(Entry e) { throw ZipError{kEntryErrors[valueOf(e)]}; }
+constexpr std::uint64_t lowBits(unsigned n) { return (std::uint64_t{1} << n) - 1; }
 
 constexpr unsigned kMaxCodeLength = 15;
 constexpr unsigned kLitLenBits = 11;
@@ -77,21 +85,24 @@ constexpr std::array<std::uint8_t, 19> kPrecodeOrder = {16, 17, 18, 0, 8, 7, 9, 
 
 // The table entry of each symbol, less its code length.
 Entry litLenMeaning(unsigned symbol) {
-    if (symbol < 256) return entry(symbol, kLiteral, 0, 0);
-    if (symbol == 256) return kEndOfBlock;
+    if (symbol < 256) return entry(symbol, kLiteral, 0);
+    if (symbol == 256) return kException | kEndOfBlock;
     if (symbol >= 286) return kBadLength;
-    return entry(kLengthBase[symbol - 257], 0, kLengthExtra[symbol - 257], 0);
+    return entry(kLengthBase[symbol - 257], 0, kLengthExtra[symbol - 257]);
 }
 Entry distanceMeaning(unsigned symbol) {
     if (symbol >= 30) return kBadDistance;
-    return entry(kDistanceBase[symbol], 0, kDistanceExtra[symbol], 0);
+    return entry(kDistanceBase[symbol], 0, kDistanceExtra[symbol]);
 }
-Entry precodeMeaning(unsigned symbol) { return entry(symbol, 0, 0, 0); }
+Entry precodeMeaning(unsigned symbol) { return entry(symbol, 0, 0); }
 
+// The low `length` bits of `code` (at most 15) in reverse order.
 unsigned reverseBits(unsigned code, unsigned length) {
-    unsigned reversed = 0;
-    for (unsigned i = 0; i < length; ++i, code >>= 1) reversed = reversed << 1 | (code & 1);
-    return reversed;
+    code = (code & 0x5555) << 1 | ((code >> 1) & 0x5555);
+    code = (code & 0x3333) << 2 | ((code >> 2) & 0x3333);
+    code = (code & 0x0F0F) << 4 | ((code >> 4) & 0x0F0F);
+    code = (code & 0x00FF) << 8 | ((code >> 8) & 0x00FF);
+    return code >> (16 - length);
 }
 
 // Builds the decode table of a canonical code (RFC 1951, 3.2.2) from the
@@ -116,34 +127,44 @@ void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBit
     if (maxLength == 0) throw ZipError{kErrNoLengths};
     if (left > 0 && !(maxLength == 1 && perLength[1] == 1)) throw ZipError{kErrNoCode};
 
+    // Symbols in code order, by length, then by symbol: a counting sort.
+    std::array<unsigned, kMaxCodeLength + 2> firstOfLength{};
+    for (unsigned len = 1; len <= kMaxCodeLength; ++len) firstOfLength[len + 1] = firstOfLength[len] + perLength[len];
+    std::array<std::uint16_t, kLitLenSymbols> sorted;
+    for (unsigned s = 0; s < count; ++s) {
+        if (lengths[s] != 0) sorted[firstOfLength[lengths[s]]++] = static_cast<std::uint16_t>(s);
+    }
+
     const unsigned subBits = maxLength > primaryBits ? maxLength - primaryBits : 0;
-    std::fill_n(table, std::size_t{1} << primaryBits, kInvalid);
-    std::array<unsigned, kMaxCodeLength + 2> nextCode{};
-    for (unsigned len = 1; len <= kMaxCodeLength; ++len) nextCode[len + 1] = (nextCode[len] + perLength[len]) << 1;
-    // Symbols in code order: by length, then by symbol.
-    std::size_t subtableEnd = std::size_t{1} << primaryBits;
+    const unsigned primarySize = 1u << primaryBits;
+    std::fill_n(table, primarySize, kNoCode);
+    std::size_t subtableEnd = primarySize;
     unsigned openPrefix = ~0u;
     std::size_t openSubtable = 0;
-    for (unsigned len = 1; len <= maxLength; ++len) {
-        for (unsigned s = 0; s < count; ++s) {
-            if (lengths[s] != len) continue;
-            const unsigned code = reverseBits(nextCode[len]++, len);
-            const Entry meaning_ = meaning(s);
+    unsigned canonical = 0;  // the next code, most significant bit first
+    const std::uint16_t* symbol = sorted.data();
+    for (unsigned len = 1; len <= maxLength; ++len, canonical <<= 1) {
+        for (unsigned n = perLength[len]; n > 0; --n, ++canonical) {
+            const unsigned code = reverseBits(canonical, len);
+            const Entry meaning_ = meaning(*symbol++);
             if (len <= primaryBits) {
-                for (unsigned i = code; i < (1u << primaryBits); i += 1u << len) table[i] = meaning_ | len;
+                const Entry e = withLength(meaning_, len);
+                for (unsigned i = code; i < primarySize; i += 1u << len) table[i] = e;
                 continue;
             }
-            const unsigned prefix = code & ((1u << primaryBits) - 1);
+            const unsigned prefix = code & (primarySize - 1);
             if (prefix != openPrefix) {
                 openPrefix = prefix;
                 openSubtable = subtableEnd;
                 subtableEnd += std::size_t{1} << subBits;
-                std::fill_n(table + openSubtable, std::size_t{1} << subBits, kInvalid);
-                table[prefix] = entry(static_cast<unsigned>(openSubtable), kSubtable, subBits, primaryBits);
+                std::fill_n(table + openSubtable, std::size_t{1} << subBits, kNoCode);
+                table[prefix] = static_cast<Entry>(openSubtable) << 16 | kException | kSubtable | subBits << 8 |
+                                primaryBits;
             }
             const unsigned subLength = len - primaryBits;
+            const Entry e = withLength(meaning_, subLength);
             for (unsigned i = code >> primaryBits; i < (1u << subBits); i += 1u << subLength) {
-                table[openSubtable + i] = meaning_ | subLength;
+                table[openSubtable + i] = e;
             }
         }
     }
@@ -244,7 +265,11 @@ private:
         m_bits >>= n;
         m_bitCount -= n;
     }
-    unsigned take(unsigned n) { return takeBits(m_bits, m_bitCount, n); }
+    unsigned take(unsigned n) {
+        const unsigned v = peek(n);
+        drop(n);
+        return v;
+    }
     // After the last bits of a block: none of them may lie past the input.
     void checkInput() const {
         if (m_bitCount < m_phantomBits) throw ZipError{kErrTruncated};
@@ -321,8 +346,8 @@ private:
         for (unsigned i = 0; i < total;) {
             refill();
             const Entry e = precode[peek(kPrecodeBits)];
-            if (e & kInvalid) throw ZipError{kErrNoCode};
-            drop(codeLength(e));
+            if (e & kException) throw ZipError{kErrNoCode};
+            drop(consumed(e));
             const unsigned symbol = valueOf(e);
             if (symbol < 16) {
                 lengths[i++] = static_cast<std::uint8_t>(symbol);
@@ -352,23 +377,28 @@ private:
     // A block of literals alone may send no distance code at all.
     void buildDistanceTable(const std::uint8_t* lengths, unsigned count) {
         if (std::all_of(lengths, lengths + count, [](std::uint8_t len) { return len == 0; })) {
-            std::fill_n(m_distance.begin(), 1u << kDistanceBits, kInvalid);
+            std::fill_n(m_distance.begin(), 1u << kDistanceBits, kNoCode);
             return;
         }
         buildTable(lengths, count, kDistanceBits, distanceMeaning, m_distance.data());
     }
 
-    // The entry of the next code of `table`, its bits consumed.
-    static Entry decode(const Entry* table, unsigned primaryBits, std::uint64_t& bits, unsigned& bitCount) {
-        Entry e = table[bits & ((1u << primaryBits) - 1)];
-        if (e & kSubtable) {
-            bits >>= primaryBits;
-            bitCount -= primaryBits;
-            e = table[valueOf(e) + (bits & ((1u << extraBits(e)) - 1))];
-        }
-        bits >>= codeLength(e);
-        bitCount -= codeLength(e);
-        return e;
+    // The entry of the next code of `table`: a subtable pointer is followed,
+    // its bits consumed; the entry's own bits are left for consume().
+    static Entry lookup(const Entry* table, unsigned primaryBits, std::uint64_t& bits, unsigned& bitCount) {
+        const Entry e = table[bits & lowBits(primaryBits)];
+        if (!(e & kSubtable)) return e;
+        bits >>= primaryBits;
+        bitCount -= primaryBits;
+        return table[valueOf(e) + (bits & lowBits(ownLength(e)))];
+    }
+
+    // Consumes the entry's code and extra bits; its value plus the extra bits.
+    static unsigned consume(Entry e, std::uint64_t& bits, unsigned& bitCount) {
+        const std::uint64_t saved = bits;
+        bits >>= consumed(e);
+        bitCount -= consumed(e);
+        return valueOf(e) + static_cast<unsigned>((saved & lowBits(consumed(e))) >> ownLength(e));
     }
 
     // A Huffman block: the fast loop while input and output room last, one
@@ -390,7 +420,10 @@ private:
     // locals: stores through the output pointer could otherwise alias the
     // members and force them to memory at every byte. Runs while eight
     // input bytes remain and the output has room for a match below its
-    // limit; true when the block ended.
+    // limit; true when the block ended. After a refill the 56 bits hold a
+    // match whole, or three literals (15 + 11 + 11: the second and third
+    // only when the first table level holds them); a literal past the
+    // limit lands in the spare bytes and is cut off with the rest.
     bool fastLoop() {
         if (m_inEnd - m_in < 8) return false;
         const unsigned char* in = m_in;
@@ -410,25 +443,37 @@ private:
             in += (63 - bitCount) >> 3;
             bitCount |= 56;
 
-            Entry e = decode(litLen, kLitLenBits, bits, bitCount);
+            Entry e = lookup(litLen, kLitLenBits, bits, bitCount);
             if (e & kLiteral) {
+                bits >>= consumed(e);
+                bitCount -= consumed(e);
                 *out++ = static_cast<char>(valueOf(e));
-                // A second literal fits in the bits left (56 - 15 >= 15).
-                e = litLen[bits & ((1u << kLitLenBits) - 1)];
-                if ((e & kLiteral) && out < outEnd) {
-                    bits >>= codeLength(e);
-                    bitCount -= codeLength(e);
-                    *out++ = static_cast<char>(valueOf(e));
-                }
+                e = litLen[bits & lowBits(kLitLenBits)];
+                if (!(e & kLiteral)) continue;
+                bits >>= consumed(e);
+                bitCount -= consumed(e);
+                *out++ = static_cast<char>(valueOf(e));
+                e = litLen[bits & lowBits(kLitLenBits)];
+                if (!(e & kLiteral)) continue;
+                bits >>= consumed(e);
+                bitCount -= consumed(e);
+                *out++ = static_cast<char>(valueOf(e));
                 continue;
             }
-            if (e & kEndOfBlock) {
+            if (e & kException) {
+                if (!(e & kEndOfBlock)) throwEntryError(e);
+                bits >>= consumed(e);
+                bitCount -= consumed(e);
                 ended = true;
                 break;
             }
-            const Match m = readMatch(e, distances, bits, bitCount, m_base + static_cast<std::size_t>(out - base));
-            copyMatch(out, m);
-            out += m.length;
+            const unsigned length = consume(e, bits, bitCount);
+            const Entry d = lookup(distances, kDistanceBits, bits, bitCount);
+            if (d & kException) throwEntryError(d);
+            const unsigned distance = consume(d, bits, bitCount);
+            if (distance > m_base + static_cast<std::size_t>(out - base)) throw ZipError{kErrDistance};
+            copyMatch(out, length, distance);
+            out += length;
         }
         m_in = in;
         m_bits = bits;
@@ -439,61 +484,49 @@ private:
 
     // One symbol with the bit buffer refilled; true at the end of the block.
     bool slowSymbol() {
-        Entry e = decode(m_litLen.data(), kLitLenBits, m_bits, m_bitCount);
-        char* out = m_out.data() + m_pos;
-        if (e & kLiteral) {
-            *out = static_cast<char>(valueOf(e));
-            ++m_pos;
-            return false;
-        }
-        if (e & kEndOfBlock) {
+        const Entry e = lookup(m_litLen.data(), kLitLenBits, m_bits, m_bitCount);
+        if (e & kException) {
+            if (!(e & kEndOfBlock)) throwEntryError(e);
+            drop(consumed(e));
             checkInput();
             return true;
         }
-        const Match m = readMatch(e, m_distance.data(), m_bits, m_bitCount, m_base + m_pos);
-        copyMatch(out, m);
-        m_pos += m.length;
+        const unsigned value = consume(e, m_bits, m_bitCount);
+        char* out = m_out.data() + m_pos;
+        if (e & kLiteral) {
+            *out = static_cast<char>(value);
+            ++m_pos;
+            return false;
+        }
+        const Entry d = lookup(m_distance.data(), kDistanceBits, m_bits, m_bitCount);
+        if (d & kException) throwEntryError(d);
+        const unsigned distance = consume(d, m_bits, m_bitCount);
+        if (distance > m_base + m_pos) throw ZipError{kErrDistance};
+        copyMatch(out, value, distance);
+        m_pos += value;
         return false;
     }
 
-    struct Match {
-        unsigned length;
-        unsigned distance;
-    };
-
-    static unsigned takeBits(std::uint64_t& bits, unsigned& bitCount, unsigned n) {
-        const auto v = static_cast<unsigned>(bits & ((std::uint64_t{1} << n) - 1));
-        bits >>= n;
-        bitCount -= n;
-        return v;
-    }
-
-    // The match whose length entry `e` was just decoded: its extra bits, the
-    // distance code and its extra bits are taken; `produced` bytes lie
-    // before it.
-    static Match readMatch(Entry e, const Entry* distances, std::uint64_t& bits, unsigned& bitCount,
-                           std::uint64_t produced) {
-        if (e & (kInvalid | kBadLength)) throw ZipError{e & kInvalid ? kErrNoCode : kErrLengthSymbol};
-        const unsigned length = valueOf(e) + takeBits(bits, bitCount, extraBits(e));
-        e = decode(distances, kDistanceBits, bits, bitCount);
-        if (e & (kInvalid | kBadDistance)) throw ZipError{e & kInvalid ? kErrNoCode : kErrDistanceCode};
-        const unsigned distance = valueOf(e) + takeBits(bits, bitCount, extraBits(e));
-        if (distance > produced) throw ZipError{kErrDistance};
-        return {length, distance};
-    }
-
-    // Copies in words when the source stays a word behind; the last word
-    // may overshoot into the spare bytes.
-    static void copyMatch(char* out, Match m) {
-        const char* from = out - m.distance;
-        if (m.distance >= 16) {
-            for (unsigned i = 0; i < m.length; i += 16) std::memcpy(out + i, from + i, 16);
-        } else if (m.distance >= 8) {
-            for (unsigned i = 0; i < m.length; i += 8) std::memcpy(out + i, from + i, 8);
-        } else if (m.distance == 1) {
-            std::memset(out, *from, m.length);
+    // Copies a match a word at a time; the last word may overshoot into the
+    // spare bytes. A source less than a word behind is copied a word per
+    // `distance` bytes: each word's first `distance` bytes are right, and
+    // the next word starts there.
+    static void copyMatch(char* out, unsigned length, unsigned distance) {
+        const char* from = out - distance;
+        char* const end = out + length;
+        if (distance >= 16) {
+            for (; out < end; out += 16, from += 16) std::memcpy(out, from, 16);
+        } else if (distance >= 8) {
+            for (; out < end; out += 8, from += 8) std::memcpy(out, from, 8);
+        } else if (distance == 1) {
+            const std::uint64_t word = 0x0101010101010101u * static_cast<unsigned char>(*from);
+            for (; out < end; out += 8) std::memcpy(out, &word, 8);
         } else {
-            for (unsigned i = 0; i < m.length; ++i) out[i] = from[i];
+            for (; out < end; out += distance, from += distance) {
+                std::uint64_t word;
+                std::memcpy(&word, from, 8);
+                std::memcpy(out, &word, 8);
+            }
         }
     }
 
