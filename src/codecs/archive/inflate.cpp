@@ -135,23 +135,27 @@ void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBit
         if (lengths[s] != 0) sorted[firstOfLength[lengths[s]]++] = static_cast<std::uint16_t>(s);
     }
 
+    // The first level grows with the code length: at each length the
+    // entries so far repeat once (a shorter code's entry stands at every
+    // index its bits end), then the codes of that length go in.
     const unsigned subBits = maxLength > primaryBits ? maxLength - primaryBits : 0;
     const unsigned primarySize = 1u << primaryBits;
-    std::fill_n(table, primarySize, kNoCode);
+    table[0] = table[1] = kNoCode;
     std::size_t subtableEnd = primarySize;
     unsigned openPrefix = ~0u;
     std::size_t openSubtable = 0;
     unsigned canonical = 0;  // the next code, most significant bit first
     const std::uint16_t* symbol = sorted.data();
-    for (unsigned len = 1; len <= maxLength; ++len, canonical <<= 1) {
+    for (unsigned len = 1; len <= std::max(maxLength, primaryBits); ++len, canonical <<= 1) {
+        if (len <= primaryBits) {
+            if (len > 1) std::copy_n(table, 1u << (len - 1), table + (1u << (len - 1)));
+            for (unsigned n = perLength[len]; n > 0; --n, ++canonical) {
+                table[reverseBits(canonical, len)] = withLength(meaning(*symbol++), len);
+            }
+            continue;
+        }
         for (unsigned n = perLength[len]; n > 0; --n, ++canonical) {
             const unsigned code = reverseBits(canonical, len);
-            const Entry meaning_ = meaning(*symbol++);
-            if (len <= primaryBits) {
-                const Entry e = withLength(meaning_, len);
-                for (unsigned i = code; i < primarySize; i += 1u << len) table[i] = e;
-                continue;
-            }
             const unsigned prefix = code & (primarySize - 1);
             if (prefix != openPrefix) {
                 openPrefix = prefix;
@@ -162,7 +166,7 @@ void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBit
                                 primaryBits;
             }
             const unsigned subLength = len - primaryBits;
-            const Entry e = withLength(meaning_, subLength);
+            const Entry e = withLength(meaning(*symbol++), subLength);
             for (unsigned i = code >> primaryBits; i < (1u << subBits); i += 1u << subLength) {
                 table[openSubtable + i] = e;
             }
@@ -393,12 +397,18 @@ private:
         return table[valueOf(e) + (bits & lowBits(ownLength(e)))];
     }
 
+    // The extra bits of entry `e` in `saved`, the bits as they were before
+    // its code was dropped.
+    static unsigned extraOf(Entry e, std::uint64_t saved) {
+        return static_cast<unsigned>((saved & lowBits(consumed(e))) >> ownLength(e));
+    }
+
     // Consumes the entry's code and extra bits; its value plus the extra bits.
     static unsigned consume(Entry e, std::uint64_t& bits, unsigned& bitCount) {
         const std::uint64_t saved = bits;
         bits >>= consumed(e);
         bitCount -= consumed(e);
-        return valueOf(e) + static_cast<unsigned>((saved & lowBits(consumed(e))) >> ownLength(e));
+        return valueOf(e) + extraOf(e, saved);
     }
 
     // A Huffman block: the fast loop while input and output room last, one
@@ -420,10 +430,16 @@ private:
     // locals: stores through the output pointer could otherwise alias the
     // members and force them to memory at every byte. Runs while eight
     // input bytes remain and the output has room for a match below its
-    // limit; true when the block ended. After a refill the 56 bits hold a
-    // match whole, or three literals (15 + 11 + 11: the second and third
-    // only when the first table level holds them); a literal past the
-    // limit lands in the spare bytes and is cut off with the rest.
+    // limit; true when the block ended.
+    //
+    // Each turn starts with at least 56 bits and the first-level entry of
+    // the next code already loaded, and ends with a refill and the load of
+    // the next entry, so that the load's latency overlaps the turn's other
+    // work. A code's bits are dropped before its kind is tested. A turn
+    // takes one match, or up to three literals from the first level (at
+    // most 11 bits each, so the last one's lookup still has its bits); a
+    // literal past the limit lands in the spare bytes and is cut off with
+    // the rest.
     bool fastLoop() {
         if (m_inEnd - m_in < 8) return false;
         const unsigned char* in = m_in;
@@ -435,43 +451,75 @@ private:
         char* const outEnd = base + std::min(m_limit, m_out.size() - kSlack);
         const Entry* const litLen = m_litLen.data();
         const Entry* const distances = m_distance.data();
-        bool ended = false;
-        while (out < outEnd && in <= inLast) {
+        const auto refill = [&] {
             std::uint64_t word;
             std::memcpy(&word, in, 8);
             bits |= word << bitCount;
             in += (63 - bitCount) >> 3;
             bitCount |= 56;
-
-            Entry e = lookup(litLen, kLitLenBits, bits, bitCount);
+        };
+        const auto drop = [&](Entry e) {
+            bits >>= consumed(e);
+            bitCount -= consumed(e);
+        };
+        refill();
+        Entry e = litLen[bits & lowBits(kLitLenBits)];
+        bool ended = false;
+        while (out < outEnd && in <= inLast) {
+            std::uint64_t saved = bits;
+            drop(e);
             if (e & kLiteral) {
-                bits >>= consumed(e);
-                bitCount -= consumed(e);
                 *out++ = static_cast<char>(valueOf(e));
                 e = litLen[bits & lowBits(kLitLenBits)];
-                if (!(e & kLiteral)) continue;
-                bits >>= consumed(e);
-                bitCount -= consumed(e);
-                *out++ = static_cast<char>(valueOf(e));
-                e = litLen[bits & lowBits(kLitLenBits)];
-                if (!(e & kLiteral)) continue;
-                bits >>= consumed(e);
-                bitCount -= consumed(e);
-                *out++ = static_cast<char>(valueOf(e));
+                if (e & kLiteral) {
+                    drop(e);
+                    *out++ = static_cast<char>(valueOf(e));
+                    e = litLen[bits & lowBits(kLitLenBits)];
+                    if (e & kLiteral) {
+                        drop(e);
+                        *out++ = static_cast<char>(valueOf(e));
+                        e = litLen[bits & lowBits(kLitLenBits)];
+                    }
+                }
+                refill();
                 continue;
             }
             if (e & kException) {
-                if (!(e & kEndOfBlock)) throwEntryError(e);
-                bits >>= consumed(e);
-                bitCount -= consumed(e);
-                ended = true;
-                break;
+                if (!(e & kSubtable)) {
+                    if (!(e & kEndOfBlock)) throwEntryError(e);
+                    ended = true;
+                    break;
+                }
+                e = litLen[valueOf(e) + (bits & lowBits(ownLength(e)))];
+                saved = bits;
+                drop(e);
+                if (e & kLiteral) {
+                    *out++ = static_cast<char>(valueOf(e));
+                    refill();
+                    e = litLen[bits & lowBits(kLitLenBits)];
+                    continue;
+                }
+                if (e & kException) {
+                    if (!(e & kEndOfBlock)) throwEntryError(e);
+                    ended = true;
+                    break;
+                }
             }
-            const unsigned length = consume(e, bits, bitCount);
-            const Entry d = lookup(distances, kDistanceBits, bits, bitCount);
-            if (d & kException) throwEntryError(d);
-            const unsigned distance = consume(d, bits, bitCount);
+            const unsigned length = valueOf(e) + extraOf(e, saved);
+            Entry d = distances[bits & lowBits(kDistanceBits)];
+            saved = bits;
+            drop(d);
+            if (d & kException) {
+                if (!(d & kSubtable)) throwEntryError(d);
+                d = distances[valueOf(d) + (bits & lowBits(ownLength(d)))];
+                saved = bits;
+                drop(d);
+                if (d & kException) throwEntryError(d);
+            }
+            const unsigned distance = valueOf(d) + extraOf(d, saved);
             if (distance > m_base + static_cast<std::size_t>(out - base)) throw ZipError{kErrDistance};
+            refill();
+            e = litLen[bits & lowBits(kLitLenBits)];
             copyMatch(out, length, distance);
             out += length;
         }
