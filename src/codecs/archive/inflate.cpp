@@ -417,7 +417,7 @@ private:
         for (;;) {
             if (m_pos >= m_limit) return false;
             ensureRoom();
-            if (fastLoop()) return true;
+            if (m_bmi2 ? fastLoopBmi2() : fastLoopPlain()) return true;
             // The fast loop may have used the room up to its end.
             if (m_pos >= m_limit) return false;
             ensureRoom();
@@ -440,7 +440,19 @@ private:
     // most 11 bits each, so the last one's lookup still has its bits); a
     // literal past the limit lands in the spare bytes and is cut off with
     // the rest.
-    bool fastLoop() {
+    //
+    // Compiled twice: where the processor has BMI2, its shifts by a count
+    // in any register and its masking of low bits (shrx, bzhi) shorten the
+    // chain from one entry's load to the next, about 10% of the time.
+#if defined(__x86_64__)
+    [[gnu::target("bmi2")]] bool fastLoopBmi2() { return fastLoop(); }
+    static bool hasBmi2() { return __builtin_cpu_supports("bmi2"); }
+#else
+    bool fastLoopBmi2() { return fastLoop(); }
+    static bool hasBmi2() { return false; }
+#endif
+    bool fastLoopPlain() { return fastLoop(); }
+    [[gnu::always_inline]] bool fastLoop() {
         if (m_inEnd - m_in < 8) return false;
         const unsigned char* in = m_in;
         const unsigned char* const inLast = m_inEnd - 8;
@@ -451,6 +463,7 @@ private:
         char* const outEnd = base + std::min(m_limit, m_out.size() - kSlack);
         const Entry* const litLen = m_litLen.data();
         const Entry* const distances = m_distance.data();
+        const std::uint64_t before = m_base;
         const auto refill = [&] {
             std::uint64_t word;
             std::memcpy(&word, in, 8);
@@ -517,7 +530,7 @@ private:
                 if (d & kException) throwEntryError(d);
             }
             const unsigned distance = valueOf(d) + extraOf(d, saved);
-            if (distance > m_base + static_cast<std::size_t>(out - base)) throw ZipError{kErrDistance};
+            if (distance > before + static_cast<std::size_t>(out - base)) throw ZipError{kErrDistance};
             refill();
             e = litLen[bits & lowBits(kLitLenBits)];
             copyMatch(out, length, distance);
@@ -585,6 +598,7 @@ private:
     unsigned m_phantomBits = 0;  // zero bits fed past the end of the input
     std::size_t m_limit;  // counted from the buffer's start
     const InflateSink* m_sink;  // null when the whole output stays in m_out
+    const bool m_bmi2 = hasBmi2();
     std::string m_out;  // the output (or the window and one piece) and kSlack spare bytes
     std::size_t m_pos = 0;
     std::uint64_t m_base = 0;  // bytes moved out before the buffer's start
