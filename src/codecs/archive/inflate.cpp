@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "codecs/archive/zip_error.h"
 
@@ -176,11 +177,13 @@ void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBit
 
 class Inflater {
 public:
-    Inflater(std::string_view stream, std::uint64_t limit, const InflateSink* sink)
-        : m_in(reinterpret_cast<const unsigned char*>(stream.data())),
-          m_inEnd(m_in + stream.size()),
+    Inflater(std::span<const std::string_view> stream, std::uint64_t limit, const InflateSink* sink)
+        : m_pieces(stream),
           m_limit(static_cast<std::size_t>(std::min<std::uint64_t>(limit, SIZE_MAX - kSlack))),
           m_sink(sink) {
+        nextPiece();
+        std::size_t size = 0;
+        for (std::string_view piece : stream) size += piece.size();
         if (sink) {
             // A match that starts below the room's end may run past it.
             m_out.resize(std::min(m_limit, kInflatePiece - kMaxMatch) + kSlack);
@@ -189,9 +192,9 @@ public:
         // A limit within deflate's greatest ratio (1032 to 1) and small
         // enough is taken as the size expected; any other as no size known,
         // where the output starts at a typical ratio and grows.
-        const std::size_t most = stream.size() < kMaxInput ? stream.size() * kMaxRatio + 4096 : SIZE_MAX;
+        const std::size_t most = size < kMaxInput ? size * kMaxRatio + 4096 : SIZE_MAX;
         const bool trusted = m_limit <= most && m_limit <= kTrustedClaim;
-        m_out.resize((trusted ? m_limit : std::min(m_limit, stream.size() * 4 + 4096)) + kSlack);
+        m_out.resize((trusted ? m_limit : std::min(m_limit, size * 4 + 4096)) + kSlack);
     }
 
     // Decodes into the sink; the bytes handed out.
@@ -256,12 +259,36 @@ private:
         }
         if (m_bitCount < m_phantomBits) throw ZipError{kErrTruncated};
         while (m_bitCount <= 56) {
+            if (m_in == m_inEnd) nextPiece();
             if (m_in < m_inEnd) {
                 m_bits |= std::uint64_t{*m_in++} << m_bitCount;
             } else {
                 m_phantomBits += 8;
             }
             m_bitCount += 8;
+        }
+    }
+    // Moves the input on to the next piece that holds any bytes, if there is one.
+    void nextPiece() {
+        while (m_in == m_inEnd && m_nextPiece < m_pieces.size()) {
+            const std::string_view piece = m_pieces[m_nextPiece++];
+            m_in = reinterpret_cast<const unsigned char*>(piece.data());
+            m_inEnd = m_in + piece.size();
+        }
+    }
+    // Copies `count` bytes of the input to `to` (none when `to` is null),
+    // across pieces.
+    void copyInput(char* to, std::size_t count) {
+        while (count > 0) {
+            nextPiece();
+            if (m_in == m_inEnd) throw ZipError{kErrTruncated};
+            const std::size_t n = std::min<std::size_t>(count, static_cast<std::size_t>(m_inEnd - m_in));
+            if (to) {
+                std::memcpy(to, m_in, n);
+                to += n;
+            }
+            m_in += n;
+            count -= n;
         }
     }
     unsigned peek(unsigned n) const { return static_cast<unsigned>(m_bits & ((std::uint64_t{1} << n) - 1)); }
@@ -299,19 +326,26 @@ private:
         const unsigned complement = take(16);
         if ((length & 0xFF) != (~complement & 0xFF)) throw ZipError{kErrStoredLow};
         if ((length >> 8) != ((~complement >> 8) & 0xFF)) throw ZipError{kErrStoredHigh};
-        // Give back the whole bytes the buffer read ahead, then copy.
+        // The whole bytes the bit buffer read ahead come first, then the
+        // input's; the bytes past the limit are passed over.
         checkInput();
-        m_in -= (m_bitCount - m_phantomBits) / 8;
-        m_bits = 0;
-        m_bitCount = 0;
-        m_phantomBits = 0;
-        if (static_cast<std::size_t>(m_inEnd - m_in) < length) throw ZipError{kErrTruncated};
         const std::size_t count = std::min<std::size_t>(length, m_limit - m_pos);
         if (m_sink && m_out.size() - m_pos < count + kSlack) slide();
         if (m_out.size() - m_pos < count + kSlack) m_out.resize(m_pos + count + kSlack);
-        std::memcpy(m_out.data() + m_pos, m_in, count);
+        char* out = m_out.data() + m_pos;
+        std::size_t left = length;
+        for (; left > 0 && m_bitCount >= m_phantomBits + 8; --left) {
+            const char byte = static_cast<char>(take(8));
+            if (left > length - count) *out++ = byte;
+        }
+        if (left > 0) {
+            m_bits = 0;
+            m_bitCount = 0;
+            const std::size_t kept = left > length - count ? left - (length - count) : 0;
+            copyInput(out, kept);
+            copyInput(nullptr, left - kept);
+        }
         m_pos += count;
-        m_in += length;
         return count == length;
     }
 
@@ -591,8 +625,10 @@ private:
         }
     }
 
-    const unsigned char* m_in;
-    const unsigned char* m_inEnd;
+    std::span<const std::string_view> m_pieces;  // the input, in order
+    std::size_t m_nextPiece = 0;
+    const unsigned char* m_in = nullptr;  // within the current piece
+    const unsigned char* m_inEnd = nullptr;
     std::uint64_t m_bits = 0;
     unsigned m_bitCount = 0;
     unsigned m_phantomBits = 0;  // zero bits fed past the end of the input
@@ -611,11 +647,16 @@ private:
 
 std::string inflateBytes(std::string_view stream, std::uint64_t limit, bool* complete) {
     // The tables are 40 KiB: keep them off the stack.
-    auto inflater = std::make_unique<Inflater>(stream, limit, nullptr);
+    auto inflater = std::make_unique<Inflater>(std::span(&stream, 1), limit, nullptr);
     return inflater->run(complete);
 }
 
 std::uint64_t inflateTo(std::string_view stream, std::uint64_t limit, const InflateSink& sink, bool* complete) {
+    return inflatePiecesTo(std::span(&stream, 1), limit, sink, complete);
+}
+
+std::uint64_t inflatePiecesTo(std::span<const std::string_view> stream, std::uint64_t limit, const InflateSink& sink,
+                              bool* complete) {
     auto inflater = std::make_unique<Inflater>(stream, limit, &sink);
     return inflater->runToSink(complete);
 }

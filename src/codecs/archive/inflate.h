@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,5 +48,10 @@ using InflateSink = std::function<void(std::string_view piece)>;
 inline constexpr std::size_t kInflatePiece = 256 * 1024;
 std::uint64_t inflateTo(std::string_view stream, std::uint64_t limit, const InflateSink& sink,
                         bool* complete = nullptr);
+
+// The same for a stream held in pieces, one after the other (the data of a
+// PNG's IDAT chunks, say), read in place.
+std::uint64_t inflatePiecesTo(std::span<const std::string_view> stream, std::uint64_t limit, const InflateSink& sink,
+                              bool* complete = nullptr);
 
 }  // namespace codecs::archive

@@ -35,6 +35,17 @@ std::string repetitiveText(std::size_t size, unsigned seed) {
     return out;
 }
 
+// `stream` cut into pieces of 1, 0, 7, 8, 9, 13 and 4096 bytes in turn.
+std::vector<std::string_view> cutInPieces(std::string_view stream) {
+    static constexpr std::size_t kSizes[] = {1, 0, 7, 8, 9, 13, 4096};
+    std::vector<std::string_view> pieces;
+    for (std::size_t at = 0, i = 0; at < stream.size(); ++i) {
+        pieces.push_back(stream.substr(at, kSizes[i % std::size(kSizes)]));
+        at += pieces.back().size();
+    }
+    return pieces;
+}
+
 struct OracleCase {
     const char* what;
     std::string data;
@@ -68,6 +79,16 @@ TEST_P(InflateOracleTest, ZlibStreamsDecodeByteExact) {
     EXPECT_EQ(out, c.data.size());
     EXPECT_TRUE(pieces == c.data);
     EXPECT_LE(largest, kInflatePiece);
+    // Read from pieces of the stream, cut at odd places and with empty
+    // pieces between, as a PNG's chunks hold it: stored blocks, codes and
+    // the bit buffer's read-ahead run across the cuts.
+    const std::vector<std::string_view> cuts = cutInPieces(*stream);
+    std::string fromPieces;
+    const std::uint64_t outOfPieces =
+        inflatePiecesTo(cuts, UINT64_MAX, [&](std::string_view piece) { fromPieces += piece; }, &complete);
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(outOfPieces, c.data.size());
+    EXPECT_TRUE(fromPieces == c.data);
     // The limit stops decoding early without an error.
     if (c.data.size() > 10) {
         const Inflation cut = inflateRaw(*stream, c.data.size() / 2);
