@@ -652,13 +652,18 @@ std::string inflateBytes(std::string_view stream, std::uint64_t limit, bool* com
 }
 
 std::uint64_t inflateTo(std::string_view stream, std::uint64_t limit, const InflateSink& sink, bool* complete) {
-    return inflatePiecesTo(std::span(&stream, 1), limit, sink, complete);
+    auto inflater = std::make_unique<Inflater>(std::span(&stream, 1), limit, &sink);
+    return inflater->runToSink(complete);
 }
 
-std::uint64_t inflatePiecesTo(std::span<const std::string_view> stream, std::uint64_t limit, const InflateSink& sink,
-                              bool* complete) {
-    auto inflater = std::make_unique<Inflater>(stream, limit, &sink);
-    return inflater->runToSink(complete);
+std::string inflatePieces(std::span<const std::string_view> stream, std::uint64_t limit, const InflateSink& sink) {
+    try {
+        auto inflater = std::make_unique<Inflater>(stream, limit, &sink);
+        inflater->runToSink(nullptr);
+    } catch (const ZipError& e) {
+        return e.code;
+    }
+    return {};
 }
 
 Inflation inflateRaw(std::string_view stream, std::uint64_t limit) {

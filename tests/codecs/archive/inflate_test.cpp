@@ -84,10 +84,7 @@ TEST_P(InflateOracleTest, ZlibStreamsDecodeByteExact) {
     // the bit buffer's read-ahead run across the cuts.
     const std::vector<std::string_view> cuts = cutInPieces(*stream);
     std::string fromPieces;
-    const std::uint64_t outOfPieces =
-        inflatePiecesTo(cuts, UINT64_MAX, [&](std::string_view piece) { fromPieces += piece; }, &complete);
-    EXPECT_TRUE(complete);
-    EXPECT_EQ(outOfPieces, c.data.size());
+    EXPECT_EQ(inflatePieces(cuts, UINT64_MAX, [&](std::string_view piece) { fromPieces += piece; }), "");
     EXPECT_TRUE(fromPieces == c.data);
     // The limit stops decoding early without an error.
     if (c.data.size() > 10) {
@@ -202,6 +199,8 @@ TEST(InflateTest, StreamCutAnywhereIsTruncatedNotGarbage) {
     for (std::size_t cut = 0; cut < stream.size(); cut += 97) {
         const Inflation x = inflateRaw(stream.substr(0, cut), data.size());
         EXPECT_NE(x.error, "") << "cut at " << cut;
+        const std::vector<std::string_view> pieces = cutInPieces(std::string_view(stream).substr(0, cut));
+        EXPECT_NE(inflatePieces(pieces, data.size(), [](std::string_view) {}), "") << "cut at " << cut;
     }
 }
 
