@@ -2,7 +2,9 @@
 
 #include "codecs/image/image_error.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -17,7 +19,7 @@ class LowFirstBits {
 public:
     explicit LowFirstBits(std::string_view data) : m_data(data) {}
     bool read(int width, unsigned& code) {
-        refill();
+        if (m_count < width) refill();
         if (m_count < width) return false;
         code = static_cast<unsigned>(m_bits & ((1u << width) - 1));
         m_bits >>= width;
@@ -42,7 +44,7 @@ class HighFirstBits {
 public:
     explicit HighFirstBits(std::string_view data) : m_data(data) {}
     bool read(int width, unsigned& code) {
-        refill();
+        if (m_count < width) refill();
         if (m_count < width) return false;
         code = static_cast<unsigned>(m_bits >> (m_count - width)) & ((1u << width) - 1);
         m_count -= width;
@@ -66,15 +68,19 @@ private:
     int m_count = 0;
 };
 
-// The string table: each entry is its prefix's code and its last byte,
-// with its first byte and length, so that a string is written back to
-// front in one walk.
+// The string table. A code's string is the string of the code before it
+// and the first byte of the string after that one, and in the output the
+// two stand side by side: so each entry is a place in the output where
+// its string was written, and its length, and writing a string is a copy
+// from there (libtiff's and the fast GIF decoders' way; walking prefix
+// chains a byte at a time cost a dependent load per byte).
 struct StringTable {
-    std::uint16_t prefix[kTableSize];
-    std::uint8_t last[kTableSize];
-    std::uint8_t first[kTableSize];
+    std::size_t at[kTableSize];
     std::uint16_t length[kTableSize];
 };
+
+// Spare output bytes: strings are copied 16 bytes at a time.
+constexpr std::size_t kCopySlack = 16;
 
 struct Codes {
     unsigned clear, end, firstFree;
@@ -85,18 +91,14 @@ struct Codes {
 
 class Decoder {
 public:
-    Decoder(const Codes& codes, std::size_t outMax) : m_codes(codes), m_out(outMax) {
-        for (unsigned c = 0; c < codes.clear; ++c) {
-            m_table->last[c] = m_table->first[c] = static_cast<std::uint8_t>(c);
-            m_table->length[c] = 1;
-        }
+    Decoder(const Codes& codes, std::size_t outMax) : m_codes(codes), m_out(outMax + kCopySlack), m_outMax(outMax) {
         reset();
     }
 
     template <class Bits>
     void run(Bits& in) {
         unsigned code = 0;
-        while (m_written < m_out.size()) {
+        while (m_written < m_outMax) {
             while (m_width < kMaxCodeBits && m_next + m_codes.early >= (1u << m_width)) ++m_width;
             if (!in.read(m_width, code)) break;
             if (code == m_codes.clear) {
@@ -128,40 +130,57 @@ private:
         } else if (code > m_next || (code == m_next && m_next >= kTableSize)) {
             return false;
         } else if (m_next < kTableSize) {
-            // The new entry is the previous string and the first byte of
-            // this one, which for the code being defined is the previous
-            // string's own first byte.
-            const unsigned prev = static_cast<unsigned>(m_prev);
-            const unsigned head = code == m_next ? m_table->first[prev] : m_table->first[code];
-            m_table->prefix[m_next] = static_cast<std::uint16_t>(prev);
-            m_table->last[m_next] = static_cast<std::uint8_t>(head);
-            m_table->first[m_next] = m_table->first[prev];
-            m_table->length[m_next] = static_cast<std::uint16_t>(m_table->length[prev] + 1);
+            // The previous string and the first byte of this one, which
+            // follows it in the output.
+            m_table->at[m_next] = m_prevAt;
+            m_table->length[m_next] = static_cast<std::uint16_t>(m_prevLength + 1);
             ++m_next;
         }
+        m_prevAt = m_written;
         write(code);
+        m_prevLength = m_written - m_prevAt;
         m_prev = static_cast<int>(code);
         return true;
     }
 
     // The string of `code`, cut at the end of the output.
     void write(unsigned code) {
-        const std::size_t length = m_table->length[code];
-        const std::size_t room = m_out.size() - m_written;
-        unsigned char* start = m_out.data() + m_written;
-        std::size_t i = length;
-        for (; i > room; --i) code = m_table->prefix[code];
-        while (i > 0) {
-            start[--i] = m_table->last[code];
-            code = m_table->prefix[code];
+        unsigned char* out = m_out.data() + m_written;
+        if (code < m_codes.clear) {
+            *out = static_cast<unsigned char>(code);
+            ++m_written;
+            return;
         }
-        m_written += length < room ? length : room;
+        const std::size_t at = m_table->at[code];
+        const std::size_t length = m_table->length[code];
+        const std::size_t n = std::min(length, m_outMax - m_written);
+        const unsigned char* from = m_out.data() + at;
+        // The code just defined ends with the byte about to be written
+        // (its string is the previous one and that string's first byte).
+        const bool selfEnding = at + length > m_written;
+        copy(out, from, selfEnding ? std::min(n, length - 1) : n);
+        if (selfEnding && n == length) out[length - 1] = *from;
+        m_written += n;
+    }
+
+    // Copies `n` bytes of earlier output 16 at a time. The source string
+    // ends at or before `out`, so the bytes of it that a load takes are
+    // written already; the others go past `n`, into the spare bytes or
+    // where the next string will go.
+    static void copy(unsigned char* out, const unsigned char* from, std::size_t n) {
+        for (std::size_t i = 0; i < n; i += 16) {
+            unsigned char chunk[16];
+            std::memcpy(chunk, from + i, 16);
+            std::memcpy(out + i, chunk, 16);
+        }
     }
 
     Codes m_codes;
     std::unique_ptr<StringTable> m_table = std::make_unique<StringTable>();
-    std::vector<unsigned char> m_out;
+    std::vector<unsigned char> m_out;  // the output and kCopySlack spare bytes
+    std::size_t m_outMax;
     std::size_t m_written = 0;
+    std::size_t m_prevAt = 0, m_prevLength = 0;  // where the previous code's string went
     int m_width = 0;
     unsigned m_next = 0;
     int m_prev = -1;
