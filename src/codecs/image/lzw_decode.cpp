@@ -3,6 +3,8 @@
 #include "codecs/image/image_error.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -58,7 +60,19 @@ public:
     }
 
 private:
+    // Whole bytes up to 56 bits or more: from one big-endian word load
+    // while eight bytes remain.
     void refill() {
+        if (m_data.size() - m_at >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, m_data.data() + m_at, 8);
+            if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+            const int bytes = (63 - m_count) / 8;
+            m_bits = m_bits << (8 * bytes) | word >> (64 - 8 * bytes);
+            m_count += 8 * bytes;
+            m_at += static_cast<std::size_t>(bytes);
+            return;
+        }
         while (m_count <= 56 && m_at < m_data.size())
             m_bits = m_bits << 8 | static_cast<unsigned char>(m_data[m_at++]), m_count += 8;
     }
@@ -70,17 +84,26 @@ private:
 
 // The string table. A code's string is the string of the code before it
 // and the first byte of the string after that one, and in the output the
-// two stand side by side: so each entry is a place in the output where
-// its string was written, and its length, and writing a string is a copy
-// from there (libtiff's and the fast GIF decoders' way; walking prefix
-// chains a byte at a time cost a dependent load per byte).
+// two stand side by side: so each entry is where in the output its string
+// was written, and its length, and writing a string is a copy from there
+// (walking prefix chains a byte at a time cost a dependent load per
+// byte). A literal's entry points into kLiterals, so every code is the
+// same copy, with no branch on its kind.
 struct StringTable {
-    std::size_t at[kTableSize];
+    const unsigned char* from[kTableSize];
     std::uint16_t length[kTableSize];
 };
 
-// Spare output bytes: strings are copied 16 bytes at a time.
+// Spare bytes behind a copy's source and target: strings are copied 16
+// bytes at a time.
 constexpr std::size_t kCopySlack = 16;
+
+// Each byte value at its own index, and spare bytes behind.
+constexpr std::array<unsigned char, 256 + kCopySlack> kLiterals = [] {
+    std::array<unsigned char, 256 + kCopySlack> bytes{};
+    for (unsigned i = 0; i < 256; ++i) bytes[i] = static_cast<unsigned char>(i);
+    return bytes;
+}();
 
 struct Codes {
     unsigned clear, end, firstFree;
@@ -92,75 +115,88 @@ struct Codes {
 class Decoder {
 public:
     Decoder(const Codes& codes, std::size_t outMax) : m_codes(codes), m_out(outMax + kCopySlack), m_outMax(outMax) {
-        reset();
+        for (unsigned c = 0; c < codes.clear; ++c) {
+            m_table->from[c] = &kLiterals[c];
+            m_table->length[c] = 1;
+        }
     }
 
+    // The loop's state lives in locals, the bit reader's too: stores
+    // through the output pointer could otherwise alias them and force
+    // them to memory at every byte.
     template <class Bits>
-    void run(Bits& in) {
+    void run(Bits& input) {
+        Bits in = input;
+        State s;
+        s.reset(m_codes);
         unsigned code = 0;
-        while (m_written < m_outMax) {
-            while (m_width < kMaxCodeBits && m_next + m_codes.early >= (1u << m_width)) ++m_width;
-            if (!in.read(m_width, code)) break;
-            if (code == m_codes.clear) {
-                reset();
-            } else if (code == m_codes.end) {
-                if (!m_codes.nextStrip) break;
-                if constexpr (requires { in.skipToNextStrip(); }) in.skipToNextStrip();
-                reset();
-            } else if (!step(code)) {
+        while (s.written < m_outMax) {
+            while (s.width < kMaxCodeBits && s.next + m_codes.early >= (1u << s.width)) ++s.width;
+            if (!in.read(s.width, code)) break;
+            if (code - m_codes.clear < 2) {  // clear or end
+                if (code == m_codes.end && !m_codes.nextStrip) break;
+                if constexpr (requires { in.skipToNextStrip(); }) {
+                    if (code == m_codes.end) in.skipToNextStrip();
+                }
+                s.reset(m_codes);
+            } else if (!step(s, code)) {
                 break;
             }
         }
-        m_out.resize(m_written);
+        m_out.resize(s.written);
+        input = in;
     }
 
     std::vector<unsigned char> take() { return std::move(m_out); }
 
 private:
-    void reset() {
-        m_width = m_codes.startWidth;
-        m_next = m_codes.firstFree;
-        m_prev = -1;
-    }
+    struct State {
+        std::size_t written = 0;
+        int width = 0;
+        unsigned next = 0;
+        bool hasPrev = false;
+        std::size_t prevAt = 0, prevLength = 0;  // where the previous code's string went
+        void reset(const Codes& codes) {
+            width = codes.startWidth;
+            next = codes.firstFree;
+            hasPrev = false;
+        }
+    };
 
     // One data code; false for a code the table does not hold yet.
-    bool step(unsigned code) {
-        if (m_prev < 0) {
+    bool step(State& s, unsigned code) {
+        if (code > s.next) return false;
+        const bool selfDefined = code == s.next;
+        if (!s.hasPrev) {
             if (code >= m_codes.clear) return false;  // a string needs a predecessor
-        } else if (code > m_next || (code == m_next && m_next >= kTableSize)) {
-            return false;
-        } else if (m_next < kTableSize) {
+        } else if (s.next < kTableSize) {
             // The previous string and the first byte of this one, which
             // follows it in the output.
-            m_table->at[m_next] = m_prevAt;
-            m_table->length[m_next] = static_cast<std::uint16_t>(m_prevLength + 1);
-            ++m_next;
+            m_table->from[s.next] = m_out.data() + s.prevAt;
+            m_table->length[s.next] = static_cast<std::uint16_t>(s.prevLength + 1);
+            ++s.next;
+        } else if (selfDefined) {
+            return false;
         }
-        m_prevAt = m_written;
-        write(code);
-        m_prevLength = m_written - m_prevAt;
-        m_prev = static_cast<int>(code);
+        s.prevAt = s.written;
+        s.prevLength = write(code, s.written, selfDefined);
+        s.written += s.prevLength;
+        s.hasPrev = true;
         return true;
     }
 
-    // The string of `code`, cut at the end of the output.
-    void write(unsigned code) {
-        unsigned char* out = m_out.data() + m_written;
-        if (code < m_codes.clear) {
-            *out = static_cast<unsigned char>(code);
-            ++m_written;
-            return;
-        }
-        const std::size_t at = m_table->at[code];
+    // Writes the string of `code` at `written`, cut at the end of the
+    // output; the bytes written. A code defined by itself ends with the
+    // byte about to be written (its string is the previous one and that
+    // string's first byte).
+    std::size_t write(unsigned code, std::size_t written, bool selfDefined) {
+        unsigned char* out = m_out.data() + written;
+        const unsigned char* from = m_table->from[code];
         const std::size_t length = m_table->length[code];
-        const std::size_t n = std::min(length, m_outMax - m_written);
-        const unsigned char* from = m_out.data() + at;
-        // The code just defined ends with the byte about to be written
-        // (its string is the previous one and that string's first byte).
-        const bool selfEnding = at + length > m_written;
-        copy(out, from, selfEnding ? std::min(n, length - 1) : n);
-        if (selfEnding && n == length) out[length - 1] = *from;
-        m_written += n;
+        const std::size_t n = std::min(length, m_outMax - written);
+        copy(out, from, selfDefined ? std::min(n, length - 1) : n);
+        if (selfDefined && n == length) out[length - 1] = *from;
+        return n;
     }
 
     // Copies `n` bytes of earlier output 16 at a time. The source string
@@ -175,15 +211,10 @@ private:
         }
     }
 
-    Codes m_codes;
+    const Codes m_codes;
     std::unique_ptr<StringTable> m_table = std::make_unique<StringTable>();
     std::vector<unsigned char> m_out;  // the output and kCopySlack spare bytes
-    std::size_t m_outMax;
-    std::size_t m_written = 0;
-    std::size_t m_prevAt = 0, m_prevLength = 0;  // where the previous code's string went
-    int m_width = 0;
-    unsigned m_next = 0;
-    int m_prev = -1;
+    const std::size_t m_outMax;
 };
 
 }  // namespace
