@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -89,10 +90,11 @@ private:
 // (walking prefix chains a byte at a time cost a dependent load per
 // byte). A literal's entry points into kLiterals, so every code is the
 // same copy, with no branch on its kind.
-struct StringTable {
-    const unsigned char* from[kTableSize];
-    std::uint16_t length[kTableSize];
+struct StringEntry {
+    const unsigned char* from;
+    std::size_t length;
 };
+using StringTable = std::array<StringEntry, kTableSize>;
 
 // Spare bytes behind a copy's source and target: strings are copied 16
 // bytes at a time.
@@ -115,31 +117,28 @@ struct Codes {
 class Decoder {
 public:
     Decoder(const Codes& codes, std::size_t outMax) : m_codes(codes), m_out(outMax + kCopySlack), m_outMax(outMax) {
-        for (unsigned c = 0; c < codes.clear; ++c) {
-            m_table->from[c] = &kLiterals[c];
-            m_table->length[c] = 1;
-        }
+        for (unsigned c = 0; c < codes.clear; ++c) (*m_table)[c] = {&kLiterals[c], 1};
     }
 
-    // The loop's state lives in locals, the bit reader's too: stores
-    // through the output pointer could otherwise alias them and force
-    // them to memory at every byte.
+    // The loop's state lives in a local, the bit reader too, with copies
+    // of the members it reads: stores through the output pointer could
+    // otherwise alias them and force them to memory at every byte.
     template <class Bits>
     void run(Bits& input) {
         Bits in = input;
-        State s;
-        s.reset(m_codes);
+        State s{m_codes, m_table.get(), m_out.data(), m_outMax};
+        s.reset();
         unsigned code = 0;
-        while (s.written < m_outMax) {
-            while (s.width < kMaxCodeBits && s.next + m_codes.early >= (1u << s.width)) ++s.width;
+        while (s.written < s.outMax) {
+            if (s.next >= s.growAt) s.grow();
             if (!in.read(s.width, code)) break;
-            if (code - m_codes.clear < 2) {  // clear or end
-                if (code == m_codes.end && !m_codes.nextStrip) break;
+            if (code - s.codes.clear < 2) {  // clear or end
+                if (code == s.codes.end && !s.codes.nextStrip) break;
                 if constexpr (requires { in.skipToNextStrip(); }) {
-                    if (code == m_codes.end) in.skipToNextStrip();
+                    if (code == s.codes.end) in.skipToNextStrip();
                 }
-                s.reset(m_codes);
-            } else if (!step(s, code)) {
+                s.reset();
+            } else if (!s.step(code)) {
                 break;
             }
         }
@@ -151,53 +150,62 @@ public:
 
 private:
     struct State {
+        const Codes codes;
+        StringTable* const table;
+        unsigned char* const out;
+        const std::size_t outMax;
         std::size_t written = 0;
         int width = 0;
         unsigned next = 0;
+        unsigned growAt = 0;  // the width grows when `next` reaches this
         bool hasPrev = false;
         std::size_t prevAt = 0, prevLength = 0;  // where the previous code's string went
-        void reset(const Codes& codes) {
-            width = codes.startWidth;
+
+        void reset() {
+            width = codes.startWidth - 1;
             next = codes.firstFree;
+            grow();
             hasPrev = false;
         }
-    };
-
-    // One data code; false for a code the table does not hold yet.
-    bool step(State& s, unsigned code) {
-        if (code > s.next) return false;
-        const bool selfDefined = code == s.next;
-        if (!s.hasPrev) {
-            if (code >= m_codes.clear) return false;  // a string needs a predecessor
-        } else if (s.next < kTableSize) {
-            // The previous string and the first byte of this one, which
-            // follows it in the output.
-            m_table->from[s.next] = m_out.data() + s.prevAt;
-            m_table->length[s.next] = static_cast<std::uint16_t>(s.prevLength + 1);
-            ++s.next;
-        } else if (selfDefined) {
-            return false;
+        void grow() {
+            for (++width; width < kMaxCodeBits && next + codes.early >= (1u << width);) ++width;
+            growAt = width < kMaxCodeBits ? (1u << width) - codes.early : UINT_MAX;
         }
-        s.prevAt = s.written;
-        s.prevLength = write(code, s.written, selfDefined);
-        s.written += s.prevLength;
-        s.hasPrev = true;
-        return true;
-    }
 
-    // Writes the string of `code` at `written`, cut at the end of the
-    // output; the bytes written. A code defined by itself ends with the
-    // byte about to be written (its string is the previous one and that
-    // string's first byte).
-    std::size_t write(unsigned code, std::size_t written, bool selfDefined) {
-        unsigned char* out = m_out.data() + written;
-        const unsigned char* from = m_table->from[code];
-        const std::size_t length = m_table->length[code];
-        const std::size_t n = std::min(length, m_outMax - written);
-        copy(out, from, selfDefined ? std::min(n, length - 1) : n);
-        if (selfDefined && n == length) out[length - 1] = *from;
-        return n;
-    }
+        // One data code; false for a code the table does not hold yet.
+        bool step(unsigned code) {
+            if (code > next) return false;
+            const bool selfDefined = code == next;
+            if (!hasPrev) {
+                if (code >= codes.clear) return false;  // a string needs a predecessor
+            } else if (next < kTableSize) {
+                // The previous string and the first byte of this one, which
+                // follows it in the output.
+                (*table)[next++] = {out + prevAt, prevLength + 1};
+            } else if (selfDefined) {
+                return false;
+            }
+            prevAt = written;
+            prevLength = write(code, selfDefined);
+            written += prevLength;
+            hasPrev = true;
+            return true;
+        }
+
+        // Writes the string of `code`, cut at the end of the output; the
+        // bytes written. A code defined by itself ends with the byte about
+        // to be written (its string is the previous one and that string's
+        // first byte).
+        std::size_t write(unsigned code, bool selfDefined) {
+            unsigned char* to = out + written;
+            const unsigned char* from = (*table)[code].from;
+            const std::size_t length = (*table)[code].length;
+            const std::size_t n = std::min(length, outMax - written);
+            copy(to, from, selfDefined ? std::min(n, length - 1) : n);
+            if (selfDefined && n == length) to[length - 1] = *from;
+            return n;
+        }
+    };
 
     // Copies `n` bytes of earlier output 16 at a time. The source string
     // ends at or before `out`, so the bytes of it that a load takes are
