@@ -85,17 +85,28 @@ constexpr std::array<std::uint8_t, 30> kDistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,
 constexpr std::array<std::uint8_t, 19> kPrecodeOrder = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
 // The table entry of each symbol, less its code length.
-Entry litLenMeaning(unsigned symbol) {
+constexpr Entry litLenMeaning(unsigned symbol) {
     if (symbol < 256) return entry(symbol, kLiteral, 0);
     if (symbol == 256) return kException | kEndOfBlock;
     if (symbol >= 286) return kBadLength;
     return entry(kLengthBase[symbol - 257], 0, kLengthExtra[symbol - 257]);
 }
-Entry distanceMeaning(unsigned symbol) {
+constexpr Entry distanceMeaning(unsigned symbol) {
     if (symbol >= 30) return kBadDistance;
     return entry(kDistanceBase[symbol], 0, kDistanceExtra[symbol]);
 }
-Entry precodeMeaning(unsigned symbol) { return entry(symbol, 0, 0); }
+constexpr Entry precodeMeaning(unsigned symbol) { return entry(symbol, 0, 0); }
+
+// The meanings of a code's symbols, looked up while its table is built.
+template <unsigned count>
+constexpr std::array<Entry, count> meaningsOf(Entry (*meaning)(unsigned)) {
+    std::array<Entry, count> meanings{};
+    for (unsigned s = 0; s < count; ++s) meanings[s] = meaning(s);
+    return meanings;
+}
+constexpr auto kLitLenMeanings = meaningsOf<kLitLenSymbols>(litLenMeaning);
+constexpr auto kDistanceMeanings = meaningsOf<kDistanceSymbols>(distanceMeaning);
+constexpr auto kPrecodeMeanings = meaningsOf<19>(precodeMeaning);
 
 // The low `length` bits of `code` (at most 15) in reverse order.
 unsigned reverseBits(unsigned code, unsigned length) {
@@ -113,7 +124,7 @@ unsigned reverseBits(unsigned code, unsigned length) {
 // a subtable wide enough for the longest code. An incomplete code is
 // accepted only as one code of one bit (the format's single distance code);
 // its unused entries stay invalid.
-void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBits, Entry (*meaning)(unsigned),
+void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBits, const Entry* meaning,
                 Entry* table) {
     std::array<unsigned, kMaxCodeLength + 1> perLength{};
     for (unsigned s = 0; s < count; ++s) ++perLength[lengths[s]];
@@ -151,7 +162,7 @@ void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBit
         if (len <= primaryBits) {
             if (len > 1) std::copy_n(table, 1u << (len - 1), table + (1u << (len - 1)));
             for (unsigned n = perLength[len]; n > 0; --n, ++canonical) {
-                table[reverseBits(canonical, len)] = withLength(meaning(*symbol++), len);
+                table[reverseBits(canonical, len)] = withLength(meaning[*symbol++], len);
             }
             continue;
         }
@@ -167,7 +178,7 @@ void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBit
                                 primaryBits;
             }
             const unsigned subLength = len - primaryBits;
-            const Entry e = withLength(meaning(*symbol++), subLength);
+            const Entry e = withLength(meaning[*symbol++], subLength);
             for (unsigned i = code >> primaryBits; i < (1u << subBits); i += 1u << subLength) {
                 table[openSubtable + i] = e;
             }
@@ -356,8 +367,8 @@ private:
         std::fill_n(lengths.begin() + 256, 24, 7);
         std::fill_n(lengths.begin() + 280, 8, 8);
         std::fill_n(lengths.begin() + kLitLenSymbols, kDistanceSymbols, 5);
-        buildTable(lengths.data(), kLitLenSymbols, kLitLenBits, litLenMeaning, m_litLen.data());
-        buildTable(lengths.data() + kLitLenSymbols, kDistanceSymbols, kDistanceBits, distanceMeaning,
+        buildTable(lengths.data(), kLitLenSymbols, kLitLenBits, kLitLenMeanings.data(), m_litLen.data());
+        buildTable(lengths.data() + kLitLenSymbols, kDistanceSymbols, kDistanceBits, kDistanceMeanings.data(),
                    m_distance.data());
         return huffmanBlock();
     }
@@ -376,7 +387,7 @@ private:
             precodeLengths[kPrecodeOrder[i]] = static_cast<std::uint8_t>(take(3));
         }
         std::array<Entry, 1u << kPrecodeBits> precode;
-        buildTable(precodeLengths.data(), 19, kPrecodeBits, precodeMeaning, precode.data());
+        buildTable(precodeLengths.data(), 19, kPrecodeBits, kPrecodeMeanings.data(), precode.data());
 
         // The literal/length and distance lengths are one run of codes.
         std::array<std::uint8_t, kLitLenSymbols + kDistanceSymbols> lengths{};
@@ -407,7 +418,7 @@ private:
             i += times;
         }
         if (lengths[256] == 0) throw ZipError{kErrNoLengths};
-        buildTable(lengths.data(), litLenCount, kLitLenBits, litLenMeaning, m_litLen.data());
+        buildTable(lengths.data(), litLenCount, kLitLenBits, kLitLenMeanings.data(), m_litLen.data());
         buildDistanceTable(lengths.data() + litLenCount, distanceCount);
         return huffmanBlock();
     }
@@ -418,7 +429,7 @@ private:
             std::fill_n(m_distance.begin(), 1u << kDistanceBits, kNoCode);
             return;
         }
-        buildTable(lengths, count, kDistanceBits, distanceMeaning, m_distance.data());
+        buildTable(lengths, count, kDistanceBits, kDistanceMeanings.data(), m_distance.data());
     }
 
     // The entry of the next code of `table`: a subtable pointer is followed,
@@ -602,16 +613,21 @@ private:
         return false;
     }
 
-    // Copies a match a word at a time; the last word may overshoot into the
-    // spare bytes. A source less than a word behind is copied a word per
+    // Copies a match a word at a time; the last words may overshoot into
+    // the spare bytes. A source less than a word behind is copied a word per
     // `distance` bytes: each word's first `distance` bytes are right, and
     // the next word starts there.
     static void copyMatch(char* out, unsigned length, unsigned distance) {
         const char* from = out - distance;
         char* const end = out + length;
+        // The first 32 bytes go unconditionally: most matches are no
+        // longer, and a loop's exit would be mispredicted.
         if (distance >= 16) {
-            for (; out < end; out += 16, from += 16) std::memcpy(out, from, 16);
+            std::memcpy(out, from, 16);
+            std::memcpy(out + 16, from + 16, 16);
+            for (out += 32, from += 32; out < end; out += 16, from += 16) std::memcpy(out, from, 16);
         } else if (distance >= 8) {
+            for (int i = 0; i < 4; ++i, out += 8, from += 8) std::memcpy(out, from, 8);
             for (; out < end; out += 8, from += 8) std::memcpy(out, from, 8);
         } else if (distance == 1) {
             const std::uint64_t word = 0x0101010101010101u * static_cast<unsigned char>(*from);
