@@ -45,7 +45,9 @@ constexpr Entry kBadDistance = kException | 2u << 16;  // a distance symbol the 
 
 constexpr Entry entry(unsigned value, Entry kind, unsigned extra) { return value << 16 | kind | extra; }
 constexpr unsigned valueOf(Entry e) { return e >> 16; }
-constexpr unsigned consumed(Entry e) { return e & 0xFF; }
+// The low byte holds at most 28, so its low six bits are enough: a shift
+// by the entry itself then drops them (x86 shifts mask the count so).
+constexpr unsigned consumed(Entry e) { return e & 63; }
 constexpr unsigned ownLength(Entry e) { return (e >> 8) & 15; }
 // The entry of a code of `length` bits with the meaning `m`.
 constexpr Entry withLength(Entry m, unsigned length) { return m + (length << 8) + length; }
@@ -508,7 +510,6 @@ private:
         char* const outEnd = base + std::min(m_limit, m_out.size() - kSlack);
         const Entry* const litLen = m_litLen.data();
         const Entry* const distances = m_distance.data();
-        const std::uint64_t before = m_base;
         const auto refill = [&] {
             std::uint64_t word;
             std::memcpy(&word, in, 8);
@@ -575,7 +576,9 @@ private:
                 if (d & kException) throwEntryError(d);
             }
             const unsigned distance = valueOf(d) + extraOf(d, saved);
-            if (distance > before + static_cast<std::size_t>(out - base)) throw ZipError{kErrDistance};
+            // Once bytes have moved out before the buffer, the window
+            // keeps 32 KiB below any position, as far as a match reaches.
+            if (distance > static_cast<std::size_t>(out - base)) throw ZipError{kErrDistance};
             refill();
             e = litLen[bits & lowBits(kLitLenBits)];
             copyMatch(out, length, distance);
