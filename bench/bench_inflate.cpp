@@ -1,17 +1,20 @@
-// Inflate against zlib's inflate on the same raw deflate streams, in one
-// run, printed as ratios (ours / zlib's time: below 1 is faster).
+// Inflate against libdeflate's and zlib's inflate on the same raw deflate
+// streams, in one run, printed as ratios (ours / the peer's time: below 1
+// is faster).
 //
 // The corpus is 100 MB in three thirds: text (the Japanese manual pages of
 // /usr/share/man/ja from manpages-ja, unpacked, topped up with the other
 // manual pages), program files from /usr/bin, and already-compressed data
 // (the packed manual pages), each third cut to 1 MiB pieces that zlib
-// deflates at level 6, as archive entries are. Both decoders write into memory of
-// the piece's size: ours allocates its own, zlib gets a buffer reused.
+// deflates at level 6, as archive entries are. Every decoder writes into
+// memory of the piece's size: ours allocates its own, the peers get a
+// buffer reused (libdeflate's one decompressor, too, is made once).
 
 #include "codecs/archive/inflate.h"
 #include "timing_reporter.h"
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -133,6 +136,28 @@ std::size_t inflateZlib(const std::vector<Piece>& pieces) {
     return total;
 }
 
+std::size_t inflateLibdeflate(const std::vector<Piece>& pieces) {
+    static libdeflate_decompressor* const d = libdeflate_alloc_decompressor();
+    std::vector<char> out(kPiece);
+    std::size_t total = 0;
+    for (const Piece& p : pieces) {
+        std::size_t size = 0;
+        if (libdeflate_deflate_decompress(d, p.stream.data(), p.stream.size(), out.data(), out.size(), &size) !=
+                LIBDEFLATE_SUCCESS ||
+            size != p.size)
+            throw std::runtime_error("libdeflate failed");
+        total += size;
+    }
+    return total;
+}
+
+void printRatio(const char* peer, std::vector<double>& ours, std::vector<double>& theirs, std::size_t bytes) {
+    std::sort(theirs.begin(), theirs.end());
+    std::printf("inflate / %s: min %.3f, median %.3f (%.0f MB/s against %.0f MB/s)\n", peer,
+                ours.front() / theirs.front(), ours[ours.size() / 2] / theirs[theirs.size() / 2],
+                bytes / ours.front() / 1e6, bytes / theirs.front() / 1e6);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,16 +177,17 @@ int main(int argc, char** argv) {
     };
     add("inflate/ours", inflateOurs);
     add("inflate/zlib", inflateZlib);
+    add("inflate/libdeflate", inflateLibdeflate);
 
     runInterleaved(argc, argv);
 
     auto& ours = times["inflate/ours"];
     auto& zlib = times["inflate/zlib"];
-    if (ours.empty() || zlib.empty()) return 0;
+    auto& libdeflate = times["inflate/libdeflate"];
+    if (ours.empty() || zlib.empty() || libdeflate.empty()) return 0;
     std::sort(ours.begin(), ours.end());
-    std::sort(zlib.begin(), zlib.end());
     std::printf("corpus %zu bytes in %zu streams\n", bytes, pieces.size());
-    std::printf("inflate / zlib: min %.3f, median %.3f (%.0f MB/s against %.0f MB/s)\n", ours.front() / zlib.front(),
-                ours[ours.size() / 2] / zlib[zlib.size() / 2], bytes / ours.front() / 1e6, bytes / zlib.front() / 1e6);
+    printRatio("libdeflate", ours, libdeflate, bytes);
+    printRatio("zlib", ours, zlib, bytes);
     return 0;
 }

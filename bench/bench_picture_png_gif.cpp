@@ -5,14 +5,18 @@
 //
 // The corpus (make_picture_corpus.py, built with the benchmarks) holds
 // real photographs and screenshots as 8-bit RGB, RGBA, grey and palette
-// PNG, 16-bit RGB PNG, Adam7 PNG and GIF. Each case decodes every file of
-// one form. The peers are asked for the rows ours gives: libpng strips 16
+// PNG (Pillow's), 16-bit RGB PNG and Adam7 PNG (ImageMagick's) and GIF.
+// Each case decodes every file of one form. Then a real photograph scaled
+// to 100 megapixels is decoded by each in turn, a few rounds, for the
+// peak of resident memory above the file already read (and the time). The peers are asked for the rows ours gives: libpng strips 16
 // bits to 8, orders blue, green, red, turns grey into colour and flattens
 // alpha onto white; giflib decodes the raster, which it leaves in the
 // file's row order (ours also puts interlaced rows in place).
 
 #include "codecs/image/gif_reader.h"
 #include "codecs/image/png_reader.h"
+#include "interleaved.h"
+#include "peak_memory.h"
 #include "picture_bench.h"
 
 #include <gif_lib.h>
@@ -22,6 +26,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -122,6 +127,39 @@ std::size_t decodeGiflibAll(const Files& files) {
     return bytes;
 }
 
+// One decode's seconds and peak memory in MB above its start.
+struct Cost {
+    double seconds = 0, peakMB = 0;
+};
+
+template <class Decode>
+Cost costOf(Decode decode) {
+    const bench::PeakMemory peak;
+    std::size_t bytes = 0;
+    Cost cost;
+    cost.seconds = bench::timed(decode, bytes);
+    cost.peakMB = peak.aboveStartMB();
+    benchmark::DoNotOptimize(bytes);
+    return cost;
+}
+
+void compareLargePicture(const std::filesystem::path& path) {
+    constexpr int kRounds = 3;
+    const Files file = {bench::readWhole(path)};
+    bench::Samples oursTime, peerTime, oursPeak, peerPeak;
+    for (int round = 0; round < kRounds; ++round) {
+        const Cost ours = costOf([&] { return decodeOursPng(file); });
+        const Cost peer = costOf([&] { return decodeLibpngAll(file); });
+        oursTime.seconds.push_back(ours.seconds);
+        peerTime.seconds.push_back(peer.seconds);
+        oursPeak.seconds.push_back(ours.peakMB);
+        peerPeak.seconds.push_back(peer.peakMB);
+    }
+    bench::printRatio("100-megapixel PNG, time", oursTime, peerTime);
+    std::printf("%-40s ours %8.0f MB  peer %8.0f MB  ratio min %.2f  median %.2f\n", "100-megapixel PNG, peak memory",
+                oursPeak.min(), peerPeak.min(), oursPeak.min() / peerPeak.min(), oursPeak.median() / peerPeak.median());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,5 +171,7 @@ int main(int argc, char** argv) {
                                               gif ? decodeGiflibAll : decodeLibpngAll));
     }
     bench::runPictureCases(argc, argv, cases);
+    const std::filesystem::path large = std::filesystem::path(DUOPAN_PICTURE_CORPUS_DIR) / "large" / "photo-100mp.png";
+    if (std::filesystem::exists(large)) compareLargePicture(large);
     return 0;
 }

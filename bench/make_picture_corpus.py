@@ -6,17 +6,29 @@ Takes the largest photographs (JPEG first, then PNG pictures of at least
 300,000 pixels) found under /usr/share, /usr/lib and the home folder, and
 the screenshots given, and writes each as the PNG and GIF forms the
 benchmark compares: 8-bit RGB, RGBA, grey and palette PNG (Pillow's
-writer), 16-bit RGB and Adam7-interlaced RGB PNG (tests/support's
-picture_oracle writer, filters Sub, Up, Average and Paeth row after row)
-and a 256-colour GIF (Pillow's, interlaced). Names are KIND-SOURCE.EXT.
+writer), 16-bit RGB and Adam7-interlaced RGB PNG (ImageMagick's writer,
+as other programs write them) and a 256-colour GIF (Pillow's,
+interlaced). Names are KIND-SOURCE.EXT.
+
+For the peak-memory case it also writes large/photo-100mp.png: a real
+photograph (one of those the JPEG benchmark takes) scaled by Pillow
+(Lanczos) to 10,000 x 10,000 pixels, 8-bit RGB.
 """
+import glob
 import os
+import subprocess
 import sys
 
 from PIL import Image
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
-import picture_oracle  # noqa: E402
+# Photographs that Debian packages (python-matplotlib-data, a bench
+# package, among them) and toolchain documentation install.
+PHOTOGRAPHS = [
+    "/usr/share/matplotlib/mpl-data/sample_data/grace_hopper.jpg",
+    "/usr/lib/python3/dist-packages/matplotlib/mpl-data/sample_data/grace_hopper.jpg",
+    os.path.expanduser("~/.rustup/toolchains/*/share/doc/rust/html/embedded-book/assets/f3.jpg"),
+]
+LARGE_SIDE = 10000
 
 ROOTS = ["/usr/share", "/usr/lib", os.path.expanduser("~")]
 MIN_PIXELS = 300000
@@ -64,14 +76,20 @@ def write_forms(out, source, stem):
     palette = rgb.quantize(256)
     palette.save(os.path.join(out, "palette8-%s.png" % stem))
     palette.save(os.path.join(out, "gif-%s.gif" % stem))
-    w, h = rgb.size
-    data = list(rgb.getdata())
-    rows = [data[y * w:(y + 1) * w] for y in range(h)]
-    wide = [[tuple(v * 257 for v in p) for p in row] for row in rows]
-    with open(os.path.join(out, "rgb16-%s.png" % stem), "wb") as f:
-        f.write(picture_oracle.png_bytes(w, h, 2, 16, wide, filters="1234"))
-    with open(os.path.join(out, "adam7-%s.png" % stem), "wb") as f:
-        f.write(picture_oracle.png_bytes(w, h, 2, 8, rows, interlace=1, filters="1234"))
+    rgb8 = os.path.join(out, "rgb8-%s.png" % stem)
+    convert = ["convert", rgb8, "-type", "TrueColor"]
+    subprocess.run(convert + ["-depth", "16", "PNG48:" + os.path.join(out, "rgb16-%s.png" % stem)], check=True)
+    subprocess.run(convert + ["-interlace", "PNG", "PNG24:" + os.path.join(out, "adam7-%s.png" % stem)], check=True)
+
+
+def write_large(out):
+    for pattern in PHOTOGRAPHS:
+        for path in glob.glob(pattern):
+            os.makedirs(os.path.join(out, "large"), exist_ok=True)
+            print("picture corpus, large:", path)
+            im = Image.open(path).convert("RGB").resize((LARGE_SIDE, LARGE_SIDE), Image.LANCZOS)
+            im.save(os.path.join(out, "large", "photo-100mp.png"))
+            return
 
 
 def main():
@@ -82,6 +100,7 @@ def main():
         stem = "%d-%s" % (index, os.path.splitext(os.path.basename(source))[0])
         print("picture corpus:", source)
         write_forms(out, source, stem)
+    write_large(out)
     with open(os.path.join(out, "sources.txt"), "w") as f:
         f.write("\n".join(sources) + "\n")
 

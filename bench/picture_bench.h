@@ -25,14 +25,18 @@ using Decode = std::size_t (*)(const Files&);
 
 inline constexpr int kPictureRepetitions = 15;
 
+inline std::string readWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 inline std::map<std::string, Files> loadPictureCorpus(const std::filesystem::path& folder) {
     std::map<std::string, Files> forms;
     if (!std::filesystem::is_directory(folder)) return forms;
     for (const auto& e : std::filesystem::directory_iterator(folder)) {
         const std::string name = e.path().filename().string();
-        if (name.find('-') == std::string::npos) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        forms[name.substr(0, name.find('-'))].emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!e.is_regular_file() || name.find('-') == std::string::npos) continue;
+        forms[name.substr(0, name.find('-'))].push_back(readWhole(e.path()));
     }
     return forms;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "codecs/archive/zip_error.h"
 
@@ -11,10 +12,11 @@
 // load while eight input bytes remain, which leaves at least 56 bits, more
 // than one literal/length code, its extra bits, a distance code and its
 // extra bits need (15 + 5 + 15 + 13 = 48): so each symbol costs one refill
-// test. A table entry gives the symbol's meaning and its code length at
-// once. Matches of distance 8 or more are copied 8 or 16 bytes at a time;
-// the output keeps kSlack spare bytes past its limit so those copies may
-// overshoot. Decoding into a sink, the buffer holds one piece: when it
+// test. A table entry gives the symbol's meaning, its code length and, for
+// a length or distance, the count of its extra bits at once, so a code and
+// its extra bits go in one shift. Matches are copied 8 or 16 bytes at a
+// time; the output keeps kSlack spare bytes past its limit so those copies
+// may overshoot. Decoding into a sink, the buffer holds one piece: when it
 // fills, what is new in it goes out and the last 32 KiB, the window, move
 // down to the buffer's start, so positions and the limit are counted from
 // the buffer's start and m_base holds the bytes moved out before it. Near
@@ -26,22 +28,31 @@ namespace {
 
 using Entry = std::uint32_t;
 
-// An entry: bits 0-3 the code length, 4-7 the extra bits (or a subtable's
-// index bits), 8-15 the kind, 16-31 the value (a literal, a base, or a
-// subtable's offset).
-constexpr Entry kLiteral = 0x100;
-constexpr Entry kEndOfBlock = 0x200;
-constexpr Entry kSubtable = 0x400;
-constexpr Entry kInvalid = 0x800;  // bits that no code has, or a symbol the format does not define
-constexpr Entry kBadLength = 0x1000;
-constexpr Entry kBadDistance = 0x2000;
+// An entry: bits 0-7 the bits it consumes, its code and the extra bits of
+// a length or distance together, so that one shift drops both; bits 8-11
+// the code's own length, below which the extra bits start (for a subtable
+// pointer: the subtable's index bits); bits 12-15 the kind; bits 16-31 the
+// value (a literal, a base, a subtable's offset, or an error's index).
+constexpr Entry kLiteral = 0x8000;
+constexpr Entry kException = 0x4000;  // a subtable pointer, the end of the block or an error
+constexpr Entry kSubtable = 0x2000;
+constexpr Entry kEndOfBlock = 0x1000;
+// The errors, by the index an error entry holds.
+constexpr std::array<const char*, 3> kEntryErrors = {kErrNoCode, kErrLengthSymbol, kErrDistanceCode};
+constexpr Entry kNoCode = kException;  // bits that no code has
+constexpr Entry kBadLength = kException | 1u << 16;  // a length symbol the format does not define
+constexpr Entry kBadDistance = kException | 2u << 16;  // a distance symbol the format does not define
 
-constexpr Entry entry(unsigned value, Entry kind, unsigned extra, unsigned length) {
-    return value << 16 | kind | extra << 4 | length;
-}
-constexpr unsigned codeLength(Entry e) { return e & 15; }
-constexpr unsigned extraBits(Entry e) { return (e >> 4) & 15; }
+constexpr Entry entry(unsigned value, Entry kind, unsigned extra) { return value << 16 | kind | extra; }
 constexpr unsigned valueOf(Entry e) { return e >> 16; }
+// The low byte holds at most 28, so its low six bits are enough: a shift
+// by the entry itself then drops them (x86 shifts mask the count so).
+constexpr unsigned consumed(Entry e) { return e & 63; }
+constexpr unsigned ownLength(Entry e) { return (e >> 8) & 15; }
+// The entry of a code of `length` bits with the meaning `m`.
+constexpr Entry withLength(Entry m, unsigned length) { return m + (length << 8) + length; }
+[[noreturn]] void throwEntryError(Entry e) { throw ZipError{kEntryErrors[valueOf(e)]}; }
+constexpr std::uint64_t lowBits(unsigned n) { return (std::uint64_t{1} << n) - 1; }
 
 constexpr unsigned kMaxCodeLength = 15;
 constexpr unsigned kLitLenBits = 11;
@@ -76,22 +87,36 @@ constexpr std::array<std::uint8_t, 30> kDistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,
 constexpr std::array<std::uint8_t, 19> kPrecodeOrder = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
 // The table entry of each symbol, less its code length.
-Entry litLenMeaning(unsigned symbol) {
-    if (symbol < 256) return entry(symbol, kLiteral, 0, 0);
-    if (symbol == 256) return kEndOfBlock;
+constexpr Entry litLenMeaning(unsigned symbol) {
+    if (symbol < 256) return entry(symbol, kLiteral, 0);
+    if (symbol == 256) return kException | kEndOfBlock;
     if (symbol >= 286) return kBadLength;
-    return entry(kLengthBase[symbol - 257], 0, kLengthExtra[symbol - 257], 0);
+    return entry(kLengthBase[symbol - 257], 0, kLengthExtra[symbol - 257]);
 }
-Entry distanceMeaning(unsigned symbol) {
+constexpr Entry distanceMeaning(unsigned symbol) {
     if (symbol >= 30) return kBadDistance;
-    return entry(kDistanceBase[symbol], 0, kDistanceExtra[symbol], 0);
+    return entry(kDistanceBase[symbol], 0, kDistanceExtra[symbol]);
 }
-Entry precodeMeaning(unsigned symbol) { return entry(symbol, 0, 0, 0); }
+constexpr Entry precodeMeaning(unsigned symbol) { return entry(symbol, 0, 0); }
 
+// The meanings of a code's symbols, looked up while its table is built.
+template <unsigned count>
+constexpr std::array<Entry, count> meaningsOf(Entry (*meaning)(unsigned)) {
+    std::array<Entry, count> meanings{};
+    for (unsigned s = 0; s < count; ++s) meanings[s] = meaning(s);
+    return meanings;
+}
+constexpr auto kLitLenMeanings = meaningsOf<kLitLenSymbols>(litLenMeaning);
+constexpr auto kDistanceMeanings = meaningsOf<kDistanceSymbols>(distanceMeaning);
+constexpr auto kPrecodeMeanings = meaningsOf<19>(precodeMeaning);
+
+// The low `length` bits of `code` (at most 15) in reverse order.
 unsigned reverseBits(unsigned code, unsigned length) {
-    unsigned reversed = 0;
-    for (unsigned i = 0; i < length; ++i, code >>= 1) reversed = reversed << 1 | (code & 1);
-    return reversed;
+    code = (code & 0x5555) << 1 | ((code >> 1) & 0x5555);
+    code = (code & 0x3333) << 2 | ((code >> 2) & 0x3333);
+    code = (code & 0x0F0F) << 4 | ((code >> 4) & 0x0F0F);
+    code = (code & 0x00FF) << 8 | ((code >> 8) & 0x00FF);
+    return code >> (16 - length);
 }
 
 // Builds the decode table of a canonical code (RFC 1951, 3.2.2) from the
@@ -101,7 +126,7 @@ unsigned reverseBits(unsigned code, unsigned length) {
 // a subtable wide enough for the longest code. An incomplete code is
 // accepted only as one code of one bit (the format's single distance code);
 // its unused entries stay invalid.
-void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBits, Entry (*meaning)(unsigned),
+void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBits, const Entry* meaning,
                 Entry* table) {
     std::array<unsigned, kMaxCodeLength + 1> perLength{};
     for (unsigned s = 0; s < count; ++s) ++perLength[lengths[s]];
@@ -116,34 +141,48 @@ void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBit
     if (maxLength == 0) throw ZipError{kErrNoLengths};
     if (left > 0 && !(maxLength == 1 && perLength[1] == 1)) throw ZipError{kErrNoCode};
 
+    // Symbols in code order, by length, then by symbol: a counting sort.
+    std::array<unsigned, kMaxCodeLength + 2> firstOfLength{};
+    for (unsigned len = 1; len <= kMaxCodeLength; ++len) firstOfLength[len + 1] = firstOfLength[len] + perLength[len];
+    std::array<std::uint16_t, kLitLenSymbols> sorted;
+    for (unsigned s = 0; s < count; ++s) {
+        if (lengths[s] != 0) sorted[firstOfLength[lengths[s]]++] = static_cast<std::uint16_t>(s);
+    }
+
+    // The first level grows with the code length: at each length the
+    // entries so far repeat once (a shorter code's entry stands at every
+    // index its bits end), then the codes of that length go in.
     const unsigned subBits = maxLength > primaryBits ? maxLength - primaryBits : 0;
-    std::fill_n(table, std::size_t{1} << primaryBits, kInvalid);
-    std::array<unsigned, kMaxCodeLength + 2> nextCode{};
-    for (unsigned len = 1; len <= kMaxCodeLength; ++len) nextCode[len + 1] = (nextCode[len] + perLength[len]) << 1;
-    // Symbols in code order: by length, then by symbol.
-    std::size_t subtableEnd = std::size_t{1} << primaryBits;
+    const unsigned primarySize = 1u << primaryBits;
+    table[0] = table[1] = kNoCode;
+    std::size_t subtableEnd = primarySize;
     unsigned openPrefix = ~0u;
     std::size_t openSubtable = 0;
-    for (unsigned len = 1; len <= maxLength; ++len) {
-        for (unsigned s = 0; s < count; ++s) {
-            if (lengths[s] != len) continue;
-            const unsigned code = reverseBits(nextCode[len]++, len);
-            const Entry meaning_ = meaning(s);
-            if (len <= primaryBits) {
-                for (unsigned i = code; i < (1u << primaryBits); i += 1u << len) table[i] = meaning_ | len;
-                continue;
+    unsigned canonical = 0;  // the next code, most significant bit first
+    const std::uint16_t* symbol = sorted.data();
+    for (unsigned len = 1; len <= std::max(maxLength, primaryBits); ++len, canonical <<= 1) {
+        if (len <= primaryBits) {
+            if (len > 1) std::copy_n(table, 1u << (len - 1), table + (1u << (len - 1)));
+            for (unsigned n = perLength[len]; n > 0; --n, ++canonical) {
+                table[reverseBits(canonical, len)] = withLength(meaning[*symbol++], len);
             }
-            const unsigned prefix = code & ((1u << primaryBits) - 1);
+            continue;
+        }
+        for (unsigned n = perLength[len]; n > 0; --n, ++canonical) {
+            const unsigned code = reverseBits(canonical, len);
+            const unsigned prefix = code & (primarySize - 1);
             if (prefix != openPrefix) {
                 openPrefix = prefix;
                 openSubtable = subtableEnd;
                 subtableEnd += std::size_t{1} << subBits;
-                std::fill_n(table + openSubtable, std::size_t{1} << subBits, kInvalid);
-                table[prefix] = entry(static_cast<unsigned>(openSubtable), kSubtable, subBits, primaryBits);
+                std::fill_n(table + openSubtable, std::size_t{1} << subBits, kNoCode);
+                table[prefix] = static_cast<Entry>(openSubtable) << 16 | kException | kSubtable | subBits << 8 |
+                                primaryBits;
             }
             const unsigned subLength = len - primaryBits;
+            const Entry e = withLength(meaning[*symbol++], subLength);
             for (unsigned i = code >> primaryBits; i < (1u << subBits); i += 1u << subLength) {
-                table[openSubtable + i] = meaning_ | subLength;
+                table[openSubtable + i] = e;
             }
         }
     }
@@ -151,11 +190,13 @@ void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBit
 
 class Inflater {
 public:
-    Inflater(std::string_view stream, std::uint64_t limit, const InflateSink* sink)
-        : m_in(reinterpret_cast<const unsigned char*>(stream.data())),
-          m_inEnd(m_in + stream.size()),
+    Inflater(std::span<const std::string_view> stream, std::uint64_t limit, const InflateSink* sink)
+        : m_pieces(stream),
           m_limit(static_cast<std::size_t>(std::min<std::uint64_t>(limit, SIZE_MAX - kSlack))),
           m_sink(sink) {
+        nextPiece();
+        std::size_t size = 0;
+        for (std::string_view piece : stream) size += piece.size();
         if (sink) {
             // A match that starts below the room's end may run past it.
             m_out.resize(std::min(m_limit, kInflatePiece - kMaxMatch) + kSlack);
@@ -164,9 +205,9 @@ public:
         // A limit within deflate's greatest ratio (1032 to 1) and small
         // enough is taken as the size expected; any other as no size known,
         // where the output starts at a typical ratio and grows.
-        const std::size_t most = stream.size() < kMaxInput ? stream.size() * kMaxRatio + 4096 : SIZE_MAX;
+        const std::size_t most = size < kMaxInput ? size * kMaxRatio + 4096 : SIZE_MAX;
         const bool trusted = m_limit <= most && m_limit <= kTrustedClaim;
-        m_out.resize((trusted ? m_limit : std::min(m_limit, stream.size() * 4 + 4096)) + kSlack);
+        m_out.resize((trusted ? m_limit : std::min(m_limit, size * 4 + 4096)) + kSlack);
     }
 
     // Decodes into the sink; the bytes handed out.
@@ -231,6 +272,7 @@ private:
         }
         if (m_bitCount < m_phantomBits) throw ZipError{kErrTruncated};
         while (m_bitCount <= 56) {
+            if (m_in == m_inEnd) nextPiece();
             if (m_in < m_inEnd) {
                 m_bits |= std::uint64_t{*m_in++} << m_bitCount;
             } else {
@@ -239,12 +281,39 @@ private:
             m_bitCount += 8;
         }
     }
+    // Moves the input on to the next piece that holds any bytes, if there is one.
+    void nextPiece() {
+        while (m_in == m_inEnd && m_nextPiece < m_pieces.size()) {
+            const std::string_view piece = m_pieces[m_nextPiece++];
+            m_in = reinterpret_cast<const unsigned char*>(piece.data());
+            m_inEnd = m_in + piece.size();
+        }
+    }
+    // Copies `count` bytes of the input to `to` (none when `to` is null),
+    // across pieces.
+    void copyInput(char* to, std::size_t count) {
+        while (count > 0) {
+            nextPiece();
+            if (m_in == m_inEnd) throw ZipError{kErrTruncated};
+            const std::size_t n = std::min<std::size_t>(count, static_cast<std::size_t>(m_inEnd - m_in));
+            if (to) {
+                std::memcpy(to, m_in, n);
+                to += n;
+            }
+            m_in += n;
+            count -= n;
+        }
+    }
     unsigned peek(unsigned n) const { return static_cast<unsigned>(m_bits & ((std::uint64_t{1} << n) - 1)); }
     void drop(unsigned n) {
         m_bits >>= n;
         m_bitCount -= n;
     }
-    unsigned take(unsigned n) { return takeBits(m_bits, m_bitCount, n); }
+    unsigned take(unsigned n) {
+        const unsigned v = peek(n);
+        drop(n);
+        return v;
+    }
     // After the last bits of a block: none of them may lie past the input.
     void checkInput() const {
         if (m_bitCount < m_phantomBits) throw ZipError{kErrTruncated};
@@ -270,19 +339,26 @@ private:
         const unsigned complement = take(16);
         if ((length & 0xFF) != (~complement & 0xFF)) throw ZipError{kErrStoredLow};
         if ((length >> 8) != ((~complement >> 8) & 0xFF)) throw ZipError{kErrStoredHigh};
-        // Give back the whole bytes the buffer read ahead, then copy.
+        // The whole bytes the bit buffer read ahead come first, then the
+        // input's; the bytes past the limit are passed over.
         checkInput();
-        m_in -= (m_bitCount - m_phantomBits) / 8;
-        m_bits = 0;
-        m_bitCount = 0;
-        m_phantomBits = 0;
-        if (static_cast<std::size_t>(m_inEnd - m_in) < length) throw ZipError{kErrTruncated};
         const std::size_t count = std::min<std::size_t>(length, m_limit - m_pos);
         if (m_sink && m_out.size() - m_pos < count + kSlack) slide();
         if (m_out.size() - m_pos < count + kSlack) m_out.resize(m_pos + count + kSlack);
-        std::memcpy(m_out.data() + m_pos, m_in, count);
+        char* out = m_out.data() + m_pos;
+        std::size_t left = length;
+        for (; left > 0 && m_bitCount >= m_phantomBits + 8; --left) {
+            const char byte = static_cast<char>(take(8));
+            if (left > length - count) *out++ = byte;
+        }
+        if (left > 0) {
+            m_bits = 0;
+            m_bitCount = 0;
+            const std::size_t kept = left > length - count ? left - (length - count) : 0;
+            copyInput(out, kept);
+            copyInput(nullptr, left - kept);
+        }
         m_pos += count;
-        m_in += length;
         return count == length;
     }
 
@@ -293,8 +369,8 @@ private:
         std::fill_n(lengths.begin() + 256, 24, 7);
         std::fill_n(lengths.begin() + 280, 8, 8);
         std::fill_n(lengths.begin() + kLitLenSymbols, kDistanceSymbols, 5);
-        buildTable(lengths.data(), kLitLenSymbols, kLitLenBits, litLenMeaning, m_litLen.data());
-        buildTable(lengths.data() + kLitLenSymbols, kDistanceSymbols, kDistanceBits, distanceMeaning,
+        buildTable(lengths.data(), kLitLenSymbols, kLitLenBits, kLitLenMeanings.data(), m_litLen.data());
+        buildTable(lengths.data() + kLitLenSymbols, kDistanceSymbols, kDistanceBits, kDistanceMeanings.data(),
                    m_distance.data());
         return huffmanBlock();
     }
@@ -313,7 +389,7 @@ private:
             precodeLengths[kPrecodeOrder[i]] = static_cast<std::uint8_t>(take(3));
         }
         std::array<Entry, 1u << kPrecodeBits> precode;
-        buildTable(precodeLengths.data(), 19, kPrecodeBits, precodeMeaning, precode.data());
+        buildTable(precodeLengths.data(), 19, kPrecodeBits, kPrecodeMeanings.data(), precode.data());
 
         // The literal/length and distance lengths are one run of codes.
         std::array<std::uint8_t, kLitLenSymbols + kDistanceSymbols> lengths{};
@@ -321,8 +397,8 @@ private:
         for (unsigned i = 0; i < total;) {
             refill();
             const Entry e = precode[peek(kPrecodeBits)];
-            if (e & kInvalid) throw ZipError{kErrNoCode};
-            drop(codeLength(e));
+            if (e & kException) throw ZipError{kErrNoCode};
+            drop(consumed(e));
             const unsigned symbol = valueOf(e);
             if (symbol < 16) {
                 lengths[i++] = static_cast<std::uint8_t>(symbol);
@@ -344,7 +420,7 @@ private:
             i += times;
         }
         if (lengths[256] == 0) throw ZipError{kErrNoLengths};
-        buildTable(lengths.data(), litLenCount, kLitLenBits, litLenMeaning, m_litLen.data());
+        buildTable(lengths.data(), litLenCount, kLitLenBits, kLitLenMeanings.data(), m_litLen.data());
         buildDistanceTable(lengths.data() + litLenCount, distanceCount);
         return huffmanBlock();
     }
@@ -352,23 +428,34 @@ private:
     // A block of literals alone may send no distance code at all.
     void buildDistanceTable(const std::uint8_t* lengths, unsigned count) {
         if (std::all_of(lengths, lengths + count, [](std::uint8_t len) { return len == 0; })) {
-            std::fill_n(m_distance.begin(), 1u << kDistanceBits, kInvalid);
+            std::fill_n(m_distance.begin(), 1u << kDistanceBits, kNoCode);
             return;
         }
-        buildTable(lengths, count, kDistanceBits, distanceMeaning, m_distance.data());
+        buildTable(lengths, count, kDistanceBits, kDistanceMeanings.data(), m_distance.data());
     }
 
-    // The entry of the next code of `table`, its bits consumed.
-    static Entry decode(const Entry* table, unsigned primaryBits, std::uint64_t& bits, unsigned& bitCount) {
-        Entry e = table[bits & ((1u << primaryBits) - 1)];
-        if (e & kSubtable) {
-            bits >>= primaryBits;
-            bitCount -= primaryBits;
-            e = table[valueOf(e) + (bits & ((1u << extraBits(e)) - 1))];
-        }
-        bits >>= codeLength(e);
-        bitCount -= codeLength(e);
-        return e;
+    // The entry of the next code of `table`: a subtable pointer is followed,
+    // its bits consumed; the entry's own bits are left for consume().
+    static Entry lookup(const Entry* table, unsigned primaryBits, std::uint64_t& bits, unsigned& bitCount) {
+        const Entry e = table[bits & lowBits(primaryBits)];
+        if (!(e & kSubtable)) return e;
+        bits >>= primaryBits;
+        bitCount -= primaryBits;
+        return table[valueOf(e) + (bits & lowBits(ownLength(e)))];
+    }
+
+    // The extra bits of entry `e` in `saved`, the bits as they were before
+    // its code was dropped.
+    static unsigned extraOf(Entry e, std::uint64_t saved) {
+        return static_cast<unsigned>((saved & lowBits(consumed(e))) >> ownLength(e));
+    }
+
+    // Consumes the entry's code and extra bits; its value plus the extra bits.
+    static unsigned consume(Entry e, std::uint64_t& bits, unsigned& bitCount) {
+        const std::uint64_t saved = bits;
+        bits >>= consumed(e);
+        bitCount -= consumed(e);
+        return valueOf(e) + extraOf(e, saved);
     }
 
     // A Huffman block: the fast loop while input and output room last, one
@@ -377,7 +464,7 @@ private:
         for (;;) {
             if (m_pos >= m_limit) return false;
             ensureRoom();
-            if (fastLoop()) return true;
+            if (m_bmi2 ? fastLoopBmi2() : fastLoopPlain()) return true;
             // The fast loop may have used the room up to its end.
             if (m_pos >= m_limit) return false;
             ensureRoom();
@@ -391,7 +478,28 @@ private:
     // members and force them to memory at every byte. Runs while eight
     // input bytes remain and the output has room for a match below its
     // limit; true when the block ended.
-    bool fastLoop() {
+    //
+    // Each turn starts with at least 56 bits and the first-level entry of
+    // the next code already loaded, and ends with a refill and the load of
+    // the next entry, so that the load's latency overlaps the turn's other
+    // work. A code's bits are dropped before its kind is tested. A turn
+    // takes one match, or up to three literals from the first level (at
+    // most 11 bits each, so the last one's lookup still has its bits); a
+    // literal past the limit lands in the spare bytes and is cut off with
+    // the rest.
+    //
+    // Compiled twice: where the processor has BMI2, its shifts by a count
+    // in any register and its masking of low bits (shrx, bzhi) shorten the
+    // chain from one entry's load to the next, about 10% of the time.
+#if defined(__x86_64__)
+    [[gnu::target("bmi2")]] bool fastLoopBmi2() { return fastLoop(); }
+    static bool hasBmi2() { return __builtin_cpu_supports("bmi2"); }
+#else
+    bool fastLoopBmi2() { return fastLoop(); }
+    static bool hasBmi2() { return false; }
+#endif
+    bool fastLoopPlain() { return fastLoop(); }
+    [[gnu::always_inline]] bool fastLoop() {
         if (m_inEnd - m_in < 8) return false;
         const unsigned char* in = m_in;
         const unsigned char* const inLast = m_inEnd - 8;
@@ -402,33 +510,79 @@ private:
         char* const outEnd = base + std::min(m_limit, m_out.size() - kSlack);
         const Entry* const litLen = m_litLen.data();
         const Entry* const distances = m_distance.data();
-        bool ended = false;
-        while (out < outEnd && in <= inLast) {
+        const auto refill = [&] {
             std::uint64_t word;
             std::memcpy(&word, in, 8);
             bits |= word << bitCount;
             in += (63 - bitCount) >> 3;
             bitCount |= 56;
-
-            Entry e = decode(litLen, kLitLenBits, bits, bitCount);
+        };
+        const auto drop = [&](Entry e) {
+            bits >>= consumed(e);
+            bitCount -= consumed(e);
+        };
+        refill();
+        Entry e = litLen[bits & lowBits(kLitLenBits)];
+        bool ended = false;
+        while (out < outEnd && in <= inLast) {
+            std::uint64_t saved = bits;
+            drop(e);
             if (e & kLiteral) {
                 *out++ = static_cast<char>(valueOf(e));
-                // A second literal fits in the bits left (56 - 15 >= 15).
-                e = litLen[bits & ((1u << kLitLenBits) - 1)];
-                if ((e & kLiteral) && out < outEnd) {
-                    bits >>= codeLength(e);
-                    bitCount -= codeLength(e);
+                e = litLen[bits & lowBits(kLitLenBits)];
+                if (e & kLiteral) {
+                    drop(e);
                     *out++ = static_cast<char>(valueOf(e));
+                    e = litLen[bits & lowBits(kLitLenBits)];
+                    if (e & kLiteral) {
+                        drop(e);
+                        *out++ = static_cast<char>(valueOf(e));
+                        e = litLen[bits & lowBits(kLitLenBits)];
+                    }
                 }
+                refill();
                 continue;
             }
-            if (e & kEndOfBlock) {
-                ended = true;
-                break;
+            if (e & kException) {
+                if (!(e & kSubtable)) {
+                    if (!(e & kEndOfBlock)) throwEntryError(e);
+                    ended = true;
+                    break;
+                }
+                e = litLen[valueOf(e) + (bits & lowBits(ownLength(e)))];
+                saved = bits;
+                drop(e);
+                if (e & kLiteral) {
+                    *out++ = static_cast<char>(valueOf(e));
+                    refill();
+                    e = litLen[bits & lowBits(kLitLenBits)];
+                    continue;
+                }
+                if (e & kException) {
+                    if (!(e & kEndOfBlock)) throwEntryError(e);
+                    ended = true;
+                    break;
+                }
             }
-            const Match m = readMatch(e, distances, bits, bitCount, m_base + static_cast<std::size_t>(out - base));
-            copyMatch(out, m);
-            out += m.length;
+            const unsigned length = valueOf(e) + extraOf(e, saved);
+            Entry d = distances[bits & lowBits(kDistanceBits)];
+            saved = bits;
+            drop(d);
+            if (d & kException) {
+                if (!(d & kSubtable)) throwEntryError(d);
+                d = distances[valueOf(d) + (bits & lowBits(ownLength(d)))];
+                saved = bits;
+                drop(d);
+                if (d & kException) throwEntryError(d);
+            }
+            const unsigned distance = valueOf(d) + extraOf(d, saved);
+            // Once bytes have moved out before the buffer, the window
+            // keeps 32 KiB below any position, as far as a match reaches.
+            if (distance > static_cast<std::size_t>(out - base)) throw ZipError{kErrDistance};
+            refill();
+            e = litLen[bits & lowBits(kLitLenBits)];
+            copyMatch(out, length, distance);
+            out += length;
         }
         m_in = in;
         m_bits = bits;
@@ -439,71 +593,67 @@ private:
 
     // One symbol with the bit buffer refilled; true at the end of the block.
     bool slowSymbol() {
-        Entry e = decode(m_litLen.data(), kLitLenBits, m_bits, m_bitCount);
-        char* out = m_out.data() + m_pos;
-        if (e & kLiteral) {
-            *out = static_cast<char>(valueOf(e));
-            ++m_pos;
-            return false;
-        }
-        if (e & kEndOfBlock) {
+        const Entry e = lookup(m_litLen.data(), kLitLenBits, m_bits, m_bitCount);
+        if (e & kException) {
+            if (!(e & kEndOfBlock)) throwEntryError(e);
+            drop(consumed(e));
             checkInput();
             return true;
         }
-        const Match m = readMatch(e, m_distance.data(), m_bits, m_bitCount, m_base + m_pos);
-        copyMatch(out, m);
-        m_pos += m.length;
+        const unsigned value = consume(e, m_bits, m_bitCount);
+        char* out = m_out.data() + m_pos;
+        if (e & kLiteral) {
+            *out = static_cast<char>(value);
+            ++m_pos;
+            return false;
+        }
+        const Entry d = lookup(m_distance.data(), kDistanceBits, m_bits, m_bitCount);
+        if (d & kException) throwEntryError(d);
+        const unsigned distance = consume(d, m_bits, m_bitCount);
+        if (distance > m_base + m_pos) throw ZipError{kErrDistance};
+        copyMatch(out, value, distance);
+        m_pos += value;
         return false;
     }
 
-    struct Match {
-        unsigned length;
-        unsigned distance;
-    };
-
-    static unsigned takeBits(std::uint64_t& bits, unsigned& bitCount, unsigned n) {
-        const auto v = static_cast<unsigned>(bits & ((std::uint64_t{1} << n) - 1));
-        bits >>= n;
-        bitCount -= n;
-        return v;
-    }
-
-    // The match whose length entry `e` was just decoded: its extra bits, the
-    // distance code and its extra bits are taken; `produced` bytes lie
-    // before it.
-    static Match readMatch(Entry e, const Entry* distances, std::uint64_t& bits, unsigned& bitCount,
-                           std::uint64_t produced) {
-        if (e & (kInvalid | kBadLength)) throw ZipError{e & kInvalid ? kErrNoCode : kErrLengthSymbol};
-        const unsigned length = valueOf(e) + takeBits(bits, bitCount, extraBits(e));
-        e = decode(distances, kDistanceBits, bits, bitCount);
-        if (e & (kInvalid | kBadDistance)) throw ZipError{e & kInvalid ? kErrNoCode : kErrDistanceCode};
-        const unsigned distance = valueOf(e) + takeBits(bits, bitCount, extraBits(e));
-        if (distance > produced) throw ZipError{kErrDistance};
-        return {length, distance};
-    }
-
-    // Copies in words when the source stays a word behind; the last word
-    // may overshoot into the spare bytes.
-    static void copyMatch(char* out, Match m) {
-        const char* from = out - m.distance;
-        if (m.distance >= 16) {
-            for (unsigned i = 0; i < m.length; i += 16) std::memcpy(out + i, from + i, 16);
-        } else if (m.distance >= 8) {
-            for (unsigned i = 0; i < m.length; i += 8) std::memcpy(out + i, from + i, 8);
-        } else if (m.distance == 1) {
-            std::memset(out, *from, m.length);
+    // Copies a match a word at a time; the last words may overshoot into
+    // the spare bytes. A source less than a word behind is copied a word per
+    // `distance` bytes: each word's first `distance` bytes are right, and
+    // the next word starts there.
+    static void copyMatch(char* out, unsigned length, unsigned distance) {
+        const char* from = out - distance;
+        char* const end = out + length;
+        // The first 32 bytes go unconditionally: most matches are no
+        // longer, and a loop's exit would be mispredicted.
+        if (distance >= 16) {
+            std::memcpy(out, from, 16);
+            std::memcpy(out + 16, from + 16, 16);
+            for (out += 32, from += 32; out < end; out += 16, from += 16) std::memcpy(out, from, 16);
+        } else if (distance >= 8) {
+            for (int i = 0; i < 4; ++i, out += 8, from += 8) std::memcpy(out, from, 8);
+            for (; out < end; out += 8, from += 8) std::memcpy(out, from, 8);
+        } else if (distance == 1) {
+            const std::uint64_t word = 0x0101010101010101u * static_cast<unsigned char>(*from);
+            for (; out < end; out += 8) std::memcpy(out, &word, 8);
         } else {
-            for (unsigned i = 0; i < m.length; ++i) out[i] = from[i];
+            for (; out < end; out += distance, from += distance) {
+                std::uint64_t word;
+                std::memcpy(&word, from, 8);
+                std::memcpy(out, &word, 8);
+            }
         }
     }
 
-    const unsigned char* m_in;
-    const unsigned char* m_inEnd;
+    std::span<const std::string_view> m_pieces;  // the input, in order
+    std::size_t m_nextPiece = 0;
+    const unsigned char* m_in = nullptr;  // within the current piece
+    const unsigned char* m_inEnd = nullptr;
     std::uint64_t m_bits = 0;
     unsigned m_bitCount = 0;
     unsigned m_phantomBits = 0;  // zero bits fed past the end of the input
     std::size_t m_limit;  // counted from the buffer's start
     const InflateSink* m_sink;  // null when the whole output stays in m_out
+    const bool m_bmi2 = hasBmi2();
     std::string m_out;  // the output (or the window and one piece) and kSlack spare bytes
     std::size_t m_pos = 0;
     std::uint64_t m_base = 0;  // bytes moved out before the buffer's start
@@ -516,13 +666,23 @@ private:
 
 std::string inflateBytes(std::string_view stream, std::uint64_t limit, bool* complete) {
     // The tables are 40 KiB: keep them off the stack.
-    auto inflater = std::make_unique<Inflater>(stream, limit, nullptr);
+    auto inflater = std::make_unique<Inflater>(std::span(&stream, 1), limit, nullptr);
     return inflater->run(complete);
 }
 
 std::uint64_t inflateTo(std::string_view stream, std::uint64_t limit, const InflateSink& sink, bool* complete) {
-    auto inflater = std::make_unique<Inflater>(stream, limit, &sink);
+    auto inflater = std::make_unique<Inflater>(std::span(&stream, 1), limit, &sink);
     return inflater->runToSink(complete);
+}
+
+std::string inflatePieces(std::span<const std::string_view> stream, std::uint64_t limit, const InflateSink& sink) {
+    try {
+        auto inflater = std::make_unique<Inflater>(stream, limit, &sink);
+        inflater->runToSink(nullptr);
+    } catch (const ZipError& e) {
+        return e.code;
+    }
+    return {};
 }
 
 Inflation inflateRaw(std::string_view stream, std::uint64_t limit) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,5 +48,11 @@ using InflateSink = std::function<void(std::string_view piece)>;
 inline constexpr std::size_t kInflatePiece = 256 * 1024;
 std::uint64_t inflateTo(std::string_view stream, std::uint64_t limit, const InflateSink& sink,
                         bool* complete = nullptr);
+
+// Decodes a stream held in pieces, one after the other (the data of a
+// PNG's IDAT chunks, say), read in place, into `sink` as inflateTo does,
+// until the final block ends or `limit` bytes are out: the codec error
+// code, or empty (a limit reached is no error).
+std::string inflatePieces(std::span<const std::string_view> stream, std::uint64_t limit, const InflateSink& sink);
 
 }  // namespace codecs::archive

@@ -2,7 +2,12 @@
 
 #include "codecs/image/image_error.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -17,7 +22,7 @@ class LowFirstBits {
 public:
     explicit LowFirstBits(std::string_view data) : m_data(data) {}
     bool read(int width, unsigned& code) {
-        refill();
+        if (m_count < width) refill();
         if (m_count < width) return false;
         code = static_cast<unsigned>(m_bits & ((1u << width) - 1));
         m_bits >>= width;
@@ -42,7 +47,7 @@ class HighFirstBits {
 public:
     explicit HighFirstBits(std::string_view data) : m_data(data) {}
     bool read(int width, unsigned& code) {
-        refill();
+        if (m_count < width) refill();
         if (m_count < width) return false;
         code = static_cast<unsigned>(m_bits >> (m_count - width)) & ((1u << width) - 1);
         m_count -= width;
@@ -56,7 +61,19 @@ public:
     }
 
 private:
+    // Whole bytes up to 56 bits or more: from one big-endian word load
+    // while eight bytes remain.
     void refill() {
+        if (m_data.size() - m_at >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, m_data.data() + m_at, 8);
+            if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+            const int bytes = (63 - m_count) / 8;
+            m_bits = m_bits << (8 * bytes) | word >> (64 - 8 * bytes);
+            m_count += 8 * bytes;
+            m_at += static_cast<std::size_t>(bytes);
+            return;
+        }
         while (m_count <= 56 && m_at < m_data.size())
             m_bits = m_bits << 8 | static_cast<unsigned char>(m_data[m_at++]), m_count += 8;
     }
@@ -66,15 +83,29 @@ private:
     int m_count = 0;
 };
 
-// The string table: each entry is its prefix's code and its last byte,
-// with its first byte and length, so that a string is written back to
-// front in one walk.
-struct StringTable {
-    std::uint16_t prefix[kTableSize];
-    std::uint8_t last[kTableSize];
-    std::uint8_t first[kTableSize];
-    std::uint16_t length[kTableSize];
+// The string table. A code's string is the string of the code before it
+// and the first byte of the string after that one, and in the output the
+// two stand side by side: so each entry is where in the output its string
+// was written, and its length, and writing a string is a copy from there
+// (walking prefix chains a byte at a time cost a dependent load per
+// byte). A literal's entry points into kLiterals, so every code is the
+// same copy, with no branch on its kind.
+struct StringEntry {
+    const unsigned char* from;
+    std::size_t length;
 };
+using StringTable = std::array<StringEntry, kTableSize>;
+
+// Spare bytes behind a copy's source and target: strings are copied 16
+// bytes at a time.
+constexpr std::size_t kCopySlack = 16;
+
+// Each byte value at its own index, and spare bytes behind.
+constexpr std::array<unsigned char, 256 + kCopySlack> kLiterals = [] {
+    std::array<unsigned char, 256 + kCopySlack> bytes{};
+    for (unsigned i = 0; i < 256; ++i) bytes[i] = static_cast<unsigned char>(i);
+    return bytes;
+}();
 
 struct Codes {
     unsigned clear, end, firstFree;
@@ -85,86 +116,113 @@ struct Codes {
 
 class Decoder {
 public:
-    Decoder(const Codes& codes, std::size_t outMax) : m_codes(codes), m_out(outMax) {
-        for (unsigned c = 0; c < codes.clear; ++c) {
-            m_table->last[c] = m_table->first[c] = static_cast<std::uint8_t>(c);
-            m_table->length[c] = 1;
-        }
-        reset();
+    Decoder(const Codes& codes, std::size_t outMax) : m_codes(codes), m_out(outMax + kCopySlack), m_outMax(outMax) {
+        for (unsigned c = 0; c < codes.clear; ++c) (*m_table)[c] = {&kLiterals[c], 1};
     }
 
+    // The loop's state lives in a local, the bit reader too, with copies
+    // of the members it reads: stores through the output pointer could
+    // otherwise alias them and force them to memory at every byte.
     template <class Bits>
-    void run(Bits& in) {
+    void run(Bits& input) {
+        Bits in = input;
+        State s{m_codes, m_table.get(), m_out.data(), m_outMax};
+        s.reset();
         unsigned code = 0;
-        while (m_written < m_out.size()) {
-            while (m_width < kMaxCodeBits && m_next + m_codes.early >= (1u << m_width)) ++m_width;
-            if (!in.read(m_width, code)) break;
-            if (code == m_codes.clear) {
-                reset();
-            } else if (code == m_codes.end) {
-                if (!m_codes.nextStrip) break;
-                if constexpr (requires { in.skipToNextStrip(); }) in.skipToNextStrip();
-                reset();
-            } else if (!step(code)) {
+        while (s.written < s.outMax) {
+            if (s.next >= s.growAt) s.grow();
+            if (!in.read(s.width, code)) break;
+            if (code - s.codes.clear < 2) {  // clear or end
+                if (code == s.codes.end && !s.codes.nextStrip) break;
+                if constexpr (requires { in.skipToNextStrip(); }) {
+                    if (code == s.codes.end) in.skipToNextStrip();
+                }
+                s.reset();
+            } else if (!s.step(code)) {
                 break;
             }
         }
-        m_out.resize(m_written);
+        m_out.resize(s.written);
+        input = in;
     }
 
     std::vector<unsigned char> take() { return std::move(m_out); }
 
 private:
-    void reset() {
-        m_width = m_codes.startWidth;
-        m_next = m_codes.firstFree;
-        m_prev = -1;
-    }
+    struct State {
+        const Codes codes;
+        StringTable* const table;
+        unsigned char* const out;
+        const std::size_t outMax;
+        std::size_t written = 0;
+        int width = 0;
+        unsigned next = 0;
+        unsigned growAt = 0;  // the width grows when `next` reaches this
+        bool hasPrev = false;
+        std::size_t prevAt = 0, prevLength = 0;  // where the previous code's string went
 
-    // One data code; false for a code the table does not hold yet.
-    bool step(unsigned code) {
-        if (m_prev < 0) {
-            if (code >= m_codes.clear) return false;  // a string needs a predecessor
-        } else if (code > m_next || (code == m_next && m_next >= kTableSize)) {
-            return false;
-        } else if (m_next < kTableSize) {
-            // The new entry is the previous string and the first byte of
-            // this one, which for the code being defined is the previous
-            // string's own first byte.
-            const unsigned prev = static_cast<unsigned>(m_prev);
-            const unsigned head = code == m_next ? m_table->first[prev] : m_table->first[code];
-            m_table->prefix[m_next] = static_cast<std::uint16_t>(prev);
-            m_table->last[m_next] = static_cast<std::uint8_t>(head);
-            m_table->first[m_next] = m_table->first[prev];
-            m_table->length[m_next] = static_cast<std::uint16_t>(m_table->length[prev] + 1);
-            ++m_next;
+        void reset() {
+            width = codes.startWidth - 1;
+            next = codes.firstFree;
+            grow();
+            hasPrev = false;
         }
-        write(code);
-        m_prev = static_cast<int>(code);
-        return true;
-    }
-
-    // The string of `code`, cut at the end of the output.
-    void write(unsigned code) {
-        const std::size_t length = m_table->length[code];
-        const std::size_t room = m_out.size() - m_written;
-        unsigned char* start = m_out.data() + m_written;
-        std::size_t i = length;
-        for (; i > room; --i) code = m_table->prefix[code];
-        while (i > 0) {
-            start[--i] = m_table->last[code];
-            code = m_table->prefix[code];
+        void grow() {
+            for (++width; width < kMaxCodeBits && next + codes.early >= (1u << width);) ++width;
+            growAt = width < kMaxCodeBits ? (1u << width) - codes.early : UINT_MAX;
         }
-        m_written += length < room ? length : room;
+
+        // One data code; false for a code the table does not hold yet.
+        bool step(unsigned code) {
+            if (code > next) return false;
+            const bool selfDefined = code == next;
+            if (!hasPrev) {
+                if (code >= codes.clear) return false;  // a string needs a predecessor
+            } else if (next < kTableSize) {
+                // The previous string and the first byte of this one, which
+                // follows it in the output.
+                (*table)[next++] = {out + prevAt, prevLength + 1};
+            } else if (selfDefined) {
+                return false;
+            }
+            prevAt = written;
+            prevLength = write(code, selfDefined);
+            written += prevLength;
+            hasPrev = true;
+            return true;
+        }
+
+        // Writes the string of `code`, cut at the end of the output; the
+        // bytes written. A code defined by itself ends with the byte about
+        // to be written (its string is the previous one and that string's
+        // first byte).
+        std::size_t write(unsigned code, bool selfDefined) {
+            unsigned char* to = out + written;
+            const unsigned char* from = (*table)[code].from;
+            const std::size_t length = (*table)[code].length;
+            const std::size_t n = std::min(length, outMax - written);
+            copy(to, from, selfDefined ? std::min(n, length - 1) : n);
+            if (selfDefined && n == length) to[length - 1] = *from;
+            return n;
+        }
+    };
+
+    // Copies `n` bytes of earlier output 16 at a time. The source string
+    // ends at or before `out`, so the bytes of it that a load takes are
+    // written already; the others go past `n`, into the spare bytes or
+    // where the next string will go.
+    static void copy(unsigned char* out, const unsigned char* from, std::size_t n) {
+        for (std::size_t i = 0; i < n; i += 16) {
+            unsigned char chunk[16];
+            std::memcpy(chunk, from + i, 16);
+            std::memcpy(out + i, chunk, 16);
+        }
     }
 
-    Codes m_codes;
+    const Codes m_codes;
     std::unique_ptr<StringTable> m_table = std::make_unique<StringTable>();
-    std::vector<unsigned char> m_out;
-    std::size_t m_written = 0;
-    int m_width = 0;
-    unsigned m_next = 0;
-    int m_prev = -1;
+    std::vector<unsigned char> m_out;  // the output and kCopySlack spare bytes
+    const std::size_t m_outMax;
 };
 
 }  // namespace

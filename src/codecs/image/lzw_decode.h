@@ -14,7 +14,8 @@
 //
 // Damaged data never fail: a code beyond the table, or data that end in
 // the middle, stop the decoding and the bytes decoded so far are the
-// result. Strings are kept as prefix chains, so any length decodes.
+// result. A string is copied from where the output holds it already, so
+// any length decodes.
 
 #include <cstddef>
 #include <string>

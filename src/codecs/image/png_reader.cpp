@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace codecs::image {
 namespace {
@@ -40,7 +43,8 @@ struct Chunks {
     Layout layout;
     RGBQUAD palette[256];
     unsigned char background[3] = {255, 255, 255};  // blue, green, red
-    std::string data;                                // the IDAT contents in order
+    std::vector<std::string_view> data;              // the IDAT contents in order, in the file
+    std::int64_t dataSize = 0;
 };
 
 std::uint32_t be32(std::string_view bytes, std::size_t at) {
@@ -150,9 +154,9 @@ void readBackground(Chunks& c, std::string_view data) {
 
 void readImageData(Chunks& c, std::string_view data) {
     if (!c.seenHeader) throw ImageError{kErrChunkOrder};
-    if (static_cast<std::int64_t>(c.data.size() + data.size()) > c.layout.rawSize + kDataSpare)
-        throw ImageError{kErrPictureData};
-    c.data.append(data);
+    c.dataSize += static_cast<std::int64_t>(data.size());
+    if (c.dataSize > c.layout.rawSize + kDataSpare) throw ImageError{kErrPictureData};
+    c.data.push_back(data);
 }
 
 Chunks readChunks(std::string_view file, std::int64_t cap) {
@@ -180,14 +184,20 @@ Chunks readChunks(std::string_view file, std::int64_t cap) {
     return c;
 }
 
-// The zlib stream's two header bytes: deflate with a window of at most
-// 32 KiB, a check word divisible by 31, no preset dictionary.
-std::string_view deflateData(std::string_view zlib) {
-    if (zlib.size() < 2) throw ImageError{kErrPictureData};
-    const unsigned cmf = static_cast<unsigned char>(zlib[0]), flg = static_cast<unsigned char>(zlib[1]);
+// The deflate stream behind the zlib stream's two header bytes, in the
+// IDAT pieces: deflate with a window of at most 32 KiB, a check word
+// divisible by 31, no preset dictionary.
+std::vector<std::string_view> deflateData(std::vector<std::string_view> zlib) {
+    unsigned header[2];
+    int got = 0;
+    for (std::string_view& piece : zlib) {
+        for (; got < 2 && !piece.empty(); piece.remove_prefix(1)) header[got++] = static_cast<unsigned char>(piece[0]);
+    }
+    if (got < 2) throw ImageError{kErrPictureData};
+    const unsigned cmf = header[0], flg = header[1];
     if ((cmf & 15) != 8 || cmf > 127 || (cmf << 8 | flg) % 31 != 0 || (flg & 0x20) != 0)
         throw ImageError{kErrPictureData};
-    return zlib.substr(2);
+    return zlib;
 }
 
 // Undoes one row's filter in place; `prior` is the unfiltered row above
@@ -215,23 +225,79 @@ void unfilterRow(int filter, unsigned char* row, const unsigned char* prior, std
     }
 }
 
-// Unfilters the rows of one pass of `width` × `height` pixels that start
-// at `raw`, calling `take(j, row)` for each; returns the bytes used.
-template <class Take>
-std::size_t unfilterPass(unsigned char* raw, std::int64_t width, std::int64_t height, int pixelBits, Take take) {
-    if (width < 1 || height < 1) return 0;
-    const std::size_t n = static_cast<std::size_t>((width * pixelBits + 7) / 8);
-    const std::size_t bpp = static_cast<std::size_t>(std::max(1, pixelBits / 8));
-    const std::vector<unsigned char> zeros(n, 0);
-    const unsigned char* prior = zeros.data();
-    for (std::int64_t j = 0; j < height; ++j) {
-        unsigned char* row = raw + j * static_cast<std::int64_t>(n + 1);
-        unfilterRow(row[0], row + 1, prior, n, bpp);
-        take(j, row + 1);
-        prior = row + 1;
-    }
-    return static_cast<std::size_t>(height) * (n + 1);
+// The passes of the image data: the whole picture, or the seven of Adam7.
+std::vector<Pass> passesOf(const Header& h) {
+    if (!h.interlaced) return {Pass{0, 0, 1, 1}};
+    return std::vector<Pass>(std::begin(kAdam7), std::end(kAdam7));
 }
+
+// Cuts the inflated image data, as they come piece by piece, into the rows
+// of each pass, unfilters each row against the one above it and hands it
+// to `take(pass, j, row)`. Only two rows are held, so the inflated data
+// never stand in memory whole.
+template <class Take>
+class RowAssembler {
+public:
+    RowAssembler(const Header& h, int pixelBits, Take take)
+        : m_h(h), m_passes(passesOf(h)), m_pixelBits(pixelBits), m_take(take),
+          m_bpp(static_cast<std::size_t>(std::max(1, pixelBits / 8))) {
+        const std::size_t most = static_cast<std::size_t>((h.width * pixelBits + 7) / 8) + 1;
+        m_row.resize(most);
+        m_prior.resize(most);
+        startPass(0);
+    }
+
+    void feed(std::string_view bytes) {
+        while (!bytes.empty() && m_pass < m_passes.size()) {
+            const std::size_t n = std::min(m_rowSize - m_filled, bytes.size());
+            std::memcpy(m_row.data() + m_filled, bytes.data(), n);
+            m_filled += n;
+            bytes.remove_prefix(n);
+            if (m_filled == m_rowSize) endRow();
+        }
+    }
+
+    // The rows the data did not reach are rows of zeros.
+    void finish() {
+        while (m_pass < m_passes.size()) {
+            std::fill(m_row.begin() + static_cast<std::ptrdiff_t>(m_filled), m_row.end(), 0);
+            endRow();
+        }
+    }
+
+private:
+    // The next pass that has pixels, from `pass` on, with a row of zeros above.
+    void startPass(std::size_t pass) {
+        for (m_pass = pass; m_pass < m_passes.size(); ++m_pass) {
+            const Pass& p = m_passes[m_pass];
+            m_width = p.width(m_h.width);
+            m_height = p.height(m_h.height);
+            if (m_width > 0 && m_height > 0) break;
+        }
+        m_rowSize = static_cast<std::size_t>((m_width * m_pixelBits + 7) / 8) + 1;
+        std::fill(m_prior.begin(), m_prior.end(), 0);
+        m_j = 0;
+        m_filled = 0;
+    }
+
+    void endRow() {
+        unfilterRow(m_row[0], m_row.data() + 1, m_prior.data() + 1, m_rowSize - 1, m_bpp);
+        m_take(m_passes[m_pass], m_j, m_row.data() + 1);
+        std::swap(m_row, m_prior);
+        m_filled = 0;
+        if (++m_j == m_height) startPass(m_pass + 1);
+    }
+
+    const Header& m_h;
+    const std::vector<Pass> m_passes;
+    const int m_pixelBits;
+    Take m_take;
+    const std::size_t m_bpp;
+    std::vector<unsigned char> m_row, m_prior;  // the filter byte, then the row
+    std::size_t m_pass = 0;
+    std::int64_t m_width = 0, m_height = 0, m_j = 0;
+    std::size_t m_rowSize = 0, m_filled = 0;
+};
 
 // Puts pixel `from` of `src` at pixel `to` of `dst` (dst's bits there are 0).
 void movePixel(const unsigned char* src, std::int64_t from, unsigned char* dst, std::int64_t to, int bits) {
@@ -268,31 +334,76 @@ private:
     bool m_lightHalo = false;  // carried from row to row, top to bottom
 };
 
-// Writes unfiltered picture rows into the bottom-up output rows.
+// Grey or RGB pixels of `step`-byte samples (the high byte first) as blue,
+// green, red, `count` of them to every `dx`-th pixel from `out` on.
+template <int type, int step>
+void colourPixels(const unsigned char* src, std::int64_t count, unsigned char* out, std::int64_t dx) {
+    constexpr int kPixelBytes = (type == kGrey ? 1 : 3) * step;
+    for (std::int64_t i = 0; i < count; ++i, src += kPixelBytes, out += 3 * dx) {
+        if constexpr (type == kGrey) {
+            out[0] = out[1] = out[2] = src[0];
+        } else {
+            out[0] = src[2 * step];
+            out[1] = src[step];
+            out[2] = src[0];
+        }
+    }
+}
+
+// Writes unfiltered picture rows, or the rows of an Adam7 pass, into the
+// bottom-up output rows.
 class RowWriter {
 public:
     RowWriter(const Chunks& c, unsigned char* bits) : m_h(c.header), m_l(c.layout), m_bits(bits), m_flat(c.background) {}
 
+    // Alpha is flattened with a state carried from pixel to pixel in
+    // reading order, so those pictures take whole rows only.
+    bool takesPassRows() const { return m_h.type != kGreyAlpha && m_h.type != kRgba; }
+
     void row(std::int64_t y, const unsigned char* src) {
-        unsigned char* out = m_bits + (m_h.height - 1 - y) * m_l.stride;
+        unsigned char* out = outputRow(y);
         if (packedOutput(m_h)) {
             if (m_h.depth == 2) widenTwoBit(src, out);
             else std::memcpy(out, src, static_cast<std::size_t>(m_l.rowBytes));
             return;
         }
+        if (takesPassRows()) return colour(src, m_h.width, out, 1);
         const int step = m_h.depth / 8;  // the high byte of each sample comes first
         const int samples = channelsOf(m_h.type);
         for (std::int64_t x = 0; x < m_h.width; ++x, src += samples * step, out += 3) {
-            switch (m_h.type) {
-            case kGrey: out[0] = out[1] = out[2] = src[0]; break;
-            case kRgb: out[0] = src[2 * step], out[1] = src[step], out[2] = src[0]; break;
-            case kGreyAlpha: m_flat.pixel(x, src[0], src[0], src[0], src[step], out); break;
-            default: m_flat.pixel(x, src[0], src[step], src[2 * step], src[3 * step], out); break;
+            if (m_h.type == kGreyAlpha) m_flat.pixel(x, src[0], src[0], src[0], src[step], out);
+            else m_flat.pixel(x, src[0], src[step], src[2 * step], src[3 * step], out);
+        }
+    }
+
+    // Row `j` of pass `p`, each pixel straight to its place.
+    void passRow(const Pass& p, std::int64_t j, const unsigned char* src) {
+        unsigned char* out = outputRow(p.y0 + j * p.dy);
+        const std::int64_t count = p.width(m_h.width);
+        if (!packedOutput(m_h)) return colour(src, count, out + 3 * p.x0, p.dx);
+        for (std::int64_t i = 0; i < count; ++i) {
+            const std::int64_t x = p.x0 + i * p.dx;
+            if (m_h.depth != 2) {
+                movePixel(src, i, out, x, m_h.depth);
+                continue;
             }
+            const int value = src[i / 4] >> (6 - 2 * (i % 4)) & 3;  // widened to 4 bits, as widenTwoBit does
+            out[x / 2] = static_cast<unsigned char>(out[x / 2] | value << (x % 2 == 0 ? 4 : 0));
         }
     }
 
 private:
+    unsigned char* outputRow(std::int64_t y) const { return m_bits + (m_h.height - 1 - y) * m_l.stride; }
+
+    void colour(const unsigned char* src, std::int64_t count, unsigned char* out, std::int64_t dx) const {
+        const bool grey = m_h.type == kGrey;
+        if (m_h.depth == 8) {
+            grey ? colourPixels<kGrey, 1>(src, count, out, dx) : colourPixels<kRgb, 1>(src, count, out, dx);
+        } else {
+            grey ? colourPixels<kGrey, 2>(src, count, out, dx) : colourPixels<kRgb, 2>(src, count, out, dx);
+        }
+    }
+
     // Pixels p0 p1 p2 p3 of a byte become the bytes (p0, p1) and (p2, p3).
     void widenTwoBit(const unsigned char* src, unsigned char* out) const {
         const std::int64_t outBytes = (m_h.width + 1) / 2;
@@ -340,32 +451,27 @@ Picture decode(std::string_view file, std::int64_t cap) {
     const Chunks c = readChunks(file, cap);
     const Header& h = c.header;
     const Layout& l = c.layout;
-    codecs::archive::Inflation inflated =
-        codecs::archive::inflateRaw(deflateData(c.data), static_cast<std::uint64_t>(l.rawSize));
-    if (!inflated.error.empty()) throw ImageError{kErrPictureData};
-    std::string raw = std::move(inflated.bytes);
-    raw.resize(static_cast<std::size_t>(l.rawSize), '\0');  // data that end early: rows of zeros
-    auto* data = reinterpret_cast<unsigned char*>(raw.data());
+    const std::vector<std::string_view> stream = deflateData(c.data);
 
     Picture pic;
     pic.info.bmiHeader = headerOf(c);
     fillPalette(c, pic.info);
     pic.bits.assign(static_cast<std::size_t>(l.stride * h.height) + kPngSlack, 0);
     RowWriter writer(c, pic.bits.data());
-    if (!h.interlaced) {
-        unfilterPass(data, h.width, h.height, l.pixelBits, [&](std::int64_t y, const unsigned char* row) { writer.row(y, row); });
-        return pic;
-    }
-    // Adam7: each pass's pixels go back to their places in whole rows first.
-    std::vector<unsigned char> plain(static_cast<std::size_t>(l.rowBytes * h.height), 0);
-    for (const Pass& p : kAdam7) {
-        const std::int64_t pw = p.width(h.width);
-        data += unfilterPass(data, pw, p.height(h.height), l.pixelBits, [&](std::int64_t j, const unsigned char* row) {
-            unsigned char* dst = plain.data() + (p.y0 + j * p.dy) * l.rowBytes;
-            for (std::int64_t i = 0; i < pw; ++i) movePixel(row, i, dst, p.x0 + i * p.dx, l.pixelBits);
-        });
-    }
-    for (std::int64_t y = 0; y < h.height; ++y) writer.row(y, plain.data() + y * l.rowBytes);
+    // Adam7 pictures with alpha have their passes put back in whole rows first.
+    std::vector<unsigned char> plain;
+    if (h.interlaced && !writer.takesPassRows()) plain.assign(static_cast<std::size_t>(l.rowBytes * h.height), 0);
+    RowAssembler rows(h, l.pixelBits, [&](const Pass& p, std::int64_t j, const unsigned char* row) {
+        if (!h.interlaced) return writer.row(j, row);
+        if (plain.empty()) return writer.passRow(p, j, row);
+        unsigned char* dst = plain.data() + (p.y0 + j * p.dy) * l.rowBytes;
+        for (std::int64_t i = 0, n = p.width(h.width); i < n; ++i) movePixel(row, i, dst, p.x0 + i * p.dx, l.pixelBits);
+    });
+    const std::string failure = codecs::archive::inflatePieces(stream, static_cast<std::uint64_t>(l.rawSize),
+                                                               [&](std::string_view piece) { rows.feed(piece); });
+    if (!failure.empty()) throw ImageError{kErrPictureData};
+    rows.finish();  // data that end early: rows of zeros
+    for (std::int64_t y = 0; !plain.empty() && y < h.height; ++y) writer.row(y, plain.data() + y * l.rowBytes);
     return pic;
 }
 

@@ -4,8 +4,11 @@
 // The chunks are walked by their lengths from byte 8 on, each one's CRC
 // checked, up to IEND. IHDR, PLTE, tRNS (alpha of palette entries), bKGD
 // (of 8-bit colour pictures) and IDAT are read; other chunks are skipped.
-// The image data behind the zlib header are inflated, unfiltered row by
-// row (Adam7 passes put back in place first) and written bottom-up:
+// The image data behind the zlib header are inflated from the chunks in
+// place, a piece at a time, unfiltered row by row as they come and
+// written bottom-up (an Adam7 pass's pixels each to its place; with
+// alpha, whole rows put back together first), so neither the joined
+// chunks nor the whole inflated data are held:
 //   palette pictures and grey of 1 and 4 bits keep their packed rows and
 //   get their palette; 2-bit ones are widened to 4 bits; 8-bit palettes
 //   stay 8 bits; every other picture becomes 24-bit blue, green, red from

@@ -35,6 +35,17 @@ std::string repetitiveText(std::size_t size, unsigned seed) {
     return out;
 }
 
+// `stream` cut into pieces of 1, 0, 7, 8, 9, 13 and 4096 bytes in turn.
+std::vector<std::string_view> cutInPieces(std::string_view stream) {
+    static constexpr std::size_t kSizes[] = {1, 0, 7, 8, 9, 13, 4096};
+    std::vector<std::string_view> pieces;
+    for (std::size_t at = 0, i = 0; at < stream.size(); ++i) {
+        pieces.push_back(stream.substr(at, kSizes[i % std::size(kSizes)]));
+        at += pieces.back().size();
+    }
+    return pieces;
+}
+
 struct OracleCase {
     const char* what;
     std::string data;
@@ -68,6 +79,13 @@ TEST_P(InflateOracleTest, ZlibStreamsDecodeByteExact) {
     EXPECT_EQ(out, c.data.size());
     EXPECT_TRUE(pieces == c.data);
     EXPECT_LE(largest, kInflatePiece);
+    // Read from pieces of the stream, cut at odd places and with empty
+    // pieces between, as a PNG's chunks hold it: stored blocks, codes and
+    // the bit buffer's read-ahead run across the cuts.
+    const std::vector<std::string_view> cuts = cutInPieces(*stream);
+    std::string fromPieces;
+    EXPECT_EQ(inflatePieces(cuts, UINT64_MAX, [&](std::string_view piece) { fromPieces += piece; }), "");
+    EXPECT_TRUE(fromPieces == c.data);
     // The limit stops decoding early without an error.
     if (c.data.size() > 10) {
         const Inflation cut = inflateRaw(*stream, c.data.size() / 2);
@@ -181,6 +199,8 @@ TEST(InflateTest, StreamCutAnywhereIsTruncatedNotGarbage) {
     for (std::size_t cut = 0; cut < stream.size(); cut += 97) {
         const Inflation x = inflateRaw(stream.substr(0, cut), data.size());
         EXPECT_NE(x.error, "") << "cut at " << cut;
+        const std::vector<std::string_view> pieces = cutInPieces(std::string_view(stream).substr(0, cut));
+        EXPECT_NE(inflatePieces(pieces, data.size(), [](std::string_view) {}), "") << "cut at " << cut;
     }
 }
 

@@ -7,9 +7,11 @@
 #include "codecs/image/picture_test_support.h"
 #include "codecs/image/png_chunk.h"
 #include "codecs/image/png_reader.h"
+#include "support/deflate_oracle.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -88,6 +90,58 @@ std::string resealed(std::string file, std::size_t nameAt) {
     codecs::image::storePngChunkCrc(nameAt, nameAt + 4 + length,
                                     std::span(reinterpret_cast<unsigned char*>(file.data()), file.size()));
     return file;
+}
+
+std::uint32_t be32At(const std::string& file, std::size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(file.data() + at);
+    return static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+}
+
+// `png` (one IDAT) with image data whose zlib stream ends, final block and
+// all, after the first `keep` bytes of the rows it held; zlib decodes and
+// encodes them.
+std::string withImageDataEndingEarly(const std::string& png, std::size_t keep, const std::string& folder) {
+    const std::size_t idat = png.find("IDAT");
+    const std::string zlibStream = png.substr(idat + 4, be32At(png, idat - 4));
+    const std::optional<std::string> rows = test::zlibInflate(folder, zlibStream.substr(2));
+    if (!rows || rows->size() < keep) return {};
+    const std::string data = zlibStream.substr(0, 2) + *test::zlibDeflate(folder, rows->substr(0, keep));
+    std::string file = png.substr(0, idat - 4) + "0000IDAT" + data + "CRC!";
+    putBe32(file, idat - 4, static_cast<std::uint32_t>(data.size()));
+    file = resealed(file, idat);
+    return file + png.substr(idat + 8 + zlibStream.size());
+}
+
+// Rows the image data do not reach are rows of zeros, unfiltered and
+// flattened as any others: fully transparent, so white a little dimmed
+// (255 * 255 / 256), in plain and Adam7 pictures alike.
+TEST_F(PngReaderTest, ImageDataThatEndEarlyLeaveTheRestTransparent) {
+    const struct Case {
+        const char* layout;
+        std::size_t keep;               // bytes of filtered rows kept
+        bool (*reached)(int x, int y);  // pixels whose rows are kept
+    } cases[] = {
+        // Rows of 1 + 13 * 4 bytes: the first four rows.
+        {"interlace=0", 4 * 53, [](int, int y) { return y < 4; }},
+        // Adam7 passes 1 to 3 of 13 x 11: 2 x 2, 2 x 2 and 4 x 1 pixels.
+        {"interlace=1", 2 * 9 + 2 * 9 + 17,
+         [](int x, int y) { return y % 8 == 0 ? x % 4 == 0 : y % 8 == 4 && x % 4 == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const test::OraclePicture png = make(std::string("w=13 h=11 type=6 depth=8 filters=01234 ") + c.layout);
+        const std::string early = withImageDataEndingEarly(png.file, c.keep, dir.path());
+        ASSERT_NE(early, "");
+        const auto load = readPng(early, kCap);
+        ASSERT_EQ(load.error, "");
+        std::string expected = png.rgb;
+        for (int y = 0; y < 11; ++y) {
+            for (int x = 0; x < 13; ++x) {
+                if (!c.reached(x, y)) expected.replace(static_cast<std::size_t>(3 * (13 * y + x)), 3, 3, '\xFE');
+            }
+        }
+        EXPECT_EQ(test::pictureRgb(load.picture), expected);
+    }
 }
 
 constexpr std::size_t kHeaderName = 12;
