@@ -4,9 +4,10 @@
 // samples with three fractional bits (eight times the level-shifted
 // value, as jpeg_forward_dct.h takes them), padded to whole MCUs by repeating the
 // picture's last column and row. The 24-bit pixels are converted two rows
-// at a time, eight columns per step: luminance by pixel, each chrominance
-// sample from the sums of the red, green and blue of a 2 × 2 group, which
-// is the mean of the four pixels' chrominance without their roundings.
+// at a time, sixteen columns per step, straight from the rows: luminance
+// by pixel, each chrominance sample from the sums of the red, green and
+// blue of a 2 × 2 group, which is the mean of the four pixels'
+// chrominance without their roundings.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,12 +36,10 @@ public:
     std::ptrdiff_t chrominanceStride() const { return m_paddedWidth / 2; }
 
 private:
-    void splitRow(const unsigned char* row, int width, std::int16_t* red);
-    void convertPair(int pair);
+    void convertPair(int pair, const unsigned char* upper, const unsigned char* lower, int width);
 
     std::ptrdiff_t m_paddedWidth;
     std::vector<std::int16_t> m_luminance, m_cb, m_cr;
-    std::vector<std::int16_t> m_split;  // red, green, blue of the upper row, then of the lower row
 };
 
 }  // namespace codecs::image

@@ -19,7 +19,7 @@ Lanes16 timesHalfRoot2(Lanes16 v) { return v - mulHigh(v, kOneMinusHalfRoot2); }
 
 // One pass over eight vectors x0..x7, in place: the outputs replace the
 // inputs, output k in x[k].
-void transformPass(Lanes16 (&x)[8]) {
+[[gnu::noinline]] void transformPass(Lanes16 (&x)[8]) {
     const Lanes16 t0 = x[0] + x[7], t7 = x[0] - x[7], t1 = x[1] + x[6], t6 = x[1] - x[6];
     const Lanes16 t2 = x[2] + x[5], t5 = x[2] - x[5], t3 = x[3] + x[4], t4 = x[3] - x[4];
 
@@ -63,6 +63,15 @@ std::uint64_t nonZeroBits(const Lanes16 (&q)[8]) {
     return out;
 }
 
+// Each coefficient's magnitude, plus half its step, times the step's
+// reciprocal; the sign restored afterwards, so the quotient is rounded to
+// the nearest, halves away from zero.
+[[gnu::noinline]] Lanes16 quantised(Lanes16 x, Lanes16 reciprocal, Lanes16 half, int shift) {
+    const Lanes16 sign = x >> 15;
+    const Lanes16 q = mulHigh(((x ^ sign) - sign) + half, reciprocal) >> shift;
+    return (q ^ sign) - sign;
+}
+
 double outputScale(int k) { return k == 0 ? 1.0 : std::sqrt(2.0) * std::cos(k * std::numbers::pi / 16); }
 
 }  // namespace
@@ -77,11 +86,12 @@ ForwardQuantiser::ForwardQuantiser(const std::uint8_t* naturalSteps) {
             scaled[8 * column + row] = s;
             smallest = std::min(smallest, s);
         }
-    // As many fractional bits as keep every reciprocal below 2^16.
-    while (m_shift < 15 && std::ldexp(1.0, 17 + m_shift) / smallest < 65535.0) ++m_shift;
+    // As many fractional bits as keep every reciprocal below 2^15, so the
+    // signed high product serves (magnitudes stay below 2^15 too).
+    while (m_shift < 14 && std::ldexp(1.0, 17 + m_shift) / smallest < 32767.0) ++m_shift;
     for (int i = 0; i < 64; ++i) {
-        m_reciprocals[i / 8][i % 8] = static_cast<std::uint16_t>(std::lround(std::ldexp(1.0, 16 + m_shift) / scaled[i]));
-        m_halves[i / 8][i % 8] = static_cast<std::uint16_t>(scaled[i] / 2);
+        m_reciprocals[i / 8][i % 8] = static_cast<std::int16_t>(std::lround(std::ldexp(1.0, 16 + m_shift) / scaled[i]));
+        m_halves[i / 8][i % 8] = static_cast<std::int16_t>(scaled[i] / 2);
     }
 }
 
@@ -93,10 +103,7 @@ std::uint64_t ForwardQuantiser::transform(const std::int16_t* samples, std::ptrd
     transpose(x);  // x[c]: column c's vertical frequencies
     transformPass(x);  // across: x[u] holds horizontal frequency u, lane v
     for (int u = 0; u < 8; ++u) {
-        const Lanes16 sign = x[u] >> 15;
-        const auto magnitude = reinterpret_cast<ULanes16>((x[u] ^ sign) - sign) + m_halves[u];
-        const auto q = reinterpret_cast<Lanes16>(mulHigh(magnitude, m_reciprocals[u]) >> m_shift);
-        x[u] = (q ^ sign) - sign;
+        x[u] = quantised(x[u], m_reciprocals[u], m_halves[u], m_shift);
         storeLanes(out + 8 * u, x[u]);
     }
     return nonZeroBits(x);

@@ -29,9 +29,9 @@ public:
     std::uint64_t transform(const std::int16_t* samples, std::ptrdiff_t stride, std::int16_t* out) const;
 
 private:
-    ULanes16 m_reciprocals[8];  // by column, lane = row
-    ULanes16 m_halves[8];       // half of each scaled step, for rounding
-    int m_shift = 0;            // the reciprocals' fractional bits above 16
+    Lanes16 m_reciprocals[8];  // by column, lane = row; below 2^15
+    Lanes16 m_halves[8];       // half of each scaled step, for rounding
+    int m_shift = 0;           // the reciprocals' fractional bits above 16
 };
 
 }  // namespace codecs::image

@@ -2,8 +2,10 @@
 // Eight 16-bit samples in one vector (GCC's vector extensions; one SSE2
 // register on x86-64), so the JPEG codec's transforms and colour
 // conversions work on eight columns of a block at once. The compiler turns
-// mulHigh into one pmulhw; products that need more than the high half
-// are written as a sum of such halves by the callers.
+// mulHigh into one pmulhw, but only inside a small function: inlined into
+// a long loop body, g++ 12 gives up on the vector form and multiplies lane
+// by lane, three times slower. So the functions that call it are kept
+// out of line ([[gnu::noinline]]).
 
 #include <cstdint>
 #include <cstring>
@@ -30,13 +32,6 @@ inline Lanes16 splat(int value) {
 inline Lanes16 mulHigh(Lanes16 a, Lanes16 b) {
     Lanes16 r;
     for (int i = 0; i < 8; ++i) r[i] = static_cast<std::int16_t>((a[i] * b[i]) >> 16);
-    return r;
-}
-
-// The same for unsigned lanes.
-inline ULanes16 mulHigh(ULanes16 a, ULanes16 b) {
-    ULanes16 r;
-    for (int i = 0; i < 8; ++i) r[i] = static_cast<std::uint16_t>((static_cast<unsigned>(a[i]) * b[i]) >> 16);
     return r;
 }
 
