@@ -24,9 +24,14 @@ constexpr int kMaxCategory = 15;
 
 int extend(int v, int s) { return v < (1 << (s - 1)) ? v + 1 - (1 << s) : v; }
 
+constexpr int kPredictorLimit = 32767;
+
 // Values of at most 15 bits times entries of at most 16 bits stay inside
-// 32 bits (32767 · 65535 < 2^31).
-int dequantise(int value, int q) { return std::clamp(value * q, -kCoefficientLimit, kCoefficientLimit); }
+// 32 bits (32767 · 65535 < 2^31); the result has the inverse DCT's two
+// fractional bits.
+std::int16_t dequantise(int value, int q) {
+    return static_cast<std::int16_t>(std::clamp(value * q, -kCoefficientLimit, kCoefficientLimit) * 4);
+}
 
 // The tables and predictor one component's blocks are decoded with.
 struct BlockCoder {
@@ -63,10 +68,10 @@ bool decodeDifference(JInStream& in, const HuffmanTable& table, int& diff) {
     return true;
 }
 
-Block decodeBlock(JInStream& in, const BlockCoder& coder, int* block) {
+Block decodeBlock(JInStream& in, const BlockCoder& coder, std::int16_t* block) {
     int diff = 0;
     if (!decodeDifference(in, *coder.dc, diff)) return Block::kCut;
-    *coder.predictor = std::clamp(*coder.predictor + diff, -kCoefficientLimit, kCoefficientLimit);
+    *coder.predictor = std::clamp(*coder.predictor + diff, -kPredictorLimit, kPredictorLimit);
     block[0] = dequantise(*coder.predictor, coder.quant[0]);
     Block kind = Block::kDcOnly;
     for (int k = 1; k < 64;) {
@@ -152,7 +157,7 @@ struct JpegDecoder::ScanBuffers {
     int rowWidth[4] = {};
     BlockCoder coders[4] = {};
     int predictors[4] = {};
-    std::vector<int> mcu;  // the coefficients of one MCU's blocks, zero between uses
+    std::vector<std::int16_t> mcu;  // the coefficients of one MCU's blocks, zero between uses
     std::vector<Block> kinds;
     std::vector<std::int16_t> wide;  // one widened row of each component
     std::vector<int> terms;
@@ -233,7 +238,7 @@ void JpegDecoder::AllocateScan(ScanBuffers& b) {
 
 // Every block of one MCU, in frame order; false when the scan ends inside.
 bool JpegDecoder::DecodeMcu(ScanBuffers& b) {
-    int* block = b.mcu.data();
+    std::int16_t* block = b.mcu.data();
     Block* kind = b.kinds.data();
     for (int c = 0; c < m_components; ++c) {
         for (int i = 0; i < m_frame[c].h * m_frame[c].v; ++i, block += 64, ++kind) {
@@ -246,7 +251,7 @@ bool JpegDecoder::DecodeMcu(ScanBuffers& b) {
 
 // The MCU's blocks into the component rows; mid-grey once the scan stopped.
 void JpegDecoder::TransformMcu(int mx, ScanBuffers& b) {
-    int* block = b.mcu.data();
+    std::int16_t* block = b.mcu.data();
     const Block* kind = b.kinds.data();
     for (int c = 0; c < m_components; ++c) {
         const FrameComponent& f = m_frame[c];
@@ -256,7 +261,7 @@ void JpegDecoder::TransformMcu(int mx, ScanBuffers& b) {
                 if (b.stopped)
                     inverseDctOfDc(0, b.levelShift, out, b.rowWidth[c]);
                 else if (*kind == Block::kDcOnly)
-                    inverseDctOfDc(std::exchange(block[0], 0), b.levelShift, out, b.rowWidth[c]);
+                    inverseDctOfDc(std::exchange(block[0], std::int16_t{0}), b.levelShift, out, b.rowWidth[c]);
                 else
                     inverseDct(block, b.levelShift, out, b.rowWidth[c]);
             }

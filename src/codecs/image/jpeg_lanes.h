@@ -35,9 +35,13 @@ inline Lanes16 mulHigh(Lanes16 a, Lanes16 b) {
     return r;
 }
 
+inline ULanes16 asUnsigned(Lanes16 v) { return reinterpret_cast<ULanes16>(v); }
+inline Lanes16 asSigned(ULanes16 v) { return reinterpret_cast<Lanes16>(v); }
+
 // Transposes the 8 × 8 matrix held as eight row vectors, in place.
-inline void transpose(Lanes16 (&m)[8]) {
-    Lanes16 a[8], b[8];
+template <typename Vector>
+void transpose(Vector (&m)[8]) {
+    Vector a[8], b[8];
     for (int i = 0; i < 8; i += 2) {
         a[i] = __builtin_shufflevector(m[i], m[i + 1], 0, 8, 1, 9, 2, 10, 3, 11);
         a[i + 1] = __builtin_shufflevector(m[i], m[i + 1], 4, 12, 5, 13, 6, 14, 7, 15);
