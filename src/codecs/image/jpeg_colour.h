@@ -24,9 +24,9 @@ const std::int16_t* widenRow(const std::int16_t* src, int factor, int width, std
 // subtracted), the chroma rows widened by their factors (into
 // wideCb and wideCr, of `width` samples each).
 struct ChromaTerms {
-    int* blue;
-    int* green;
-    int* red;
+    std::int16_t* blue;
+    std::int16_t* green;
+    std::int16_t* red;
 };
 void chromaTerms(const std::int16_t* cb, int cbFactor, const std::int16_t* cr, int crFactor, int width,
                  const ChromaTerms& terms, std::int16_t* wideCb, std::int16_t* wideCr);

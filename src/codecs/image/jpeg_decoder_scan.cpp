@@ -160,7 +160,7 @@ struct JpegDecoder::ScanBuffers {
     std::vector<std::int16_t> mcu;  // the coefficients of one MCU's blocks, zero between uses
     std::vector<Block> kinds;
     std::vector<std::int16_t> wide;  // one widened row of each component
-    std::vector<int> terms;
+    std::vector<std::int16_t> terms;
     ChromaTerms chroma{};
     int quant[4][64] = {};  // the quantisation tables in zigzag order
     bool stopped = false;
