@@ -74,23 +74,32 @@ Block decodeBlock(JInStream& in, const BlockCoder& coder, std::int16_t* block) {
     *coder.predictor = std::clamp(*coder.predictor + diff, -kPredictorLimit, kPredictorLimit);
     block[0] = dequantise(*coder.predictor, coder.quant[0]);
     Block kind = Block::kDcOnly;
+    const HuffmanTable& ac = *coder.ac;
+    const int* quant = coder.quant;
+    // The window stays in registers through the fast path; the stream has
+    // it back for a refill and for the slow path.
+    JInStream::BitWindow w = in.TakeBits();
     for (int k = 1; k < 64;) {
         // Most AC codes and their extra bits fit in the 9-bit look-ahead.
-        const int available = in.FillBits();
-        const std::int32_t fast = coder.ac->valueLookahead[in.PeekBits(kLookaheadBits)];
+        const int available = in.Fill(w);
+        const std::int32_t fast = ac.valueLookahead[w.bits >> (64 - kLookaheadBits)];
         if (fast != 0 && (fast & 0xFF) <= available) {
-            in.DropBits(fast & 0xFF);
+            w.Drop(fast & 0xFF);
             const int run = fast >> 8 & 0xFF;
             if (run == kEndOfBlockRun) break;
-            if (k + run > 63) return Block::kCut;
+            if (k + run > 63) {
+                in.PutBits(w);
+                return Block::kCut;
+            }
             k += run;
             if (const int value = fast >> 16; value != 0) {
-                block[kZigzagToColumnMajor[k]] = dequantise(value, coder.quant[k]);
+                block[kZigzagToColumnMajor[k]] = dequantise(value, quant[k]);
                 kind = Block::kFull;
             }
             ++k;
             continue;
         }
+        in.PutBits(w);
         const int symbol = decodeSymbol(in, *coder.ac);
         if (symbol < 0) return Block::kCut;
         if (symbol == 0) break;  // end of block
@@ -105,10 +114,12 @@ Block decodeBlock(JInStream& in, const BlockCoder& coder, std::int16_t* block) {
         }
         if (k + run > 63) return Block::kCut;
         k += run;
-        block[kZigzagToColumnMajor[k]] = dequantise(value, coder.quant[k]);
+        block[kZigzagToColumnMajor[k]] = dequantise(value, quant[k]);
         kind = Block::kFull;
         ++k;
+        w = in.TakeBits();
     }
+    in.PutBits(w);
     return kind;
 }
 

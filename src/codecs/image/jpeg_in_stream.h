@@ -58,6 +58,32 @@ public:
         return v;
     }
 
+    // The window as a value that a decoding loop keeps in registers: taken
+    // with TakeBits, topped up with Fill and handed back with PutBits
+    // before any other call on the stream.
+    struct BitWindow {
+        std::uint64_t bits;
+        int count;
+        void Drop(int n) {
+            bits <<= n;
+            count -= n;
+        }
+    };
+    BitWindow TakeBits() const { return {m_window, m_bitCount}; }
+    void PutBits(BitWindow w) {
+        m_window = w.bits;
+        m_bitCount = w.count;
+    }
+    // FillBits for a window taken from this stream.
+    int Fill(BitWindow& w) {
+        if (w.count < 32 && !m_stopped) {
+            PutBits(w);
+            refill();
+            w = TakeBits();
+        }
+        return w.count;
+    }
+
 private:
     void refill();
     void alignToByte();
