@@ -1,14 +1,11 @@
 #include "codecs/image/jpeg_colour.h"
 
+#include "codecs/image/jpeg_lanes.h"
+
 #include <algorithm>
 
 // The loops below are written for the compiler's vectoriser: one pass per
 // array, no branches but the clamps (min and max).
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define JPEG_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define JPEG_VECTOR_CLONES
-#endif
 
 namespace codecs::image {
 namespace {

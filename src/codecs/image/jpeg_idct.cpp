@@ -23,7 +23,7 @@ Wrapping timesLarge(Wrapping x, int oneMinusC) { return x - timesSmall(x, oneMin
 
 // One 8-point pass on eight vectors at once, in place: lane l of x[0..7]
 // is one transform's input, then its output.
-[[gnu::noinline]] void pass(Wrapping (&x)[8]) {
+[[gnu::always_inline]] inline void pass(Wrapping (&x)[8]) {
     const Wrapping a7 = timesSmall(x[1], kC7) - timesLarge(x[7], kOneMinusC1);
     const Wrapping a4 = timesSmall(x[7], kC7) + timesLarge(x[1], kOneMinusC1);
     const Wrapping a5 = timesLarge(x[5], kOneMinusC3) - timesLarge(x[3], kOneMinusC5);
@@ -61,6 +61,7 @@ int timesC4(int x) { return x - ((x * kOneMinusC4) >> 16); }
 
 }  // namespace
 
+JPEG_VECTOR_CLONES
 void inverseDct(std::int16_t* coefficients, int levelShift, std::int16_t* out, std::ptrdiff_t stride) {
     // The first pass runs along each row (vector u holds horizontal
     // frequency u of every row) and leaves vector i with sample column i

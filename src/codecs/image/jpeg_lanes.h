@@ -2,15 +2,26 @@
 // Eight 16-bit samples in one vector (GCC's vector extensions; one SSE2
 // register on x86-64), so the JPEG codec's transforms and colour
 // conversions work on eight columns of a block at once. The compiler turns
-// mulHigh into one pmulhw, but only inside a small function: inlined into
-// a long loop body, g++ 12 gives up on the vector form and multiplies lane
-// by lane, three times slower. So the functions that call it are kept
-// out of line ([[gnu::noinline]]).
+// mulHigh into one pmulhw, but not in every context: inlined into the
+// encoder's long loop bodies, g++ 12 gave up on the vector form and
+// multiplied lane by lane, three times slower, so those callers are kept
+// out of line ([[gnu::noinline]]); the inverse DCT, a straight run of
+// vector code, keeps its vector multiplies inlined (checked in its
+// disassembly, 15 % faster than out of line).
 
 #include <cstdint>
 #include <cstring>
 
 namespace codecs::image {
+
+// A second copy of a function for processors with AVX2, chosen when the
+// program starts: 256-bit vectors for the loops the compiler vectorises,
+// three-operand forms for the 128-bit ones; both give the same results.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define JPEG_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define JPEG_VECTOR_CLONES
+#endif
 
 using Lanes16 = std::int16_t __attribute__((vector_size(16)));
 using ULanes16 = std::uint16_t __attribute__((vector_size(16)));
@@ -40,7 +51,7 @@ inline Lanes16 asSigned(ULanes16 v) { return reinterpret_cast<Lanes16>(v); }
 
 // Transposes the 8 × 8 matrix held as eight row vectors, in place.
 template <typename Vector>
-void transpose(Vector (&m)[8]) {
+[[gnu::always_inline]] inline void transpose(Vector (&m)[8]) {
     Vector a[8], b[8];
     for (int i = 0; i < 8; i += 2) {
         a[i] = __builtin_shufflevector(m[i], m[i + 1], 0, 8, 1, 9, 2, 10, 3, 11);
