@@ -58,7 +58,18 @@ const std::int16_t* widenRow(const std::int16_t* src, int factor, int width, std
 
 void chromaTerms(const std::int16_t* cb, int cbFactor, const std::int16_t* cr, int crFactor, int width,
                  const ChromaTerms& terms, std::int16_t* wideCb, std::int16_t* wideCr) {
-    termsOfRow(widenRow(cb, cbFactor, width, wideCb), widenRow(cr, crFactor, width, wideCr), width, terms);
+    if (cbFactor != 2 || crFactor != 2) {
+        termsOfRow(widenRow(cb, cbFactor, width, wideCb), widenRow(cr, crFactor, width, wideCr), width, terms);
+        return;
+    }
+    // Chroma of half the width: the terms of each chroma sample once, in
+    // the widening rows, then each widened to the two pixels it serves.
+    const int half = (width + 1) / 2;
+    const ChromaTerms halved{wideCb, wideCb + half, wideCr};
+    termsOfRow(cb, cr, half, halved);
+    widenTwice(halved.blue, width, terms.blue);
+    widenTwice(halved.green, width, terms.green);
+    widenTwice(halved.red, width, terms.red);
 }
 
 JPEG_VECTOR_CLONES
