@@ -26,26 +26,15 @@ int extend(int v, int s) { return v < (1 << (s - 1)) ? v + 1 - (1 << s) : v; }
 
 constexpr int kPredictorLimit = 32767;
 
-// Values of at most 15 bits times entries of at most 16 bits stay inside
-// 32 bits (32767 · 65535 < 2^31); the result has the inverse DCT's two
-// fractional bits.
-std::int16_t dequantise(int value, int q) {
-    return static_cast<std::int16_t>(std::clamp(value * q, -kCoefficientLimit, kCoefficientLimit) * 4);
-}
-
 // The tables and predictor one component's blocks are decoded with.
 struct BlockCoder {
     const HuffmanTable* dc;
     const HuffmanTable* ac;
-    const int* quant;  // in zigzag order
     int* predictor;
 };
 
 enum class Block { kCut, kDcOnly, kFull };
 
-// Decodes one block into `block` (64 coefficients stored column by column,
-// as the inverse DCT takes them; already zero). kCut when the scan ends
-// inside it.
 // The DC difference of a block; false when the scan ends inside it.
 bool decodeDifference(JInStream& in, const HuffmanTable& table, int& diff) {
     const int available = in.FillBits();
@@ -68,14 +57,16 @@ bool decodeDifference(JInStream& in, const HuffmanTable& table, int& diff) {
     return true;
 }
 
+// Decodes one block into `block`: 64 quantised coefficients stored column
+// by column, as the inverse DCT takes them (already zero). kCut when the
+// scan ends inside it.
 Block decodeBlock(JInStream& in, const BlockCoder& coder, std::int16_t* block) {
     int diff = 0;
     if (!decodeDifference(in, *coder.dc, diff)) return Block::kCut;
     *coder.predictor = std::clamp(*coder.predictor + diff, -kPredictorLimit, kPredictorLimit);
-    block[0] = dequantise(*coder.predictor, coder.quant[0]);
+    block[0] = static_cast<std::int16_t>(*coder.predictor);
     Block kind = Block::kDcOnly;
     const HuffmanTable& ac = *coder.ac;
-    const int* quant = coder.quant;
     // The window stays in registers through the fast path; the stream has
     // it back for a refill and for the slow path.
     JInStream::BitWindow w = in.TakeBits();
@@ -93,7 +84,7 @@ Block decodeBlock(JInStream& in, const BlockCoder& coder, std::int16_t* block) {
             }
             k += run;
             if (const int value = fast >> 16; value != 0) {
-                block[kZigzagToColumnMajor[k]] = dequantise(value, quant[k]);
+                block[kZigzagToColumnMajor[k]] = static_cast<std::int16_t>(value);
                 kind = Block::kFull;
             }
             ++k;
@@ -114,7 +105,7 @@ Block decodeBlock(JInStream& in, const BlockCoder& coder, std::int16_t* block) {
         }
         if (k + run > 63) return Block::kCut;
         k += run;
-        block[kZigzagToColumnMajor[k]] = dequantise(value, quant[k]);
+        block[kZigzagToColumnMajor[k]] = static_cast<std::int16_t>(value);
         kind = Block::kFull;
         ++k;
         w = in.TakeBits();
@@ -173,7 +164,7 @@ struct JpegDecoder::ScanBuffers {
     std::vector<std::int16_t> wide;  // one widened row of each component
     std::vector<std::int16_t> terms;
     ChromaTerms chroma{};
-    int quant[4][64] = {};  // the quantisation tables in zigzag order
+    DequantisationTable dequantisers[4];  // by table
     bool stopped = false;
 };
 
@@ -236,8 +227,8 @@ void JpegDecoder::AllocateScan(ScanBuffers& b) {
         b.rowWidth[c] = b.mcusAcross * f.h * 8;
         b.rows[c].assign(static_cast<std::size_t>(b.rowWidth[c]) * f.v * 8, 0);
         blocksInMcu += f.h * f.v;
-        for (int k = 0; k < 64; ++k) b.quant[f.tq][k] = m_quant[f.tq][kZigzagToNatural[k]];
-        b.coders[c] = {&m_dcTables[m_scan[c].td], &m_acTables[m_scan[c].ta], b.quant[f.tq], &b.predictors[c]};
+        b.dequantisers[f.tq] = dequantisationTable(m_quant[f.tq]);
+        b.coders[c] = {&m_dcTables[m_scan[c].td], &m_acTables[m_scan[c].ta], &b.predictors[c]};
     }
     b.mcu.assign(static_cast<std::size_t>(blocksInMcu) * 64, 0);
     b.kinds.assign(static_cast<std::size_t>(blocksInMcu), Block::kCut);
@@ -269,12 +260,13 @@ void JpegDecoder::TransformMcu(int mx, ScanBuffers& b) {
         for (int by = 0; by < f.v; ++by) {
             for (int bx = 0; bx < f.h; ++bx, block += 64, ++kind) {
                 std::int16_t* out = b.rows[c].data() + std::ptrdiff_t{by} * 8 * b.rowWidth[c] + (mx * f.h + bx) * 8;
+                const DequantisationTable& table = b.dequantisers[f.tq];
                 if (b.stopped)
-                    inverseDctOfDc(0, b.levelShift, out, b.rowWidth[c]);
+                    inverseDctOfDc(0, table, b.levelShift, out, b.rowWidth[c]);
                 else if (*kind == Block::kDcOnly)
-                    inverseDctOfDc(std::exchange(block[0], std::int16_t{0}), b.levelShift, out, b.rowWidth[c]);
+                    inverseDctOfDc(std::exchange(block[0], std::int16_t{0}), table, b.levelShift, out, b.rowWidth[c]);
                 else
-                    inverseDct(block, b.levelShift, out, b.rowWidth[c]);
+                    inverseDct(block, table, b.levelShift, out, b.rowWidth[c]);
             }
         }
     }

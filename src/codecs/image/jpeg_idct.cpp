@@ -62,14 +62,15 @@ int timesC4(int x) { return x - ((x * kOneMinusC4) >> 16); }
 }  // namespace
 
 JPEG_VECTOR_CLONES
-void inverseDct(std::int16_t* coefficients, int levelShift, std::int16_t* out, std::ptrdiff_t stride) {
+void inverseDct(std::int16_t* coefficients, const DequantisationTable& table, int levelShift, std::int16_t* out,
+                std::ptrdiff_t stride) {
     // The first pass runs along each row (vector u holds horizontal
     // frequency u of every row) and leaves vector i with sample column i
     // of every row; transposed, vector r holds row r's vertical
     // frequencies, and the second pass leaves vector y with sample row y.
     Wrapping x[8];
     for (int u = 0; u < 8; ++u) {
-        x[u] = asUnsigned(loadLanes(coefficients + 8 * u));
+        x[u] = asUnsigned(loadLanes(coefficients + 8 * u)) * asUnsigned(loadLanes(table.steps + 8 * u));
         storeLanes(coefficients + 8 * u, splat(0));
     }
     pass(x);
@@ -78,9 +79,21 @@ void inverseDct(std::int16_t* coefficients, int levelShift, std::int16_t* out, s
     for (int y = 0; y < 8; ++y) storeLanes(out + y * stride, toSamples(x[y], levelShift));
 }
 
-void inverseDctOfDc(int dc, int levelShift, std::int16_t* out, std::ptrdiff_t stride) {
-    // Both passes see only their first input: every sample is the same.
-    const int v = std::clamp(((timesC4(timesC4(dc)) + 8) >> 4) + levelShift, 0, 2 * levelShift - 1);
+DequantisationTable dequantisationTable(const int (&naturalSteps)[64]) {
+    DequantisationTable table{};
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+            table.steps[8 * column + row] = static_cast<std::int16_t>(std::min(4 * naturalSteps[8 * row + column], 32767));
+    return table;
+}
+
+void inverseDctOfDc(int dc, const DequantisationTable& table, int levelShift, std::int16_t* out,
+                    std::ptrdiff_t stride) {
+    // The product wraps to 16 bits as a lane's does; then both passes see
+    // only their first input, so every sample is the same.
+    const auto product =
+        static_cast<std::int16_t>(static_cast<std::uint16_t>(dc) * static_cast<std::uint32_t>(table.steps[0]));
+    const int v = std::clamp(((timesC4(timesC4(product)) + 8) >> 4) + levelShift, 0, 2 * levelShift - 1);
     for (int r = 0; r < 8; ++r) std::fill_n(out + r * stride, 8, static_cast<std::int16_t>(v));
 }
 
