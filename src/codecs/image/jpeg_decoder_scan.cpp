@@ -33,7 +33,10 @@ struct BlockCoder {
     int* predictor;
 };
 
-enum class Block { kCut, kDcOnly, kFull };
+// What a decoded block holds: kLow, coefficients in its top-left 4 × 4
+// only (zigzag positions up to 9).
+enum class Block { kCut, kDcOnly, kLow, kFull };
+constexpr int kLastLowPosition = 9;
 
 // The DC difference of a block; false when the scan ends inside it.
 bool decodeDifference(JInStream& in, const HuffmanTable& table, int& diff) {
@@ -65,7 +68,7 @@ Block decodeBlock(JInStream& in, const BlockCoder& coder, std::int16_t* block) {
     if (!decodeDifference(in, *coder.dc, diff)) return Block::kCut;
     *coder.predictor = std::clamp(*coder.predictor + diff, -kPredictorLimit, kPredictorLimit);
     block[0] = static_cast<std::int16_t>(*coder.predictor);
-    Block kind = Block::kDcOnly;
+    int last = 0;  // zigzag position of the last coefficient stored
     const HuffmanTable& ac = *coder.ac;
     // The window stays in registers through the fast path; the stream has
     // it back for a refill and for the slow path.
@@ -85,7 +88,7 @@ Block decodeBlock(JInStream& in, const BlockCoder& coder, std::int16_t* block) {
             k += run;
             if (const int value = fast >> 16; value != 0) {
                 block[kZigzagToColumnMajor[k]] = static_cast<std::int16_t>(value);
-                kind = Block::kFull;
+                last = k;
             }
             ++k;
             continue;
@@ -106,12 +109,12 @@ Block decodeBlock(JInStream& in, const BlockCoder& coder, std::int16_t* block) {
         if (k + run > 63) return Block::kCut;
         k += run;
         block[kZigzagToColumnMajor[k]] = static_cast<std::int16_t>(value);
-        kind = Block::kFull;
+        last = k;
         ++k;
         w = in.TakeBits();
     }
     in.PutBits(w);
-    return kind;
+    return last == 0 ? Block::kDcOnly : last <= kLastLowPosition ? Block::kLow : Block::kFull;
 }
 
 }  // namespace
@@ -265,6 +268,8 @@ void JpegDecoder::TransformMcu(int mx, ScanBuffers& b) {
                     inverseDctOfDc(0, table, b.levelShift, out, b.rowWidth[c]);
                 else if (*kind == Block::kDcOnly)
                     inverseDctOfDc(std::exchange(block[0], std::int16_t{0}), table, b.levelShift, out, b.rowWidth[c]);
+                else if (*kind == Block::kLow)
+                    inverseDctOfLowFrequencies(block, table, b.levelShift, out, b.rowWidth[c]);
                 else
                     inverseDct(block, table, b.levelShift, out, b.rowWidth[c]);
             }

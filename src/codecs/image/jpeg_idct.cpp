@@ -22,8 +22,11 @@ Wrapping timesSmall(Wrapping x, int c) { return asUnsigned(mulHigh(asSigned(x), 
 Wrapping timesLarge(Wrapping x, int oneMinusC) { return x - timesSmall(x, oneMinusC); }
 
 // One 8-point pass on eight vectors at once, in place: lane l of x[0..7]
-// is one transform's input, then its output.
+// is one transform's input, then its output. With `lowOnly`, inputs 4 to 7
+// are known to be zero, and the compiler leaves out what they would add.
+template <bool lowOnly>
 [[gnu::always_inline]] inline void pass(Wrapping (&x)[8]) {
+    if constexpr (lowOnly) x[4] = x[5] = x[6] = x[7] = Wrapping{};
     const Wrapping a7 = timesSmall(x[1], kC7) - timesLarge(x[7], kOneMinusC1);
     const Wrapping a4 = timesSmall(x[7], kC7) + timesLarge(x[1], kOneMinusC1);
     const Wrapping a5 = timesLarge(x[5], kOneMinusC3) - timesLarge(x[3], kOneMinusC5);
@@ -59,24 +62,38 @@ Lanes16 toSamples(Wrapping v, int levelShift) {
 // x · cos(π/4) on one value, as a lane of mulHigh computes it.
 int timesC4(int x) { return x - ((x * kOneMinusC4) >> 16); }
 
+template <bool lowOnly>
+[[gnu::always_inline]] inline void transform(std::int16_t* coefficients, const DequantisationTable& table,
+                                             int levelShift, std::int16_t* out, std::ptrdiff_t stride) {
+    // The first pass runs along each row (vector u holds horizontal
+    // frequency u of every row) and leaves vector i with sample column i
+    // of every row; transposed, vector r holds row r's vertical
+    // frequencies, and the second pass leaves vector y with sample row y.
+    // Of a low block only columns 0 to 3 (and in them rows 0 to 3) hold
+    // coefficients; transposed, the first pass's outputs keep the rows.
+    Wrapping x[8];
+    for (int u = 0; u < (lowOnly ? 4 : 8); ++u) {
+        x[u] = asUnsigned(loadLanes(coefficients + 8 * u)) * asUnsigned(loadLanes(table.steps + 8 * u));
+        storeLanes(coefficients + 8 * u, splat(0));
+    }
+    pass<lowOnly>(x);
+    transpose(x);
+    pass<lowOnly>(x);
+    for (int y = 0; y < 8; ++y) storeLanes(out + y * stride, toSamples(x[y], levelShift));
+}
+
 }  // namespace
 
 JPEG_VECTOR_CLONES
 void inverseDct(std::int16_t* coefficients, const DequantisationTable& table, int levelShift, std::int16_t* out,
                 std::ptrdiff_t stride) {
-    // The first pass runs along each row (vector u holds horizontal
-    // frequency u of every row) and leaves vector i with sample column i
-    // of every row; transposed, vector r holds row r's vertical
-    // frequencies, and the second pass leaves vector y with sample row y.
-    Wrapping x[8];
-    for (int u = 0; u < 8; ++u) {
-        x[u] = asUnsigned(loadLanes(coefficients + 8 * u)) * asUnsigned(loadLanes(table.steps + 8 * u));
-        storeLanes(coefficients + 8 * u, splat(0));
-    }
-    pass(x);
-    transpose(x);
-    pass(x);
-    for (int y = 0; y < 8; ++y) storeLanes(out + y * stride, toSamples(x[y], levelShift));
+    transform<false>(coefficients, table, levelShift, out, stride);
+}
+
+JPEG_VECTOR_CLONES
+void inverseDctOfLowFrequencies(std::int16_t* coefficients, const DequantisationTable& table, int levelShift,
+                                std::int16_t* out, std::ptrdiff_t stride) {
+    transform<true>(coefficients, table, levelShift, out, stride);
 }
 
 DequantisationTable dequantisationTable(const int (&naturalSteps)[64]) {

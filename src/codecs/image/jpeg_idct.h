@@ -33,6 +33,10 @@ DequantisationTable dequantisationTable(const int (&naturalSteps)[64]);
 // are left zero, ready for the next block.
 void inverseDct(std::int16_t* coefficients, const DequantisationTable& table, int levelShift, std::int16_t* out,
                 std::ptrdiff_t stride);
+// The same for a block whose coefficients lie in its top-left 4 × 4: the
+// same samples from half the multiplications.
+void inverseDctOfLowFrequencies(std::int16_t* coefficients, const DequantisationTable& table, int levelShift,
+                                std::int16_t* out, std::ptrdiff_t stride);
 // The same for a block whose only coefficient is the DC one, `dc`.
 void inverseDctOfDc(int dc, const DequantisationTable& table, int levelShift, std::int16_t* out,
                     std::ptrdiff_t stride);
