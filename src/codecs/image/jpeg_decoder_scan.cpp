@@ -43,7 +43,7 @@ bool decodeDifference(JInStream& in, const HuffmanTable& table, int& diff) {
     const int available = in.FillBits();
     const std::int32_t fast = table.valueLookahead[in.PeekBits(kLookaheadBits)];
     const int run = fast >> 8 & 0xFF;
-    if (fast != 0 && (fast & 0xFF) <= available && (run == 0 || run == kEndOfBlockRun)) {
+    if ((fast & 0xFF) <= available && (run == 0 || run == kEndOfBlockRun)) {
         in.DropBits(fast & 0xFF);
         diff = run == 0 ? fast >> 16 : 0;
         return true;
@@ -77,7 +77,7 @@ Block decodeBlock(JInStream& in, const BlockCoder& coder, std::int16_t* block) {
         // Most AC codes and their extra bits fit in the 9-bit look-ahead.
         const int available = in.Fill(w);
         const std::int32_t fast = ac.valueLookahead[w.bits >> (64 - kLookaheadBits)];
-        if (fast != 0 && (fast & 0xFF) <= available) {
+        if ((fast & 0xFF) <= available) {
             w.Drop(fast & 0xFF);
             const int run = fast >> 8 & 0xFF;
             if (run == kEndOfBlockRun) break;
