@@ -1,30 +1,33 @@
 #include "codecs/image/jpeg_colour.h"
 
+#include "codecs/image/jpeg_lanes.h"
+
 #include <algorithm>
 
 // The loops below are written for the compiler's vectoriser: one pass per
 // array, no branches but the clamps (min and max).
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define JPEG_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define JPEG_VECTOR_CLONES
-#endif
 
 namespace codecs::image {
 namespace {
 
-unsigned char clampByte(int v) { return static_cast<unsigned char>(std::clamp(v, 0, 255)); }
+// In the type of its argument, so 16-bit sums are clamped in 16-bit lanes.
+template <typename Sample>
+unsigned char clampByte(Sample v) {
+    return static_cast<unsigned char>(std::clamp<Sample>(v, 0, 255));
+}
 
 // a · k / 255 rounded, for a and k of 0..255.
 [[gnu::always_inline]] inline unsigned char underBlack(int a, int k) {
     return static_cast<unsigned char>((clampByte(a) * clampByte(k) + 127) / 255);
 }
 
+// Each term is at most 227 in magnitude: 16 bits hold it, and the sums
+// with the luminance, so the conversion runs in 16-bit lanes.
 [[gnu::always_inline]] inline void termsAt(int cb, int cr, const ChromaTerms& terms, int x) {
     const int b = cb - 128, r = cr - 128;
-    terms.blue[x] = (7256 * b + 2048) >> 12;
-    terms.green[x] = (1464 * r + 704 * b + 1024) >> 11;
-    terms.red[x] = (1436 * r + 512) >> 10;
+    terms.blue[x] = static_cast<std::int16_t>((7256 * b + 2048) >> 12);
+    terms.green[x] = static_cast<std::int16_t>((1464 * r + 704 * b + 1024) >> 11);
+    terms.red[x] = static_cast<std::int16_t>((1436 * r + 512) >> 10);
 }
 
 JPEG_VECTOR_CLONES
@@ -55,19 +58,31 @@ const std::int16_t* widenRow(const std::int16_t* src, int factor, int width, std
 
 void chromaTerms(const std::int16_t* cb, int cbFactor, const std::int16_t* cr, int crFactor, int width,
                  const ChromaTerms& terms, std::int16_t* wideCb, std::int16_t* wideCr) {
-    termsOfRow(widenRow(cb, cbFactor, width, wideCb), widenRow(cr, crFactor, width, wideCr), width, terms);
+    if (cbFactor != 2 || crFactor != 2) {
+        termsOfRow(widenRow(cb, cbFactor, width, wideCb), widenRow(cr, crFactor, width, wideCr), width, terms);
+        return;
+    }
+    // Chroma of half the width: the terms of each chroma sample once, in
+    // the widening rows, then each widened to the two pixels it serves.
+    const int half = (width + 1) / 2;
+    const ChromaTerms halved{wideCb, wideCb + half, wideCr};
+    termsOfRow(cb, cr, half, halved);
+    widenTwice(halved.blue, width, terms.blue);
+    widenTwice(halved.green, width, terms.green);
+    widenTwice(halved.red, width, terms.red);
 }
 
 JPEG_VECTOR_CLONES
 void lumaToBgr(const std::int16_t* luma, int lumaOffset, const ChromaTerms& terms, int width, unsigned char* bgr) {
-    const int* blue = terms.blue;
-    const int* green = terms.green;
-    const int* red = terms.red;
+    const std::int16_t* blue = terms.blue;
+    const std::int16_t* green = terms.green;
+    const std::int16_t* red = terms.red;
+    const auto offset = static_cast<std::int16_t>(lumaOffset);
     for (int x = 0; x < width; ++x) {
-        const int l = luma[x] + lumaOffset;
-        bgr[3 * x + 0] = clampByte(l + blue[x]);
-        bgr[3 * x + 1] = clampByte(l - green[x]);
-        bgr[3 * x + 2] = clampByte(l + red[x]);
+        const auto l = static_cast<std::int16_t>(luma[x] + offset);
+        bgr[3 * x + 0] = clampByte(static_cast<std::int16_t>(l + blue[x]));
+        bgr[3 * x + 1] = clampByte(static_cast<std::int16_t>(l - green[x]));
+        bgr[3 * x + 2] = clampByte(static_cast<std::int16_t>(l + red[x]));
     }
 }
 

@@ -22,11 +22,13 @@ const std::int16_t* widenRow(const std::int16_t* src, int factor, int width, std
 
 // The three chroma terms of `width` picture columns as above (green is
 // subtracted), the chroma rows widened by their factors (into
-// wideCb and wideCr, of `width` samples each).
+// wideCb and wideCr, of `width` samples each, rounded up to an even
+// count; where both factors are 2, the terms of half the width are
+// computed there and widened instead).
 struct ChromaTerms {
-    int* blue;
-    int* green;
-    int* red;
+    std::int16_t* blue;
+    std::int16_t* green;
+    std::int16_t* red;
 };
 void chromaTerms(const std::int16_t* cb, int cbFactor, const std::int16_t* cr, int crFactor, int width,
                  const ChromaTerms& terms, std::int16_t* wideCb, std::int16_t* wideCr);

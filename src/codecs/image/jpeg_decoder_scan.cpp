@@ -24,29 +24,26 @@ constexpr int kMaxCategory = 15;
 
 int extend(int v, int s) { return v < (1 << (s - 1)) ? v + 1 - (1 << s) : v; }
 
-// Values of at most 15 bits times entries of at most 16 bits stay inside
-// 32 bits (32767 · 65535 < 2^31).
-int dequantise(int value, int q) { return std::clamp(value * q, -kCoefficientLimit, kCoefficientLimit); }
+constexpr int kPredictorLimit = 32767;
 
 // The tables and predictor one component's blocks are decoded with.
 struct BlockCoder {
     const HuffmanTable* dc;
     const HuffmanTable* ac;
-    const int* quant;  // in zigzag order
     int* predictor;
 };
 
-enum class Block { kCut, kDcOnly, kFull };
+// What a decoded block holds: kLow, coefficients in its top-left 4 × 4
+// only (zigzag positions up to 9).
+enum class Block { kCut, kDcOnly, kLow, kFull };
+constexpr int kLastLowPosition = 9;
 
-// Decodes one block into `block` (64 coefficients stored column by column,
-// as the inverse DCT takes them; already zero). kCut when the scan ends
-// inside it.
 // The DC difference of a block; false when the scan ends inside it.
 bool decodeDifference(JInStream& in, const HuffmanTable& table, int& diff) {
     const int available = in.FillBits();
     const std::int32_t fast = table.valueLookahead[in.PeekBits(kLookaheadBits)];
     const int run = fast >> 8 & 0xFF;
-    if (fast != 0 && (fast & 0xFF) <= available && (run == 0 || run == kEndOfBlockRun)) {
+    if ((fast & 0xFF) <= available && (run == 0 || run == kEndOfBlockRun)) {
         in.DropBits(fast & 0xFF);
         diff = run == 0 ? fast >> 16 : 0;
         return true;
@@ -63,29 +60,40 @@ bool decodeDifference(JInStream& in, const HuffmanTable& table, int& diff) {
     return true;
 }
 
-Block decodeBlock(JInStream& in, const BlockCoder& coder, int* block) {
+// Decodes one block into `block`: 64 quantised coefficients stored column
+// by column, as the inverse DCT takes them (already zero). kCut when the
+// scan ends inside it.
+Block decodeBlock(JInStream& in, const BlockCoder& coder, std::int16_t* block) {
     int diff = 0;
     if (!decodeDifference(in, *coder.dc, diff)) return Block::kCut;
-    *coder.predictor = std::clamp(*coder.predictor + diff, -kCoefficientLimit, kCoefficientLimit);
-    block[0] = dequantise(*coder.predictor, coder.quant[0]);
-    Block kind = Block::kDcOnly;
+    *coder.predictor = std::clamp(*coder.predictor + diff, -kPredictorLimit, kPredictorLimit);
+    block[0] = static_cast<std::int16_t>(*coder.predictor);
+    int last = 0;  // zigzag position of the last coefficient stored
+    const HuffmanTable& ac = *coder.ac;
+    // The window stays in registers through the fast path; the stream has
+    // it back for a refill and for the slow path.
+    JInStream::BitWindow w = in.TakeBits();
     for (int k = 1; k < 64;) {
         // Most AC codes and their extra bits fit in the 9-bit look-ahead.
-        const int available = in.FillBits();
-        const std::int32_t fast = coder.ac->valueLookahead[in.PeekBits(kLookaheadBits)];
-        if (fast != 0 && (fast & 0xFF) <= available) {
-            in.DropBits(fast & 0xFF);
+        const int available = in.Fill(w);
+        const std::int32_t fast = ac.valueLookahead[w.bits >> (64 - kLookaheadBits)];
+        if ((fast & 0xFF) <= available) {
+            w.Drop(fast & 0xFF);
             const int run = fast >> 8 & 0xFF;
             if (run == kEndOfBlockRun) break;
-            if (k + run > 63) return Block::kCut;
+            if (k + run > 63) {
+                in.PutBits(w);
+                return Block::kCut;
+            }
             k += run;
             if (const int value = fast >> 16; value != 0) {
-                block[kZigzagToColumnMajor[k]] = dequantise(value, coder.quant[k]);
-                kind = Block::kFull;
+                block[kZigzagToColumnMajor[k]] = static_cast<std::int16_t>(value);
+                last = k;
             }
             ++k;
             continue;
         }
+        in.PutBits(w);
         const int symbol = decodeSymbol(in, *coder.ac);
         if (symbol < 0) return Block::kCut;
         if (symbol == 0) break;  // end of block
@@ -100,11 +108,13 @@ Block decodeBlock(JInStream& in, const BlockCoder& coder, int* block) {
         }
         if (k + run > 63) return Block::kCut;
         k += run;
-        block[kZigzagToColumnMajor[k]] = dequantise(value, coder.quant[k]);
-        kind = Block::kFull;
+        block[kZigzagToColumnMajor[k]] = static_cast<std::int16_t>(value);
+        last = k;
         ++k;
+        w = in.TakeBits();
     }
-    return kind;
+    in.PutBits(w);
+    return last == 0 ? Block::kDcOnly : last <= kLastLowPosition ? Block::kLow : Block::kFull;
 }
 
 }  // namespace
@@ -152,12 +162,12 @@ struct JpegDecoder::ScanBuffers {
     int rowWidth[4] = {};
     BlockCoder coders[4] = {};
     int predictors[4] = {};
-    std::vector<int> mcu;  // the coefficients of one MCU's blocks, zero between uses
+    std::vector<std::int16_t> mcu;  // the coefficients of one MCU's blocks, zero between uses
     std::vector<Block> kinds;
     std::vector<std::int16_t> wide;  // one widened row of each component
-    std::vector<int> terms;
+    std::vector<std::int16_t> terms;
     ChromaTerms chroma{};
-    int quant[4][64] = {};  // the quantisation tables in zigzag order
+    DequantisationTable dequantisers[4];  // by table
     bool stopped = false;
 };
 
@@ -220,8 +230,8 @@ void JpegDecoder::AllocateScan(ScanBuffers& b) {
         b.rowWidth[c] = b.mcusAcross * f.h * 8;
         b.rows[c].assign(static_cast<std::size_t>(b.rowWidth[c]) * f.v * 8, 0);
         blocksInMcu += f.h * f.v;
-        for (int k = 0; k < 64; ++k) b.quant[f.tq][k] = m_quant[f.tq][kZigzagToNatural[k]];
-        b.coders[c] = {&m_dcTables[m_scan[c].td], &m_acTables[m_scan[c].ta], b.quant[f.tq], &b.predictors[c]};
+        b.dequantisers[f.tq] = dequantisationTable(m_quant[f.tq]);
+        b.coders[c] = {&m_dcTables[m_scan[c].td], &m_acTables[m_scan[c].ta], &b.predictors[c]};
     }
     b.mcu.assign(static_cast<std::size_t>(blocksInMcu) * 64, 0);
     b.kinds.assign(static_cast<std::size_t>(blocksInMcu), Block::kCut);
@@ -233,7 +243,7 @@ void JpegDecoder::AllocateScan(ScanBuffers& b) {
 
 // Every block of one MCU, in frame order; false when the scan ends inside.
 bool JpegDecoder::DecodeMcu(ScanBuffers& b) {
-    int* block = b.mcu.data();
+    std::int16_t* block = b.mcu.data();
     Block* kind = b.kinds.data();
     for (int c = 0; c < m_components; ++c) {
         for (int i = 0; i < m_frame[c].h * m_frame[c].v; ++i, block += 64, ++kind) {
@@ -246,19 +256,22 @@ bool JpegDecoder::DecodeMcu(ScanBuffers& b) {
 
 // The MCU's blocks into the component rows; mid-grey once the scan stopped.
 void JpegDecoder::TransformMcu(int mx, ScanBuffers& b) {
-    int* block = b.mcu.data();
+    std::int16_t* block = b.mcu.data();
     const Block* kind = b.kinds.data();
     for (int c = 0; c < m_components; ++c) {
         const FrameComponent& f = m_frame[c];
         for (int by = 0; by < f.v; ++by) {
             for (int bx = 0; bx < f.h; ++bx, block += 64, ++kind) {
                 std::int16_t* out = b.rows[c].data() + std::ptrdiff_t{by} * 8 * b.rowWidth[c] + (mx * f.h + bx) * 8;
+                const DequantisationTable& table = b.dequantisers[f.tq];
                 if (b.stopped)
-                    inverseDctOfDc(0, b.levelShift, out, b.rowWidth[c]);
+                    inverseDctOfDc(0, table, b.levelShift, out, b.rowWidth[c]);
                 else if (*kind == Block::kDcOnly)
-                    inverseDctOfDc(std::exchange(block[0], 0), b.levelShift, out, b.rowWidth[c]);
+                    inverseDctOfDc(std::exchange(block[0], std::int16_t{0}), table, b.levelShift, out, b.rowWidth[c]);
+                else if (*kind == Block::kLow)
+                    inverseDctOfLowFrequencies(block, table, b.levelShift, out, b.rowWidth[c]);
                 else
-                    inverseDct(block, b.levelShift, out, b.rowWidth[c]);
+                    inverseDct(block, table, b.levelShift, out, b.rowWidth[c]);
             }
         }
     }

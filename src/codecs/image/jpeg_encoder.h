@@ -1,14 +1,18 @@
 #pragma once
-// The JPEG encoder: three planes of red, green and blue samples in, a
-// baseline sequential JFIF 1.02 file out. Always three components Y, Cb,
+// The JPEG encoder: rows of 24-bit pixels in, a baseline sequential JFIF
+// 1.02 file out. Always three components Y, Cb,
 // Cr in 4:2:0 sampling (one 16 × 16 MCU = four Y blocks, one Cb, one Cr),
 // the example Huffman tables of T.81 Annex K and the fixed quantisation
 // tables of a quality mode (jpeg_encoder_tables.h); no quality scaling, no
 // optimised Huffman tables, no restart intervals. Colour conversion,
-// transform and quantisation are integer arithmetic throughout, each
-// step rounded to the nearest. The right and bottom edges of a picture
-// that is no multiple of 16 repeat its last column and row.
+// transform and quantisation are 16-bit integer arithmetic, eight samples
+// at a time, each step rounded to the nearest (jpeg_encoder_strip.h,
+// jpeg_forward_dct.h). The right and bottom edges of a picture that is no
+// multiple of 16 repeat its last column and row. The entropy coder visits
+// only a block's non-zero coefficients, found from a bit mask.
 
+#include "codecs/image/jpeg_encoder_strip.h"
+#include "codecs/image/jpeg_forward_dct.h"
 #include "codecs/image/jpeg_out_stream.h"
 
 #include <cstddef>
@@ -28,9 +32,9 @@ struct JpegParams {
 
 class JpegEncoder {
 public:
-    // Planes of width × height samples, rows top-down without padding;
-    // not owned, read by Encode.
-    JpegEncoder(const unsigned char* red, const unsigned char* green, const unsigned char* blue);
+    // Pixels of the picture, from the top row down; not owned, read by
+    // Encode. Their width and height are the parameters'.
+    JpegEncoder(const unsigned char* topRow, std::ptrdiff_t rowStep);
 
     // Copies the parameters, then forces 3 components, precision 8, JFIF
     // 1.02 and no thumbnail.
@@ -48,22 +52,17 @@ public:
 private:
     void WriteHeaders();
     void WriteQuantisationTable(int identifier, const unsigned char* natural);
-    void FetchMcu(int mcuColumn, int mcuRow);
-    void EncodeMcu();
-    void ForwardDct(const int* block);
-    void Quantize(int component);
-    void EncodeHuffman(int component);
+    void EncodeMcuRow(const McuRowStrip& strip, const ForwardQuantiser& luminance, const ForwardQuantiser& chrominance);
+    void EncodeBlock(const ForwardQuantiser& quantiser, const std::int16_t* samples, std::ptrdiff_t stride,
+                     int component);
+    void EncodeHuffman(int component, std::uint64_t nonZero);
     void WriteEoi();
 
     int m_qualityMode = 3;
-    const unsigned char* m_red;
-    const unsigned char* m_green;
-    const unsigned char* m_blue;
-    int m_luminance[4][64]{};  // top-left, top-right, bottom-left, bottom-right; level-shifted
-    int m_cb[64]{}, m_cr[64]{};
-    int m_coefficients[64]{};  // natural order
+    const unsigned char* m_topRow;
+    std::ptrdiff_t m_rowStep;
+    std::int16_t m_coefficients[64]{};  // stored column by column
     int m_predictors[3]{};
-    std::uint32_t m_reciprocals[2][64]{};  // of the luminance and chrominance steps
     JpegParams m_params;
     int m_mcuRows = 0, m_mcuColumns = 0;
     std::unique_ptr<JOutBitStream> m_out;

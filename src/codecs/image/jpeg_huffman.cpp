@@ -10,7 +10,7 @@ void fillAcLookahead(HuffmanTable& table, int length, int first, int symbol) {
     const int run = symbol >> 4, size = symbol & 15;
     const int shift = kLookaheadBits - length;
     for (int k = 0; k < (1 << shift); ++k) {
-        std::int32_t entry = 0;
+        std::int32_t entry = kSlowPath;
         if (symbol == 0) {
             entry = kEndOfBlockRun << 8 | length;
         } else if (size == 0 && run == 15) {
@@ -32,7 +32,7 @@ void buildHuffmanTable(HuffmanTable& table, const int (&counts)[16], const unsig
     table.codes.clear();
     table.values.clear();
     table.lookahead.fill(0);
-    table.valueLookahead.fill(0);
+    table.valueLookahead.fill(kSlowPath);
     table.maxCode.fill(-1);
     table.firstIndex.fill(0);
     table.maxLength = 0;

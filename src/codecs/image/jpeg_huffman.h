@@ -19,6 +19,7 @@ namespace codecs::image {
 
 inline constexpr int kLookaheadBits = 9;
 inline constexpr int kEndOfBlockRun = 64;
+inline constexpr std::int32_t kSlowPath = 0xFF;
 
 struct HuffmanTable {
     std::vector<int> sizes, codes, values;  // one entry per code, in file order
@@ -29,8 +30,10 @@ struct HuffmanTable {
     // Look-ahead of a symbol with its extra bits, where both fit in 9 bits:
     // value << 16 | run << 8 | bits used, the symbol read as an AC one (a DC
     // category is a run of 0); run kEndOfBlockRun for symbol 0 (an AC end
-    // of block, a DC difference of 0); 0 when the slow path must decode.
-    std::array<std::int32_t, 1 << kLookaheadBits> valueLookahead{};
+    // of block, a DC difference of 0); kSlowPath when the slow path must
+    // decode, whose bits used exceed any window, so one comparison with
+    // the bits at hand tells both cases apart.
+    std::array<std::int32_t, 1 << kLookaheadBits> valueLookahead{};  // filled with kSlowPath where no entry
     std::array<int, 17> maxCode{};  // largest code of each length, -1 none
     std::array<int, 17> firstIndex{};  // index of the first code of each length minus that code
 

@@ -10,21 +10,7 @@ JInStream::JInStream(const unsigned char* data, std::size_t length)
 void JInStream::refill() {
     // Fast path: eight bytes with no 0xFF among them go in at once.
     while (m_bitCount <= 56) {
-        if (m_end - m_pos >= 8) {
-            std::uint64_t chunk;
-            std::memcpy(&chunk, m_pos, 8);
-            // A byte equal to 0xFF has all its bits set: find any such byte.
-            const std::uint64_t inverted = ~chunk;
-            const bool hasFF = ((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) != 0;
-            if (!hasFF) {
-                const int take = (64 - m_bitCount) >> 3;
-                std::uint64_t bigEndian = __builtin_bswap64(chunk);
-                m_window |= (bigEndian >> (64 - 8 * take)) << (64 - 8 * take - m_bitCount);
-                m_bitCount += 8 * take;
-                m_pos += take;
-                continue;
-            }
-        }
+        if (takeWholeBytes(m_window, m_bitCount)) continue;
         if (m_pos >= m_end) {
             m_stopped = true;
             return;

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace codecs::image {
 
@@ -58,7 +59,51 @@ public:
         return v;
     }
 
+    // The window as a value that a decoding loop keeps in registers: taken
+    // with TakeBits, topped up with Fill and handed back with PutBits
+    // before any other call on the stream.
+    struct BitWindow {
+        std::uint64_t bits;
+        int count;
+        void Drop(int n) {
+            bits <<= n;
+            count -= n;
+        }
+    };
+    BitWindow TakeBits() const { return {m_window, m_bitCount}; }
+    void PutBits(BitWindow w) {
+        m_window = w.bits;
+        m_bitCount = w.count;
+    }
+    // FillBits for a window taken from this stream; the common case, eight
+    // bytes without a 0xFF, in line.
+    int Fill(BitWindow& w) {
+        if (w.count < 32 && !m_stopped && !takeWholeBytes(w.bits, w.count)) {
+            PutBits(w);
+            refill();
+            w = TakeBits();
+        }
+        return w.count;
+    }
+
 private:
+    // Tops the window up with as many whole bytes as fit when the next
+    // eight bytes hold no 0xFF (so no stuffing and no marker); false, and
+    // nothing taken, otherwise.
+    bool takeWholeBytes(std::uint64_t& window, int& count) {
+        if (m_end - m_pos < 8) return false;
+        std::uint64_t chunk;
+        std::memcpy(&chunk, m_pos, 8);
+        // A byte equal to 0xFF has all its bits set: find any such byte.
+        const std::uint64_t inverted = ~chunk;
+        if (((inverted - 0x0101010101010101ull) & ~inverted & 0x8080808080808080ull) != 0) return false;
+        const int take = (64 - count) >> 3;
+        const std::uint64_t bigEndian = __builtin_bswap64(chunk);
+        window |= (bigEndian >> (64 - 8 * take)) << (64 - 8 * take - count);
+        count += 8 * take;
+        m_pos += take;
+        return true;
+    }
     void refill();
     void alignToByte();
 

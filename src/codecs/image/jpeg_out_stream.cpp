@@ -20,12 +20,19 @@ void JOutBitStream::putByte(int b, const char* what) {
     *m_current++ = static_cast<unsigned char>(b);
 }
 
+void JOutBitStream::putEntropyByte(int b) {
+    putByte(b, "SetBits");
+    if (b == 0xFF) putByte(0, "SetBits");
+}
+
+void JOutBitStream::putStuffed(std::uint32_t word) {
+    for (int shift = 24; shift >= 0; shift -= 8) putEntropyByte(static_cast<int>(word >> shift) & 0xFF);
+}
+
 void JOutBitStream::drain() {
     while (m_pendingBits >= 8) {
         m_pendingBits -= 8;
-        const int b = static_cast<int>(m_pending >> m_pendingBits) & 0xFF;
-        putByte(b, "SetBits");
-        if (b == 0xFF) putByte(0, "SetBits");
+        putEntropyByte(static_cast<int>(m_pending >> m_pendingBits) & 0xFF);
     }
 }
 

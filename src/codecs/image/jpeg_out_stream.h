@@ -2,14 +2,16 @@
 // The JPEG encoder's output: a buffer of fixed size that takes
 // entropy-coded bits most significant first (a full 0xFF byte is followed
 // by a stuffed 0x00, as T.81 requires inside a scan) and byte-aligned
-// marker bytes and words. Bits gather in a 64-bit word and go out a byte
-// at a time once 32 are there, so a code and its extra bits cost one call.
+// marker bytes and words. Bits gather in a 64-bit word and go out 32 at a
+// time, so a code and its extra bits cost one call; a word that holds no
+// 0xFF byte, nearly every word of a photograph, is one store.
 // Nothing is ever written past the buffer: a write into a full buffer
 // throws JBufferError, so a picture that codes larger than the buffer
 // fails as a whole.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace codecs::image {
@@ -28,7 +30,7 @@ public:
     void PutCode(std::uint32_t bits, int n) {
         m_pending = m_pending << n | bits;
         m_pendingBits += n;
-        if (m_pendingBits >= 32) drain();
+        if (m_pendingBits >= 32) drainWord();
     }
     // Pads a partly filled byte with 1-bits and writes out every bit.
     void FlushBits();
@@ -43,6 +45,17 @@ public:
     std::size_t length() const { return static_cast<std::size_t>(m_current - m_start.get()); }
 
 private:
+    void drainWord() {
+        m_pendingBits -= 32;
+        const auto word = static_cast<std::uint32_t>(m_pending >> m_pendingBits);
+        const bool hasFullByte = ((~word - 0x01010101u) & word & 0x80808080u) != 0;
+        if (hasFullByte || m_end - m_current < 4) return putStuffed(word);
+        const std::uint32_t bigEndian = __builtin_bswap32(word);
+        std::memcpy(m_current, &bigEndian, sizeof bigEndian);
+        m_current += sizeof bigEndian;
+    }
+    void putStuffed(std::uint32_t word);
+    void putEntropyByte(int b);  // followed by a stuffed 0x00 when it is 0xFF
     void drain();
     void putByte(int b, const char* what);
 

@@ -12,28 +12,6 @@ namespace {
 constexpr int kMaxFrameSide = 65535;
 constexpr char kComment[] = "JPEG by Pelkad";
 
-struct Planes {
-    std::vector<unsigned char> red, green, blue;
-};
-
-// The 24-bit rows (blue, green, red), bottom-up, as planes top-down.
-Planes splitPlanes(std::span<const unsigned char> rows, int width, int height) {
-    const auto samples = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    const auto stride = static_cast<std::size_t>(rowStride(width, 24));
-    Planes planes{std::vector<unsigned char>(samples), std::vector<unsigned char>(samples),
-                  std::vector<unsigned char>(samples)};
-    std::size_t at = 0;
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* pixel = rows.data() + stride * static_cast<std::size_t>(height - 1 - y);
-        for (int x = 0; x < width; ++x, ++at, pixel += 3) {
-            planes.blue[at] = pixel[0];
-            planes.green[at] = pixel[1];
-            planes.red[at] = pixel[2];
-        }
-    }
-    return planes;
-}
-
 }  // namespace
 
 std::string jpegFileBytes(std::span<const unsigned char> rows, const BitmapInfo& info, int qualityMode) {
@@ -48,8 +26,9 @@ std::string jpegFileBytes(std::span<const unsigned char> rows, const BitmapInfo&
     if (header.bmiHeader.biBitCount != 24 || width < 1 || height < 1 || width > kMaxFrameSide ||
         height > kMaxFrameSide || rows.size() < static_cast<std::size_t>(rowStride(width, 24)) * height)
         return {};
-    const Planes planes = splitPlanes(rows, width, height);
-    JpegEncoder encoder(planes.red.data(), planes.green.data(), planes.blue.data());
+    // The bottom row comes first in the bitmap.
+    const std::ptrdiff_t stride = rowStride(width, 24);
+    JpegEncoder encoder(rows.data() + stride * (height - 1), -stride);
     JpegParams params;
     params.width = width;
     params.height = height;

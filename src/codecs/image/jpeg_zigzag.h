@@ -4,6 +4,7 @@
 // order the file stores them.
 
 #include <array>
+#include <cstdint>
 
 namespace codecs::image {
 
@@ -18,6 +19,21 @@ inline constexpr int kZigzagToNatural[64] = {
 inline constexpr auto kZigzagToColumnMajor = [] {
     std::array<int, 64> t{};
     for (int k = 0; k < 64; ++k) t[k] = kZigzagToNatural[k] % 8 * 8 + kZigzagToNatural[k] / 8;
+    return t;
+}();
+
+// Entry [column][b]: the bits, in zigzag order (bit k for the k-th
+// coefficient), of the coefficients of `column` whose rows are the set bits
+// of b. Or-ing the entries of a block's eight columns turns a mask of its
+// non-zero coefficients stored column by column into one in zigzag order.
+inline constexpr auto kColumnBitsToZigzag = [] {
+    std::array<std::array<std::uint64_t, 256>, 8> t{};
+    int zigzagOf[64]{};
+    for (int k = 0; k < 64; ++k) zigzagOf[kZigzagToColumnMajor[k]] = k;
+    for (int column = 0; column < 8; ++column)
+        for (int b = 0; b < 256; ++b)
+            for (int row = 0; row < 8; ++row)
+                if (b >> row & 1) t[column][b] |= std::uint64_t{1} << zigzagOf[8 * column + row];
     return t;
 }();
 

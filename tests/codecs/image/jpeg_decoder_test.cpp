@@ -1,9 +1,9 @@
 // The JPEG decoder against libjpeg-turbo: files made by cjpeg and Pillow
 // from synthetic pictures and from parts of a real photograph, decoded by
-// djpeg with the integer DCT as the reference. The decoder's transform and
-// colour conversion use 9- to 12-bit constants where djpeg uses 13 to 16
-// bits, so samples may differ by a few levels (measured: at most 3, 0.46
-// on average, for the files below).
+// djpeg with the integer DCT as the reference. The decoder's transform
+// keeps 16-bit intermediates and its colour conversion 10- to 12-bit
+// constants where djpeg keeps 32-bit ones and 16-bit constants, so samples
+// may differ by a few levels.
 #include "codecs/image/jpeg_oracle.h"
 #include "support/test_paths.h"
 #include "codecs/image/jpeg_reader.h"

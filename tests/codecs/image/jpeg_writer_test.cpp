@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <cstring>
 #include <fstream>
 #include <utility>
@@ -78,6 +79,32 @@ double psnr(const Picture& source, const test::Pnm& decoded) {
     return 10 * std::log10(255.0 * 255.0 / std::max(mse, 1e-9));
 }
 
+// Blocks that drive each DCT coefficient to its largest magnitude: tile
+// (u, v) holds the signs of the basis function (u, v), as black and white
+// in 8 × 8 tiles for the luminance, then as blue and yellow in 16 × 16
+// tiles of 2 × 2 groups for the chrominance. A transform whose 16-bit
+// intermediates overflow on them wraps into stray coefficients.
+test::Pnm extremeBlocks() {
+    const auto sign = [](int u, int v, int x, int y) {
+        return std::cos((2 * x + 1) * u * std::numbers::pi / 16) * std::cos((2 * y + 1) * v * std::numbers::pi / 16) >= 0;
+    };
+    test::Pnm pnm{128, 192, 3, std::vector<unsigned char>(128 * 192 * 3)};
+    for (int y = 0; y < pnm.height; ++y)
+        for (int x = 0; x < pnm.width; ++x) {
+            unsigned char* pixel = &pnm.pixels[(static_cast<std::size_t>(y) * pnm.width + x) * 3];
+            if (y < 64) {
+                const unsigned char grey = sign(x / 8 % 8, y / 8 % 8, x % 8, y % 8) ? 255 : 0;
+                pixel[0] = pixel[1] = pixel[2] = grey;
+            } else {
+                const int cy = y - 64;
+                const bool yellow = sign(x / 16 % 8, cy / 16 % 8, x % 16 / 2, cy % 16 / 2);
+                pixel[0] = pixel[1] = yellow ? 255 : 0;
+                pixel[2] = yellow ? 0 : 255;
+            }
+        }
+    return pnm;
+}
+
 std::string encode(const Picture& p, int mode) { return jpegFileBytes(p.bits, p.info, mode); }
 
 class JpegWriterTest : public ::testing::Test {
@@ -130,13 +157,15 @@ TEST_F(JpegWriterTest, HigherModesKeepMoreOfThePictureInMoreBytes) {
 // no more. Truncating any of them costs 1 to 4 dB; an edge MCU that does
 // not repeat the last column and row, or a block in the wrong place, far
 // more. The synthetic pictures give one MCU (1 × 1), edge MCUs on both
-// sides (17 × 17, 33 × 7) and none (16 × 16).
+// sides (17 × 17, 33 × 7) and none (16 × 16); the extreme blocks the
+// largest coefficients.
 TEST_F(JpegWriterTest, PicturesDecodeAsWellAsCjpegWithTheSameTablesInAtMostAFifteenthMoreBytes) {
     std::vector<std::pair<std::string, Picture>> pictures;
     for (const char* name : kSources) pictures.emplace_back(name, source(name));
     for (const auto& [width, height] : {std::pair{1, 1}, std::pair{17, 17}, std::pair{33, 7}, std::pair{16, 16}})
         pictures.emplace_back(std::to_string(width) + "x" + std::to_string(height),
                               pictureOf(test::syntheticPicture(width, height, 3)));
+    pictures.emplace_back("extreme blocks", pictureOf(extremeBlocks()));
     for (const int mode : {1, 2, 3}) {
         std::ofstream tables(dir / "tables.txt");
         for (const auto& table : codecs::image::quantisationTables(mode))
@@ -216,6 +245,28 @@ TEST(JpegOutStreamTest, FullBytesOfOnesAreStuffedAlsoInThePadding) {
     out.SetWord(0x1234);
     const std::string written(reinterpret_cast<const char*>(out.data()), out.length());
     EXPECT_EQ(written, std::string("\xFF\x00\xFF\x00\xD9\xD5\xE7\x12\x34", 9));
+}
+
+// Whole 32-bit words go out in one store unless a byte is 0xFF: one at
+// each place, beside bytes 0x00 and 0x01 that a word test could borrow
+// across, must still get its stuffed 0x00.
+TEST(JpegOutStreamTest, AFullByteAtAnyPlaceOfAWordIsStuffed) {
+    const struct {
+        std::uint32_t word;
+        const char* bytes;
+        std::size_t length;
+    } cases[] = {
+        {0xFF000100, "\xFF\x00\x00\x01\x00", 5}, {0x00FF0100, "\x00\xFF\x00\x01\x00", 5},
+        {0x0100FF00, "\x01\x00\xFF\x00\x00", 5}, {0x000100FF, "\x00\x01\x00\xFF\x00", 5},
+        {0xFEFF7F80, "\xFE\xFF\x00\x7F\x80", 5}, {0x00010203, "\x00\x01\x02\x03", 4},
+    };
+    for (const auto& c : cases) {
+        JOutBitStream out(16);
+        out.SetBits(static_cast<int>(c.word >> 16), 16);
+        out.SetBits(static_cast<int>(c.word & 0xFFFF), 16);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()), out.length()), std::string(c.bytes, c.length))
+            << std::hex << c.word;
+    }
 }
 
 TEST(JpegOutStreamTest, AFullBufferThrowsAndNothingIsWrittenPastIt) {
