@@ -578,6 +578,18 @@ private:
     // marked entries of the active path `path`, and showing the archive
     // made (the text pane opens it, the list is rebuilt).
     void CompressWithLzhLibrary(const std::string& path, int count);
+    // The ZIP library's way: one marked entry packs the current file
+    // (CompressToZip 0), several are staged and packed there
+    // (CompressToZip 5), the result copied to "<cursor entry>##.zip" in
+    // the list's folder (or C:\ARCHTMP with the work-folder option).
+    void CompressWithZipLibrary(int count);
+    // Several marked entries are copied into the staging folder, which the
+    // other side shows meanwhile: its folder before, to be given back by
+    // EndStaging, which also removes the staging folder.
+    std::string StageMarkedEntries(int count);
+    void EndStaging(int count, const std::string& savedOther);
+    // The staging folder of the archiver libraries, in the work folder.
+    std::string StagingFolder() const;
     void ShowArchive(const std::string& archive);
     // Makes the list that is not the active side the active pane (the
     // frame's pane switch).
