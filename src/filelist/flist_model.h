@@ -387,10 +387,10 @@ public:
 
     // --- The list cipher (flist_model_cipher*.cpp) ---
     // Commands 33001, 33002 and 33003 (modes 1, 3 and 4): each marked file
-    // written once more beside itself in the cipher's marked form (mode 8:
-    // the rich-text files compressed into their ".rtz"); both lists are
-    // then read again. Without a key the enciphering modes show string 216
-    // and the key settings.
+    // written once more beside itself in the cipher's marked form (the
+    // rich-text compressed save is OnSaveRtz's); both lists are then read
+    // again. Without a key the enciphering modes show string 216 and the
+    // key settings; a key-macro file takes the fixed parameter set.
     void SaveSourceEncoded(int mode);
     // Commands 33076 and 33078: every file among the marked files and
     // folders (folders to any depth, no symbolic link followed) enciphered

@@ -5,7 +5,6 @@
 #include "filelist/flist_model.h"
 
 #include "doc/pkd_doc.h"
-#include "convert/file_kind.h"
 #include "doc/update_mode.h"
 #include "platform/message_box.h"
 #include "platform/status_pane.h"
@@ -63,7 +62,6 @@ void FlistModel::SaveSourceEncoded(int mode) {
         } else if ((mode == 1 || mode == 3) && RefuseWithoutCipherKey()) {
             return;
         }
-        if (mode == 8 && m_doc.FileTypeOfName(path) != convert::kKindRichText) continue;
         if (m_doc.ui) m_doc.ui->setStatusText(platform::kPaneMessage, path);
         m_doc.CipherFileContents(rowMode, path, "");
     }

@@ -4,9 +4,9 @@
 // deleted when the user asked for it.
 //
 // A source goes only once what was made from it is known good: the
-// enciphered file is written whole before it replaces nothing; the
-// deciphered copy is read back and compared, and the key must have been
-// the right one. The content cipher carries no check value, so the key is
+// enciphered file is written whole (to a temporary renamed into place,
+// and read back when it goes to a server); the deciphered copy is read
+// back and compared, and the key must have been the right one. The content cipher carries no check value, so the key is
 // confirmed by the compressed stage's checksum, the enciphered name's
 // check value or the plain format's signature; when none of them can
 // tell, the copy is made but the source stays, and the user is told once
