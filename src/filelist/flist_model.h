@@ -22,6 +22,7 @@
 
 #include "codecs/archive/extract_target.h"
 #include "doc/doc_view.h"
+#include "filelist/cipher_place.h"
 #include "filelist/drive_list.h"
 #include "filelist/entry_collection.h"
 #include "filelist/entry_texts.h"
@@ -384,6 +385,34 @@ public:
     // beside it (flist_model_screen_text.cpp).
     void OnSaveScreenText();
 
+    // --- The list cipher (flist_model_cipher*.cpp) ---
+    // Commands 33001, 33002 and 33003 (modes 1, 3 and 4): each marked file
+    // written once more beside itself in the cipher's marked form (the
+    // rich-text compressed save is OnSaveRtz's); both lists are then read
+    // again. Without a key the enciphering modes show string 216 and the
+    // key settings; a key-macro file takes the fixed parameter set.
+    void SaveSourceEncoded(int mode);
+    // Commands 33076 and 33078: every file among the marked files and
+    // folders (folders to any depth, no symbolic link followed) enciphered
+    // (programs and libraries left alone) or deciphered, after the
+    // question whether the sources go. A source is deleted only after its
+    // converted copy was written whole and read back the same; a
+    // deciphered copy must also pass a check of the key (the compressed
+    // stage's checksum, the enciphered name's check value or the plain
+    // format's signature), else the source stays. Esc stops after the
+    // current file.
+    void OnConvertAllEncrypt();
+    void OnConvertAllDecrypt();
+    // The batch's steps. `flag` 1 and 2 encipher, 3 and 4 decipher; 1 and
+    // 3 delete the source. -1 stops the command, 0 the entry was handled
+    // (or its conversion failed and the walk goes on), 1 it was left alone
+    // (or the folder could not be listed).
+    int ConvertEntry(const std::string& path, int isFolder, int flag);
+    int ConvertFolder(const std::string& folder, int flag);
+    int ConvertFile(const std::string& path, int flag);
+    // Enabled on a list of folder entries with an entry marked.
+    bool OnUpdateCipherCommands() const;
+
     // --- Compress commands (flist_model_compress.cpp) ---
     // Commands 32914 (kind 0, LZH) and 32915 (kind 1, ZIP): the marked
     // entries (at most 100 of them) packed into an archive in the list's
@@ -501,6 +530,20 @@ protected:
 
 private:
     void RegisterCommands();
+    // Steps of the list cipher (flist_model_cipher*.cpp): the key test
+    // (string 216 and the key settings when it is missing), the common
+    // start (nothing on "..", nothing in the drive list) and the folder
+    // the batch works in; the FTP folder walk; one file's conversion in
+    // the place it lives; the end of a batch.
+    bool RefuseWithoutCipherKey();
+    bool CipherCommandApplies() const;
+    void EnterCipherFolder();
+    int ConvertFtpFolder(const std::string& folder, int flag);
+    int EncipherFile(filelist::CipherPlace& place, const std::string& path, int flag);
+    int DecipherFile(filelist::CipherPlace& place, const std::string& path, int flag);
+    void RunCipherBatch(int flag);
+    // Sources of a decipher-and-delete the key check could not confirm.
+    int m_unconfirmedSources = 0;
     // Steps of the picture saves: the marked entries' names as files are
     // named (their sub-folder in front in sub-folder view), at most 500;
     // the characters added to each name of several (false on cancel); the
@@ -535,6 +578,18 @@ private:
     // marked entries of the active path `path`, and showing the archive
     // made (the text pane opens it, the list is rebuilt).
     void CompressWithLzhLibrary(const std::string& path, int count);
+    // The ZIP library's way: one marked entry packs the current file
+    // (CompressToZip 0), several are staged and packed there
+    // (CompressToZip 5), the result copied to "<cursor entry>##.zip" in
+    // the list's folder (or C:\ARCHTMP with the work-folder option).
+    void CompressWithZipLibrary(int count);
+    // Several marked entries are copied into the staging folder, which the
+    // other side shows meanwhile: its folder before, to be given back by
+    // EndStaging, which also removes the staging folder.
+    std::string StageMarkedEntries(int count);
+    void EndStaging(int count, const std::string& savedOther);
+    // The staging folder of the archiver libraries, in the work folder.
+    std::string StagingFolder() const;
     void ShowArchive(const std::string& archive);
     // Makes the list that is not the active side the active pane (the
     // frame's pane switch).

@@ -102,4 +102,10 @@ void FlistModel::RegisterCommands() {
     m_commands.add(res::kCmdRotationLeft, [this] { TagRotation('L'); }, folderCommands);
     m_commands.add(res::kCmdSaveJoined, [this] { OnJoinFiles(); },
                    [this](CmdUI& ui) { ui.Enable(OnUpdateFolderCommands() && on_ftp != 1); });
+    const auto cipherCommands = [this](CmdUI& ui) { ui.Enable(OnUpdateCipherCommands()); };
+    m_commands.add(res::kCmdSaveSourceCiphered, [this] { SaveSourceEncoded(1); }, cipherCommands);
+    m_commands.add(res::kCmdSaveSourceCompressedCiphered, [this] { SaveSourceEncoded(3); }, cipherCommands);
+    m_commands.add(res::kCmdSaveSourceCompressed, [this] { SaveSourceEncoded(4); }, cipherCommands);
+    m_commands.add(res::kCmdCipherAll, [this] { OnConvertAllEncrypt(); }, cipherCommands);
+    m_commands.add(res::kCmdDecipherAll, [this] { OnConvertAllDecrypt(); }, cipherCommands);
 }

@@ -1,11 +1,12 @@
 // The compress commands of the list: the marked entries packed into an
 // LZH or ZIP archive, which the text pane then shows and the list lists.
-// ZIP archives are made by the document's own writer (CreateArchive),
-// named after the first marked entry; an archive of that name is replaced
-// only after the document's overwrite question. LZH archives need the LZH archiver
-// library: with it, several entries are first copied into a staging
-// folder of the work folder and packed from there; without it the
-// document refuses them with its message.
+// Without the ZIP archiver library, ZIP archives are made by the
+// document's own writer (CreateArchive), named after the first marked
+// entry; an archive of that name is replaced only after the document's
+// overwrite question. LZH archives need the LZH archiver library. With a
+// library, several entries are first copied into a staging folder of the
+// work folder and packed from there; without the LZH library the document
+// refuses LZH archives with its message.
 #include "doc/pkd_doc.h"
 #include "doc/update_mode.h"
 #include "filelist/flist_model.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr const char* kLzhLibrary = "libunlha32.so";
+constexpr const char* kZipLibrary = "libzip32.so";
 constexpr const char* kStagingTmp = kArchiveStagingFolder;
 constexpr std::size_t kMostInputs = 100;
 
@@ -42,7 +44,7 @@ void FlistModel::CompressSelected(int kind) {
         RefuseOnFtp();
         return;
     }
-    const bool library = kind == 0 && libraryPresent(kLzhLibrary);
+    const bool library = libraryPresent(kind == 0 ? kLzhLibrary : kZipLibrary);
     // Slot 0 names the cursor entry, slots 1 to 100 the marked entries.
     std::vector<std::string> table = {m_doc.SwitchCipheredName(GetNameSlot(name_slots_1, cursor_index), 0)};
     int count = 0;
@@ -52,8 +54,12 @@ void FlistModel::CompressSelected(int kind) {
         if (table.size() <= kMostInputs) table.push_back(m_doc.SwitchCipheredName(GetNameSlot(name_slots_1, row), 0));
     }
     if (count == 0) return;
-    if (library) {
+    if (library && kind == 0) {
         CompressWithLzhLibrary(path, count);
+        return;
+    }
+    if (library && kind == 1) {
+        CompressWithZipLibrary(count);
         return;
     }
     if (kind == 2) {
@@ -89,16 +95,52 @@ void FlistModel::ShowArchive(const std::string& archive) {
     OnUpdate();
 }
 
-void FlistModel::CompressWithLzhLibrary(const std::string& path, int count) {
-    const std::string staging = m_doc.prog_dir + "\\TMP\\ARCHTMP";
+std::string FlistModel::StagingFolder() const { return m_doc.prog_dir + "\\TMP\\ARCHTMP"; }
+
+std::string FlistModel::StageMarkedEntries(int count) {
     std::string& otherFolder = m_doc.active_side == 1 ? m_doc.cur_dir_2 : m_doc.cur_dir_1;
     const std::string savedOther = otherFolder;
     if (count > 1) {
         quiet_copy = 1;
-        MakeFolder(staging, 1);
-        otherFolder = staging;
+        MakeFolder(StagingFolder(), 1);
+        otherFolder = StagingFolder();
         OnCopyFiles();
     }
+    return savedOther;
+}
+
+void FlistModel::EndStaging(int count, const std::string& savedOther) {
+    if (count > 1) {
+        force_delete = 1;
+        m_doc.DeleteFolderTree(StagingFolder(), 1, all_confirmed, quiet_copy, on_ftp, list_capacity);
+        platform::removeFolder(StagingFolder());
+        (m_doc.active_side == 1 ? m_doc.cur_dir_2 : m_doc.cur_dir_1) = savedOther;
+    }
+    quiet_copy = 0;
+}
+
+void FlistModel::CompressWithZipLibrary(int count) {
+    const std::string name = m_doc.SwitchCipheredName(GetNameSlot(name_slots_1, cursor_index), 0);
+    const std::string folder = m_doc.use_tmp == 1 ? std::string(kStagingTmp) : cur_dir + "\\";
+    const std::string savedOther = StageMarkedEntries(count);
+    std::string archive;
+    if (count == 1) {
+        if (m_doc.CompressToZip(0) == 1) archive = m_doc.ActivePath();
+    } else {
+        if (m_doc.use_tmp == 1) platform::createFolder(kStagingTmp);
+        if (m_doc.CompressToZip(5) == 1 &&
+            platform::copyFile(StagingFolder() + "\\temp.zip", folder + name + "##.zip", false) == 0)
+            archive = folder + name + "##.zip";
+    }
+    EndStaging(count, savedOther);
+    if (archive.empty()) return;
+    if (m_doc.use_tmp == 1) m_doc.ActivePath() = kStagingTmp;
+    ShowArchive(archive);
+}
+
+void FlistModel::CompressWithLzhLibrary(const std::string& path, int count) {
+    const std::string staging = StagingFolder();
+    const std::string savedOther = StageMarkedEntries(count);
     if (m_doc.use_tmp == 1 && platform::setCurrentDirectory(kStagingTmp) != 0) {
         platform::createFolder(kStagingTmp);
         platform::setCurrentDirectory(kStagingTmp);
@@ -129,13 +171,7 @@ void FlistModel::CompressWithLzhLibrary(const std::string& path, int count) {
         m_doc.update_mode = doc::kUpdateAfterLoad;
         OnUpdate();
     }
-    if (count > 1) {
-        force_delete = 1;
-        m_doc.DeleteFolderTree(staging, 1, all_confirmed, quiet_copy, on_ftp, list_capacity);
-        platform::removeFolder(staging);
-        otherFolder = savedOther;
-    }
-    quiet_copy = 0;
+    EndStaging(count, savedOther);
     if (nothing || result == -1) return;
     if (m_doc.use_tmp == 1) m_doc.ActivePath() = kStagingTmp;
     ShowArchive(archive);

@@ -18,6 +18,7 @@
 #include "res/string_ids.h"
 #include "res/string_table.h"
 #include "support/ftp_server.h"
+#include "support/run_process.h"
 #include "support/temp_dir.h"
 #include "support/zip_oracle.h"
 
@@ -29,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -128,6 +130,40 @@ TEST_F(CompressInFrame, LinksInAFolderAreNotedAndNeverFollowed) {
     std::vector<std::string> names;
     for (const test::OracleMember& m : *members) names.push_back(m.name);
     EXPECT_EQ(names, (std::vector<std::string>{"tree/in.txt", "z.txt"}));
+}
+
+// With the ZIP library in the program folder the marked files are copied
+// into the staging folder, which the library packs as a whole; the archive
+// lands beside them named after the cursor entry with "##", the staging
+// folder goes, and the other side's folder is given back.
+TEST_F(CompressInFrame, WithTheZipLibrarySeveralEntriesArePackedInTheStagingFolder) {
+    std::filesystem::copy_file(test::helperProgram("../doc/zip32_recorder.so"), prog / "libzip32.so");
+    const test::ScopedEnv log("DUOPAN_ZIP_LOG", home / "zip.log");
+    const test::ScopedEnv write("DUOPAN_ZIP_WRITE", "1");
+    StartMarked();
+    CPkdDoc& doc = *app->document();
+    const std::string otherFolder = doc.cur_dir_2;
+    ASSERT_TRUE(frame().router().route(res::kCmdZipFile));
+    EXPECT_EQ(test::readHostFile(home / "src/c.txt##.zip"), "a.txt\nb.txt\nc.txt\n") << "the staged files";
+    const std::string logged = test::readHostFile(home / "zip.log");
+    EXPECT_NE(logged.find("archive 1 " + doc.prog_dir + "\\TMP\\ARCHTMP\\temp.zip *.* end"), std::string::npos) << logged;
+    EXPECT_FALSE(std::filesystem::exists(prog / "TMP/ARCHTMP"));
+    EXPECT_EQ(doc.cur_dir_2, otherFolder);
+    EXPECT_EQ(doc.ActivePath(), "C:\\src\\c.txt##.zip");
+}
+
+// One marked file goes to the library as the current file, packed where it is.
+TEST_F(CompressInFrame, WithTheZipLibraryOneEntryIsPackedAsTheCurrentFile) {
+    std::filesystem::copy_file(test::helperProgram("../doc/zip32_recorder.so"), prog / "libzip32.so");
+    const test::ScopedEnv log("DUOPAN_ZIP_LOG", home / "zip.log");
+    ::mkdir((home / "src").c_str(), 0755);
+    test::writeHostFile(home / "src/a.txt", "alpha");
+    StartMarking(1);
+    ASSERT_TRUE(frame().router().route(res::kCmdZipFile));
+    const std::string logged = test::readHostFile(home / "zip.log");
+    EXPECT_NE(logged.find("archive 1 C:\\src\\a.txt.zip a.txt end"), std::string::npos) << logged;
+    EXPECT_FALSE(std::filesystem::exists(prog / "TMP/ARCHTMP"));
+    EXPECT_EQ(app->document()->ActivePath(), "C:\\src\\a.txt.zip");
 }
 
 TEST_F(CompressInFrame, TheLzhCommandWithoutItsLibraryWritesNothing) {
