@@ -23,16 +23,31 @@ unsigned char clampByte(Sample v) {
 
 // Each term is at most 227 in magnitude: 16 bits hold it, and the sums
 // with the luminance, so the conversion runs in 16-bit lanes.
+// The terms of chroma sample x go to the `repeat` pixels from repeat · x
+// on.
+template <int repeat>
 [[gnu::always_inline]] inline void termsAt(int cb, int cr, const ChromaTerms& terms, int x) {
     const int b = cb - 128, r = cr - 128;
-    terms.blue[x] = static_cast<std::int16_t>((7256 * b + 2048) >> 12);
-    terms.green[x] = static_cast<std::int16_t>((1464 * r + 704 * b + 1024) >> 11);
-    terms.red[x] = static_cast<std::int16_t>((1436 * r + 512) >> 10);
+    const auto blue = static_cast<std::int16_t>((7256 * b + 2048) >> 12);
+    const auto green = static_cast<std::int16_t>((1464 * r + 704 * b + 1024) >> 11);
+    const auto red = static_cast<std::int16_t>((1436 * r + 512) >> 10);
+    for (int i = 0; i < repeat; ++i) {
+        terms.blue[repeat * x + i] = blue;
+        terms.green[repeat * x + i] = green;
+        terms.red[repeat * x + i] = red;
+    }
 }
 
 JPEG_VECTOR_CLONES
 void termsOfRow(const std::int16_t* cb, const std::int16_t* cr, int width, const ChromaTerms& terms) {
-    for (int x = 0; x < width; ++x) termsAt(cb[x], cr[x], terms, x);
+    for (int x = 0; x < width; ++x) termsAt<1>(cb[x], cr[x], terms, x);
+}
+
+// Chroma of half the width, the common 4:2:x case: the terms of each
+// chroma sample once, for the two pixels it serves.
+JPEG_VECTOR_CLONES
+void termsOfHalfRow(const std::int16_t* cb, const std::int16_t* cr, int width, const ChromaTerms& terms) {
+    for (int x = 0; x < (width + 1) / 2; ++x) termsAt<2>(cb[x], cr[x], terms, x);
 }
 
 // Chroma of half the width, the common 4:2:x case.
@@ -58,18 +73,10 @@ const std::int16_t* widenRow(const std::int16_t* src, int factor, int width, std
 
 void chromaTerms(const std::int16_t* cb, int cbFactor, const std::int16_t* cr, int crFactor, int width,
                  const ChromaTerms& terms, std::int16_t* wideCb, std::int16_t* wideCr) {
-    if (cbFactor != 2 || crFactor != 2) {
+    if (cbFactor == 2 && crFactor == 2)
+        termsOfHalfRow(cb, cr, width, terms);
+    else
         termsOfRow(widenRow(cb, cbFactor, width, wideCb), widenRow(cr, crFactor, width, wideCr), width, terms);
-        return;
-    }
-    // Chroma of half the width: the terms of each chroma sample once, in
-    // the widening rows, then each widened to the two pixels it serves.
-    const int half = (width + 1) / 2;
-    const ChromaTerms halved{wideCb, wideCb + half, wideCr};
-    termsOfRow(cb, cr, half, halved);
-    widenTwice(halved.blue, width, terms.blue);
-    widenTwice(halved.green, width, terms.green);
-    widenTwice(halved.red, width, terms.red);
 }
 
 JPEG_VECTOR_CLONES

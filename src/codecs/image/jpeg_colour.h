@@ -23,8 +23,8 @@ const std::int16_t* widenRow(const std::int16_t* src, int factor, int width, std
 // The three chroma terms of `width` picture columns as above (green is
 // subtracted), the chroma rows widened by their factors (into
 // wideCb and wideCr, of `width` samples each, rounded up to an even
-// count; where both factors are 2, the terms of half the width are
-// computed there and widened instead).
+// count; where both factors are 2, the terms of each chroma sample are
+// computed once for its two pixels instead).
 struct ChromaTerms {
     std::int16_t* blue;
     std::int16_t* green;

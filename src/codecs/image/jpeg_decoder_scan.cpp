@@ -74,7 +74,7 @@ Block decodeBlock(JInStream& in, const BlockCoder& coder, std::int16_t* block) {
     // it back for a refill and for the slow path.
     JInStream::BitWindow w = in.TakeBits();
     for (int k = 1; k < 64;) {
-        // Most AC codes and their extra bits fit in the 9-bit look-ahead.
+        // Most AC codes and their extra bits fit in the 11-bit look-ahead.
         const int available = in.Fill(w);
         const std::int32_t fast = ac.valueLookahead[w.bits >> (64 - kLookaheadBits)];
         if ((fast & 0xFF) <= available) {

@@ -32,8 +32,10 @@ struct JpegParams {
 
 class JpegEncoder {
 public:
-    // Pixels of the picture, from the top row down; not owned, read by
-    // Encode. Their width and height are the parameters'.
+    // Rows of 24-bit pixels (blue, green, red bytes): the top row at
+    // topRow, each row below it rowStep bytes on (negative for a bottom-up
+    // bitmap); not owned, read by Encode. Their width and height are the
+    // parameters'.
     JpegEncoder(const unsigned char* topRow, std::ptrdiff_t rowStep);
 
     // Copies the parameters, then forces 3 components, precision 8, JFIF

@@ -4,8 +4,8 @@ namespace codecs::image {
 
 namespace {
 
-// The value look-ahead entries of one code of `length` bits (length ≤ 9)
-// whose 9-bit patterns start at `first`.
+// The value look-ahead entries of one code of `length` bits (length at
+// most kLookaheadBits) whose look-ahead patterns start at `first`.
 void fillAcLookahead(HuffmanTable& table, int length, int first, int symbol) {
     const int run = symbol >> 4, size = symbol & 15;
     const int shift = kLookaheadBits - length;
@@ -66,7 +66,7 @@ void buildHuffmanTable(HuffmanTable& table, const int (&counts)[16], const unsig
 }
 
 int decodeLongSymbol(JInStream& in, const HuffmanTable& table, int available) {
-    // Codes of 10 to 16 bits, or a stream near its end: try each length in
+    // Codes longer than the look-ahead, or a stream near its end: try each length in
     // turn, as many as the data still holds.
     if (available == 0) return -1;
     const unsigned bits = in.PeekBits(16);
