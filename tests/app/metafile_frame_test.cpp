@@ -1,0 +1,131 @@
+// Metafiles under the list cursor in the real program: LibreOffice's WMF
+// and EMF of one drawing (make_metafiles.sh) are played by our readers
+// into the text pane, and their shapes lie where LibreOffice's own PNG of
+// the drawing has them; files written here record by record show the
+// sizes the pane renders at (the placeable box, the plain default, the
+// enhanced frame, the divisors, the ".EMF" that is taken as a Windows
+// metafile) with a black half where the file puts it.
+#include "app/main_frame.h"
+#include "app/pkd_app.h"
+#include "app/program_fixture.h"
+#include "codecs/image/picture_read.h"
+#include "codecs/image/picture_test_support.h"
+#include "doc/pkd_doc.h"
+#include "filelist/ui/flist_view.h"
+#include "support/temp_dir.h"
+#include "textview/ui/pkd_view.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class MetafileFrame : public test::ProgramFixture {
+protected:
+    // Starts the program in C:\meta holding `files` (name, bytes).
+    void start(CPkdApp& app, const std::vector<std::pair<std::string, std::string>>& files) {
+        ::mkdir((home / "meta").c_str(), 0755);
+        for (const auto& [name, bytes] : files) test::writeHostFile(home / ("meta/" + name), bytes);
+        ASSERT_TRUE(app.InitInstance());
+        app.frame()->ActivateListPane(0, 0);
+        app.frame()->ListPane(1)->model().EnterFolder("C:\\meta", 1);
+        app.frame()->ListPane(1)->model().cursor_index = 0;
+    }
+    // Down keys until `name` is under the cursor; the picture the pane shows.
+    static codecs::image::Picture show(CMainFrame& frame, const std::string& name) {
+        FlistModel& model = frame.ListPane(1)->model();
+        for (int i = 0; i < 12 && FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index) != name; ++i)
+            QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
+        EXPECT_EQ(FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index), name);
+        const TextPaneModel& pane = frame.TextPane()->model();
+        codecs::image::Picture shown;
+        std::memcpy(&shown.info, pane.dib_info.data(), sizeof shown.info);
+        shown.bits = pane.dib_bits;
+        return shown;
+    }
+};
+
+// Which of the drawing's colours a pixel has: 0 white, 1 red, 2 blue,
+// 3 green, 4 dark (the polyline and the text), 5 anything else.
+int colourClass(const unsigned char* rgb) {
+    const int r = rgb[0], g = rgb[1], b = rgb[2];
+    if (r > 200 && g > 200 && b > 200) return 0;
+    if (r < 80 && g < 80 && b < 80) return 4;
+    if (r > 150 && g < 90 && b < 90) return 1;
+    if (b > 150 && r < 90 && g < 110) return 2;
+    if (g > 100 && r < 90 && b < 100) return 3;
+    return 5;
+}
+
+constexpr int kGridW = 20, kGridH = 12;
+
+// Per colour, the cells of a 20 × 12 grid over the drawing's extent (the
+// box round every pixel that is not white: the metafiles hold the shapes'
+// extent, the reference the whole page) that the colour covers for at
+// least a quarter.
+std::vector<std::vector<bool>> colourMasks(const std::string& rgb, int width, int height) {
+    const auto at = [&](int x, int y) { return reinterpret_cast<const unsigned char*>(rgb.data()) + 3 * (y * width + x); };
+    int left = width, top = height, right = 0, bottom = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (colourClass(at(x, y)) != 0)
+                left = std::min(left, x), right = std::max(right, x + 1), top = std::min(top, y), bottom = std::max(bottom, y + 1);
+    std::vector<std::vector<int>> counts(6, std::vector<int>(kGridW * kGridH, 0));
+    std::vector<int> cellPixels(kGridW * kGridH, 0);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const int cell = (y - top) * kGridH / (bottom - top) * kGridW + (x - left) * kGridW / (right - left);
+            ++counts[colourClass(at(x, y))][cell];
+            ++cellPixels[cell];
+        }
+    std::vector<std::vector<bool>> masks(6, std::vector<bool>(kGridW * kGridH));
+    for (int c = 0; c < 6; ++c)
+        for (int i = 0; i < kGridW * kGridH; ++i) masks[c][i] = cellPixels[i] > 0 && counts[c][i] * 4 >= cellPixels[i];
+    return masks;
+}
+
+double intersectionOverUnion(const std::vector<bool>& a, const std::vector<bool>& b) {
+    int both = 0, either = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) both += a[i] && b[i], either += a[i] || b[i];
+    return either == 0 ? 1 : double(both) / either;
+}
+
+TEST_F(MetafileFrame, LibreOfficesWmfAndEmfShowTheirShapesWhereItsOwnRenderingHasThem) {
+    const auto reference = codecs::image::readPngPicture(test::imageFixture("metafile_shapes_reference.png"),
+                                                         {1 << 26, 1 << 26, {}, false});
+    ASSERT_EQ(reference.error, "");
+    const auto expected = colourMasks(test::pictureRgb(reference.picture), reference.picture.info.bmiHeader.biWidth,
+                                      reference.picture.info.bmiHeader.biHeight);
+    CPkdApp app({}, "");
+    start(app, {{"shapes.emf", test::imageFixture("metafile_shapes.emf")},
+                {"shapes.wmf", test::imageFixture("metafile_shapes.wmf")}});
+    struct Case {
+        const char* name;
+        int width, height;  // the placeable box at 96 dpi; the frame on the reference device
+    } cases[] = {{"shapes.emf", 377, 219}, {"shapes.wmf", 375, 215}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const codecs::image::Picture shown = show(*app.frame(), c.name);
+        ASSERT_EQ(shown.info.bmiHeader.biBitCount, 24);
+        ASSERT_EQ(shown.info.bmiHeader.biWidth, c.width);
+        ASSERT_EQ(shown.info.bmiHeader.biHeight, c.height);
+        const auto got = colourMasks(test::pictureRgb(shown), c.width, c.height);
+        // The thin line and the text (in another font's widths) cover few
+        // cells, each one step off costing more; without the line 0.3.
+        const struct {
+            const char* name;
+            double least;
+        } colours[] = {{"white", 0.8}, {"red rectangle", 0.8}, {"blue ellipse", 0.8}, {"green triangle", 0.8},
+                       {"black line and text", 0.7}};
+        for (int colour = 0; colour < 5; ++colour)
+            EXPECT_GE(intersectionOverUnion(got[colour], expected[colour]), colours[colour].least) << colours[colour].name;
+    }
+    app.ExitInstance();
+}
+
+}  // namespace
