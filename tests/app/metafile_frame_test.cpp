@@ -8,6 +8,7 @@
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
 #include "app/program_fixture.h"
+#include "codecs/image/metafile_builder.h"
 #include "codecs/image/picture_read.h"
 #include "codecs/image/picture_test_support.h"
 #include "doc/pkd_doc.h"
@@ -125,6 +126,72 @@ TEST_F(MetafileFrame, LibreOfficesWmfAndEmfShowTheirShapesWhereItsOwnRenderingHa
         for (int colour = 0; colour < 5; ++colour)
             EXPECT_GE(intersectionOverUnion(got[colour], expected[colour]), colours[colour].least) << colours[colour].name;
     }
+    app.ExitInstance();
+}
+
+// A black rectangle over the right half of `box` (logical units).
+std::string rightHalfBlackWmf(const RECT& box, const std::vector<std::string>& before = {}) {
+    std::vector<std::string> records = before;
+    records.push_back(test::wmfRecord(0x02FC, {0, 0, 0, 0}));  // a solid black brush
+    records.push_back(test::wmfRecord(0x012D, {0}));
+    const int middle = (box.left + box.right) / 2;
+    records.push_back(test::wmfRecord(0x041B, {box.bottom, box.right, box.top, middle}));
+    return test::wmf(records);
+}
+
+// Whether the picture's right half is dark and its left half white, along
+// its middle row (clear of the edges, where smoothing blends).
+bool rightHalfIsBlack(const codecs::image::Picture& picture) {
+    const int w = picture.info.bmiHeader.biWidth, h = picture.info.bmiHeader.biHeight;
+    const std::string rgb = test::pictureRgb(picture);
+    const auto value = [&](int x) { return static_cast<unsigned char>(rgb[3 * (static_cast<std::size_t>(h / 2) * w + x)]); };
+    return value(w / 4) == 255 && value(w * 3 / 4) == 0;
+}
+
+TEST_F(MetafileFrame, PicturesTakeTheSizeTheirFileGivesDividedWhenVeryLarge) {
+    const RECT plainBox{0, 0, 100, 60};
+    // An enhanced frame 210 mm wide, 100 high on a device of 320 mm and
+    // 1280 pixels (240 mm and 960): 840 × 400 pixels of the device.
+    const std::string enhanced = test::emf({test::emfRecord(39, {1, 0, 0, 0}), test::emfRecord(37, {1}),
+                                            test::emfRecord(43, {420, 0, 840, 400})},
+                                           {0, 0, 21000, 10000}, {1280, 960}, {320, 240});
+    const std::string windowExtent = test::wmfRecord(0x020C, {200, 300});
+    struct Case {
+        const char* name;
+        std::string file;
+        int width, height, divisor;
+    } cases[] = {
+        {"a_plain.wmf", rightHalfBlackWmf(plainBox), 100, 60, 1},
+        {"b_placeable.wmf", test::placeable({0, 0, 1440, 720}, 1440) + rightHalfBlackWmf({0, 0, 1440, 720}), 96, 48, 1},
+        // No box: the window extent the records set, as pixels.
+        {"c_empty_box.wmf", test::placeable({0, 0, 0, 0}, 1440) + rightHalfBlackWmf({0, 0, 300, 200}, {windowExtent}),
+         300, 200, 1},
+        {"d_frame.emf", enhanced, 841, 401, 1},
+        // 5000 × 5000 (25 million pixels) at half size, 8000 × 6000 at an eighth.
+        {"e_large.wmf", test::placeable({0, 0, 4990, 4990}, 96) + rightHalfBlackWmf({0, 0, 4990, 4990}), 2500, 2500, 2},
+        {"f_larger.wmf", test::placeable({0, 0, 7984, 5988}, 96) + rightHalfBlackWmf({0, 0, 7984, 5988}), 1000, 750, 8},
+        // Only a lower-case "emf" names an enhanced metafile.
+        {"g_upper.EMF", rightHalfBlackWmf(plainBox), 100, 60, 1},
+    };
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const Case& c : cases) files.emplace_back(c.name, c.file);
+    files.emplace_back("h_upper_enhanced.EMF", enhanced);
+    CPkdApp app({}, "");
+    start(app, files);
+    const TextPaneModel& pane = app.frame()->TextPane()->model();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const codecs::image::Picture shown = show(*app.frame(), c.name);
+        EXPECT_EQ(shown.info.bmiHeader.biWidth, c.width);
+        EXPECT_EQ(shown.info.bmiHeader.biHeight, c.height);
+        EXPECT_EQ(pane.compress_div, c.divisor);
+        EXPECT_TRUE(rightHalfIsBlack(shown));
+    }
+    // An enhanced metafile named in upper case is read as a Windows one:
+    // the plain size, and its records draw nothing.
+    const codecs::image::Picture upper = show(*app.frame(), "h_upper_enhanced.EMF");
+    EXPECT_EQ(upper.info.bmiHeader.biWidth, 100);
+    EXPECT_EQ(upper.info.bmiHeader.biHeight, 60);
     app.ExitInstance();
 }
 

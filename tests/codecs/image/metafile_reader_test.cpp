@@ -5,6 +5,7 @@
 // records stop the playback with what was drawn before them; then a
 // corruption sweep over LibreOffice's files (make_metafiles.sh).
 #include "codecs/image/emf_reader.h"
+#include "codecs/image/metafile_builder.h"
 #include "codecs/image/picture_test_support.h"
 #include "codecs/image/wmf_reader.h"
 
@@ -21,6 +22,11 @@ namespace {
 
 using platform::DrawPath;
 using platform::DrawPoint;
+using test::emf;
+using test::emfRecord;
+using test::le;
+using test::wmf;
+using test::wmfRecord;
 
 struct Drawn {
     RECT box;  // the points' extent, rounded
@@ -67,28 +73,7 @@ void expectBox(const RECT& got, const RECT& want) {
     EXPECT_EQ(got.bottom, want.bottom);
 }
 
-std::string le(std::uint32_t v, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> 8 * i);
-    return out;
-}
-
-// --- Windows metafiles: parameters as 16-bit words.
-std::string wmfRecord(std::uint16_t function, const std::vector<int>& words, const std::string& tail = "") {
-    const std::size_t size = 3 + words.size() + (tail.size() + 1) / 2;
-    std::string out = le(static_cast<std::uint32_t>(size), 4) + le(function, 2);
-    for (int w : words) out += le(static_cast<std::uint32_t>(w), 2);
-    return out + tail + std::string(tail.size() % 2, '\0');
-}
-
-std::string wmf(const std::vector<std::string>& records, int objects = 16) {
-    std::string body;
-    for (const std::string& r : records) body += r;
-    body += wmfRecord(0, {});
-    return le(1, 2) + le(9, 2) + le(0x300, 2) + le(static_cast<std::uint32_t>(9 + body.size() / 2), 4) +
-           le(static_cast<std::uint32_t>(objects), 2) + le(100, 4) + le(0, 2) + body;
-}
-
+// --- Windows metafiles.
 // Plays onto 100 × 50 pixels with the window 0, 0, 1000, 500 until the file sets one.
 RecordingSurface playW(const std::string& file) {
     RecordingSurface s;
@@ -166,15 +151,8 @@ TEST(WmfReaderTest, TextsAreReadInTheirFontsCharacterSet) {
     EXPECT_EQ(ext.texts[0].advances, (std::vector<double>{6, 10}));
 }
 
-// --- Enhanced metafiles: parameters as 32-bit values.
-std::string emfRecord(std::uint32_t type, const std::vector<std::int32_t>& values, const std::string& tail = "") {
-    std::string body;
-    for (std::int32_t v : values) body += le(static_cast<std::uint32_t>(v), 4);
-    body += tail;
-    body.resize((body.size() + 3) / 4 * 4, '\0');
-    return le(type, 4) + le(static_cast<std::uint32_t>(8 + body.size()), 4) + body;
-}
-
+// --- Enhanced metafiles, played onto 1000 × 500 pixels: logical units of
+// MM_TEXT are the pixels of the builder's frame.
 std::string floats(std::initializer_list<float> values) {
     std::string out;
     for (float f : values) {
@@ -183,17 +161,6 @@ std::string floats(std::initializer_list<float> values) {
         out += le(bits, 4);
     }
     return out;
-}
-
-// A frame of 100 × 50 mm on a device of 10 pixels a millimetre: played
-// onto 1000 × 500 pixels, logical units of MM_TEXT are the pixels.
-std::string emf(const std::vector<std::string>& records) {
-    std::string body;
-    for (const std::string& r : records) body += r;
-    body += emfRecord(14, {0, 0, 20});
-    std::string header = emfRecord(1, {0, 0, 999, 499, 0, 0, 10000, 5000, 0x464D4520, 0x10000, 0, 0, 0, 0, 0, 0,
-                                       1000, 500, 100, 50});
-    return header + body;
 }
 
 RecordingSurface playE(const std::string& file) {
