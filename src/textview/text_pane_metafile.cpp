@@ -69,8 +69,12 @@ MetafilePicture windowsMetafile(std::string_view file) {
 std::optional<SIZE> enhancedSize(std::string_view file) {
     const auto h = codecs::image::readEmfHeader(file);
     if (!h || h->deviceMillimetres.cx <= 0 || h->deviceMillimetres.cy <= 0) return std::nullopt;
+    // In 64 bits, with the pixels a millimetre checked first: a frame and
+    // device from outside may claim any 32-bit values.
     const auto side = [](std::int64_t from, std::int64_t to, std::int64_t mm, std::int64_t px) {
-        return static_cast<int>(((to - from) * 100 / mm * px + 5000) / 10000 + 1);
+        const std::int64_t hundredths = (to - from) * 100 / mm;
+        if (px < 0 || px > 1000000 || std::abs(hundredths) > (std::int64_t{1} << 40)) return 0;
+        return static_cast<int>(std::clamp<std::int64_t>((hundredths * px + 5000) / 10000 + 1, 0, 1 << 30));
     };
     return SIZE{side(h->frame.left, h->frame.right, h->deviceMillimetres.cx, h->devicePixels.cx),
                 side(h->frame.top, h->frame.bottom, h->deviceMillimetres.cy, h->devicePixels.cy)};

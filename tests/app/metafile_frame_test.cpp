@@ -13,6 +13,9 @@
 #include "codecs/image/picture_test_support.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
+#include "platform/ui/command_router.h"
+#include "platform/ui/rich_edit_ctrl.h"
+#include "res/command_ids.h"
 #include "support/temp_dir.h"
 #include "textview/ui/pkd_view.h"
 
@@ -43,6 +46,10 @@ protected:
         for (int i = 0; i < 12 && FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index) != name; ++i)
             QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
         EXPECT_EQ(FlistModel::GetNameSlot(model.name_slots_1, model.cursor_index), name);
+        return shownPicture(frame);
+    }
+    // The picture the text pane holds.
+    static codecs::image::Picture shownPicture(CMainFrame& frame) {
         const TextPaneModel& pane = frame.TextPane()->model();
         codecs::image::Picture shown;
         std::memcpy(&shown.info, pane.dib_info.data(), sizeof shown.info);
@@ -192,6 +199,30 @@ TEST_F(MetafileFrame, PicturesTakeTheSizeTheirFileGivesDividedWhenVeryLarge) {
     const codecs::image::Picture upper = show(*app.frame(), "h_upper_enhanced.EMF");
     EXPECT_EQ(upper.info.bmiHeader.biWidth, 100);
     EXPECT_EQ(upper.info.bmiHeader.biHeight, 60);
+    app.ExitInstance();
+}
+
+TEST_F(MetafileFrame, CtrlHeldAtZoomStepSixRendersAtDoubleSizeAndTheZoomReturnsToFive) {
+    // 600 × 500 pixels: box 599 × 499 at 96 units an inch.
+    const RECT box{0, 0, 599, 499};
+    CPkdApp app({}, "");
+    start(app, {{"a.wmf", test::placeable(box, 96) + rightHalfBlackWmf(box)}});
+    CMainFrame& frame = *app.frame();
+    ASSERT_EQ(show(frame, "a.wmf").info.bmiHeader.biWidth, 600);
+    TextPaneModel& pane = frame.TextPane()->model();
+    frame.ActivateTextPane(1);
+    ASSERT_TRUE(frame.router().route(res::kCmdZoomIn));
+    ASSERT_EQ(pane.zoom_step, 6);
+    auto& control = frame.TextPane()->control();
+    QTest::keyPress(&control, Qt::Key_Control);
+    EXPECT_TRUE(frame.router().route(res::kCmdWrap));
+    QTest::keyRelease(&control, Qt::Key_Control);
+    const codecs::image::Picture shown = shownPicture(frame);
+    EXPECT_EQ(shown.info.bmiHeader.biWidth, 1200);
+    EXPECT_EQ(shown.info.bmiHeader.biHeight, 1000);
+    EXPECT_TRUE(rightHalfIsBlack(shown));
+    EXPECT_EQ(pane.zoom_step, 5);
+    EXPECT_EQ(app.document()->img_zoom, 5);
     app.ExitInstance();
 }
 

@@ -104,10 +104,9 @@ bool stretchDiBits(MetafilePlayer& player, const RecordParams& p) {
     if (infoAt < 8 || bitsAt < 8 || !p.has(infoAt - 8, infoBytes) || !p.has(bitsAt - 8, bitsBytes)) return false;
     Dib24 pixels = decodeDib(p.bytes(infoAt - 8, infoBytes), p.bytes(bitsAt - 8, bitsBytes));
     if (pixels.width == 0) return false;
-    const int srcX = p.i32(24), srcY = p.i32(28), srcW = p.i32(32), srcH = p.i32(36);
-    const int top = pixels.height - srcY - srcH;
+    const RECT source = dibSourceRect(p.i32(24), p.i32(28), p.i32(32), p.i32(36), pixels.height);
     player.bitmap(pointAt(p, 16), {double(p.i32(64)), double(p.i32(68))}, std::move(pixels.rows), pixels.width,
-                  pixels.height, RECT{srcX, top, srcX + srcW, top + srcH});
+                  pixels.height, source);
     return true;
 }
 
@@ -218,7 +217,7 @@ void playEmf(std::string_view file, platform::DrawingSurface& surface, int width
     const double pxPerMmY = header->deviceMillimetres.cy > 0 ? double(header->devicePixels.cy) / header->deviceMillimetres.cy : 96 / 25.4;
     const RECT& f = header->frame;
     const double left = f.left * pxPerMmX / 100, top = f.top * pxPerMmY / 100;
-    const double frameW = (f.right - f.left) * pxPerMmX / 100, frameH = (f.bottom - f.top) * pxPerMmY / 100;
+    const double frameW = (double(f.right) - f.left) * pxPerMmX / 100, frameH = (double(f.bottom) - f.top) * pxPerMmY / 100;
     const double sx = frameW > 0 ? width / frameW : 1, sy = frameH > 0 ? height / frameH : 1;
     MetafilePlayer player(surface, {sx, 0, 0, sy, -left * sx, -top * sy}, {pxPerMmX, pxPerMmY});
     const std::uint64_t first = RecordParams(file).u32(4);

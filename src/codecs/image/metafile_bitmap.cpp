@@ -4,6 +4,8 @@
 #include "codecs/image/bmp_reader.h"
 #include "codecs/image/colour_convert.h"
 
+#include <algorithm>
+
 namespace codecs::image {
 
 Dib24 decodeDib(std::string_view info, std::string_view bits) {
@@ -29,6 +31,12 @@ Dib24 decodeDib(std::string_view info, std::string_view bits) {
     out.width = load.picture.info.bmiHeader.biWidth;
     out.height = load.picture.info.bmiHeader.biHeight;
     return out;
+}
+
+RECT dibSourceRect(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, int dibHeight) {
+    const auto kept = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -kMaxHeight, kMaxHeight)); };
+    const std::int64_t top = dibHeight - y - height;
+    return {kept(x), kept(top), kept(x + width), kept(top + height)};
 }
 
 }  // namespace codecs::image

@@ -285,12 +285,13 @@ void MetafilePlayer::selectClipPath(int mode) {
     constexpr int kRgnCopy = 5;
     m_inPath = false;
     if (mode == kRgnCopy) m_dc.clip.clear();
-    if (!m_path.empty()) m_dc.clip.push_back(std::move(m_path));
+    if (!m_path.empty() && m_dc.clip.size() < kMaxClipPaths) m_dc.clip.push_back(std::move(m_path));
     m_path = {};
     m_surface.setClip(m_dc.clip);
 }
 
 void MetafilePlayer::intersectClipRect(DrawPoint a, DrawPoint b) {
+    if (m_dc.clip.size() >= kMaxClipPaths) return;
     m_dc.clip.push_back(figure({a, {b.x, a.y}, b, {a.x, b.y}}, true));
     m_surface.setClip(m_dc.clip);
 }

@@ -82,6 +82,9 @@ class MetafilePlayer {
 public:
     static constexpr std::size_t kMaxObjects = 65536;
     static constexpr std::size_t kMaxSavedStates = 1024;
+    // Clip paths kept at most; further ones are left out (each costs the
+    // surface an intersection whenever the clip changes).
+    static constexpr std::size_t kMaxClipPaths = 64;
 
     // `pixelsPerMm` is the reference device's, for the metric map modes.
     MetafilePlayer(platform::DrawingSurface& surface, const Xform& outer, DrawPoint pixelsPerMm);

@@ -32,16 +32,20 @@ public:
     explicit Slots(std::size_t count) : m_used(std::min(count, MetafilePlayer::kMaxObjects), false) {}
     // The slot taken, or none when the table is full.
     std::optional<std::uint32_t> take() {
-        for (std::size_t i = 0; i < m_used.size(); ++i)
-            if (!m_used[i]) return m_used[i] = true, static_cast<std::uint32_t>(i);
+        for (std::size_t i = m_lowestFree; i < m_used.size(); ++i)
+            if (!m_used[i]) return m_lowestFree = i + 1, m_used[i] = true, static_cast<std::uint32_t>(i);
+        m_lowestFree = m_used.size();
         return std::nullopt;
     }
     void free(std::uint32_t slot) {
-        if (slot < m_used.size()) m_used[slot] = false;
+        if (slot >= m_used.size()) return;
+        m_used[slot] = false;
+        m_lowestFree = std::min<std::size_t>(m_lowestFree, slot);
     }
 
 private:
     std::vector<bool> m_used;
+    std::size_t m_lowestFree = 0;  // no slot below it is free
 };
 
 DrawPoint pointYx(const RecordParams& p, std::size_t at) { return {double(p.i16(at + 2)), double(p.i16(at))}; }
@@ -127,10 +131,9 @@ bool WmfPlayback::bitmap(const RecordParams& p, std::size_t dibAt, bool withColo
     if (headerBytes < 40 || headerBytes + colours > dib.size()) return false;
     Dib24 pixels = decodeDib(dib.substr(0, headerBytes + colours), dib.substr(headerBytes + colours));
     if (pixels.width == 0) return false;
-    // Bottom-up bitmaps count the source's y from their last row.
-    const int top = pixels.height - srcY - srcH;
+    const RECT source = dibSourceRect(srcX, srcY, srcW, srcH, pixels.height);
     m_player.bitmap({double(dstX), double(dstY)}, {double(dstW), double(dstH)}, std::move(pixels.rows), pixels.width,
-                    pixels.height, RECT{srcX, top, srcX + srcW, top + srcH});
+                    pixels.height, source);
     return true;
 }
 

@@ -3,7 +3,8 @@
 // through the window, viewport, map mode and world transform, what the
 // objects, saved states, paths, clipping and texts give, and that bad
 // records stop the playback with what was drawn before them; then a
-// corruption sweep over LibreOffice's files (make_metafiles.sh).
+// corruption sweep over LibreOffice's files (make_metafiles.sh) and the
+// fuzzer's finds.
 #include "codecs/image/emf_reader.h"
 #include "codecs/image/metafile_builder.h"
 #include "codecs/image/picture_test_support.h"
@@ -281,6 +282,9 @@ TEST(MetafileReadersTest, BadRecordsStopThePlaybackWithWhatWasDrawnBefore) {
 }
 
 TEST(MetafileReadersTest, EveryByteChangedNeverBreaksThePlayers) {
+    // Kept from the fuzzer: a frame from -2^31 to 9919 (its width overflowed 32 bits).
+    RecordingSurface kept;
+    codecs::image::playEmf(test::imageFixture("emf_fuzz_frame_overflow.emf"), kept, 300, 200);
     for (const char* name : {"metafile_shapes.wmf", "metafile_shapes.emf"}) {
         SCOPED_TRACE(name);
         const std::string file = test::imageFixture(name);
