@@ -13,6 +13,7 @@
 #include "codecs/image/picture_test_support.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
+#include "platform/ui/box_answerer.h"
 #include "platform/ui/command_router.h"
 #include "platform/ui/rich_edit_ctrl.h"
 #include "res/command_ids.h"
@@ -223,6 +224,21 @@ TEST_F(MetafileFrame, CtrlHeldAtZoomStepSixRendersAtDoubleSizeAndTheZoomReturnsT
     EXPECT_TRUE(rightHalfIsBlack(shown));
     EXPECT_EQ(pane.zoom_step, 5);
     EXPECT_EQ(app.document()->img_zoom, 5);
+    app.ExitInstance();
+}
+
+TEST_F(MetafileFrame, ABoxOfMillionsOfPixelsASideIsRefusedWithTheMemoryMessage) {
+    // 32767 units at one an inch: over 3 million pixels a side, still
+    // 390,000 after the divisor 8.
+    const RECT box{0, 0, 32767, 32767};
+    CPkdApp app({}, "");
+    start(app, {{"huge.wmf", test::placeable(box, 1) + rightHalfBlackWmf(box)}});
+    test::BoxAnswerer answer(QMessageBox::Ok);
+    const codecs::image::Picture shown = show(*app.frame(), "huge.wmf");
+    EXPECT_TRUE(answer.answered());
+    EXPECT_TRUE(answer.text().contains(QString::fromUtf8("メモリーが足りません"))) << answer.text().toStdString();
+    EXPECT_NE(shown.info.bmiHeader.biBitCount, 24) << "no picture";
+    EXPECT_EQ(app.document()->img_bits_owner, 0);
     app.ExitInstance();
 }
 

@@ -60,7 +60,8 @@ std::vector<DrawPoint> pointsXy(const RecordParams& p, std::size_t at, std::size
 
 class WmfPlayback {
 public:
-    WmfPlayback(MetafilePlayer& player, std::size_t objects) : m_player(player), m_slots(objects) {}
+    WmfPlayback(MetafilePlayer& player, std::size_t objects)
+        : m_player(player), m_slots(objects), m_charsets(std::min(objects, MetafilePlayer::kMaxObjects), -1) {}
     // False stops the playback.
     bool record(std::uint32_t function, const RecordParams& p);
 
@@ -74,7 +75,7 @@ private:
 
     MetafilePlayer& m_player;
     Slots m_slots;
-    std::vector<int> m_charsets = std::vector<int>(MetafilePlayer::kMaxObjects, -1);
+    std::vector<int> m_charsets;
     int m_charset = 0;
 };
 
@@ -237,7 +238,7 @@ bool WmfPlayback::record(std::uint32_t function, const RecordParams& p) {
 std::optional<PlaceableHeader> readPlaceableHeader(std::string_view file) {
     const RecordParams p(file);
     if (file.size() < kPlaceableHeaderBytes || p.u32(0) != 0x9AC6CDD7) return std::nullopt;
-    return PlaceableHeader{p.i16(6), p.i16(8), p.i16(10), p.i16(12), p.u32(14), p.u8(35) == 0};
+    return PlaceableHeader{p.i16(6), p.i16(8), p.i16(10), p.i16(12), p.u32(14)};
 }
 
 std::optional<DrawPoint> wmfWindowExtent(std::string_view records) {

@@ -27,7 +27,6 @@ namespace codecs::image {
 struct PlaceableHeader {
     int left = 0, top = 0, right = 0, bottom = 0;  // the box, in metafile units
     std::uint32_t unitsPerInch = 0;                // with the reserved word after it, as one 32-bit value
-    bool pictureDescribed = true;                  // false: the byte at 35 is not 0
 };
 
 inline constexpr std::size_t kPlaceableHeaderBytes = 22;
