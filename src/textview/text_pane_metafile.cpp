@@ -131,6 +131,8 @@ bool TextPaneModel::PlayMetafile(const std::string& path) {
         picture.size = *size;
     } else {
         picture = windowsMetafile(file);
+        // What the system could not convert shows no picture.
+        if (!codecs::image::hasWmfHeader(picture.records)) return false;
     }
     SIZE size = picture.size;
     size.cy = std::max(size.cy, 1);

@@ -7,6 +7,7 @@
 // metafile) with a black half where the file puts it.
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
+#include "app/control_text.h"
 #include "app/program_fixture.h"
 #include "codecs/image/metafile_builder.h"
 #include "codecs/image/picture_read.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/command_router.h"
 #include "platform/ui/rich_edit_ctrl.h"
 #include "res/command_ids.h"
+#include "res/string_ids.h"
+#include "res/string_table.h"
 #include "support/temp_dir.h"
 #include "textview/ui/pkd_view.h"
 
@@ -195,11 +198,11 @@ TEST_F(MetafileFrame, PicturesTakeTheSizeTheirFileGivesDividedWhenVeryLarge) {
         EXPECT_EQ(pane.compress_div, c.divisor);
         EXPECT_TRUE(rightHalfIsBlack(shown));
     }
-    // An enhanced metafile named in upper case is read as a Windows one:
-    // the plain size, and its records draw nothing.
-    const codecs::image::Picture upper = show(*app.frame(), "h_upper_enhanced.EMF");
-    EXPECT_EQ(upper.info.bmiHeader.biWidth, 100);
-    EXPECT_EQ(upper.info.bmiHeader.biHeight, 60);
+    // An enhanced metafile named in upper case is read as a Windows one,
+    // which it is not: no picture.
+    show(*app.frame(), "h_upper_enhanced.EMF");
+    EXPECT_EQ(app.frame()->TextPane()->control().GetWindowText(),
+              test::asShown(res::LoadStr(res::kStrPictureNotShownYet)));
     app.ExitInstance();
 }
 

@@ -133,7 +133,7 @@ void MetafilePlayer::polyline(const std::vector<DrawPoint>& points, bool fromPos
     if (m_inPath) {
         const Xform t = toSurface();
         std::size_t first = 0;
-        if (!m_figureOpen) {
+        if (!m_figureOpen || !fromPosition) {  // a polyline starts its own figure
             m_path.moveTo(t.apply(fromPosition ? m_dc.position : points[first++]));
             m_figureOpen = true;
         }

@@ -241,6 +241,11 @@ std::optional<PlaceableHeader> readPlaceableHeader(std::string_view file) {
     return PlaceableHeader{p.i16(6), p.i16(8), p.i16(10), p.i16(12), p.u32(14)};
 }
 
+bool hasWmfHeader(std::string_view records) {
+    const RecordParams p(records);
+    return records.size() >= kHeaderBytes && (p.u16(0) == 1 || p.u16(0) == 2) && p.u16(2) == 9;
+}
+
 std::optional<DrawPoint> wmfWindowExtent(std::string_view records) {
     for (std::size_t at = kHeaderBytes; at + 6 <= records.size();) {
         const RecordParams head(records.substr(at, 6));
@@ -253,7 +258,7 @@ std::optional<DrawPoint> wmfWindowExtent(std::string_view records) {
 }
 
 void playWmf(std::string_view records, const RECT& box, platform::DrawingSurface& surface, int width, int height) {
-    if (records.size() < kHeaderBytes) return;
+    if (!hasWmfHeader(records)) return;
     MetafilePlayer player(surface, {}, {96 / 25.4, 96 / 25.4});
     DcState& dc = player.dc();
     dc.mapMode = kMapAnisotropic;

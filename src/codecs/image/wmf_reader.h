@@ -34,6 +34,10 @@ inline constexpr std::size_t kPlaceableHeaderBytes = 22;
 // The placeable header when the file starts with its key.
 std::optional<PlaceableHeader> readPlaceableHeader(std::string_view file);
 
+// Whether `records` start with a Windows metafile header: type 1 (in
+// memory) or 2 (on disk), a header of 9 words. Without one nothing plays.
+bool hasWmfHeader(std::string_view records);
+
 // The first window extent the records set, for a picture without a box.
 std::optional<platform::DrawPoint> wmfWindowExtent(std::string_view records);
 

@@ -217,6 +217,13 @@ TEST(EmfReaderTest, PathsClippingObjectsAndTextsFollowTheirRecords) {
     EXPECT_EQ(s.paths[0].cubics, 1);
     EXPECT_EQ(s.paths[0].box.right, 100);
     EXPECT_EQ(s.clips, 2u);
+    // A polyline in a path starts a figure of its own; LineTo continues one.
+    const RecordingSurface two = playE(emf({emfRecord(59, {}), emfRecord(27, {0, 0}), emfRecord(54, {10, 0}),
+                                            emfRecord(4, {0, 0, 0, 0, 2, 50, 50, 60, 60}), emfRecord(60, {}),
+                                            emfRecord(64, {0, 0, 0, 0})}));
+    ASSERT_EQ(two.paths.size(), 1u);
+    EXPECT_EQ(two.paths[0].figures, 2);
+    EXPECT_TRUE(two.paths[0].stroked);
 
     // ExtCreateFontIndirectW (height -20, weight 400, face "IPAGothic"),
     // then ExtTextOutW at 30, 40 with two characters and their advances.
