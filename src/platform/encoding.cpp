@@ -112,6 +112,28 @@ std::string utf8ToSjis(std::string_view utf8, bool* lossless) {
     return out;
 }
 
+std::string charsetCodePage(int charset, int ansiCodePage) {
+    switch (charset) {
+    case 0: return "CP1252";
+    case 2: return "CP1252";
+    case 77: return "MACINTOSH";
+    case 128: return "CP932";
+    case 129: return "CP949";
+    case 134: return "CP936";
+    case 136: return "CP950";
+    case 161: return "CP1253";
+    case 162: return "CP1254";
+    case 177: return "CP1255";
+    case 178: return "CP1256";
+    case 186: return "CP1257";
+    case 204: return "CP1251";
+    case 222: return "CP874";
+    case 238: return "CP1250";
+    case 255: return "CP437";
+    default: return ansiCodePage > 0 ? "CP" + std::to_string(ansiCodePage) : "CP932";
+    }
+}
+
 std::u16string sjisToUtf16(std::string_view sjis) {
     std::string bytes = Iconv("UTF-16LE", "CP932", std::string_view("?\0", 2)).convert(sjis);
     std::u16string out(bytes.size() / 2, u'\0');

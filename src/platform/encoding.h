@@ -39,6 +39,11 @@ std::string utf8ToSjis(std::string_view utf8, bool* lossless = nullptr);
 std::u16string sjisToUtf16(std::string_view sjis);
 std::string utf16ToSjis(std::u16string_view utf16, bool* lossless = nullptr);
 
+// The iconv name of the code page a font's bytes are in by its character
+// set (LOGFONT's lfCharSet, RTF's \fcharset); an unknown set is the
+// ANSI code page given, or CP932 without one.
+std::string charsetCodePage(int charset, int ansiCodePage);
+
 // Whether every byte is below 0x80 (then all three encodings agree).
 bool isAscii(std::string_view s);
 

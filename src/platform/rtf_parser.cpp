@@ -31,29 +31,6 @@ const std::unordered_set<std::string_view> kSkippedDestinations = {
     "result", "falt", "panose", "fontemb", "fontfile", "template", "userprops", "docvar",
 };
 
-// The code page the bytes of a font with this charset are in.
-std::string codePageOf(int charset, int ansiCodePage) {
-    switch (charset) {
-    case 0: return "CP1252";
-    case 2: return "CP1252";
-    case 77: return "MACINTOSH";
-    case 128: return "CP932";
-    case 129: return "CP949";
-    case 134: return "CP936";
-    case 136: return "CP950";
-    case 161: return "CP1253";
-    case 162: return "CP1254";
-    case 177: return "CP1255";
-    case 178: return "CP1256";
-    case 186: return "CP1257";
-    case 204: return "CP1251";
-    case 222: return "CP874";
-    case 238: return "CP1250";
-    case 255: return "CP437";
-    default: return ansiCodePage > 0 ? "CP" + std::to_string(ansiCodePage) : "CP932";
-    }
-}
-
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -479,7 +456,7 @@ void Parser::finishFont() {
     while (!name.empty() && (name.back() == ' ' || name.back() == ';')) name.pop_back();
     std::size_t lead = name.find_first_not_of(' ');
     name = lead == std::string::npos ? std::string() : name.substr(lead);
-    appendUtf16Le(decoder(codePageOf(m_font.charset, m_ansiCodePage)).convert(name), m_font.name);
+    appendUtf16Le(decoder(charsetCodePage(m_font.charset, m_ansiCodePage)).convert(name), m_font.name);
     if (m_fontNumber >= 0) {
         m_font.number = m_fontNumber;
         m_charsets[m_fontNumber] = m_font.charset;
@@ -528,7 +505,7 @@ Iconv& Parser::decoder(const std::string& codePage) {
 
 void Parser::flushBytes() {
     if (m_pendingBytes.empty()) return;
-    appendUtf16Le(decoder(codePageOf(charsetOf(m_runFormat.font), m_ansiCodePage)).convert(m_pendingBytes), m_run);
+    appendUtf16Le(decoder(charsetCodePage(charsetOf(m_runFormat.font), m_ansiCodePage)).convert(m_pendingBytes), m_run);
     m_pendingBytes.clear();
 }
 

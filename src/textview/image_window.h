@@ -5,9 +5,11 @@
 // pixels. CPkdView implements it in Qt; the model stays Qt-free.
 
 #include "platform/bitmap_types.h"
+#include "platform/drawing_surface.h"
 #include "platform/print_dc.h"
 #include "platform/win_types.h"
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -56,6 +58,12 @@ public:
     // bitmap stretched into `dest` on a printer page.
     virtual SIZE DisplayBitmapSize() const { return {0, 0}; }
     virtual void PrintDisplayBitmap(platform::PrintDC& dc, const RECT& dest) { (void)dc, (void)dest; }
+    // A white raster of width × height pixels compatible with the window,
+    // for the metafile player; null when it cannot be made.
+    virtual std::unique_ptr<platform::DrawingSurface> CreateDrawingSurface(int width, int height) {
+        (void)width, (void)height;
+        return nullptr;
+    }
     // The pictures painted over the text from now on (none: an empty list),
     // and the same on a printer page whose text starts at `origin` (device
     // units) with the pixels scaled from 96 dots an inch to the printer's.

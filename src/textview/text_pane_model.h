@@ -724,10 +724,16 @@ private:
     // empty or refused) or the fixed path of a picture type.
     bool ShownImageTarget(int code, int mode, std::string& target);
 
+    // text_pane_metafile.cpp: plays the metafile at `path` (an enhanced
+    // one when the name ends "emf" in lower case, else a Windows one) into
+    // the document image at its computed size, halved or divided by 8 past
+    // 20 and 40 million pixels (the divisor in compress_div), scaled by the
+    // zoom step while Ctrl is held (zoom_step and img_zoom then 5). false:
+    // nothing was drawn (a file that cannot be read; no memory, string 152).
+    bool RenderMetafile(const std::string& path, int request);
+    bool PlayMetafile(const std::string& path);
     // text_pane_later.cpp: the members other work fills. Until then each
     // does nothing visible (the page index reports that it showed nothing).
-    // false: nothing was drawn.
-    bool RenderMetafile(const std::string& path, int request);
     void RunPrintRequest();
     std::string TextSaveName(const std::string& path) const;
     void ApplyBackgroundPreset();

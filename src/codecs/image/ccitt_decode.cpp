@@ -177,12 +177,12 @@ std::vector<unsigned char> CcittDecode(std::string_view data, std::size_t width,
     Bits in(data, options.leastSignificantFirst);
     Rows out(width, rows);
     for (std::size_t r = 0; r < rows && !in.ended(); ++r) {
-        bool twoD = options.form == CcittForm::t6;
+        bool twoD = options.form == CcittForm::t6 || options.form == CcittForm::t6ByteRows;
         if (options.form == CcittForm::t4 && skipEndOfLine(in) && options.twoDimensional) twoD = in.next() == 0;
         const bool complete = twoD ? twoDimensionalRow(in, out) : oneDimensionalRow(in, out);
         if (!complete) break;
         out.finishRow();
-        if (options.form == CcittForm::modifiedHuffman) in.toByte();
+        if (options.form == CcittForm::modifiedHuffman || options.form == CcittForm::t6ByteRows) in.toByte();
     }
     return out.take();
 }

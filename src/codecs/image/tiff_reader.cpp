@@ -14,7 +14,8 @@
 namespace codecs::image {
 namespace {
 
-constexpr std::uint32_t kNone = 1, kModifiedHuffman = 2, kT4 = 3, kT6 = 4, kLzw = 5, kPackBits = 32773;
+constexpr std::uint32_t kNone = 1, kModifiedHuffman = 2, kT4 = 3, kT6 = 4, kLzw = 5, kT6ByteRows = 14,
+                        kPackBits = 32773;
 constexpr std::uint32_t kMinIsWhite = 0, kMinIsBlack = 1, kRgb = 2, kPalette = 3;
 constexpr std::uint32_t kHorizontalPredictor = 2;
 
@@ -95,19 +96,34 @@ void fillPalette(const TiffFields& f, const Layout& l, BitmapInfo& info) {
 }
 
 bool isFax(std::uint32_t compression) {
-    return compression == kModifiedHuffman || compression == kT4 || compression == kT6;
+    return compression == kModifiedHuffman || compression == kT4 || compression == kT6 || compression == kT6ByteRows;
+}
+
+CcittForm faxForm(std::uint32_t compression) {
+    switch (compression) {
+        case kModifiedHuffman: return CcittForm::modifiedHuffman;
+        case kT4: return CcittForm::t4;
+        case kT6ByteRows: return CcittForm::t6ByteRows;
+        default: return CcittForm::t6;
+    }
+}
+
+// Some writers label T.6 data as T.4. Such data start 0xFF 0xFF (sixteen
+// V0 codes, the rows of a white top margin), where T.4 rows start with an
+// end-of-line code; they are read as T.6.
+std::uint32_t faxCodingOf(const TiffFields& f, std::string_view file) {
+    if (f.compression != kT4 || f.stripOffsets.empty()) return f.compression;
+    const std::uint64_t at = f.stripOffsets.front();
+    return at + 2 <= file.size() && file.substr(at, 2) == "\xFF\xFF" ? kT6 : kT4;
 }
 
 // One strip's `rows` decoded into at most `want` bytes.
 std::vector<unsigned char> decodeStrip(std::string_view data, std::size_t want, const TiffFields& f,
                                        std::int64_t rows) {
     const std::uint32_t compression = f.compression;
-    if (isFax(compression)) {
-        const CcittForm form = compression == kModifiedHuffman ? CcittForm::modifiedHuffman
-                               : compression == kT4            ? CcittForm::t4
-                                                               : CcittForm::t6;
-        return CcittDecode(data, f.width, static_cast<std::size_t>(rows), {form, f.fillOrder == 2, (f.t4Options & 1) != 0});
-    }
+    if (isFax(compression))
+        return CcittDecode(data, f.width, static_cast<std::size_t>(rows),
+                           {faxForm(compression), f.fillOrder == 2, (f.t4Options & 1) != 0});
     if (compression == kLzw) {
         LzwOutput lzw = LzwDecode(data, want, LzwMode::tiff, 8);
         if (!lzw.error.empty()) throw ImageError{lzw.error == kErrMemory ? kErrMemory : kErrPictureData};
@@ -169,8 +185,9 @@ void readStrips(std::string_view file, const TiffFields& f, const Layout& l, Pic
 }
 
 void decode(std::string_view file, std::int64_t cap, TiffLoad& load) {
-    const TiffFields f = readTiffFields(file);
+    TiffFields f = readTiffFields(file);
     load.status = std::string(compressionName(f.compression)) + " , " + colourName(f.photometric);
+    f.compression = faxCodingOf(f, file);
     if (f.compression != kNone && f.compression != kLzw && f.compression != kPackBits && !isFax(f.compression))
         throw ImageError{kErrCompression};
     if (isFax(f.compression) && f.bitsPerSample != 1) throw ImageError{kErrGeometry};

@@ -3,7 +3,8 @@
 //
 // Uncompressed, LZW (lzw_decode.h, with or without the horizontal
 // predictor), PackBits (packbits_decode.h) and fax-coded (modified
-// Huffman, T.4 and T.6: ccitt_decode.h) strips; bilevel, 4- and
+// Huffman, T.4, T.6 and T.6 with rows at bytes: ccitt_decode.h; T.6
+// data labelled T.4 are known by their start) strips; bilevel, 4- and
 // 8-bit grey (either polarity) and palette pictures keep their depth,
 // 8-bit RGB (an extra sample dropped) becomes 24-bit rows. Every strip
 // is located by its own offset and byte count, each checked against the

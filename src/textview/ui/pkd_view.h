@@ -125,6 +125,7 @@ public:
     long PrintRange(platform::PrintDC& dc, long from, long to, const RECT& rect, const RECT& page) override;
     SIZE DisplayBitmapSize() const override;
     void PrintDisplayBitmap(platform::PrintDC& dc, const RECT& dest) override;
+    std::unique_ptr<platform::DrawingSurface> CreateDrawingSurface(int width, int height) override;
     void SetOverlayPictures(std::vector<textview::OverlayPicture> pictures) override;
     void PrintOverlayPictures(platform::PrintDC& dc, POINT origin) override;
 

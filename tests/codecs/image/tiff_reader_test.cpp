@@ -1,7 +1,8 @@
 // The TIFF reader against real files: parts of a photograph written by
 // ImageMagick and by libtiff's tiffcp (make_tiff_fixtures.py) in every
 // compression (fax codings among them), colour form, byte order and strip
-// layout it reads, decoded exactly as Pillow decodes them; then
+// layout it reads, decoded exactly as Pillow decodes them (fax forms no
+// tool writes: make_tiff_fax_aligned.py); then
 // directories written field by field for the faults it must refuse before
 // it reads or allocates, a strip cut by the file's end, and a corruption
 // sweep. PackBits runs by hand.
@@ -60,22 +61,26 @@ TEST(TiffReaderTest, FaxCodedFilesDecodeToThePixelsPillowGives) {
     struct Case {
         const char* name;
         const char* status;
+        const char* reference = "tiff_fax.rgb";
+        int width = 160;
     } cases[] = {
         {"tiff_fax_mh.tif", "CCITT(1D) , Reverse B/W"},  // rows at bytes, white runs the 0 bits
         {"tiff_fax_g3_1d.tif", "CCITTFAX(G3) , Normal B/W"},
         {"tiff_fax_g3_2d.tif", "CCITTFAX(G3) , Normal B/W"},  // two-dimensional rows, fill bits, three strips
         {"tiff_fax_g4.tif", "CCITTFAX(G4) , Normal B/W"},
         {"tiff_fax_g4_lsb.tif", "CCITTFAX(G4) , Normal B/W"},  // fill order 2
+        // make_tiff_fax_aligned.py: T.6 rows each at a byte; T.6 data labelled T.4.
+        {"tiff_fax_g4_bytes.tif", "CCITTFAX(G4 w/oEOL) , Normal B/W", "tiff_fax_g4_bytes.rgb", 64},
+        {"tiff_fax_g3_ff.tif", "CCITTFAX(G3) , Normal B/W", "tiff_fax_g3_ff.rgb", 64},
     };
-    const std::string reference = test::imageFixture("tiff_fax.rgb");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto load = readTiff(test::imageFixture(c.name), kCap);
         ASSERT_EQ(load.error, "");
         EXPECT_EQ(load.status, c.status);
         EXPECT_EQ(load.picture.info.bmiHeader.biBitCount, 1);
-        EXPECT_EQ(load.picture.info.bmiHeader.biWidth, 160);
-        EXPECT_EQ(test::pictureRgb(load.picture), reference);
+        EXPECT_EQ(load.picture.info.bmiHeader.biWidth, c.width);
+        EXPECT_EQ(test::pictureRgb(load.picture), test::imageFixture(c.reference));
     }
 }
 
@@ -156,7 +161,6 @@ TEST(TiffReaderTest, AnUnreadCompressionIsNamedAndRefused) {
         const char* status;
     } cases[] = {
         {7, 2, "Other compression , RGB direct"},
-        {14, 0, "CCITTFAX(G4 w/oEOL) , Normal B/W"},
         {32946, 1, "Other compression , Reverse B/W"},
     };
     for (const Case& c : cases) {
