@@ -600,13 +600,14 @@ private:
     // `saved` after Yes wrote the edit.
     void AfterSaveAnswer(bool richBranch, bool saved);
     void CancelSave();
-    // Yes saves the edit whole by what the pane writes so far: text, a
-    // wholly shown table and a rich text shown as its RTF source by reading
-    // the control back, a formatted rich text by the control's RTF. False
-    // when nothing was written: the reason was told
-    // (the kinds not written yet get the cannot-save message) and the edit
-    // stays on screen, still marked as changed (KeepUnsavedEdit).
-    bool SaveEditedText(const std::string& name, bool table);
+    // Yes saves the edit whole: text, a table (its page read back between
+    // the records around it, in every layout) and a rich text shown as its
+    // RTF source by reading the control back, a formatted rich text by the
+    // control's RTF, a hexadecimal dump by its write-back into the file.
+    // False when nothing was written: the reason was told (a picture gets
+    // the cannot-save message) and the edit stays on screen, still marked
+    // as changed (KeepUnsavedEdit).
+    bool SaveEditedText(const std::string& name);
     // `mode` as the save core takes it (1 the question's, 3 no questions).
     bool SaveEditedRichText(const std::string& name, int mode);
     bool SayCannotSaveYet();
