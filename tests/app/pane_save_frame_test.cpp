@@ -12,6 +12,7 @@
 #include "platform/ui/modal_driver.h"
 #include "res/command_ids.h"
 #include "support/temp_dir.h"
+#include "textview/text_pane_table.h"
 
 #include <QFileDialog>
 #include <QTest>
@@ -227,5 +228,48 @@ TEST_F(PaneSaveFrame, ATableSavedFromItsPageIsReadBackWithTheEdit) {
         EXPECT_EQ(Reopened(c.file).rfind("X", 0), 0u);
     }
 }
+
+// The grid style saved from its page reads back with the edit, also for
+// a table longer than its page. Laid out by TABs the grid shows the cells
+// without their quotes: every field that holds a comma or a quote is
+// quoted again. Laid out by commas it shows the table text itself.
+class GridSaveFrame : public PaneSaveFrame {
+protected:
+    // The list's commands that bring the grid with the rules as given.
+    void SavesWithTheEdit(std::initializer_list<int> commands, int rules) {
+        test::writeHostFile(home / "work/f_said.csv", "who,said\r\nann,\"she said \"\"hi, you\"\"\"\r\n");
+        list().model().EnterFolder("C:\\work", 1);
+        std::string many = "Xn";
+        for (int i = 1; i <= 1001; ++i) many += "\r\n" + std::to_string(i);
+        const struct {
+            const char* file;
+            std::string expected;
+        } cases[] = {{"b_sales.csv", "Xname,qty\r\napple,12\r\nbanana,\"3, ripe\""},
+                     {"f_said.csv", "Xwho,said\r\nann,\"she said \"\"hi, you\"\"\""},
+                     {"c_many.csv", many}};
+        bool first = true;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.file);
+            MoveOnto(c.file);
+            if (first) {
+                for (const int id : commands) ASSERT_TRUE(Route(id));
+            }
+            first = false;
+            const TextPaneModel& pane = app.frame()->TextPane()->model();
+            ASSERT_EQ(pane.table_layout, textview::table::kGridStyle);
+            ASSERT_EQ(pane.view_vrule, rules);
+            Edit();
+            ASSERT_TRUE(Route(res::kCmdSave));
+            EXPECT_EQ(test::readHostFile(home / (std::string("work/") + c.file)), c.expected);
+            EXPECT_EQ(Reopened(c.file).rfind("X", 0), 0u);
+        }
+    }
+};
+
+TEST_F(GridSaveFrame, AGridByTabsSavedReadsBackWithTheEditAndItsQuotes) {
+    SavesWithTheEdit({res::kCmdVerticalRules, res::kCmdViewRichText}, 1);
+}
+
+TEST_F(GridSaveFrame, AGridByCommasSavedReadsBackWithTheEdit) { SavesWithTheEdit({res::kCmdViewRichText}, 0); }
 
 }  // namespace
