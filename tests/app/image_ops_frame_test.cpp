@@ -383,6 +383,39 @@ TEST_F(ImageOpsFrame, SaveAsOfAShownPictureWritesItAsShownInTheFormatOfTheChosen
     }
 }
 
+// The text pane's Save As of a shown picture writes it as shown in the
+// chosen name's format; a name of a format it does not write says which it
+// does and writes nothing.
+TEST_F(ImageOpsFrame, ThePanesSaveAsOfAShownPictureWritesTheNamesFormatOrSaysWhichItWrites) {
+    const struct {
+        const char* chosen;
+        std::string message;  // empty: written
+    } cases[] = {{"p.gif", "Select a format within bmp,bmz,jpg,jpeg,png"}, {"p.png", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        CursorOnto("a.bmp");
+        QTest::keyClick(&list(), Qt::Key_P);
+        app.frame()->ActivateTextPane(0);
+        ChooseInSaveDialog(home / (std::string("work/") + c.chosen));
+        test::EveryBoxYes boxes;
+        ASSERT_TRUE(Route(res::kCmdSaveAs));
+        ASSERT_TRUE(dialogs.done());
+        if (!c.message.empty()) {
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_EQ(boxes.texts[0].toStdString(), c.message);
+            EXPECT_FALSE(std::filesystem::exists(home / (std::string("work/") + c.chosen)));
+            continue;
+        }
+        EXPECT_TRUE(boxes.texts.empty());
+        const auto want = test::oraclePixels(home / "work/a.bmp", false, app.document()->img_rotate);
+        const auto got = test::oraclePixels(home / (std::string("work/") + c.chosen), false, 0);
+        ASSERT_TRUE(want);
+        ASSERT_TRUE(got) << "Pillow cannot read the saved file";
+        EXPECT_EQ(test::psnr(rgbOf(*got), rgbOf(*want)), std::numeric_limits<double>::infinity());
+        EXPECT_EQ(listPath(), "C:\\work\\" + std::string(c.chosen));
+    }
+}
+
 // Save As of a shown picture to a PDF name from the list: the PDF is one
 // page of the picture as shown (turned here), a point a pixel.
 TEST_F(ImageOpsFrame, SaveAsPdfOfAShownPictureIsOnePageOfThePictureAsShown) {
