@@ -6,6 +6,7 @@
 // the source view, where a PDF shows its source dump; the source view of
 // a long file pages through the file.
 #include "app/control_text.h"
+#include "app/file_size_limit.h"
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
 #include "app/program_fixture.h"
@@ -240,6 +241,34 @@ TEST_F(BinaryViewFrame, AByteTypedOverInTheDumpIsWrittenBackIntoTheFile) {
         EXPECT_EQ(test::readHostFile(home / "work/data.bin"), want) << "byte " << at;
         EXPECT_EQ(test::filesIn(home / "work").size(), 2u) << "no temporary is left";
     }
+}
+
+// A write-back that cannot be written (writes past 4 KB fail, as on a full
+// disk) says so, leaves the file byte for byte and no temporary, and keeps
+// the edit on screen.
+TEST_F(BinaryViewFrame, ADumpWriteBackThatFailsLeavesTheFileWhole) {
+    const std::string data = test::randomBytes(20000, 32);
+    test::writeHostFile(home / "work/data.bin", data);
+    test::writeHostFile(home / "work/next.txt", "next\r\n");
+    Start();
+    OpenInList("data.bin");
+    PressB();
+    app.frame()->ActivateTextPane(0);
+    platform::ui::CRichEditCtrl& control = app.frame()->TextPane()->control();
+    control.setFocus();
+    control.SetSel(0, 0);
+    QTest::keyClick(&control, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClicks(&control, "*");
+    ASSERT_TRUE(control.GetModify());
+    {
+        test::EveryBoxYes yes;
+        test::FileSizeLimit limit(4096);
+        QTest::keyClick(app.frame()->ListPane(1), Qt::Key_Down);
+        ASSERT_EQ(yes.texts.size(), 2u) << "the question, then why the write failed";
+    }
+    EXPECT_EQ(test::readHostFile(home / "work/data.bin"), data);
+    EXPECT_EQ(test::filesIn(home / "work").size(), 2u) << "no temporary is left";
+    EXPECT_TRUE(control.GetModify());
 }
 
 TEST_F(BinaryViewFrame, TheSourceViewOfALongFilePagesThroughIt) {

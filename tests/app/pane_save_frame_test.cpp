@@ -6,6 +6,7 @@
 // fails leaves the old file byte for byte and the edit on screen. A table
 // is saved from its page and shown again with the edit, also one longer
 // than its page.
+#include "app/file_size_limit.h"
 #include "app/list_edit_fixture.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/command_router.h"
@@ -19,38 +20,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 
 namespace {
 
 // "日本語" in Shift-JIS.
 const std::string kJapanese = "\x93\xfa\x96\x7b\x8c\xea";
 const std::string kNote = kJapanese + "\r\nbeta\r\n";
-
-// Writes of more than `bytes` fail (EFBIG) while it lives, as on a disk
-// that is full.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_kept);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_kept;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_kept);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_kept{};
-    void (*m_signal)(int) = nullptr;
-};
 
 class PaneSaveFrame : public test::ListEditFixture {
 protected:
@@ -195,7 +173,7 @@ TEST_F(PaneSaveFrame, ACancelledOrFailedSaveLeavesTheOldFileWhole) {
     EXPECT_TRUE(control().GetModify());
     {
         test::EveryBoxYes yes;
-        FileSizeLimit limit(4096);
+        test::FileSizeLimit limit(4096);
         ASSERT_TRUE(Route(res::kCmdSave));
         EXPECT_FALSE(yes.texts.empty()) << "the failure is told";
     }
