@@ -57,6 +57,9 @@ inline constexpr const char* kInstanceBlock = "pkddumy";
 // The text pane's rich text as it streamed it out, under the program
 // folder; a rich-text save copies it over the target.
 inline constexpr const char* kRtfWorkFile = "\\TMP\\Pelkad_tmp.rtf";
+// The shown picture as a JPEG, under the program folder, for the PDF
+// writer to wrap.
+inline constexpr const char* kJpegWorkFile = "\\TMP\\Pelkad1.jpg";
 
 // The folder the work-folder option (use_tmp) makes archives in. Drive C:
 // is the user's home folder, so this is "ARCHTMP" there.
@@ -239,8 +242,9 @@ public:
     // Reads a picture file into img_bits and img_info; 0, -1 failure, -3 a
     // file that is not a BMP above the bmpfile limit.
     int LoadImageFile(std::string path, int cmyk);
-    // Writes the picture in the save format (a doc::PictureFormat).
-    void SaveImageAs(const std::vector<unsigned char>& bits, const BitmapInfo& info,
+    // Writes the picture in the save format (a doc::PictureFormat); false
+    // when nothing was written (the reason shown).
+    bool SaveImageAs(const std::vector<unsigned char>& bits, const BitmapInfo& info,
                      const std::string& path, int format);
     // A picture file as a BMP file; 0 or -1.
     int ConvertImageToBmp(const std::string& source, const std::string& target);
@@ -928,22 +932,22 @@ public:
     doc::SaveDialogs* save_dialogs = nullptr;
     // The date of the backup names; tests set a clock of their own.
     platform::Clock* backup_clock = &m_systemClock;
+    // The permission bits of an existing file (0644 for a new one).
+    static unsigned KeptFileMode(const std::string& path);
+    // The message of a write that failed with `error`: the disk's lack of
+    // room, or a target that is read-only or in use.
+    void ShowWriteFailure(int error, const std::string& target);
 
 private:
     void RegisterSaveCommands();
     // String 378 and the size change ("\n    %d  -->  %d  ( - %d)").
     static std::string FormatSizeChange(std::uint64_t oldSize, std::uint64_t newSize);
-    // The permission bits of an existing file (0644 for a new one).
-    static unsigned KeptFileMode(const std::string& path);
     // A message box through `ui`; without one, OK for a notice and Cancel
     // for a question.
     int AskText(const std::string& text, unsigned flags);
     // The plain write of the text buffer (shrink and read-only questions,
     // the kind's bytes, the temporary-and-rename write); 0 or 1.
     int WriteSavedText(const std::string& target, int saveKind, int mode);
-    // The message of a write that failed with `error`: the disk's lack of
-    // room, or a target that is read-only or in use.
-    void ShowWriteFailure(int error, const std::string& target);
     // The rich-text kinds of the save core; may turn the local target and
     // the kind into the text save.
     int SaveRichTextKind(std::string& local, int& saveKind, int mode);
@@ -970,17 +974,22 @@ public:
     // Writes rows as they are in a doc::PictureFormat, BMP to JPEG (the
     // JPEG codes bring other depths to 24 bits themselves) through the
     // atomic writer, so a failed write leaves the target as it was and
-    // says why; an enciphered file's extension is refused with string 382,
-    // and PNG, whose writer is not built yet, says so. False when nothing
-    // was written.
+    // says why; an enciphered file's extension is refused with string 382.
+    // False when nothing was written.
     [[nodiscard]] bool WriteImageFile(std::span<const unsigned char> rows, const BitmapInfo& info,
                                       const std::string& path, int format);
     // The bytes of a picture file through the atomic writer; a failure is
     // shown (ShowWriteFailure) and gives false.
     bool WriteImageBytes(const std::string& path, std::string_view bytes);
-    // String 1800 for a picture format (its name, "PNG") that cannot be
-    // written yet.
-    void ShowFormatNotWritable(const std::string& format);
+    // Wraps the JPEG file into a one-page PDF of width × height units
+    // (codecs/image/pdf_writer.h) through the atomic writer. A PDF path
+    // that does not end "pdf" is asked for in the save dialog first. A
+    // missing JPEG, a size of 0 or below, a cancelled dialog or a refused
+    // overwrite end it without a word; a write that fails or a picture too
+    // large for the file's fields says so. The written PDF is then opened
+    // and the active list shows it, unless the pane is busy with a view
+    // request (it shows its result itself). False when nothing was written.
+    bool SaveJpegAsPdf(std::string pdfPath, const std::string& jpegPath, int width, int height);
     // Frees the document image's block (owner 1) and leaves owner 0.
     void ReleaseImage();
     // Takes a decoded picture over as the document image, img_refresh 1.

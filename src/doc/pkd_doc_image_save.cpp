@@ -52,7 +52,7 @@ std::string encipheredExtension(const std::string& path) {
 
 }  // namespace
 
-void CPkdDoc::SaveImageAs(const std::vector<unsigned char>& bits, const BitmapInfo& info, const std::string& path,
+bool CPkdDoc::SaveImageAs(const std::vector<unsigned char>& bits, const BitmapInfo& info, const std::string& path,
                           int format) {
     BitmapInfo written = info;
     const int source = info.bmiHeader.biBitCount;
@@ -70,12 +70,13 @@ void CPkdDoc::SaveImageAs(const std::vector<unsigned char>& bits, const BitmapIn
                                isReducedPng(format) ? kPicturePng : format);
     } catch (const std::bad_alloc&) {
         if (ui) ui->messageBox(res::LoadStr(res::kStrMemory), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return;
+        return false;
     }
     // A file that could not be written keeps its own time as well.
     std::int64_t mtime = 0;
     if (saved && keep_date == 1 && platform::getModificationTime(path, mtime) == 0)
         platform::setModificationTime(path, open_mtime);
+    return saved;
 }
 
 bool CPkdDoc::WriteImageFile(std::span<const unsigned char> rows, const BitmapInfo& info, const std::string& path,
@@ -111,10 +112,6 @@ bool CPkdDoc::WriteImageBytes(const std::string& path, std::string_view bytes) {
     const int error = platform::writeFileAtomic(path, bytes);
     if (error != 0) ShowWriteFailure(error, path);
     return error == 0;
-}
-
-void CPkdDoc::ShowFormatNotWritable(const std::string& format) {
-    AskText(res::LoadStringWith(res::kStrPictureFormatNotWritable, format), platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 int CPkdDoc::ConvertImageToBmp(const std::string& source, const std::string& target) {

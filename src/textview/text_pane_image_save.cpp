@@ -4,8 +4,9 @@
 // type asks for. The target is chosen in a save dialog or is a fixed path
 // (the display path or the document's src_path); the active list then
 // shows the new file unless the pane is busy with a view request, the
-// save went over the document's own file or nothing was written. A PDF target needs the PDF
-// writer, which is not built yet: it says so and writes nothing.
+// save went over the document's own file or nothing was written. A PDF
+// target is written as a JPEG work file first, which the document's PDF
+// writer then wraps into the one-page PDF.
 #include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "doc/pkd_doc_save_dialogs.h"
@@ -75,17 +76,33 @@ int codeForType(int code, int type, const std::string& path, int shownBits) {
 
 }  // namespace
 
-void TextPaneModel::SaveShownImage(int code, int mode) {
+bool TextPaneModel::SaveShownImage(int code, int mode) {
     std::string target;
-    if (!ShownImageTarget(code, mode, target)) return;
+    if (!ShownImageTarget(code, mode, target)) return false;
     if (isMarkedBmp(target)) {
         if (m_doc.ui) m_doc.ui->messageBox(res::LoadStr(res::kStrMarkedBmpRefused), "", platform::MB_OKCANCEL);
-        return;
+        return false;
     }
-    if (lowerTail(target, 4) == ".pdf") {
-        m_doc.ShowFormatNotWritable("PDF");
-        return;
-    }
+    // The PDF writer shows what it wrote itself.
+    if (lowerTail(target, 4) == ".pdf") return SaveShownAsPdf(target, code);
+    if (!WriteShownPicture(target, code, nullptr)) return false;
+    if (m_doc.view_req == kViewReqBusy || mode == kShownOverSourcePath) return true;
+    // The active list rebuilds and shows the new file.
+    m_doc.ActivePath() = target;
+    if (g_frame) g_frame->ActivateListPane(0, m_doc.active_side == 2 ? 1 : 0);
+    m_doc.update_mode = kUpdateListRebuild;
+    m_doc.UpdateAllViews();
+    return true;
+}
+
+bool TextPaneModel::SaveShownAsPdf(const std::string& pdfPath, int code) {
+    platform::createFolder(m_doc.prog_dir + "\\TMP");
+    const std::string jpeg = m_doc.prog_dir + kJpegWorkFile;
+    BITMAPINFOHEADER shown{};
+    return WriteShownPicture(jpeg, code, &shown) && m_doc.SaveJpegAsPdf(pdfPath, jpeg, shown.biWidth, shown.biHeight);
+}
+
+bool TextPaneModel::WriteShownPicture(const std::string& target, int code, BITMAPINFOHEADER* shown) {
     BitmapInfo info;
     std::vector<unsigned char> rows;
     try {
@@ -94,20 +111,15 @@ void TextPaneModel::SaveShownImage(int code, int mode) {
         if (m_imageWindow && dib_bitmap && timer_enabled == 1) rows = m_imageWindow->ReadDisplayBitmap(info);
     } catch (const std::bad_alloc&) {
         if (m_doc.ui) m_doc.ui->messageBox(res::LoadStr(res::kStrMemory), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return;
+        return false;
     }
     const BITMAPINFOHEADER& h = info.bmiHeader;
     if (rows.empty() || h.biWidth <= 0 || h.biHeight <= 0) {
         if (m_doc.ui) m_doc.ui->messageBox(res::LoadStr(res::kStrNotAPicture), "", platform::MB_OK);
-        return;
+        return false;
     }
-    m_doc.SaveImageAs(rows, info, target, codeForType(code, m_doc.FileTypeOfName(target), target, h.biBitCount));
-    if (m_doc.view_req == kViewReqBusy || mode == kShownOverSourcePath || !platform::pathExists(target)) return;
-    // The active list rebuilds and shows the new file.
-    m_doc.ActivePath() = target;
-    if (g_frame) g_frame->ActivateListPane(0, m_doc.active_side == 2 ? 1 : 0);
-    m_doc.update_mode = kUpdateListRebuild;
-    m_doc.UpdateAllViews();
+    if (shown) *shown = h;
+    return m_doc.SaveImageAs(rows, info, target, codeForType(code, m_doc.FileTypeOfName(target), target, h.biBitCount));
 }
 
 bool TextPaneModel::ShownImageTarget(int code, int mode, std::string& target) {

@@ -600,13 +600,14 @@ private:
     // `saved` after Yes wrote the edit.
     void AfterSaveAnswer(bool richBranch, bool saved);
     void CancelSave();
-    // Yes saves the edit whole by what the pane writes so far: text, a
-    // wholly shown table and a rich text shown as its RTF source by reading
-    // the control back, a formatted rich text by the control's RTF. False
-    // when nothing was written: the reason was told
-    // (the kinds not written yet get the cannot-save message) and the edit
-    // stays on screen, still marked as changed (KeepUnsavedEdit).
-    bool SaveEditedText(const std::string& name, bool table);
+    // Yes saves the edit whole: text, a table (its page read back between
+    // the records around it, in every layout) and a rich text shown as its
+    // RTF source by reading the control back, a formatted rich text by the
+    // control's RTF, a hexadecimal dump by its write-back into the file.
+    // False when nothing was written: the reason was told (a picture gets
+    // the cannot-save message) and the edit stays on screen, still marked
+    // as changed (KeepUnsavedEdit).
+    bool SaveEditedText(const std::string& name);
     // `mode` as the save core takes it (1 the question's, 3 no questions).
     bool SaveEditedRichText(const std::string& name, int mode);
     bool SayCannotSaveYet();
@@ -625,6 +626,20 @@ private:
     bool AskSaveAsName(std::string& name);
     // After a save under a new name: the name is shown, its edits saved.
     void AfterSavedUnderName(const std::string& name);
+    // text_pane_hex_save.cpp: the edited dump page of last_path written
+    // back into the file's bytes at `path` (hex_write_back.h), through a
+    // temporary that replaces the file when whole. 0 when written; 1 when
+    // the file cannot be read, memory runs out or the write fails (told,
+    // the file unchanged).
+    int SaveHexEdit(const std::string& path);
+    // text_pane_save_picture.cpp: save as of the shown picture. A PDF name
+    // gets the one-page PDF: of the shown JPEG file itself when it is shown
+    // as it is, else of the picture as shown; a picture name of type
+    // `type` (BMP, JPEG, PNG, compressed BMP; others are refused) gets the
+    // picture as shown. 0 when written, -1 when not.
+    int SaveAsPdf(const std::string& name);
+    int SaveAsPicture(const std::string& name, int type);
+    bool ShowsJpegAsItIs() const;
     void OnSaveOverwrite();
     void OnUpdateSaveOverwrite(platform::CmdUI& c);
     void OnSaveScreenText();
@@ -717,9 +732,17 @@ private:
     // code (doc::PictureFormat) to the target a doc::ShownPictureTarget
     // names; nothing is written on a cancelled dialog, a refused
     // overwrite, a target of no picture type ("File eror"), a marked BMP
-    // extension (string 338), a PDF target (not writable yet) or no shown
-    // picture (string 334).
-    void SaveShownImage(int code, int mode);
+    // extension (string 338) or no shown picture (string 334). A PDF
+    // target becomes the one-page PDF of the picture as a JPEG. True when
+    // a file was written.
+    bool SaveShownImage(int code, int mode);
+    // The shown picture as a JPEG work file in `code`, wrapped into the
+    // one-page PDF at pdfPath; false when nothing was written.
+    bool SaveShownAsPdf(const std::string& pdfPath, int code);
+    // The shown picture written to `target` in `code` (or the code its
+    // type asks for); its header as shown into `shown` when given. False
+    // when nothing was written (the reason shown).
+    bool WriteShownPicture(const std::string& target, int code, BITMAPINFOHEADER* shown);
     // The target by mode: the save dialog's choice (false when cancelled,
     // empty or refused) or the fixed path of a picture type.
     bool ShownImageTarget(int code, int mode, std::string& target);

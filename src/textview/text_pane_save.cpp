@@ -76,14 +76,9 @@ int TextPaneModel::OnSaveAs() {
         }
     }
     const int type = m_doc.FileTypeOfName(name);
-    // The one-page PDF and the picture writers of the shown picture are
-    // not reached from here yet.
-    if (type == convert::kKindPdf || (convert::isImageKind(type) && view_sub_mode == 0 && !schedule)) {
-        SayCannotSaveYet();
-        m_control.SetModify(modified);
-        return -1;
-    }
     m_control.SetModify(modified);
+    if (type == convert::kKindPdf) return SaveAsPdf(name);
+    if (convert::isImageKind(type) && view_sub_mode == 0 && !schedule) return SaveAsPicture(name, type);
     const int mode = schedule || m_doc.fsover == 0 ? 1 : 0;
     const int form = type == convert::kKindRichText && view_sub_mode == 0 && !schedule ? 0 : 1;
     if (SaveWorker(name, mode, form) != 1) {

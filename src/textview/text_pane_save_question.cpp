@@ -65,7 +65,8 @@ void TextPaneModel::AskToSave(const std::string& shownBefore) {
         shown_path = last_path;
         kind = convert::kKindCsv;
     }
-    if (!savesUnderOwnName(kind)) last_path = TextSaveName(last_path);
+    // The dump's edit is written back into the shown file itself.
+    if (view_sub_mode != 1 && !savesUnderOwnName(kind)) last_path = TextSaveName(last_path);
     AskToSaveText(last_path);
 }
 
@@ -76,18 +77,18 @@ void TextPaneModel::AskToSaveText(const std::string& name) {
     if (m_doc.macro_state == 1) SettleSaveAnswer(answer);
     else answer = AskSaveQuestion(fillIn(res::LoadStr(table ? res::kStrSaveCsvQuestion : res::kStrSaveTextQuestion), {name}));
     if (answer == platform::IDCANCEL) return;
-    if (answer == platform::IDYES && !SaveEditedText(name, table)) {
+    if (answer == platform::IDYES && !SaveEditedText(name)) {
         KeepUnsavedEdit();
         return;
     }
     AfterSaveAnswer(false, answer == platform::IDYES);
 }
 
-bool TextPaneModel::SaveEditedText(const std::string& name, bool table) {
-    // Pictures, the hexadecimal view and the grid style of a table need
-    // their own writers, which do not exist yet.
-    if (convert::isImageKind(view_kind) || view_sub_mode == 1 || (table && table_layout == textview::table::kGridStyle))
-        return SayCannotSaveYet();
+bool TextPaneModel::SaveEditedText(const std::string& name) {
+    // The dump's edit goes back into the file's bytes.
+    if (view_sub_mode == 1) return SaveHexEdit(name) == 0;
+    // Pictures need their own writer, which is not reached from here yet.
+    if (convert::isImageKind(view_kind)) return SayCannotSaveYet();
     // A table's page reads back between the records before and after it.
     return SyncControlToDocument(m_doc.FileTypeOfName(name), 1) == 0 && m_doc.SaveDocumentFile(name, 0) == 0;
 }

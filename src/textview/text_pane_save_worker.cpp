@@ -16,7 +16,6 @@
 #include "res/string_table.h"
 #include "textview/text_pane_model.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -25,7 +24,6 @@ namespace {
 constexpr int kTableCopySlack = 100000;
 constexpr char kFieldMark = 6;
 constexpr int kTableLayoutPlain = 2;
-constexpr int kTableLayoutGrid = 3;
 
 // The settings files: written without refreshing the lists.
 bool isSettingsFile(const std::string& path) {
@@ -57,14 +55,6 @@ bool TextPaneModel::PrepareSavedText(const std::string& path, int form) {
     int readType = type;
     int readMode = platform::endsWithIgnoringAsciiCase(path, "txx") ? 3 : 1;
     if (table && view_vrule == 0) {
-        if (table_layout == kTableLayoutGrid) {
-            if (m_doc.ui) {
-                char text[256];
-                std::snprintf(text, sizeof text, res::LoadString(res::kStrCannotSaveInFormat).c_str(), "csv", "rtf");
-                m_doc.ui->messageBox(text, "", platform::MB_OK);
-            }
-            return false;
-        }
         if (table_layout == kTableLayoutPlain) readType = kKindText;
         else if (!TableWhollyShown()) {
             readType = kKindCsv;

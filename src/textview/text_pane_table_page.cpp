@@ -42,6 +42,7 @@ struct RowWriter {
         bool cutDone = false;
         bool inCode = false;
         std::size_t fieldOut = out.size();
+        bool lineEnded = false;
         while (pos < copy.size()) {
             const char c = copy[pos];
             if (c == kSeparator) {
@@ -60,6 +61,7 @@ struct RowWriter {
                 const std::size_t next = nextLineStart(copy, pos);
                 out.append(copy.substr(pos, next - pos));
                 pos = next;
+                lineEnded = true;
                 break;
             }
             const bool twoBytes =
@@ -85,6 +87,8 @@ struct RowWriter {
             out.append(ch);
             length += static_cast<int>(size);
         }
+        // The table's last row ends with the text.
+        if (!lineEnded) DropClosingQuote(field, fieldOut);
         colLast = std::max(colLast, separators);
         return pos;
     }

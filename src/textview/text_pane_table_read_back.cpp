@@ -4,8 +4,9 @@
 // after the page and the fields left and right of the shown columns taken
 // from the table copy. Mode 2 also makes the result the new table copy,
 // with the byte 0x06 between fields, so that later pages and saves see
-// the edit. The grid style lays cells out without their table text and
-// is not read back.
+// the edit. The grid style lays cells out by TABs without their quotes:
+// there every field that holds a comma or a double quote is quoted again,
+// its inner double quotes kept as the page shows them (doubled).
 #include "doc/pkd_doc.h"
 #include "textview/column_geometry.h"
 #include "textview/text_pane_model.h"
@@ -47,11 +48,14 @@ char pageSeparator(std::string_view row) {
     return 1;
 }
 
-// Whether the field starting at `from` holds a comma outside quotes.
-bool holdsBareComma(std::string_view row, std::size_t from) {
+// Whether the field starting at `from` needs quotes: in a page of table
+// text when it holds a comma outside quotes; in the grid, which shows the
+// field's text unquoted, when it holds a comma or a double quote at all.
+bool needsQuotes(std::string_view row, std::size_t from, bool grid) {
     bool quoted = false;
     for (std::size_t i = from; i < row.size() && row[i] != '\t'; ++i) {
         if (textview::isLeadByte(static_cast<unsigned char>(row[i]))) ++i;
+        else if (grid && (row[i] == '"' || row[i] == ',')) return true;
         else if (row[i] == '"') quoted = !quoted;
         else if (row[i] == ',' && !quoted) return true;
     }
@@ -63,6 +67,7 @@ bool holdsBareComma(std::string_view row, std::size_t from) {
 // The text read back and, in mode 2, the new table copy beside it.
 struct TextPaneModel::TableOut {
     bool withCopy;
+    bool grid;  // the page shows the grid style's unquoted cells between TABs
     std::string text;
     std::string copy;
     bool quoted = false;       // inside double quotes the rows opened
@@ -104,12 +109,13 @@ std::size_t afterFields(std::string_view copy, std::size_t pos, int n) {
 }  // namespace
 
 int TextPaneModel::ReadBackTablePage(int mode) {
-    if (table_layout == textview::table::kGridStyle) return -1;
     const bool modified = m_control.GetModify();
     m_control.SetWrapToWindow(false);
     const std::size_t length = static_cast<std::size_t>(std::clamp(text_copy_len, 0, static_cast<int>(text_copy.size())));
     const std::string_view copy(text_copy.data(), strnlen(text_copy.data(), length));
-    TableOut out{mode == 2};
+    // The grid drops the cells' quotes where it lays them out by TABs; by
+    // commas it shows the table text itself.
+    TableOut out{mode == 2, table_layout == textview::table::kGridStyle && view_vrule != 0};
     const std::size_t pagePos = std::min(static_cast<std::size_t>(std::max(table_page_pos, 0)), copy.size());
     const std::size_t pageEnd = shown_len > 0 ? std::min(static_cast<std::size_t>(shown_len), copy.size()) : copy.size();
     if (rec_top != 0) out.PutFromCopy(copy.substr(0, pagePos));
@@ -149,8 +155,9 @@ void TextPaneModel::ReadBackTableRows(std::string_view copy, std::size_t pos, st
     const int leftFields = col_first & 0xFFFF;
     const int shownFields = std::max(m_doc.screen_lines, 1);
     // Fields between TABs that hold a comma get quotes; a page laid out by
-    // commas holds the table text itself.
-    const bool quoting = mode != 2 && view_vrule != 0 && separator != ',';
+    // commas holds the table text itself. The grid's fields get theirs in
+    // every mode: its page dropped them.
+    const bool quoting = out.grid || (mode != 2 && view_vrule != 0 && separator != ',');
     for (int line = first; line < lines; ++line) {
         row = m_control.GetLine(line, kRowReadMax);
         const bool paragraphEnd = !row.empty() && row.back() == '\r';
@@ -188,7 +195,7 @@ void TextPaneModel::ReadBackTableRows(std::string_view copy, std::size_t pos, st
 int TextPaneModel::WriteTableRow(std::string_view row, bool quoting, TableOut& out) {
     int tabs = 0;
     auto openField = [&](std::size_t from) {
-        out.fieldQuoted = quoting && holdsBareComma(row, from);
+        out.fieldQuoted = quoting && needsQuotes(row, from, out.grid);
         if (out.fieldQuoted) out.Put("\"");
     };
     openField(0);
@@ -205,7 +212,8 @@ int TextPaneModel::WriteTableRow(std::string_view row, bool quoting, TableOut& o
         } else if (c == ',') {
             out.PutComma();
         } else {
-            if (c == '"') out.quoted = !out.quoted;
+            // The grid's inner quotes are doubled already: they open nothing.
+            if (c == '"' && !(out.grid && out.fieldQuoted)) out.quoted = !out.quoted;
             out.Put(row.substr(i, 1));
         }
     }

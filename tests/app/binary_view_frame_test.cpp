@@ -6,6 +6,7 @@
 // the source view, where a PDF shows its source dump; the source view of
 // a long file pages through the file.
 #include "app/control_text.h"
+#include "app/file_size_limit.h"
 #include "app/main_frame.h"
 #include "app/pkd_app.h"
 #include "app/program_fixture.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/command_router.h"
 #include "platform/ui/rich_edit_ctrl.h"
 #include "res/command_ids.h"
+#include "platform/ui/box_answerer.h"
+#include "support/random_bytes.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 #include "textview/ui/pkd_view.h"
@@ -26,6 +29,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -194,6 +198,77 @@ TEST_F(BinaryViewFrame, PagingTheDumpOfA1GbSparseFileReachesItsEndAndComesRound)
     EXPECT_EQ(pane().page_start, 0);
     ExpectPageAsOd(host, "round to the start");
     EXPECT_EQ(paneRows(shownText()).front().bytes.substr(0, 4), "HEAD");
+}
+
+// A byte of the dump typed over and its line marked "*" as changed, then
+// the list moved on: the save question's Yes writes the dump back, and
+// the file differs in exactly that byte, on the first page and on a later
+// page (the bytes before and after the page copied).
+TEST_F(BinaryViewFrame, AByteTypedOverInTheDumpIsWrittenBackIntoTheFile) {
+    const std::string data = test::randomBytes(200000, 31);
+    test::writeHostFile(home / "work/data.bin", data);
+    test::writeHostFile(home / "work/next.txt", "next\r\n");
+    Start();
+    const struct {
+        int pagesDown, line, byte;
+    } cases[] = {{0, 0, 0}, {0, 7, 9}, {1, 30, 15}};
+    std::string want = data;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pagesDown << " " << c.line << " " << c.byte);
+        OpenInList("data.bin");
+        if (app.document()->src_view != 1) PressB();
+        ASSERT_EQ(app.document()->src_view, 1);
+        app.frame()->ActivateTextPane(0);
+        for (int i = 0; i < c.pagesDown; ++i) route(res::kCmdPageDown);
+        const long at = pane().page_start + c.line * 16 + c.byte;
+        platform::ui::CRichEditCtrl& control = app.frame()->TextPane()->control();
+        control.setFocus();
+        control.SetSel(control.LineIndex(c.line), control.LineIndex(c.line));
+        QTest::keyClick(&control, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClicks(&control, "*");
+        for (int i = 1; i < 12 + 3 * c.byte + (c.byte >= 8 ? 1 : 0); ++i) QTest::keyClick(&control, Qt::Key_Right);
+        QTest::keyClick(&control, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(&control, Qt::Key_Right, Qt::ShiftModifier);
+        const char typed = static_cast<char>(static_cast<unsigned char>(want[at]) ^ 0x5a);
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(typed));
+        QTest::keyClicks(&control, pair);
+        ASSERT_TRUE(control.GetModify());
+        want[at] = typed;
+        test::EveryBoxYes yes;
+        OpenInList("next.txt");
+        ASSERT_EQ(yes.texts.size(), 1u);
+        EXPECT_EQ(test::readHostFile(home / "work/data.bin"), want) << "byte " << at;
+        EXPECT_EQ(test::filesIn(home / "work").size(), 2u) << "no temporary is left";
+    }
+}
+
+// A write-back that cannot be written (writes past 4 KB fail, as on a full
+// disk) says so, leaves the file byte for byte and no temporary, and keeps
+// the edit on screen.
+TEST_F(BinaryViewFrame, ADumpWriteBackThatFailsLeavesTheFileWhole) {
+    const std::string data = test::randomBytes(20000, 32);
+    test::writeHostFile(home / "work/data.bin", data);
+    test::writeHostFile(home / "work/next.txt", "next\r\n");
+    Start();
+    OpenInList("data.bin");
+    PressB();
+    app.frame()->ActivateTextPane(0);
+    platform::ui::CRichEditCtrl& control = app.frame()->TextPane()->control();
+    control.setFocus();
+    control.SetSel(0, 0);
+    QTest::keyClick(&control, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClicks(&control, "*");
+    ASSERT_TRUE(control.GetModify());
+    {
+        test::EveryBoxYes yes;
+        test::FileSizeLimit limit(4096);
+        QTest::keyClick(app.frame()->ListPane(1), Qt::Key_Down);
+        ASSERT_EQ(yes.texts.size(), 2u) << "the question, then why the write failed";
+    }
+    EXPECT_EQ(test::readHostFile(home / "work/data.bin"), data);
+    EXPECT_EQ(test::filesIn(home / "work").size(), 2u) << "no temporary is left";
+    EXPECT_TRUE(control.GetModify());
 }
 
 TEST_F(BinaryViewFrame, TheSourceViewOfALongFilePagesThroughIt) {

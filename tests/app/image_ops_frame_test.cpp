@@ -3,10 +3,10 @@
 // key and mirrored with the O key are saved as the text pane shows them
 // beside their sources, which Pillow reads back with the pixels of its own
 // transpose of the sources. One marked picture goes under the name of the
-// save dialog with the format's extension. A PNG save says that the format
-// cannot be written yet, a save into a read-only folder says so, and
-// neither writes a file. Every picture command of the list has its
-// handler and its update.
+// save dialog with the format's extension. A save into a read-only folder
+// says so and writes no file. A PDF save is one page of the picture as
+// shown, which poppler reads and renders. Every picture command of the
+// list has its handler and its update.
 #include "app/input_dlg.h"
 #include "support/test_paths.h"
 #include "app/list_edit_fixture.h"
@@ -22,6 +22,7 @@
 #include "res/string_table.h"
 #include "support/picture_oracle.h"
 #include "support/picture_pixels.h"
+#include "support/run_process.h"
 #include "support/temp_dir.h"
 
 #include <QFileDialog>
@@ -36,12 +37,42 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
 const std::string kPhoto = std::string(DUOPAN_TEST_DATA) + "/codecs/image/photo_face.jpg";
 
 test::RgbPicture rgbOf(const test::OraclePicture& p) { return {p.width, p.height, p.rgb}; }
+
+// What poppler makes of a PDF: pdfinfo's page count and page size, and
+// the first page rendered at 72 dots per inch, a pixel a point. The page
+// is rendered by pdftocairo: pdftoppm's own renderer resamples an image
+// even drawn one to one (a row doubled here and there, 25 to 27 dB off
+// the exact pixels on photographs, in any PDF), and would hide whether the
+// picture lies on the page pixel for pixel.
+struct PopplerView {
+    int pages = -1;
+    std::string size;
+    std::optional<test::OraclePicture> page;
+};
+
+PopplerView popplerView(const std::string& pdf, const std::string& prefix) {
+    PopplerView view;
+    const std::string info = test::runProcess({"pdfinfo", pdf}).output;
+    if (const std::size_t at = info.find("Pages:"); at != std::string::npos) view.pages = std::atoi(info.c_str() + at + 6);
+    if (const std::size_t at = info.find("Page size:"); at != std::string::npos) {
+        const std::size_t from = info.find_first_not_of(' ', at + 10);
+        view.size = info.substr(from, info.find('\n', from) - from);
+    }
+    test::runProcess({"pdftocairo", "-png", "-r", "72", "-singlefile", pdf, prefix});
+    view.page = test::oraclePixels(prefix + ".png", false, 0);
+    return view;
+}
+
+std::string pointsOf(const test::OraclePicture& p) {
+    return std::to_string(p.width) + " x " + std::to_string(p.height) + " pts";
+}
 
 // A folder nothing can be written into, also for root: a read-only tmpfs
 // where mounting is allowed, else a folder without write permission.
@@ -324,7 +355,6 @@ TEST_F(ImageOpsFrame, SaveAsOfAShownPictureWritesItAsShownInTheFormatOfTheChosen
         std::string message;  // empty: written
     } cases[] = {
         {"x.+bmp", res::LoadString(res::kStrMarkedBmpRefused)},
-        {"x.pdf", res::LoadStringWith(res::kStrPictureFormatNotWritable, "PDF")},
         {"x.png", ""},
         {"x.bmp", ""},
     };
@@ -350,6 +380,95 @@ TEST_F(ImageOpsFrame, SaveAsOfAShownPictureWritesItAsShownInTheFormatOfTheChosen
         ASSERT_TRUE(want);
         ASSERT_TRUE(got) << "Pillow cannot read the saved file";
         EXPECT_EQ(test::psnr(rgbOf(*got), rgbOf(*want)), std::numeric_limits<double>::infinity());
+    }
+}
+
+// The text pane's Save As of a shown picture writes it as shown in the
+// chosen name's format; a name of a format it does not write says which it
+// does and writes nothing.
+TEST_F(ImageOpsFrame, ThePanesSaveAsOfAShownPictureWritesTheNamesFormatOrSaysWhichItWrites) {
+    const struct {
+        const char* chosen;
+        std::string message;  // empty: written
+    } cases[] = {{"p.gif", "Select a format within bmp,bmz,jpg,jpeg,png"}, {"p.png", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        CursorOnto("a.bmp");
+        QTest::keyClick(&list(), Qt::Key_P);
+        app.frame()->ActivateTextPane(0);
+        ChooseInSaveDialog(home / (std::string("work/") + c.chosen));
+        test::EveryBoxYes boxes;
+        ASSERT_TRUE(Route(res::kCmdSaveAs));
+        ASSERT_TRUE(dialogs.done());
+        if (!c.message.empty()) {
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_EQ(boxes.texts[0].toStdString(), c.message);
+            EXPECT_FALSE(std::filesystem::exists(home / (std::string("work/") + c.chosen)));
+            continue;
+        }
+        EXPECT_TRUE(boxes.texts.empty());
+        const auto want = test::oraclePixels(home / "work/a.bmp", false, app.document()->img_rotate);
+        const auto got = test::oraclePixels(home / (std::string("work/") + c.chosen), false, 0);
+        ASSERT_TRUE(want);
+        ASSERT_TRUE(got) << "Pillow cannot read the saved file";
+        EXPECT_EQ(test::psnr(rgbOf(*got), rgbOf(*want)), std::numeric_limits<double>::infinity());
+        EXPECT_EQ(listPath(), "C:\\work\\" + std::string(c.chosen));
+    }
+}
+
+// Save As of a shown picture to a PDF name from the list: the PDF is one
+// page of the picture as shown (turned here), a point a pixel.
+TEST_F(ImageOpsFrame, SaveAsPdfOfAShownPictureIsOnePageOfThePictureAsShown) {
+    CursorOnto("a.bmp");
+    QTest::keyClick(&list(), Qt::Key_P);
+    ChooseInSaveDialog(home / "work/x.pdf");
+    test::EveryBoxYes boxes;
+    ASSERT_TRUE(Route(res::kCmdSaveAs));
+    ASSERT_TRUE(dialogs.done());
+    EXPECT_TRUE(boxes.texts.empty());
+    const auto want = test::oraclePixels(home / "work/a.bmp", false, 1);
+    ASSERT_TRUE(want);
+    const PopplerView view = popplerView(home / "work/x.pdf", home / "page");
+    EXPECT_EQ(view.pages, 1);
+    EXPECT_EQ(view.size, pointsOf(*want));
+    ASSERT_TRUE(view.page) << "poppler rendered nothing";
+    EXPECT_GE(test::psnr(rgbOf(*view.page), rgbOf(*want)), 35);
+}
+
+// The text pane's Save As to a PDF name: a JPEG shown as it is goes into
+// the PDF byte for byte; turned, the picture as shown is encoded. Either
+// way poppler shows one page of it, and the list stands on the PDF.
+TEST_F(ImageOpsFrame, ThePanesSaveAsPdfCarriesTheShownJpegOrThePictureAsShown) {
+    const std::string jpeg = test::readHostFile(kPhoto);
+    test::writeHostFile(home / "work/f.jpg", jpeg);
+    list().model().EnterFolder("C:\\work", 1);
+    // The shown file's own JPEG decodes to Pillow's pixels exactly.
+    constexpr double kSamePixels = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* pdf;
+        int quarterTurns;
+    } cases[] = {{"y.pdf", 0}, {"z.pdf", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pdf);
+        CursorOnto("f.jpg");
+        for (int i = 0; i < c.quarterTurns; ++i) QTest::keyClick(&list(), Qt::Key_P);
+        app.frame()->ActivateTextPane(0);
+        ChooseInSaveDialog(home / (std::string("work/") + c.pdf));
+        test::EveryBoxYes boxes;
+        ASSERT_TRUE(Route(res::kCmdSaveAs));
+        ASSERT_TRUE(dialogs.done());
+        EXPECT_TRUE(boxes.texts.empty());
+        const std::string pdf = test::readHostFile(home / (std::string("work/") + c.pdf));
+        EXPECT_EQ(pdf.find(jpeg) == 718, c.quarterTurns == 0) << "the shown file's own bytes";
+        const auto want = test::oraclePixels(home / "work/f.jpg", false, c.quarterTurns);
+        ASSERT_TRUE(want);
+        const PopplerView view = popplerView(home / (std::string("work/") + c.pdf), home / "page");
+        EXPECT_EQ(view.pages, 1);
+        EXPECT_EQ(view.size, pointsOf(*want));
+        ASSERT_TRUE(view.page) << "poppler rendered nothing";
+        EXPECT_GE(test::psnr(rgbOf(*view.page), rgbOf(*want)), c.quarterTurns == 0 ? kSamePixels : 35);
+        EXPECT_EQ(listPath(), "C:\\work\\" + std::string(c.pdf));
+        list().model().EnterFolder("C:\\work", 1);
     }
 }
 

@@ -6,50 +6,29 @@
 // fails leaves the old file byte for byte and the edit on screen. A table
 // is saved from its page and shown again with the edit, also one longer
 // than its page.
+#include "app/file_size_limit.h"
 #include "app/list_edit_fixture.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/command_router.h"
 #include "platform/ui/modal_driver.h"
 #include "res/command_ids.h"
 #include "support/temp_dir.h"
+#include "textview/text_pane_table.h"
 
 #include <QFileDialog>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 
 namespace {
 
 // "日本語" in Shift-JIS.
 const std::string kJapanese = "\x93\xfa\x96\x7b\x8c\xea";
 const std::string kNote = kJapanese + "\r\nbeta\r\n";
-
-// Writes of more than `bytes` fail (EFBIG) while it lives, as on a disk
-// that is full.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_kept);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_kept;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_kept);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_kept{};
-    void (*m_signal)(int) = nullptr;
-};
 
 class PaneSaveFrame : public test::ListEditFixture {
 protected:
@@ -194,7 +173,7 @@ TEST_F(PaneSaveFrame, ACancelledOrFailedSaveLeavesTheOldFileWhole) {
     EXPECT_TRUE(control().GetModify());
     {
         test::EveryBoxYes yes;
-        FileSizeLimit limit(4096);
+        test::FileSizeLimit limit(4096);
         ASSERT_TRUE(Route(res::kCmdSave));
         EXPECT_FALSE(yes.texts.empty()) << "the failure is told";
     }
@@ -227,5 +206,48 @@ TEST_F(PaneSaveFrame, ATableSavedFromItsPageIsReadBackWithTheEdit) {
         EXPECT_EQ(Reopened(c.file).rfind("X", 0), 0u);
     }
 }
+
+// The grid style saved from its page reads back with the edit, also for
+// a table longer than its page. Laid out by TABs the grid shows the cells
+// without their quotes: every field that holds a comma or a quote is
+// quoted again. Laid out by commas it shows the table text itself.
+class GridSaveFrame : public PaneSaveFrame {
+protected:
+    // The list's commands that bring the grid with the rules as given.
+    void SavesWithTheEdit(std::initializer_list<int> commands, int rules) {
+        test::writeHostFile(home / "work/f_said.csv", "who,said\r\nann,\"she said \"\"hi, you\"\"\"\r\n");
+        list().model().EnterFolder("C:\\work", 1);
+        std::string many = "Xn";
+        for (int i = 1; i <= 1001; ++i) many += "\r\n" + std::to_string(i);
+        const struct {
+            const char* file;
+            std::string expected;
+        } cases[] = {{"b_sales.csv", "Xname,qty\r\napple,12\r\nbanana,\"3, ripe\""},
+                     {"f_said.csv", "Xwho,said\r\nann,\"she said \"\"hi, you\"\"\""},
+                     {"c_many.csv", many}};
+        bool first = true;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.file);
+            MoveOnto(c.file);
+            if (first) {
+                for (const int id : commands) ASSERT_TRUE(Route(id));
+            }
+            first = false;
+            const TextPaneModel& pane = app.frame()->TextPane()->model();
+            ASSERT_EQ(pane.table_layout, textview::table::kGridStyle);
+            ASSERT_EQ(pane.view_vrule, rules);
+            Edit();
+            ASSERT_TRUE(Route(res::kCmdSave));
+            EXPECT_EQ(test::readHostFile(home / (std::string("work/") + c.file)), c.expected);
+            EXPECT_EQ(Reopened(c.file).rfind("X", 0), 0u);
+        }
+    }
+};
+
+TEST_F(GridSaveFrame, AGridByTabsSavedReadsBackWithTheEditAndItsQuotes) {
+    SavesWithTheEdit({res::kCmdVerticalRules, res::kCmdViewRichText}, 1);
+}
+
+TEST_F(GridSaveFrame, AGridByCommasSavedReadsBackWithTheEdit) { SavesWithTheEdit({res::kCmdViewRichText}, 0); }
 
 }  // namespace

@@ -181,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"CutBeforeADoubleByteCharacter", cells("h\r\n" + std::string(1469, 'x') + "\x95\x5C"),
                    pageRequest(0, 32, 0, true, 7), "h\r\n" + std::string(1469, 'x') + " ..."},
         LayoutCase{"GridDropsTheQuotes", cells("\"a\",\"b\"\r\n1,2"), pageRequest(0, 32, 3), "a\tb\r\n1\t2"},
+        // The table's last cell ends with the text, not with a line end.
+        LayoutCase{"GridDropsTheLastCellsQuotes", cells("1,\"2 3\""), pageRequest(0, 32, 3), "1\t2 3"},
         LayoutCase{"PlainKeepsTheQuotes", cells("\"a\",b"), pageRequest(0, 32), "\"a\"\tb"},
         LayoutCase{"NoWidthBytesDropped", cells("a\x05" "b,c"), pageRequest(0, 32), "ab\tc"},
         LayoutCase{"HeaderAheadLosesItsFormatCodes", cells("a^x1^b,c\r\n1,2\r\n3,4"), laterPage(1), "ab\tc\r\n1\t2\r\n3\t4"},
