@@ -16,6 +16,9 @@
 #include "platform/status_pane.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/command_router.h"
+#include "platform/ui/modal_driver.h"
+#include "platform/ui/rich_edit_ctrl.h"
+#include "platform/ui/rich_edit_picture.h"
 #include "platform/ui/status_bar.h"
 #include "res/command_ids.h"
 #include "support/run_process.h"
@@ -24,11 +27,14 @@
 #include "textview/ui/pkd_view.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -106,6 +112,18 @@ protected:
         for (int i = 0; i < 4 && FlistModel::GetNameSlot(list.name_slots_1, list.cursor_index) != name; ++i)
             QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
         ASSERT_EQ(FlistModel::GetNameSlot(list.name_slots_1, list.cursor_index), name);
+    }
+
+    // A 24-bit picture, red in its left half and blue in its right, shown.
+    void ShowRedAndBlue(const std::string& name, int width, int height) {
+        const test::TestPicture picture = test::makePicture(width, height, 24, [width](int x, int) -> std::uint32_t {
+            return x < width / 2 ? 0xFF0000 : 0x0000FF;
+        });
+        test::BmpFields f;
+        f.width = width;
+        f.height = height;
+        f.bits = 24;
+        Show(name, test::buildBmp(f, std::string(picture.rows.begin(), picture.rows.end())));
     }
 
     // The print layout command as a user runs it: the dialog filled and
@@ -327,14 +345,7 @@ TEST_F(PrintInTheProgram, AWideTablePrintsItsColumnGroupsOnePageEachWithNoColumn
 
 TEST_F(PrintInTheProgram, APictureWiderThanThePagePrintsAsTwoPagesThatMeetAtTheMargin) {
     // 1200 by 200 pixels at 96 an inch: 317.5 mm wide, red left of 600, blue right.
-    const test::TestPicture picture = test::makePicture(1200, 200, 24, [](int x, int) -> std::uint32_t {
-        return x < 600 ? 0xFF0000 : 0x0000FF;
-    });
-    test::BmpFields f;
-    f.width = 1200;
-    f.height = 200;
-    f.bits = 24;
-    Show("wide.bmp", test::buildBmp(f, std::string(picture.rows.begin(), picture.rows.end())));
+    ShowRedAndBlue("wide.bmp", 1200, 200);
     SetLayout({20, 20, 20, 20, "", ""}, false);
     PrintToPdf();
 
@@ -457,6 +468,102 @@ TEST_F(PrintInTheProgram, AnUnwrappedLongLineGoesOnOnTheNextHorizontalPage) {
     EXPECT_LE(cut, pages - 1) << "one word at most at each edge";
     EXPECT_EQ(firstPage[10], 1);
     EXPECT_EQ(lastPage[69], pages);
+}
+
+}  // namespace
+
+namespace {
+
+// The pick mode around printing, on a 60 by 40 picture, red left of x 30
+// and blue right of it.
+class PickModeFrame : public PrintInTheProgram {
+protected:
+    void ShowPicture() {
+        ShowRedAndBlue("pick.bmp", 60, 40);
+        ASSERT_EQ(model().timer_enabled, 1) << "the picture is painted over the control";
+    }
+    TextPaneModel& model() { return app.frame()->TextPane()->model(); }
+    platform::ui::CRichEditCtrl& control() { return app.frame()->TextPane()->control(); }
+    // The picture the control holds at its start, selected by the pick
+    // mode's click; null when there is none.
+    QImage SelectedPicture() {
+        long a = 0, b = 0;
+        control().GetSel(a, b);
+        if (a != 0 || b != 1) return {};
+        QTextCursor at(control().document());
+        at.setPosition(1);
+        const auto picture = platform::ui::rich_edit::pictureOf(at.charFormat());
+        return picture ? platform::ui::rich_edit::decodePicture(*picture) : QImage();
+    }
+    // In the pick mode the picture is in the text, selected, and no longer
+    // painted over it; out of it the pane shows it as before.
+    void ExpectPicked(bool picked) {
+        EXPECT_EQ(model().pick_mode, picked ? kPickForPrint : kPickNone);
+        EXPECT_EQ(model().timer_enabled, picked ? 2 : 1);
+        const QImage shown = SelectedPicture();
+        ASSERT_EQ(shown.isNull(), !picked);
+        if (!picked) {
+            EXPECT_EQ(control().GetWindowText().find("\r\n\r\n "), std::string::npos) << "the filler, no picture";
+            return;
+        }
+        EXPECT_EQ(shown.size(), QSize(60, 40));
+        EXPECT_EQ(shown.pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
+        EXPECT_EQ(shown.pixel(55, 35) & 0xFFFFFF, 0x0000FFu);
+    }
+};
+
+// While a preview of a picture is open the pane is in the pick mode: Save
+// As then writes the picture the control copies, with the pixels shown.
+// The preview's end gives the pane its painted picture back.
+TEST_F(PickModeFrame, APreviewOfAPicturePicksItAndSaveAsWritesThePickedPicture) {
+    ShowPicture();
+    const std::string saved = home / "work/saved.bmp";
+    bool previewed = false;
+    app.frame()->PrintHost().dialogs.showPreview = [&](QWidget& preview) {
+        preview.show();
+        previewed = true;
+        ExpectPicked(true);
+        test::ModalDriver dialogs;
+        dialogs.then<QFileDialog>([&](QFileDialog& d) {
+            d.selectFile(QString::fromStdString(saved));
+            static_cast<QDialog&>(d).accept();
+        });
+        test::EveryBoxYes boxes;
+        EXPECT_TRUE(app.frame()->router().route(res::kCmdSaveAs));
+        EXPECT_TRUE(dialogs.done());
+        EXPECT_TRUE(boxes.texts.empty()) << (boxes.texts.empty() ? "" : boxes.texts[0].toStdString());
+        preview.close();
+    };
+    ASSERT_TRUE(app.frame()->router().route(res::kCmdFilePrintPreview));
+    ASSERT_TRUE(previewed);
+    ExpectPicked(false);
+    const QImage written(QString::fromStdString(saved));
+    ASSERT_FALSE(written.isNull()) << "nothing was saved";
+    EXPECT_EQ(written.size(), QSize(60, 40));
+    EXPECT_EQ(written.pixel(29, 20) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(written.pixel(30, 20) & 0xFFFFFF, 0x0000FFu);
+}
+
+// A print of a picture picks it while the job runs, whether the print
+// dialog is accepted or cancelled, and ends the pick mode with the job.
+TEST_F(PickModeFrame, APrintOfAPicturePicksItUntilTheJobEndsOrIsCancelled) {
+    ShowPicture();
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "printed" : "cancelled");
+        ::unlink(pdf.c_str());
+        bool asked = false;
+        app.frame()->PrintHost().dialogs.askPrinter = [&](QPrinter& printer, QWidget*) {
+            asked = true;
+            ExpectPicked(true);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf));
+            return accept;
+        };
+        ASSERT_TRUE(app.frame()->router().route(res::kCmdFilePrint));
+        ASSERT_TRUE(asked);
+        ExpectPicked(false);
+        EXPECT_EQ(PdfPages(), accept ? 1 : -1);
+    }
 }
 
 }  // namespace

@@ -118,6 +118,9 @@ public:
     void SetMouseCapture(bool capture) override;
     void SetPaneCursor(int id) override;
     void DefaultMouseEvent() override;
+    void SimulateLeftClick(POINT point) override;
+    bool InsertDib(std::string_view dib) override;
+    std::string CopySelectionPicture() override;
     void SetRangeBackColor(long from, long to, COLORREF color) override;
     COLORREF BackColorAt(long pos) const override;
     // Printing (pkd_view_print.cpp): the control's format range on the
