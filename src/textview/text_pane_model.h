@@ -864,6 +864,7 @@ private:
         int bottom = 0;
         bool ownSize = false;
     };
+    void PaintFrameRectangle();
     void ScanPictureMarkers();
     std::string PictureFolder() const;
     void ConvertMarkedJpegs(const std::string& folder);

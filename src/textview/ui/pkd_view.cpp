@@ -108,6 +108,7 @@ CPkdView::CPkdView(CPkdDoc& doc, QWidget* parent)
     m_edit->SetPaintHook([this](QPainter& painter) {
         if (m_model.timer_enabled == 1) m_picture.paint(painter, -QPoint(ScrollPosition(false), ScrollPosition(true)));
         PaintOverlayPictures(painter);
+        PaintFrameMark(painter);
     });
     m_model.OnCreate();
 }

@@ -15,6 +15,7 @@
 #include <QCursor>
 
 #include <map>
+#include <optional>
 #include <memory>
 
 class CPkdDoc;
@@ -129,6 +130,7 @@ public:
     SIZE DisplayBitmapSize() const override;
     void PrintDisplayBitmap(platform::PrintDC& dc, const RECT& dest) override;
     void SetOverlayPictures(std::vector<textview::OverlayPicture> pictures) override;
+    void SetFrameMark(std::optional<textview::FrameMark> mark) override;
     void PrintOverlayPictures(platform::PrintDC& dc, POINT origin) override;
 
     // --- textview::ImageWindow
@@ -177,6 +179,8 @@ private:
     };
     std::vector<Overlay> m_overlays;
     void PaintOverlayPictures(QPainter& painter) const;
+    std::optional<textview::FrameMark> m_frameMark;
+    void PaintFrameMark(QPainter& painter) const;
     int m_waitCursors = 0;
     bool m_initialUpdateQueued = false;
     bool m_forwarding = false;  // an event on its way to the control
