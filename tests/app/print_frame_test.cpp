@@ -9,6 +9,7 @@
 #include "app/print_layout_dlg.h"
 #include "app/program_fixture.h"
 #include "codecs/image/bmp_test_support.h"
+#include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/encoding.h"
@@ -24,11 +25,13 @@
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 #include "textview/image_test_picture.h"
+#include "textview/text_pane_table.h"
 #include "textview/ui/pkd_view.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
+#include <QMenu>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -468,6 +471,81 @@ TEST_F(PrintInTheProgram, AnUnwrappedLongLineGoesOnOnTheNextHorizontalPage) {
     EXPECT_LE(cut, pages - 1) << "one word at most at each edge";
     EXPECT_EQ(firstPage[10], 1);
     EXPECT_EQ(lastPage[69], pages);
+}
+
+// A print gives the pane the background of the current preset (without
+// settings the pane shows its own grey until then).
+TEST_F(PrintInTheProgram, APrintGivesThePaneTheBackgroundOfTheCurrentPreset) {
+    Show("a.txt", "some text\r\n");
+    const auto background = [&] { return app.frame()->TextPane()->control().palette().color(QPalette::Base); };
+    const COLORREF preset = app.document()->back[app.document()->bk_color];
+    ASSERT_NE(preset, 0u);
+    const QColor wanted(GetRValue(preset), GetGValue(preset), GetBValue(preset));
+    ASSERT_NE(background(), wanted);
+    SetLayout({20, 20, 20, 20, "", ""});
+    PrintToPdf();
+    EXPECT_EQ(background(), wanted);
+}
+
+// A preview asked for from a list ends with the toolbar of the shown table
+// when the table is in the grid style, and leaves the list's otherwise.
+TEST_F(PrintInTheProgram, APreviewOfAGridTableGivesTheToolbarTheTablesButtons) {
+    Show("t.csv", "name,qty\r\napple,12\r\npear,7\r\n");
+    CMainFrame& frame = *app.frame();
+    ASSERT_EQ(frame.TextPane()->model().view_kind, convert::kKindCsv);
+    for (const bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid style" : "plain table");
+        if (grid) {
+            ASSERT_TRUE(frame.router().route(res::kCmdViewRichText));
+            ASSERT_EQ(frame.TextPane()->model().table_layout, textview::table::kGridStyle);
+        }
+        frame.ActivateListPane(0, 0);
+        const int listKey = frame.toolbar_key;
+        ASSERT_NE(listKey, convert::kKindCsv) << "the list's buttons";
+        previewPages = 0;
+        ASSERT_TRUE(frame.router().route(res::kCmdFilePrintPreview));
+        EXPECT_GT(previewPages, 0);
+        EXPECT_EQ(frame.toolbar_key, grid ? convert::kKindCsv : listKey);
+    }
+}
+
+// The popup's print shift: a right click on a word of a long line, then
+// the shift item, previews the text from the clicked column on; a print
+// afterwards starts its first page there too, what lay left of the column
+// under the white left margin.
+TEST_F(PrintInTheProgram, ThePopupsPrintShiftStartsThePagesAtTheClickedColumn) {
+    std::string line;
+    for (int i = 10; i < 40; ++i) line += "w" + std::to_string(i) + "xx ";
+    Show("long.txt", line + "\r\nlast\r\n");
+    CPkdView& pane = *app.frame()->TextPane();
+    SetLayout({20, 20, 20, 20, "", ""});
+    previewPages = 0;
+    const POINT word = pane.control().PosFromChar(static_cast<long>(line.find("w20xx")));
+    const QPoint click(word.x + 2, word.y + 4);
+    bool chosen = false;
+    QTimer::singleShot(100, [&chosen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions())
+            if (action->data().toInt() == res::kCmdPrintLeftEdge) {
+                menu->setActiveAction(action);
+                chosen = true;
+            }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(pane.control().viewport(), Qt::RightButton, {}, click);
+    ASSERT_TRUE(chosen) << "the popup has the print shift";
+    EXPECT_EQ(pane.model().prt_h_shift, click.x());
+    EXPECT_GT(previewPages, 0) << "the shift opens the preview";
+
+    PrintToPdf();
+    const std::vector<std::string> shown = VisibleWords(1);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "w20xx"), shown.end());
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "w19xx"), shown.end()) << "left of the clicked column";
+    for (const Word& w : PageWords(1)) {
+        if (w.text != "w20xx") continue;
+        EXPECT_NEAR(w.xMin, 20 * kPointsPerMm, 3 * kPointsPerMm) << "the clicked word at the margin";
+    }
 }
 
 }  // namespace
