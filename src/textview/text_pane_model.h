@@ -18,8 +18,10 @@
 // text_pane_rule_text.cpp and text_pane_rule_rich.cpp (rule drawing),
 // text_pane_block_rect.cpp (the block rectangle's commands),
 // text_pane_print*.cpp (printing and its page layout),
-// text_pane_overlays.cpp (the picture markers of a rich text),
-// text_pane_later.cpp (the members other work fills).
+// text_pane_overlays.cpp (the video frame and the picture markers of a
+// rich text), text_pane_pick_mode.cpp (the picture put into the text
+// around printing), text_pane_list_steps.cpp (the list's Back and Forward
+// from here), text_pane_later.cpp (the members other work fills).
 //
 // Members keep the pane's own names; the pane is the only one, attached to
 // the document as its third view.
