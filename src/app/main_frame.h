@@ -80,6 +80,8 @@ public:
     void ActivateListPane(int a, int b) override;
     BOOL StoreListAreaRect() override;
     void UpdateToolbarButtons(int kind, int source, int focus) override;
+    bool RunListCommand(int side, int id) override;
+    bool UpdateListCommand(int side, platform::CmdUI& ui) const override;
 
     // --- New window and relaunch (main_frame_launch.cpp) ---
     // Starts program_file with "$$" (vertical layout) or no argument; with

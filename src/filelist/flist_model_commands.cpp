@@ -38,7 +38,7 @@ void FlistModel::RegisterCommands() {
     m_commands.add(res::kCmdFtp2, [this] { OnFtp2(); }, [this](CmdUI& ui) { ui.Enable(OnUpdateFtp2()); });
     m_commands.add(res::kCmdFtp3, [this] { OnFtp3(); }, [this](CmdUI& ui) { ui.Enable(OnUpdateFtp3()); });
 
-    m_commands.add(res::kCmdGoBack, [this] { OnListBack(); });
+    m_commands.add(res::kCmdGoBack, [this] { OnListBack(); }, folderCommands);
     m_commands.add(res::kCmdGoForward, [this] { OnListForward(); });
     m_commands.add(res::kCmdSelectAllEntries, [this] { OnSelectAllEntries(); });
     m_commands.add(res::kCmdEditCopy, [this] { OnEditCopy(); });

@@ -43,6 +43,11 @@ public:
     virtual void StartFtpStartTimer() {}
     // Shows or hides the main menu bar (a key macro's full-screen show).
     virtual void ShowMenuBar(bool) {}
+    // List `side`'s (1 or 2) own command `id` run, and its update asked,
+    // while another pane is active; false when that list has no such
+    // command. A frame without lists has none.
+    virtual bool RunListCommand(int side, int id) { return (void)side, (void)id, false; }
+    virtual bool UpdateListCommand(int side, CmdUI& ui) const { return (void)side, (void)ui, false; }
 
     // The navigation-key poll: 27 (Esc), 38 (Up), 40 (Down) or 0; the key
     // taken is dropped either way. Needs no frame; 0 without services.

@@ -10,6 +10,7 @@
 #include "platform/win_types.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -34,6 +35,17 @@ struct OverlayPicture {
     std::vector<unsigned char> rows;
     BitmapInfo info;
 };
+
+// The frame rectangle drawn around the video area: its four edges (window
+// pixels) in kFrameMarkColour, and where set a strip 5 pixels wide and as
+// high as the rectangle 6 pixels left of it in `strip`, and a 5 by 5
+// square at the same place in `square`.
+struct FrameMark {
+    RECT rect{};
+    std::optional<COLORREF> strip;
+    std::optional<COLORREF> square;
+};
+inline constexpr COLORREF kFrameMarkColour = RGB(255, 0, 128);
 
 class ImageWindow {
 public:
@@ -68,6 +80,8 @@ public:
     // and the same on a printer page whose text starts at `origin` (device
     // units) with the pixels scaled from 96 dots an inch to the printer's.
     virtual void SetOverlayPictures(std::vector<OverlayPicture> pictures) { (void)pictures; }
+    // The frame rectangle drawn from now on (none: nothing drawn).
+    virtual void SetFrameMark(std::optional<FrameMark> mark) { (void)mark; }
     virtual void PrintOverlayPictures(platform::PrintDC& dc, POINT origin) { (void)dc, (void)origin; }
 };
 

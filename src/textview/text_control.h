@@ -229,6 +229,21 @@ public:
     // The control's own handling of the mouse event being handled: it
     // places the caret or selects.
     virtual void DefaultMouseEvent() = 0;
+    // A left click at the client point as the mouse makes one (button
+    // down, then up), through the pane's own mouse handling; a click on a
+    // picture of the text selects it. A control without a window does
+    // nothing.
+    virtual void SimulateLeftClick(POINT point) { (void)point; }
+
+    // --- pictures in the text
+    // A packed device-independent bitmap (header, colour table, rows) put
+    // in at the caret as one picture, replacing the selection; false when
+    // it is no picture.
+    virtual bool InsertDib(std::string_view dib) { return (void)dib, false; }
+    // The control copies its selection to the clipboard; the
+    // device-independent bitmap the clipboard then holds (packed), empty
+    // when it holds none.
+    virtual std::string CopySelectionPicture() { return {}; }
     // The background colour of [from, to), and of the character at pos.
     virtual void SetRangeBackColor(long from, long to, COLORREF color) = 0;
     virtual COLORREF BackColorAt(long pos) const = 0;

@@ -196,18 +196,22 @@ void TextPaneModel::DrawImage(int mode) {
 }
 
 void TextPaneModel::ShowImageStatus(int zoomFirst) {
-    if (macro_view || m_doc.macro_state != 0 || !m_doc.ui) return;
+    if (macro_view || m_doc.macro_state != 0 || m_pickRedraw || !m_doc.ui) return;
     m_doc.ui->setStatusText(platform::kPaneMessage, textview::imageStatusText(image_status, zoomFirst != 0));
 }
 
-void TextPaneModel::WriteImageFiller(const BITMAPINFOHEADER& h, bool first) {
+std::string TextPaneModel::FillerEnd() const { return m_doc.ascii_fixed ? "." : kWideBlank; }
+
+std::string TextPaneModel::FillerLine(int width, int extra) const {
     const bool fixedPitch = (char_format.pitchAndFamily & 3) == kFixedPitch;
-    const int blanks = std::max(h.biWidth, 0) / (fixedPitch ? 8 : 4) + 3;
-    const std::string end = m_doc.ascii_fixed ? "." : kWideBlank;
-    std::string filler(static_cast<std::size_t>(blanks), ' ');
-    filler += end;
+    const int blanks = std::max(width, 0) / (fixedPitch ? 8 : 4) + extra;
+    return std::string(static_cast<std::size_t>(blanks), ' ') + FillerEnd();
+}
+
+void TextPaneModel::WriteImageFiller(const BITMAPINFOHEADER& h, bool first) {
+    std::string filler = FillerLine(h.biWidth, 3);
     for (int i = 0; i < std::max(h.biHeight, 0) / 20 + 2; ++i) filler += "\r\n";
-    filler += end;
+    filler += FillerEnd();
     if (first) m_control.SetWrapToWindow(false);
     m_control.SetWindowText(filler);
     // Lines of exactly 20 pixels, whatever the font, so that the line
@@ -263,7 +267,8 @@ void TextPaneModel::BlitImage(int how, std::span<const unsigned char> bits, cons
     if (how == 0) band_index = 0;
     if (dib_bits_cap <= 0 || !m_imageWindow) return;
     const bool sizeChanged = h.biWidth != prev_img_w || h.biHeight != prev_img_h;
-    if (sizeChanged || how == 0 || !macro_view) WriteImageFiller(h, how == 0);
+    const bool intoText = PicksPicture();
+    if (!intoText && (sizeChanged || how == 0 || !macro_view)) WriteImageFiller(h, how == 0);
 
     int shownRows = h.biHeight;
     m_imageWindow->ReleaseDisplayBitmap();
@@ -278,7 +283,10 @@ void TextPaneModel::BlitImage(int how, std::span<const unsigned char> bits, cons
     image_paint.fillBottom = fillExtent(prev_img_h, shownRows);
     image_paint.fillColour = m_doc.tx_back;
     image_paint.stripHeight = !whole && band_index == 0 && shownRows > kFirstBandStripAbove ? kFirstBandStrip : 0;
-    m_imageWindow->PaintImage(image_paint);
+    // The display bitmap stays for printing; in the pick mode the control
+    // shows the picture itself.
+    if (intoText) PasteImageIntoText(bits, info);
+    else m_imageWindow->PaintImage(image_paint);
     prev_img_w = h.biWidth;
     prev_img_h = h.biHeight;
     if (how == 0) AfterFirstImageDisplay();

@@ -2,7 +2,8 @@
 // mirror and colour effects, read back from the display bitmap and written
 // by the document's picture writer in the format the code or the target's
 // type asks for. The target is chosen in a save dialog or is a fixed path
-// (the display path or the document's src_path); the active list then
+// (the display path or the document's src_path); in the pick mode the
+// picture is the one the control copies. The active list then
 // shows the new file unless the pane is busy with a view request, the
 // save went over the document's own file or nothing was written. A PDF
 // target is written as a JPEG work file first, which the document's PDF
@@ -19,6 +20,7 @@
 #include "platform/ui_services.h"
 #include "res/string_ids.h"
 #include "res/string_table.h"
+#include "textview/packed_dib.h"
 #include "textview/text_pane_model.h"
 
 #include <new>
@@ -106,9 +108,14 @@ bool TextPaneModel::WriteShownPicture(const std::string& target, int code, BITMA
     BitmapInfo info;
     std::vector<unsigned char> rows;
     try {
-        // The display bitmap outlives its picture until the pane's timer
-        // frees it: only a picture on screen is saved.
-        if (m_imageWindow && dib_bitmap && timer_enabled == 1) rows = m_imageWindow->ReadDisplayBitmap(info);
+        // In the pick mode the picture the control copies; else the
+        // display bitmap, which outlives its picture until the pane's
+        // timer frees it: only a picture on screen is saved.
+        if (pick_mode > kPickNone) {
+            if (!textview::unpackDib(m_control.CopySelectionPicture(), info, rows)) rows.clear();
+        } else if (m_imageWindow && dib_bitmap && timer_enabled == 1) {
+            rows = m_imageWindow->ReadDisplayBitmap(info);
+        }
     } catch (const std::bad_alloc&) {
         if (m_doc.ui) m_doc.ui->messageBox(res::LoadStr(res::kStrMemory), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;

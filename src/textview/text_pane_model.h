@@ -18,8 +18,10 @@
 // text_pane_rule_text.cpp and text_pane_rule_rich.cpp (rule drawing),
 // text_pane_block_rect.cpp (the block rectangle's commands),
 // text_pane_print*.cpp (printing and its page layout),
-// text_pane_overlays.cpp (the picture markers of a rich text),
-// text_pane_later.cpp (the members other work fills).
+// text_pane_overlays.cpp (the video frame and the picture markers of a
+// rich text), text_pane_pick_mode.cpp (the picture put into the text
+// around printing), text_pane_list_steps.cpp (the list's Back and Forward
+// from here), text_pane_later.cpp (the members other work fills).
 //
 // Members keep the pane's own names; the pane is the only one, attached to
 // the document as its third view.
@@ -65,6 +67,14 @@ enum TextPaneTimer : int {
     kTimerRecording = 50,
 };
 
+// The pane's pick modes (pick_mode).
+enum PickMode : int {
+    kPickNone = 0,
+    kPickPicture = 1,
+    kPickForPrint = 3,
+    kPickPrintRange = 4,
+};
+
 // The background of the block rectangle's characters.
 inline constexpr COLORREF kBlockColour = 0xFFE0C0;
 
@@ -88,6 +98,10 @@ public:
     void OnForwardRedo();
     void OnUpdateBackUndo(platform::CmdUI& cmd) const;
     void OnUpdateForwardRedo(platform::CmdUI& cmd) const;
+    // The list's Back and Forward here (text_pane_list_steps.cpp): the
+    // command of the list that last had the focus, run there.
+    void OnListBackForward(int id);
+    void OnUpdateListBackForward(platform::CmdUI& ui) const;
 
     // --- the view (text_pane_update.cpp)
     // First initialisation: the pane's slot 4, the document's text_slot 4,
@@ -224,6 +238,11 @@ public:
     void ShowImageStatus(int zoomFirst);
     // Repaints the display bitmap the pane holds (how 1 and 2).
     void BlitImage(int how);
+    // The pick mode (text_pane_pick_mode.cpp), switched on and off around
+    // printing: a picture is put into the text as one picture, which a
+    // click at (16, 16) selects, so that the control copies it; other
+    // content gets the print-range pick.
+    void TogglePickMode();
 
     // Picture display state: the result last shown, the previous size (the
     // filler erases what it covered), the band of a tall picture, the
@@ -341,6 +360,8 @@ public:
     int zoom_fine = 0;
     int turn_code = 0;
     int mirror_v = 0;
+    // kPickNone, kPickPicture (kPickForPrint while a print or preview of
+    // the picture runs) or kPickPrintRange.
     int pick_mode = 0;
     int macro_view = 0;
     int play_state = -1;
@@ -537,6 +558,9 @@ private:
     void StepTableColumns(bool forward);
     // text_pane_history.cpp: the steps of Back and Forward.
     void AddHistoryCommands();
+    // text_pane_list_steps.cpp
+    void AddListStepCommands();
+    int FocusListSide() const;
     bool ShowsSteppedPicture() const;
     void StepPicture(unsigned vk);
     void HistoryBack();
@@ -871,6 +895,7 @@ private:
         int bottom = 0;
         bool ownSize = false;
     };
+    void PaintFrameRectangle();
     void ScanPictureMarkers();
     std::string PictureFolder() const;
     void ConvertMarkedJpegs(const std::string& folder);
@@ -879,6 +904,8 @@ private:
     // text_pane_print*.cpp: the steps of printing.
     void AddPrintCommands();
     bool CanPrint() const { return m_printHost != nullptr; }
+    // The pick mode a print of a picture switched on, switched off.
+    void EndPrintPick();
     void ResolvePrintSettings();
     // The marker lines' marks made tiny for a print, and back.
     int ShrinkMarkerLines();
@@ -959,6 +986,17 @@ private:
     // display, 3 redraw).
     void BlitImage(int how, std::span<const unsigned char> bits, const BitmapInfo& info);
     void WriteImageFiller(const BITMAPINFOHEADER& header, bool first);
+    // The filler's first line for a picture `width` pixels wide: its
+    // blanks (`extra` more than the width needs) and the end mark; the end
+    // mark alone.
+    std::string FillerLine(int width, int extra) const;
+    std::string FillerEnd() const;
+    // text_pane_pick_mode.cpp: whether a picture is shown in the pick mode,
+    // and the picture put into the text at its start, its top rows only
+    // when it is very tall.
+    bool PicksPicture() const;
+    void PasteImageIntoText(std::span<const unsigned char> bits, const BitmapInfo& info);
+    bool m_pickRedraw = false;  // the pick mode's redraw: no new status text
     // The rows of the band shown, after the whole picture could not be
     // made into a display bitmap; false when no band could either.
     bool ShowImageBand(std::span<const unsigned char> bits, const BitmapInfo& info, int& shownRows);

@@ -1,5 +1,6 @@
-// What the text pane paints beside its text: the pictures a rich text
-// names by markers. "#%Snn" marks the top-left corner of picture nn, "#%Enn"
+// What the text pane paints beside its text: the frame rectangle of the
+// video area (shape_rect, which the media player sets), and the pictures a
+// rich text names by markers. "#%Snn" marks the top-left corner of picture nn, "#%Enn"
 // its bottom-right corner, "#%Pnn" the top-left corner of a picture shown
 // at its own size. The first pass reads the markers (each becomes "    _"),
 // turns the folder's IMAGEnn.jpg files into IMAGEnn.bmp and hands the
@@ -32,6 +33,8 @@ std::string numbered(const char* pattern, int n) {
 }  // namespace
 
 void TextPaneModel::PaintOverlays(int) {
+    if (timer_base != m_doc.text_slot && image_state < 51) return;
+    if (image_state == 0) PaintFrameRectangle();
     if (image_state <= 50 || view_sub_mode != 0) return;
     if (image_state < 60) {
         ScanPictureMarkers();
@@ -40,6 +43,23 @@ void TextPaneModel::PaintOverlays(int) {
         PlaceMarkedPictures(folder);
         image_state = 60;
     }
+}
+
+void TextPaneModel::PaintFrameRectangle() {
+    if (!m_imageWindow) return;
+    if (shape_rect[2] < 0) {
+        m_imageWindow->SetFrameMark(std::nullopt);
+        return;
+    }
+    const auto [x1, x2] = std::minmax(shape_rect[0], shape_rect[2]);
+    const auto [y1, y2] = std::minmax(shape_rect[1], shape_rect[3]);
+    const POINT origin = m_control.PosFromChar(0);
+    textview::FrameMark mark;
+    mark.rect = {origin.x + x1, origin.y + y1, origin.x + x2, origin.y + y2};
+    // The pane's own colours, where the document's have changed since.
+    if (twin_colors[2] != m_doc.tx_back) mark.strip = twin_colors[2];
+    if (twin_colors[3] != m_doc.txchar) mark.square = twin_colors[3];
+    m_imageWindow->SetFrameMark(mark);
 }
 
 void TextPaneModel::ScanPictureMarkers() {

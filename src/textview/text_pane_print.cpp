@@ -3,11 +3,14 @@
 // the print layout dialog with the margins kept in the document, the
 // marker lines made tiny while a job runs, and the framework's steps of a
 // job around the pages (text_pane_print_page.cpp).
+#include "convert/file_kind.h"
+#include "platform/frame_window.h"
 #include "res/command_ids.h"
 #include "textview/print_settings.h"
 #include "textview/text_pane_model.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -15,6 +18,7 @@ namespace print = textview::print;
 
 constexpr int kShrunkTwips = 10;
 constexpr int kSettingsAgainMs = 100;
+constexpr int kPickBackMs = 1000;
 
 // The framework's calls of a job, handed to the pane.
 class PaneJob : public platform::PrintClient {
@@ -64,6 +68,13 @@ void TextPaneModel::RunPrintRequest() {
     if (job == 3) {
         OnPrintSettings();
         return;
+    }
+    if (pick_mode == kPickNone && convert::isImageKind(view_kind)) {
+        // The pick mode's own click must not start this print again.
+        m_doc.prn_job = 0;
+        TogglePickMode();
+        m_doc.prn_job = job;
+        pick_mode = kPickForPrint;
     }
     const int found = ShrinkMarkerLines();
     if (found > 0) m_doc.prn_job = found + 100;
@@ -183,9 +194,21 @@ bool TextPaneModel::OnPreparePrinting(platform::CPrintInfo& info) {
 void TextPaneModel::OnPrintCancelled() {
     prt_h_page = prt_v_page = 0;
     RestoreMarkerLines();
+    EndPrintPick();
+}
+
+void TextPaneModel::EndPrintPick() {
+    if (pick_mode != kPickForPrint) return;
+    m_doc.prn_job = 0;
+    TogglePickMode();
 }
 
 void TextPaneModel::OnBeginPrinting(platform::PrintDC& dc, platform::CPrintInfo& info) {
+    // The current background preset; a preset no settings gave is 0,
+    // which would turn the pane black, and leaves the background alone.
+    const int preset = m_doc.bk_color;
+    if (preset >= 0 && preset < static_cast<int>(std::size(m_doc.back)) && m_doc.back[preset] != 0)
+        m_control.SetBackgroundColor(m_doc.back[preset]);
     ComputePageLayout(&dc);
     m_dialogLastPage = info.GetToPage();
     print_page = static_cast<int>(info.m_nCurPage);
@@ -212,13 +235,22 @@ void TextPaneModel::OnPrepareDC(platform::PrintDC&, platform::CPrintInfo& info) 
     if (info.GetToPage() < info.m_nCurPage || pastEnd) info.m_bContinuePrinting = false;
 }
 
+// A preview ends each of its page runs here; what the job changed stays
+// until the preview itself ends.
 void TextPaneModel::OnEndPrinting(platform::PrintDC&, platform::CPrintInfo& info) {
     prt_h_page = prt_v_page = 0;
-    if (!info.m_bPreview) RestoreMarkerLines();
+    if (info.m_bPreview) return;
+    RestoreMarkerLines();
+    EndPrintPick();
 }
 
 void TextPaneModel::OnEndPrintPreview(platform::CPrintInfo& info) {
     RestoreMarkerLines();
     preview_page = static_cast<int>(info.m_nCurPage);
+    if (pick_mode == kPickForPrint) {
+        EndPrintPick();
+        m_control.SetTimer(kTimerPrintPickBack, kPickBackMs);
+    }
+    if (table_layout == textview::table::kGridStyle && g_frame) g_frame->UpdateToolbarButtons(view_kind, view_sub_mode, 0);
     if (m_doc.prn_prev == 2) m_control.SetTimer(kTimerPrintSettings, kSettingsAgainMs);
 }

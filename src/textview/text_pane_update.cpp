@@ -40,6 +40,7 @@ TextPaneModel::TextPaneModel(CPkdDoc& doc, textview::TextControl& control) : m_d
     AddHistoryCommands();
     AddDisplayCommands();
     AddPrintCommands();
+    AddListStepCommands();
 }
 
 void TextPaneModel::OnListDisplay() {

@@ -209,3 +209,36 @@ TEST_F(HistoryFrame, OnATableBackAndForwardShowThePagesOfColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list's Back and Forward chosen while the text pane is active work on
+// the list that last had the focus, which then is the active pane; Back is
+// disabled while that list shows the drives, as in the list itself.
+TEST_F(HistoryFrame, TheListsBackAndForwardFromTheTextPaneWorkOnTheListThatHadTheFocus) {
+    Show("a.txt", "shown text\r\n");
+    CMainFrame& frame = *app.frame();
+    FlistModel& list1 = frame.ListPane(1)->model();
+    ASSERT_EQ(frame.GetActiveView(), &pane());
+    ASSERT_EQ(list1.cur_dir, "C:\\work");
+    EXPECT_TRUE(Enabled(res::kCmdGoBack));
+    EXPECT_TRUE(Enabled(res::kCmdGoForward));
+
+    Route(res::kCmdGoBack);
+    EXPECT_EQ(frame.GetActiveView(), frame.ListPane(1));
+    EXPECT_NE(list1.cur_dir, "C:\\work") << "up one folder";
+    EXPECT_EQ(FlistModel::GetNameSlot(list1.name_slots_1, list1.cursor_index), "work") << "the cursor on the folder it came from";
+
+    FocusText();
+    ASSERT_EQ(frame.GetActiveView(), &pane());
+    Route(res::kCmdGoForward);
+    EXPECT_EQ(frame.GetActiveView(), frame.ListPane(1));
+    EXPECT_EQ(list1.cur_dir, "C:\\work") << "the cursor's folder opened";
+
+    list1.drive_list_shown = 1;
+    FocusText();
+    EXPECT_FALSE(Enabled(res::kCmdGoBack)) << "the drive list has no folder above";
+    EXPECT_TRUE(Enabled(res::kCmdGoForward));
+}
+
+}  // namespace

@@ -92,7 +92,7 @@ TEST_F(FrameFixture, EveryListCommandReachesTheActiveListAsItsUpdateHandlerSays)
         {res::kCmdFtp1, [](const FlistModel& m) { return m.OnUpdateFtp1(); }},
         {res::kCmdFtp2, [](const FlistModel& m) { return m.OnUpdateFtp2(); }},
         {res::kCmdFtp3, [](const FlistModel& m) { return m.OnUpdateFtp3(); }},
-        {res::kCmdGoBack, nullptr},
+        {res::kCmdGoBack, folders},
         {res::kCmdGoForward, nullptr},
         {res::kCmdSelectAllEntries, nullptr},
         {res::kCmdEditCopy, nullptr},

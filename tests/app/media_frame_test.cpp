@@ -1,7 +1,8 @@
 // The media player in the real program, with no sound card: the cursor on
 // a wave file and an MP3 (made by sox and lame) shows their information
 // text; the pane's keys play, pause, resume and stop them on the real
-// media framework while the position and the status follow; a medium
+// media framework while the position and the status follow; a video (made
+// by GStreamer's tools) plays in a window of the pane; a medium
 // played to its end is closed; and the wave recorder says that no input
 // exists instead of starting.
 #include "app/main_frame.h"
@@ -22,8 +23,10 @@
 #include "textview/ui/pkd_view.h"
 
 #include <QAudioDevice>
+#include <QImage>
 #include <QMediaDevices>
 #include <QTest>
+#include <QVideoWidget>
 
 #include <gtest/gtest.h>
 
@@ -90,7 +93,7 @@ protected:
     // list's cursor on `name` and the focus on the text pane; its text.
     std::string Show(const std::string& name) {
         ::mkdir((home / "work").c_str(), 0755);
-        for (const char* file : {"tone.wav", "tone.mp3"}) test::writeHostFile(home / ("work/" + std::string(file)), dataFile(file));
+        for (const char* file : {"tone.wav", "tone.mp3", "clip.avi"}) test::writeHostFile(home / ("work/" + std::string(file)), dataFile(file));
         EXPECT_TRUE(app.InitInstance());
         CMainFrame& frame = *app.frame();
         frame.ActivateListPane(0, 0);
@@ -269,6 +272,41 @@ TEST_F(MediaFrame, TheRecorderSaysSoWhenNoInputExists) {
     for (const auto& entry : std::filesystem::directory_iterator(home / "work"))
         EXPECT_EQ(entry.path().filename().string().rfind("audio_", 0), std::string::npos) << entry.path();
     model().media_control = log.real();
+}
+
+// Pixels of the frame rectangle's colour, RGB(255, 0, 128), in the pane as
+// it shows.
+int framePixels(QWidget& pane) {
+    const QImage shot = pane.grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) n += (shot.pixel(x, y) & 0xFFFFFF) == 0xFF0080 ? 1 : 0;
+    return n;
+}
+
+// P on a video opens it in a window of the pane at the video's own size,
+// framed by the pane's rectangle, plays it while the position advances,
+// and P again stops it and closes the window and its frame.
+TEST_F(MediaFrame, AVideoPlaysInAWindowOfThePaneAndStops) {
+    Show("clip.avi");
+    Key(Qt::Key_P);
+    ASSERT_EQ(model().play_state, 1) << Status(platform::kPaneMessage);
+    EXPECT_EQ(doc().media_path, path("clip.avi"));
+    EXPECT_EQ(model().video_width, 64);
+    EXPECT_EQ(model().video_height, 48);
+    const auto* video = pane().findChild<QVideoWidget*>();
+    ASSERT_TRUE(video) << "no video window";
+    EXPECT_TRUE(video->isVisible());
+    EXPECT_EQ(video->size(), QSize(64, 48));
+    ASSERT_TRUE(test::waitUntil([&] { return DevicePosition("clip.avi") >= 300; }, 3000)) << DevicePosition("clip.avi");
+    EXPECT_GE(model().media_length, 1900);
+    EXPECT_TRUE(test::waitUntil([&] { return framePixels(pane()) > 40; }, 3000)) << framePixels(pane());
+
+    Key(Qt::Key_P);
+    EXPECT_EQ(model().play_state, -2);
+    EXPECT_EQ(DevicePosition("clip.avi"), -1);  // closed
+    EXPECT_EQ(pane().findChild<QVideoWidget*>(), nullptr) << "the window goes with the device";
+    EXPECT_TRUE(test::waitUntil([&] { return framePixels(pane()) == 0; }, 3000)) << framePixels(pane());
 }
 
 }  // namespace

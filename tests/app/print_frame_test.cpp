@@ -9,6 +9,7 @@
 #include "app/print_layout_dlg.h"
 #include "app/program_fixture.h"
 #include "codecs/image/bmp_test_support.h"
+#include "convert/file_kind.h"
 #include "doc/pkd_doc.h"
 #include "filelist/ui/flist_view.h"
 #include "platform/encoding.h"
@@ -16,19 +17,27 @@
 #include "platform/status_pane.h"
 #include "platform/ui/box_answerer.h"
 #include "platform/ui/command_router.h"
+#include "platform/ui/modal_driver.h"
+#include "platform/ui/rich_edit_ctrl.h"
+#include "platform/ui/rich_edit_picture.h"
 #include "platform/ui/status_bar.h"
 #include "res/command_ids.h"
 #include "support/run_process.h"
 #include "support/temp_dir.h"
 #include "textview/image_test_picture.h"
+#include "textview/text_pane_table.h"
 #include "textview/ui/pkd_view.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
+#include <QMenu>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -106,6 +115,18 @@ protected:
         for (int i = 0; i < 4 && FlistModel::GetNameSlot(list.name_slots_1, list.cursor_index) != name; ++i)
             QTest::keyClick(frame.ListPane(1), Qt::Key_Down);
         ASSERT_EQ(FlistModel::GetNameSlot(list.name_slots_1, list.cursor_index), name);
+    }
+
+    // A 24-bit picture, red in its left half and blue in its right, shown.
+    void ShowRedAndBlue(const std::string& name, int width, int height) {
+        const test::TestPicture picture = test::makePicture(width, height, 24, [width](int x, int) -> std::uint32_t {
+            return x < width / 2 ? 0xFF0000 : 0x0000FF;
+        });
+        test::BmpFields f;
+        f.width = width;
+        f.height = height;
+        f.bits = 24;
+        Show(name, test::buildBmp(f, std::string(picture.rows.begin(), picture.rows.end())));
     }
 
     // The print layout command as a user runs it: the dialog filled and
@@ -327,14 +348,7 @@ TEST_F(PrintInTheProgram, AWideTablePrintsItsColumnGroupsOnePageEachWithNoColumn
 
 TEST_F(PrintInTheProgram, APictureWiderThanThePagePrintsAsTwoPagesThatMeetAtTheMargin) {
     // 1200 by 200 pixels at 96 an inch: 317.5 mm wide, red left of 600, blue right.
-    const test::TestPicture picture = test::makePicture(1200, 200, 24, [](int x, int) -> std::uint32_t {
-        return x < 600 ? 0xFF0000 : 0x0000FF;
-    });
-    test::BmpFields f;
-    f.width = 1200;
-    f.height = 200;
-    f.bits = 24;
-    Show("wide.bmp", test::buildBmp(f, std::string(picture.rows.begin(), picture.rows.end())));
+    ShowRedAndBlue("wide.bmp", 1200, 200);
     SetLayout({20, 20, 20, 20, "", ""}, false);
     PrintToPdf();
 
@@ -457,6 +471,177 @@ TEST_F(PrintInTheProgram, AnUnwrappedLongLineGoesOnOnTheNextHorizontalPage) {
     EXPECT_LE(cut, pages - 1) << "one word at most at each edge";
     EXPECT_EQ(firstPage[10], 1);
     EXPECT_EQ(lastPage[69], pages);
+}
+
+// A print gives the pane the background of the current preset (without
+// settings the pane shows its own grey until then).
+TEST_F(PrintInTheProgram, APrintGivesThePaneTheBackgroundOfTheCurrentPreset) {
+    Show("a.txt", "some text\r\n");
+    const auto background = [&] { return app.frame()->TextPane()->control().palette().color(QPalette::Base); };
+    const COLORREF preset = app.document()->back[app.document()->bk_color];
+    ASSERT_NE(preset, 0u);
+    const QColor wanted(GetRValue(preset), GetGValue(preset), GetBValue(preset));
+    ASSERT_NE(background(), wanted);
+    SetLayout({20, 20, 20, 20, "", ""});
+    PrintToPdf();
+    EXPECT_EQ(background(), wanted);
+}
+
+// A preview asked for from a list ends with the toolbar of the shown table
+// when the table is in the grid style, and leaves the list's otherwise.
+TEST_F(PrintInTheProgram, APreviewOfAGridTableGivesTheToolbarTheTablesButtons) {
+    Show("t.csv", "name,qty\r\napple,12\r\npear,7\r\n");
+    CMainFrame& frame = *app.frame();
+    ASSERT_EQ(frame.TextPane()->model().view_kind, convert::kKindCsv);
+    for (const bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid style" : "plain table");
+        if (grid) {
+            ASSERT_TRUE(frame.router().route(res::kCmdViewRichText));
+            ASSERT_EQ(frame.TextPane()->model().table_layout, textview::table::kGridStyle);
+        }
+        frame.ActivateListPane(0, 0);
+        const int listKey = frame.toolbar_key;
+        ASSERT_NE(listKey, convert::kKindCsv) << "the list's buttons";
+        previewPages = 0;
+        ASSERT_TRUE(frame.router().route(res::kCmdFilePrintPreview));
+        EXPECT_GT(previewPages, 0);
+        EXPECT_EQ(frame.toolbar_key, grid ? convert::kKindCsv : listKey);
+    }
+}
+
+// The popup's print shift: a right click on a word of a long line, then
+// the shift item, previews the text from the clicked column on; a print
+// afterwards starts its first page there too, what lay left of the column
+// under the white left margin.
+TEST_F(PrintInTheProgram, ThePopupsPrintShiftStartsThePagesAtTheClickedColumn) {
+    std::string line;
+    for (int i = 10; i < 40; ++i) line += "w" + std::to_string(i) + "xx ";
+    Show("long.txt", line + "\r\nlast\r\n");
+    CPkdView& pane = *app.frame()->TextPane();
+    SetLayout({20, 20, 20, 20, "", ""});
+    previewPages = 0;
+    const POINT word = pane.control().PosFromChar(static_cast<long>(line.find("w20xx")));
+    const QPoint click(word.x + 2, word.y + 4);
+    bool chosen = false;
+    QTimer::singleShot(100, [&chosen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions())
+            if (action->data().toInt() == res::kCmdPrintLeftEdge) {
+                menu->setActiveAction(action);
+                chosen = true;
+            }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(pane.control().viewport(), Qt::RightButton, {}, click);
+    ASSERT_TRUE(chosen) << "the popup has the print shift";
+    EXPECT_EQ(pane.model().prt_h_shift, click.x());
+    EXPECT_GT(previewPages, 0) << "the shift opens the preview";
+
+    PrintToPdf();
+    const std::vector<std::string> shown = VisibleWords(1);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "w20xx"), shown.end());
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "w19xx"), shown.end()) << "left of the clicked column";
+    for (const Word& w : PageWords(1)) {
+        if (w.text != "w20xx") continue;
+        EXPECT_NEAR(w.xMin, 20 * kPointsPerMm, 3 * kPointsPerMm) << "the clicked word at the margin";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The pick mode around printing, on a 60 by 40 picture, red left of x 30
+// and blue right of it.
+class PickModeFrame : public PrintInTheProgram {
+protected:
+    void ShowPicture() {
+        ShowRedAndBlue("pick.bmp", 60, 40);
+        ASSERT_EQ(model().timer_enabled, 1) << "the picture is painted over the control";
+    }
+    TextPaneModel& model() { return app.frame()->TextPane()->model(); }
+    platform::ui::CRichEditCtrl& control() { return app.frame()->TextPane()->control(); }
+    // The picture the control holds at its start, selected by the pick
+    // mode's click; null when there is none.
+    QImage SelectedPicture() {
+        long a = 0, b = 0;
+        control().GetSel(a, b);
+        if (a != 0 || b != 1) return {};
+        QTextCursor at(control().document());
+        at.setPosition(1);
+        const auto picture = platform::ui::rich_edit::pictureOf(at.charFormat());
+        return picture ? platform::ui::rich_edit::decodePicture(*picture) : QImage();
+    }
+    // In the pick mode the picture is in the text, selected, and no longer
+    // painted over it; out of it the pane shows it as before.
+    void ExpectPicked(bool picked) {
+        EXPECT_EQ(model().pick_mode, picked ? kPickForPrint : kPickNone);
+        EXPECT_EQ(model().timer_enabled, picked ? 2 : 1);
+        const QImage shown = SelectedPicture();
+        ASSERT_EQ(shown.isNull(), !picked);
+        if (!picked) {
+            EXPECT_EQ(control().GetWindowText().find("\r\n\r\n "), std::string::npos) << "the filler, no picture";
+            return;
+        }
+        EXPECT_EQ(shown.size(), QSize(60, 40));
+        EXPECT_EQ(shown.pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
+        EXPECT_EQ(shown.pixel(55, 35) & 0xFFFFFF, 0x0000FFu);
+    }
+};
+
+// While a preview of a picture is open the pane is in the pick mode: Save
+// As then writes the picture the control copies, with the pixels shown.
+// The preview's end gives the pane its painted picture back.
+TEST_F(PickModeFrame, APreviewOfAPicturePicksItAndSaveAsWritesThePickedPicture) {
+    ShowPicture();
+    const std::string saved = home / "work/saved.bmp";
+    bool previewed = false;
+    app.frame()->PrintHost().dialogs.showPreview = [&](QWidget& preview) {
+        preview.show();
+        previewed = true;
+        ExpectPicked(true);
+        test::ModalDriver dialogs;
+        dialogs.then<QFileDialog>([&](QFileDialog& d) {
+            d.selectFile(QString::fromStdString(saved));
+            static_cast<QDialog&>(d).accept();
+        });
+        test::EveryBoxYes boxes;
+        EXPECT_TRUE(app.frame()->router().route(res::kCmdSaveAs));
+        EXPECT_TRUE(dialogs.done());
+        EXPECT_TRUE(boxes.texts.empty()) << (boxes.texts.empty() ? "" : boxes.texts[0].toStdString());
+        preview.close();
+    };
+    ASSERT_TRUE(app.frame()->router().route(res::kCmdFilePrintPreview));
+    ASSERT_TRUE(previewed);
+    ExpectPicked(false);
+    const QImage written(QString::fromStdString(saved));
+    ASSERT_FALSE(written.isNull()) << "nothing was saved";
+    EXPECT_EQ(written.size(), QSize(60, 40));
+    EXPECT_EQ(written.pixel(29, 20) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(written.pixel(30, 20) & 0xFFFFFF, 0x0000FFu);
+}
+
+// A print of a picture picks it while the job runs, whether the print
+// dialog is accepted or cancelled, and ends the pick mode with the job.
+TEST_F(PickModeFrame, APrintOfAPicturePicksItUntilTheJobEndsOrIsCancelled) {
+    ShowPicture();
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "printed" : "cancelled");
+        ::unlink(pdf.c_str());
+        bool asked = false;
+        app.frame()->PrintHost().dialogs.askPrinter = [&](QPrinter& printer, QWidget*) {
+            asked = true;
+            ExpectPicked(true);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf));
+            return accept;
+        };
+        ASSERT_TRUE(app.frame()->router().route(res::kCmdFilePrint));
+        ASSERT_TRUE(asked);
+        ExpectPicked(false);
+        EXPECT_EQ(PdfPages(), accept ? 1 : -1);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "platform/ui/clipboard.h"
 
 #include "platform/ui/qt_text.h"
+#include "platform/ui/rich_edit_picture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 
 namespace platform::ui {
 
@@ -18,6 +20,13 @@ std::string clipboardText() {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return fromQString(text);
+}
+
+std::string clipboardDib() {
+    const QImage image = QGuiApplication::clipboard()->image();
+    if (image.isNull()) return {};
+    const QByteArray dib = rich_edit::dibFromImage(image);
+    return std::string(dib.constData(), static_cast<std::size_t>(dib.size()));
 }
 
 }  // namespace platform::ui

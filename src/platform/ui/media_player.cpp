@@ -11,6 +11,7 @@
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
+#include <QVideoSink>
 #include <QVideoWidget>
 
 #include <charconv>
@@ -22,6 +23,7 @@ namespace {
 constexpr int kOpenWaitMs = 5000;
 constexpr int kLengthWaitMs = 1500;
 constexpr int kDefaultFrameMs = 40;
+constexpr int kFrameWaitMs = 1500;
 
 // Runs the event loop until `done` holds or `ms` pass.
 template <typename Done>
@@ -69,6 +71,29 @@ public:
         m_player.setSource(QUrl::fromLocalFile(hostPath));
         waitFor(&m_player, [this] { return loaded() || failed(); }, kOpenWaitMs);
         return failed() || !loaded() ? kMciErrInvalidFile : kMciOk;
+    }
+    // The video's own size: its stream's tags, else those of its video
+    // track, else the frames the window got (a stream such as Motion JPEG
+    // in AVI tags none). The first frame comes once the medium plays or
+    // is paused: the first query of a medium with video plays it paused
+    // and waits for it.
+    QSize naturalSize() {
+        QSize size = m_player.metaData().value(QMediaMetaData::Resolution).toSize();
+        const int track = m_player.activeVideoTrack();
+        if (!size.isValid() && track >= 0) size = m_player.videoTracks().value(track).value(QMediaMetaData::Resolution).toSize();
+        if (size.isValid() || !m_video || !m_player.hasVideo()) return size;
+        QVideoSink* sink = m_video->videoSink();
+        if (!sink->videoSize().isValid() && m_player.playbackState() == QMediaPlayer::StoppedState) {
+            m_player.pause();
+            QEventLoop loop;
+            QTimer timeout;
+            timeout.setSingleShot(true);
+            QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+            QObject::connect(sink, &QVideoSink::videoSizeChanged, &loop, &QEventLoop::quit);
+            timeout.start(kFrameWaitMs);
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        return sink->videoSize();
     }
     QMediaPlayer& player() { return m_player; }
     QAudioOutput& audio() { return *m_audio; }
@@ -158,7 +183,7 @@ int QtMediaControl::onDevice(const MciCommand& command, std::string& reply) {
     } else if (verb == "status" && word(0) == "nominal" && word(1) == "frame" && word(2) == "rate") {
         reply = device.video() ? std::to_string(1000000 / device.frameMs()) : "0";
     } else if (verb == "where" && word(0) == "window") {
-        const QSize size = device.video() ? player.metaData().value(QMediaMetaData::Resolution).toSize() : QSize(0, 0);
+        const QSize size = device.video() ? device.naturalSize() : QSize(0, 0);
         reply = "0 0 " + std::to_string(size.width()) + " " + std::to_string(size.height());
     } else if (verb == "put" && word(0) == "window" && word(1) == "at") {
         int at[4];

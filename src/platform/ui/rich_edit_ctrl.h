@@ -224,6 +224,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // A left click on a picture selects it (rich_edit_object_click.cpp).
+    void mousePressEvent(QMouseEvent* e) override;
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -255,6 +257,8 @@ private:
     void loadText(const QString& text);
     // Soft line breaks in the Qt range [from, to).
     int softBreaksIn(int from, int to) const;
+    // The picture under the viewport point, if one lies there, selected.
+    void selectPictureAt(QPoint point);
 
     // Display-line index (rich_edit_lines.cpp).
     void invalidateLines(int fromBlock = 0);

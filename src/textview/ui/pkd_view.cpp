@@ -1,6 +1,7 @@
 #include "textview/ui/pkd_view.h"
 
 #include "doc/pkd_doc.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/media_player.h"
 #include "platform/ui/qt_text.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -106,6 +108,7 @@ CPkdView::CPkdView(CPkdDoc& doc, QWidget* parent)
     m_edit->SetPaintHook([this](QPainter& painter) {
         if (m_model.timer_enabled == 1) m_picture.paint(painter, -QPoint(ScrollPosition(false), ScrollPosition(true)));
         PaintOverlayPictures(painter);
+        PaintFrameMark(painter);
     });
     m_model.OnCreate();
 }
@@ -166,7 +169,8 @@ bool CPkdView::MouseEvent(QEvent* event) {
     const unsigned flags = platform::ui::mouseFlags(mouse->buttons(), mouse->modifiers());
     const QPoint at = mouse->position().toPoint();
     const POINT point{at.x(), at.y()};
-    m_eventInHand = event;
+    // A click the pane makes itself comes while another event is in hand.
+    QEvent* const outer = std::exchange(m_eventInHand, event);
     if (type == QEvent::MouseButtonPress) {
         m_model.OnLButtonDown(flags, point);
     } else if (type == QEvent::MouseButtonRelease) {
@@ -177,7 +181,7 @@ bool CPkdView::MouseEvent(QEvent* event) {
         m_edit->viewport()->setCursor(Qt::IBeamCursor);
         m_model.OnMouseMove(flags, point);
     }
-    m_eventInHand = nullptr;
+    m_eventInHand = outer;
     return true;
 }
 
@@ -451,6 +455,23 @@ void CPkdView::DefaultMouseEvent() {
     m_forwarding = true;
     QCoreApplication::sendEvent(m_edit->viewport(), m_eventInHand);
     m_forwarding = false;
+}
+
+void CPkdView::SimulateLeftClick(POINT point) {
+    QWidget* viewport = m_edit->viewport();
+    const QPointF at(point.x, point.y);
+    const QPointF global = viewport->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &release);
+}
+
+bool CPkdView::InsertDib(std::string_view dib) { return m_edit->InsertDib(std::string(dib)); }
+
+std::string CPkdView::CopySelectionPicture() {
+    m_edit->Copy();
+    return platform::ui::clipboardDib();
 }
 
 void CPkdView::SetRangeBackColor(long from, long to, COLORREF color) {

@@ -15,6 +15,7 @@
 #include <QCursor>
 
 #include <map>
+#include <optional>
 #include <memory>
 
 class CPkdDoc;
@@ -118,6 +119,9 @@ public:
     void SetMouseCapture(bool capture) override;
     void SetPaneCursor(int id) override;
     void DefaultMouseEvent() override;
+    void SimulateLeftClick(POINT point) override;
+    bool InsertDib(std::string_view dib) override;
+    std::string CopySelectionPicture() override;
     void SetRangeBackColor(long from, long to, COLORREF color) override;
     COLORREF BackColorAt(long pos) const override;
     // Printing (pkd_view_print.cpp): the control's format range on the
@@ -127,6 +131,7 @@ public:
     void PrintDisplayBitmap(platform::PrintDC& dc, const RECT& dest) override;
     std::unique_ptr<platform::DrawingSurface> CreateDrawingSurface(int width, int height) override;
     void SetOverlayPictures(std::vector<textview::OverlayPicture> pictures) override;
+    void SetFrameMark(std::optional<textview::FrameMark> mark) override;
     void PrintOverlayPictures(platform::PrintDC& dc, POINT origin) override;
 
     // --- textview::ImageWindow
@@ -175,6 +180,8 @@ private:
     };
     std::vector<Overlay> m_overlays;
     void PaintOverlayPictures(QPainter& painter) const;
+    std::optional<textview::FrameMark> m_frameMark;
+    void PaintFrameMark(QPainter& painter) const;
     int m_waitCursors = 0;
     bool m_initialUpdateQueued = false;
     bool m_forwarding = false;  // an event on its way to the control
