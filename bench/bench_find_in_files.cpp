@@ -2,9 +2,9 @@
 // whole process against whole process, in one run.
 //
 // The trees are the benchmark corpus's manual pages (Shift-JIS, CR LF):
-// the pages' own folder (about 1,150 files, 10 MB), and the pages copied again
-// and again into sub-folders until the copy holds 10,000 files, built once
-// beside the corpus. Ours is find_in_files_run (bench/): the lists' search
+// the pages' own folder (about 1,150 files, 10 MB), and the pages copied
+// again and again into sub-folders until the copy holds 10,000 files,
+// built once beside the corpus. Ours is find_in_files_run (bench/): the lists' search
 // command over the tree's folder as the program runs it, reading each file
 // and writing its results file; the peer is grep -rF -c (and -i) over the
 // same tree, both from the page cache after a first warming run. Cases are
