@@ -284,7 +284,13 @@ private:
     // is returned instead.
     int seekCandidate(int from, Stops stops);
     // The first stop byte in [from, to), else `to`; what it passed is kept.
-    int firstStop(int from, int to, Stops stops);
+    // A walk that writes out copies whole characters, so there a stop byte
+    // that is a trail byte is passed, as the character walk passes it;
+    // `charStart` is a character start at or before `from`.
+    int firstStop(int from, int to, Stops stops, int charStart);
+    // Whether `pos` starts a character, given one that starts at `known`
+    // (at or before it): the lead-range bytes right before it pair off.
+    bool startsChar(int pos, int known) const;
     // The seek keeps what it found ahead; a walk that goes back forgets it.
     void forgetSeek() { m_nextCandidate = -1, m_noNulBefore = m_noLineStopBefore = m_noHeadFrom = m_noHeadBefore = 0; }
     // Copies text[pos, to) to out as copyChar would, character by
@@ -685,7 +691,6 @@ SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
     // stepping through the rest of it; one that writes copies what it passed.
     const bool seek = seeksByHead();
     int emptyHitAt = -1;  // no second empty hit at the same place
-    if (seek && pos < m_end && !copySpan(pos, seekCandidate(pos, Stops::Line))) return LineEnd::OutFull;
     while (true) {
         if (pos >= m_end) return LineEnd::TextEnd;
         unsigned char c = m_t[pos];
@@ -739,16 +744,29 @@ SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
     }
 }
 
-int SearchWalk::firstStop(int from, int to, Stops stops) {
+// A run of k lead-range bytes right before `pos` pairs off back to a
+// character start (the byte after a non-lead byte, or `known`), so `pos`
+// starts a character exactly when k is even.
+bool SearchWalk::startsChar(int pos, int known) const {
+    int k = 0;
+    for (int i = pos - 1; i >= known && isSearchLeadByte(m_t[i]); --i) ++k;
+    return k % 2 == 0;
+}
+
+int SearchWalk::firstStop(int from, int to, Stops stops, int charStart) {
     if (stops == Stops::None) return to;
     int& clear = stops == Stops::Nul ? m_noNulBefore : m_noLineStopBefore;
     clear = std::max(clear, from);
-    if (clear >= to) return to;
     const unsigned char field = m_lineMode ? static_cast<unsigned char>(kFieldSeparator) : 0;
-    const std::size_t n = static_cast<std::size_t>(to - clear);
-    const std::size_t at = stops == Stops::Nul ? findByteOf(m_t + clear, n, 0, 0, 0)
-                                               : findByteOf(m_t + clear, n, 0, '\n', field);
-    if (at < n) return clear + static_cast<int>(at);
+    while (clear < to) {
+        const std::size_t n = static_cast<std::size_t>(to - clear);
+        const std::size_t at = stops == Stops::Nul ? findByteOf(m_t + clear, n, 0, 0, 0)
+                                                   : findByteOf(m_t + clear, n, 0, '\n', field);
+        if (at >= n) break;
+        const int stop = clear + static_cast<int>(at);
+        if (!m_emit || startsChar(stop, charStart)) return stop;
+        clear = stop + 1;
+    }
     clear = to;
     // Where no line stop stands, no NUL stands either.
     if (stops == Stops::Line) m_noNulBefore = std::max(m_noNulBefore, to);
@@ -796,7 +814,7 @@ int SearchWalk::seekCandidate(int from, Stops stops) {
             const bool knownFree = m_noHeadFrom <= from && from < m_noHeadBefore;
             for (int at = knownFree ? m_noHeadBefore : from; at < m_end;) {
                 const int sliceEnd = stops != Stops::None && m_end - at > kSeekSlice ? at + kSeekSlice : m_end;
-                const int lineStop = stops == Stops::Line ? firstStop(from, sliceEnd, stops) : sliceEnd;
+                const int lineStop = stops == Stops::Line ? firstStop(from, sliceEnd, stops, base) : sliceEnd;
                 // A head that begins in the slice may end after it.
                 const int seekEnd = lineStop < sliceEnd ? lineStop : std::min(m_end, sliceEnd + overlap);
                 next = seekIn(at, static_cast<std::size_t>(std::max(seekEnd - at, 0)));
@@ -807,26 +825,21 @@ int SearchWalk::seekCandidate(int from, Stops stops) {
                 else m_noHeadFrom = at, m_noHeadBefore = freeEnd;
                 if (lineStop < sliceEnd) return lineStop;
                 if (sliceEnd == m_end) break;
-                if (const int stop = firstStop(from, sliceEnd, stops); stop < sliceEnd) return stop;
+                if (const int stop = firstStop(from, sliceEnd, stops, base); stop < sliceEnd) return stop;
                 at = sliceEnd;
             }
             candidate = m_nextCandidate = next;
         }
         // A stop byte before the candidate ends the seek there; each byte
         // is looked at once.
-        if (const int stop = firstStop(from, candidate, stops); stop < candidate) return stop;
+        if (const int stop = firstStop(from, candidate, stops, base); stop < candidate) return stop;
         if (candidate >= m_end) return m_end;
         from = candidate + 1;
         // The literal head of the pattern: a cheap test before the check
         // that the candidate starts a character.
         if (!textStartsWith(candidate, head)) continue;
-        // A run of k lead-range bytes right before the candidate pairs off
-        // back to a character start (the byte after a non-lead byte, or
-        // `base`), so the candidate starts a character exactly when k is
-        // even. `base` then moves on, which keeps the checks linear.
-        int k = 0;
-        for (int i = candidate - 1; i >= base && isSearchLeadByte(m_t[i]); --i) ++k;
-        if (k % 2 == 0) return candidate;
+        // `base` then moves on, which keeps the checks linear.
+        if (startsChar(candidate, base)) return candidate;
         base = candidate + 1;
     }
 }

@@ -384,6 +384,23 @@ TEST(TextSearchScan, LineModeEndsAtByteSixWithOrWithoutOutput) {
     }
 }
 
+// The walk that writes out copies whole characters: a lead byte's trail
+// that reads as byte 6, a line feed or a NUL is part of its character, and
+// the hits after it on the line are still found and copied.
+TEST(TextSearchScan, LineModeWritingOutPassesStopBytesThatAreTrailBytes) {
+    for (const char trail : {'\x06', '\n', '\0'}) {
+        const std::string text = std::string("xx\x82") + trail + "yyab";
+        char out[16];
+        int options = doc::kOptCaseSensitive, textPos = 0, outPos = 0, hitPos[2], hitLen[2];
+        EXPECT_EQ(doc::searchText(text.data(), out, "ab", "", &textPos, &outPos, static_cast<int>(text.size()),
+                                  sizeof out, &options, hitPos, hitLen, 2, doc::kScanLine),
+                  1)
+            << int(trail);
+        EXPECT_EQ(hitPos[0], 6) << int(trail);
+        EXPECT_EQ(std::string(out, outPos), text) << int(trail);
+    }
+}
+
 TEST(TextSearchReplace, LoneBarInsertsAtLineStartAndKeepsTheLineEnd) {
     // A double-byte first character is taken whole; an empty line keeps its
     // CR LF (no insertion, the walk stops on the line feed).
