@@ -757,6 +757,7 @@ int SearchWalk::firstStop(int from, int to, Stops stops, int charStart) {
     if (stops == Stops::None) return to;
     int& clear = stops == Stops::Nul ? m_noNulBefore : m_noLineStopBefore;
     clear = std::max(clear, from);
+    if (clear >= to) return to;
     const unsigned char field = m_lineMode ? static_cast<unsigned char>(kFieldSeparator) : 0;
     while (clear < to) {
         const std::size_t n = static_cast<std::size_t>(to - clear);
