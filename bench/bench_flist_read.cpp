@@ -10,8 +10,10 @@
 // that keeps every file, the name sort and the placement into the pane's
 // arrays; the 100,000-file folder is above the collection limit, so the
 // list keeps its first rows and says that it was cut. The floor lists
-// every name and stats it. A refresh of an empty folder, in the other list,
-// shows the fixed cost of a rebuild.
+// every name and stats as many as the list looked at (all of a folder
+// below the limit; how many is printed with the ratios). The list also
+// converts and sorts the names it read, which the floor does not. A refresh of an
+// empty folder, in the other list, shows the fixed cost of a rebuild.
 
 #include "doc/pkd_doc.h"
 #include "filelist/flist_model.h"
@@ -29,8 +31,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,13 +79,19 @@ void makeFolder(const std::string& folder, int files, const std::vector<std::str
     }
 }
 
-long long readdirLstat(const std::string& folder) {
+// Every name of the folder read, as the list reads them all to show the
+// first in name order, and the first `most` besides "." and ".." stated;
+// their sizes summed.
+long long readdirLstat(const std::string& folder, int most) {
     long long total = 0;
     DIR* d = opendir(folder.c_str());
     if (!d) std::abort();
     std::string path = folder + "/";
     const std::size_t base = path.size();
-    while (dirent* e = readdir(d)) {
+    int seen = 0;
+    while (const dirent* e = readdir(d)) {
+        if (seen >= most || std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        ++seen;
         path.resize(base);
         path += e->d_name;
         struct stat st {};
@@ -138,13 +149,19 @@ int main(int argc, char** argv) {
     doc.cur_path_1 = "C:\\empty";
     rebuild(2, "empty");
 
+    // The entries the list looks at in each folder: all of them below the
+    // collection's limit of fhold rows ("." and ".." among them), else up
+    // to the one at which it stops.
+    std::vector<int> looked;
     for (int files : kSizes) {
         const std::string folder = "f" + std::to_string(files);
+        looked.push_back(std::min(files, doc.fhold - 2));
         registerCase("list/" + std::to_string(files), [=] { return rebuild(1, folder); });
-        registerCase("floor/" + std::to_string(files), [=] { return readdirLstat(home + "/" + folder); });
+        registerCase("floor/" + std::to_string(files),
+                     [=, most = looked.back()] { return readdirLstat(home + "/" + folder, most); });
     }
     registerCase("list/empty", [=] { return rebuild(2, "empty"); });
-    registerCase("floor/empty", [=] { return readdirLstat(home + "/empty"); });
+    registerCase("floor/empty", [=] { return readdirLstat(home + "/empty", 1); });
 
     InterleavedArgs args(argc, argv, 9);
     benchmark::Initialize(&args.argc(), args.argv());
@@ -152,10 +169,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nRatios, the list's rebuild / a bare readdir + lstat loop over the same folder:\n");
-    for (int files : kSizes) {
-        const std::string n = std::to_string(files);
-        reporter.printSpread(n + " files", "list/" + n, "floor/" + n);
+    std::printf("\nRatios, the list's rebuild / a bare readdir + lstat loop over as many entries of the same folder:\n");
+    for (std::size_t k = 0; k < std::size(kSizes); ++k) {
+        const std::string n = std::to_string(kSizes[k]);
+        const std::string label = n + " files, " + std::to_string(looked[k]) + " read" +
+                                  (looked[k] < kSizes[k] ? " (the collection's limit)" : "");
+        reporter.printSpread(label, "list/" + n, "floor/" + n);
     }
     reporter.printSpread("empty folder", "list/empty", "floor/empty");
     if (::chdir("/") != 0) return 1;

@@ -7,11 +7,12 @@
 //   the same bytes, decoded by the same decoder; real time and the peak of
 //   resident memory above the start of the case.
 // - Line queries over the loaded 10 MB, unwrapped, so that a display line
-//   is a block: the walk over every line (start, length and bytes of each,
-//   as the pane's loops read them), LineFromChar, LineIndex and GetLine at
-//   random places, against the same queries on the blocks of a
-//   QTextDocument holding the same text (findBlock, findBlockByNumber, the
-//   block's text converted to Shift-JIS by the same encoder).
+//   is a block: the walk over every line (start and bytes of each, as the
+//   pane's loops read them with ReadLine) against a walk from block to next
+//   block of a QTextDocument holding the same text; LineFromChar, LineIndex
+//   and GetLine at random places against the same queries on its blocks
+//   (findBlock, findBlockByNumber). The peer's block text is converted to
+//   Shift-JIS by the same encoder.
 //
 // The ratios (ours / peer) are printed at the end as min and median.
 #include "platform/ui/qt_text.h"
@@ -135,30 +136,35 @@ int peerLine(platform::ui::rich_edit::SjisEncoder& encoder, const QTextBlock& bl
     return static_cast<int>(bytes.size());
 }
 
+// The walk over every line as the pane's loops make it (find, printing):
+// ReadLine of line after line, its start and bytes.
 void oursLineWalk(benchmark::State& state) {
     auto ctrl = loadedCtrl();
     const int lines = ctrl->GetLineCount();
-    char buf[kLineBuffer];
+    std::string bytes;
     for (auto _ : state) {
         for (int i = 0; i < lines; ++i) {
-            const int start = ctrl->LineIndex(i);
-            benchmark::DoNotOptimize(ctrl->LineLength(start));
-            benchmark::DoNotOptimize(ctrl->GetLine(i, buf, sizeof buf));
+            benchmark::DoNotOptimize(ctrl->ReadLine(i, kLineBuffer, &bytes));
+            benchmark::DoNotOptimize(bytes.data());
         }
     }
     state.counters["lines"] = lines;
 }
 
+// The same walk over the blocks, each the next of the one before, its
+// start the sum of the lengths before it: no lookup per line (a block's
+// position() would walk the document's tree).
 void peerLineWalk(benchmark::State& state) {
     auto doc = loadedDocument();
     platform::ui::rich_edit::SjisEncoder encoder;
-    const int lines = doc->blockCount();
     char buf[kLineBuffer];
+    int lines = 0;
     for (auto _ : state) {
-        for (int i = 0; i < lines; ++i) {
-            const int start = doc->findBlockByNumber(i).position();
-            benchmark::DoNotOptimize(doc->findBlock(start).length() - 1);
-            benchmark::DoNotOptimize(peerLine(encoder, doc->findBlockByNumber(i), buf, sizeof buf));
+        lines = 0;
+        int start = 0;
+        for (QTextBlock block = doc->begin(); block.isValid(); start += block.length(), block = block.next(), ++lines) {
+            benchmark::DoNotOptimize(start);
+            benchmark::DoNotOptimize(peerLine(encoder, block, buf, sizeof buf));
         }
     }
     state.counters["lines"] = lines;

@@ -2,14 +2,15 @@
 // grep -F -c: the file is opened as the document opens it (its path mapped
 // by the platform layer) and read whole with one read into a text buffer,
 // the typed text goes through the escape decoding and the preparation of
-// the find command, and one counting walk counts every hit. Prints the
-// number of hits.
+// the find command, and the forward scans of the pane's find count the
+// lines that hold a hit (pane_find_roads.h). Prints that number, as
+// grep -c does.
 //   text_search_run FILE TEXT [-i]
 // TEXT is Shift-JIS, as the find dialog hands it to the search (grep gets
 // the same bytes); -i ignores case ("nc:"). Nothing else is loaded: the
 // search itself converts no text.
 
-#include "engine_count.h"
+#include "pane_find_roads.h"
 #include "platform/file.h"
 #include "platform/host_path.h"
 #include "platform/large_buffer.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 2;
     }
-    const std::string typed = (argc > 3 && std::strcmp(argv[3], "-i") == 0 ? "nc:" : "") + std::string(argv[2]);
-    std::printf("%ld\n", bench::countWithEngine(std::string_view(text.data(), got), typed));
+    const bench::PaneFind find(argv[2], !(argc > 3 && std::strcmp(argv[3], "-i") == 0));
+    std::printf("%ld\n", bench::linesByForwardScans(std::string_view(text.data(), got), find));
     return 0;
 }

@@ -49,24 +49,38 @@ const char* search(const char* hay, std::size_t n, const char* needle, std::size
     auto rest = [&](const char* at) {
         return Folded ? sameFolded(at, needle, m) : same(at, needle, m);
     };
-    std::size_t i = 0;
-    for (; i + q + 16 <= n; i += 16) {
+    // The places among 16 from `i` where both filter bytes agree.
+    auto candidates = [&](std::size_t i) {
         __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + p));
         __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + q));
         if (Folded) {
             a = _mm_or_si128(a, firstFold);
             b = _mm_or_si128(b, lastFold);
         }
-        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(both));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+    };
+    auto hitAmong = [&](std::size_t i, unsigned mask) -> const char* {
+        for (; mask; mask &= mask - 1) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (rest(hay + at)) return hay + at;
+        }
+        return nullptr;
+    };
+    std::size_t i = 0;
+    for (; i + q + 16 <= n; i += 16) {
+        const unsigned mask = candidates(i);
         // Most blocks hold no candidate: their path is laid out straight.
         if (mask) [[unlikely]] {
-            do {
-                const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-                if (rest(hay + at)) return hay + at;
-                mask &= mask - 1;
-            } while (mask);
+            if (const char* hit = hitAmong(i, mask)) return hit;
         }
+    }
+    if (i + m > n) return nullptr;
+    // The last places as one block that overlaps the one before, the places
+    // already looked at left out: a line is short, and a byte-wise tail
+    // would cost as much as the rest.
+    if (n >= q + 16) {
+        const std::size_t last16 = n - q - 16;
+        return hitAmong(last16, candidates(last16) & ~((1u << (i - last16)) - 1));
     }
     for (; i + m <= n; ++i) {
         const bool head = Folded ? agrees(hay[i], needle[0]) : hay[i] == needle[0];

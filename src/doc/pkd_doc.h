@@ -50,6 +50,9 @@ namespace codecs::image {
 struct Picture;
 struct CropMargins;
 }  // namespace codecs::image
+namespace doc {
+class SearchPattern;
+}  // namespace doc
 
 // The name of the instance block every running copy opens.
 inline constexpr const char* kInstanceBlock = "pkddumy";
@@ -371,13 +374,16 @@ public:
     // The text search language (doc/text_search*.h, pkd_doc_search.cpp).
     // PrepareSearchPattern refuses a find or replacement text beyond the
     // search's work areas with a message and returns doc::kSearchTooLong;
-    // SearchText returns it too and does nothing for such texts.
+    // SearchText returns it too and does nothing for such texts. SearchText
+    // takes the prepared pattern and replacement compiled once
+    // (doc::SearchPattern), as a caller that searches text after text with
+    // them keeps it.
     static int DecodeSearchEscapes(std::string* text, int mode);
     int PrepareSearchPattern(std::string text, std::string* pattern, std::string* replacement,
                              char kind);
-    static int SearchText(const char* text, char* out, std::string pattern, std::string replacement,
-                          int* text_pos, int* out_pos, int text_end, int out_cap, int* options,
-                          int* hit_pos, int* hit_len, int max_hits, int scan_mode);
+    static int SearchText(const char* text, char* out, const doc::SearchPattern& pattern, int* text_pos,
+                          int* out_pos, int text_end, int out_cap, int* options, int* hit_pos, int* hit_len,
+                          int max_hits, int scan_mode);
 
     doc::CipherKeyPrompt* key_prompt = nullptr;    // asks for a key code not stored
     // The parameter set of cipher modes 6 and 7, in the form of a key

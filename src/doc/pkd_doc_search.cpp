@@ -23,9 +23,9 @@ int CPkdDoc::PrepareSearchPattern(std::string text, std::string* pattern, std::s
     return options;
 }
 
-int CPkdDoc::SearchText(const char* text, char* out, std::string pattern, std::string replacement,
-                        int* text_pos, int* out_pos, int text_end, int out_cap, int* options,
-                        int* hit_pos, int* hit_len, int max_hits, int scan_mode) {
-    return doc::searchText(text, out, pattern, replacement, text_pos, out_pos, text_end, out_cap,
-                           options, hit_pos, hit_len, max_hits, scan_mode);
+int CPkdDoc::SearchText(const char* text, char* out, const doc::SearchPattern& pattern, int* text_pos,
+                        int* out_pos, int text_end, int out_cap, int* options, int* hit_pos, int* hit_len,
+                        int max_hits, int scan_mode) {
+    return doc::searchText(text, out, pattern, text_pos, out_pos, text_end, out_cap, options, hit_pos, hit_len,
+                           max_hits, scan_mode);
 }

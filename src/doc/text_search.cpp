@@ -99,6 +99,29 @@ std::size_t findEitherCase(const unsigned char* p, std::size_t n, unsigned char 
     return n;
 }
 
+// The offset of the first byte that is a, b or c, or `n`: 16 bytes at a
+// time, the last 16 overlapping the block before (a line is short, and a
+// byte-wise tail would cost as much as the rest).
+std::size_t findByteOf(const unsigned char* p, std::size_t n, unsigned char a, unsigned char b, unsigned char c) {
+    if (n < 16) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (p[i] == a || p[i] == b || p[i] == c) return i;
+        return n;
+    }
+    const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+    const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+    const __m128i vc = _mm_set1_epi8(static_cast<char>(c));
+    const auto firstIn = [&](std::size_t i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
+        return static_cast<unsigned>(_mm_movemask_epi8(any));
+    };
+    for (std::size_t i = 0; i + 16 <= n; i += 16)
+        if (const unsigned mask = firstIn(i)) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    if (const unsigned mask = firstIn(n - 16)) return n - 16 + static_cast<std::size_t>(__builtin_ctz(mask));
+    return n;
+}
+
 bool isClassLetter(unsigned char c) { return c != 0 && std::strchr("NAEHKZnaekzPC", c) != nullptr; }
 
 bool isAsciiUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
@@ -253,11 +276,26 @@ private:
     bool expandReplacement();
     void takeHit(int start, int end);
     LineEnd walkLine(int& pos);
-    // The next candidate before `limit` (the end of the text by default),
-    // else `limit`; a NUL before it is returned instead while `nulEndsLine`.
-    int seekCandidate(int from, int limit = -1, bool nulEndsLine = true);
+    // The bytes that end a seek before a candidate: none, a NUL (where the
+    // walk crosses lines), or what ends the walk's line (a NUL, the line
+    // feed, and in the line mode byte 6).
+    enum class Stops { None, Nul, Line };
+    // The next candidate, else the end of the text; a stop byte before it
+    // is returned instead.
+    int seekCandidate(int from, Stops stops);
+    // The first stop byte in [from, to), else `to`; what it passed is kept.
+    // A walk that writes out copies whole characters, so there a stop byte
+    // that is a trail byte is passed, as the character walk passes it;
+    // `charStart` is a character start at or before `from`.
+    int firstStop(int from, int to, Stops stops, int charStart);
+    // Whether `pos` starts a character, given one that starts at `known`
+    // (at or before it): the lead-range bytes right before it pair off.
+    bool startsChar(int pos, int known) const;
     // The seek keeps what it found ahead; a walk that goes back forgets it.
-    void forgetSeek() { m_nextCandidate = m_nextLineFeed = -1, m_noNulBefore = 0; }
+    void forgetSeek() { m_nextCandidate = -1, m_noNulBefore = m_noLineStopBefore = m_noHeadFrom = m_noHeadBefore = 0; }
+    // Copies text[pos, to) to out as copyChar would, character by
+    // character once out cannot hold it all; moves pos on.
+    bool copySpan(int& pos, int to);
     void scanForward(int& pos);
     void scanBackward(int& pos);
     void countAll(int& pos);
@@ -298,6 +336,7 @@ private:
     int m_opos = 0;
     int m_outCap = 0;
     bool m_emit = false;
+    bool m_lineMode = false;  // one line (or field) a call: byte 6 ends it too
     bool m_replace = false;
     int* m_hitPos = nullptr;
     int* m_hitLen = nullptr;
@@ -321,11 +360,14 @@ private:
     int m_numberedHit = 0;
     int m_numberedResult = -9999;
 
-    // The seek's state: the next place it found, the place before which no
-    // NUL stands, the next line feed.
+    // The seek's state: the next place it found, the places before which
+    // no NUL and no line stop stand, and a part [from, before) in which no
+    // head begins (a seek that a stop ended found no candidate there).
     int m_nextCandidate = -1;
+    int m_noHeadFrom = 0;
+    int m_noHeadBefore = 0;
     int m_noNulBefore = 0;
-    int m_nextLineFeed = -1;
+    int m_noLineStopBefore = 0;
 };
 
 }  // namespace
@@ -565,6 +607,18 @@ bool SearchWalk::copyChar(int& pos) {
     return ok;
 }
 
+bool SearchWalk::copySpan(int& pos, int to) {
+    if (!m_emit || to - pos <= m_outCap - m_opos) {
+        if (m_emit) std::memcpy(m_out + m_opos, m_t + pos, static_cast<std::size_t>(to - pos));
+        if (m_emit) m_opos += to - pos;
+        pos = to;
+        return true;
+    }
+    while (pos < to)
+        if (!copyChar(pos)) return false;
+    return true;
+}
+
 bool SearchWalk::expandReplacement() {
     const std::string& r = m_p->replacement;
     int nextAny = 0;
@@ -633,9 +687,9 @@ void SearchWalk::takeHit(int start, int end) {
 SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
     const Element* first = m_p->elems.empty() ? nullptr : &m_p->elems.front();
     const bool quickFirst = first && (first->op == Op::Byte || first->op == Op::Pair);
-    // A walk that writes nothing seeks the next candidate within the line
-    // instead of stepping through the rest of it.
-    const bool seek = seeksByHead() && !m_emit;
+    // The walk seeks the next candidate within the line instead of
+    // stepping through the rest of it; one that writes copies what it passed.
+    const bool seek = seeksByHead();
     int emptyHitAt = -1;  // no second empty hit at the same place
     while (true) {
         if (pos >= m_end) return LineEnd::TextEnd;
@@ -646,7 +700,7 @@ SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
         }
         if (c == 0) return LineEnd::Nul;
         if (c == static_cast<unsigned char>(kFieldSeparator)) {
-            if (!m_fieldMode && m_emit) return LineEnd::Field;
+            if (!m_fieldMode && m_lineMode) return LineEnd::Field;
             if (m_fieldMode) {
                 ++m_field;
                 m_seen = 0;
@@ -684,25 +738,49 @@ SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
         }
         if (!copyChar(pos)) return LineEnd::OutFull;
         if (seek && pos < m_end && m_t[pos] != '\n') {
-            if (m_nextLineFeed < pos) {
-                const void* lf = std::memchr(m_t + pos, '\n', static_cast<std::size_t>(m_end - pos));
-                m_nextLineFeed = lf ? static_cast<int>(static_cast<const unsigned char*>(lf) - m_t) : m_end;
-            }
             // Within the line only: the next line's walk seeks on from there.
-            pos = seekCandidate(pos, m_nextLineFeed);
+            if (!copySpan(pos, seekCandidate(pos, Stops::Line))) return LineEnd::OutFull;
         }
     }
 }
 
+// A run of k lead-range bytes right before `pos` pairs off back to a
+// character start (the byte after a non-lead byte, or `known`), so `pos`
+// starts a character exactly when k is even.
+bool SearchWalk::startsChar(int pos, int known) const {
+    int k = 0;
+    for (int i = pos - 1; i >= known && isSearchLeadByte(m_t[i]); --i) ++k;
+    return k % 2 == 0;
+}
+
+int SearchWalk::firstStop(int from, int to, Stops stops, int charStart) {
+    if (stops == Stops::None) return to;
+    int& clear = stops == Stops::Nul ? m_noNulBefore : m_noLineStopBefore;
+    clear = std::max(clear, from);
+    if (clear >= to) return to;
+    const unsigned char field = m_lineMode ? static_cast<unsigned char>(kFieldSeparator) : 0;
+    while (clear < to) {
+        const std::size_t n = static_cast<std::size_t>(to - clear);
+        const std::size_t at = stops == Stops::Nul ? findByteOf(m_t + clear, n, 0, 0, 0)
+                                                   : findByteOf(m_t + clear, n, 0, '\n', field);
+        if (at >= n) break;
+        const int stop = clear + static_cast<int>(at);
+        if (!m_emit || startsChar(stop, charStart)) return stop;
+        clear = stop + 1;
+    }
+    clear = to;
+    // Where no line stop stands, no NUL stands either.
+    if (stops == Stops::Line) m_noNulBefore = std::max(m_noNulBefore, to);
+    return to;
+}
+
 // The first place at or after `from` (a character start) where the
-// pattern's literal head may begin at a character start; a NUL or the end
-// of the text before it is returned instead. Used by the walks that write
-// nothing, to pass text quickly: findBytes finds the head (ignoring case,
-// findBytesFolded, which takes either case of its letters), else one pass
-// finds the first byte (in both its cases).
-int SearchWalk::seekCandidate(int from, int limit, bool nulEndsLine) {
-    const bool bounded = limit >= 0 && limit < m_end;
-    if (!bounded) limit = m_end;
+// pattern's literal head may begin at a character start; a stop byte or
+// the end of the text before it is returned instead. Used by the walks
+// that seek by the head, to pass text quickly: findBytes finds the head
+// (ignoring case, findBytesFolded, which takes either case of its
+// letters), else one pass finds the first byte (in both its cases).
+int SearchWalk::seekCandidate(int from, Stops stops) {
     const std::string& head = m_p->literalHead;
     const unsigned char small = m_p->elems.front().a;
     const bool both = !caseSensitive() && small >= 'a' && small <= 'z';
@@ -716,9 +794,6 @@ int SearchWalk::seekCandidate(int from, int limit, bool nulEndsLine) {
     while (true) {
         int candidate = m_nextCandidate;
         if (candidate < from) {
-            // A bounded seek sees only its part; what it found beyond is
-            // not known, so a miss is not kept.
-            const int end = limit;
             // The first candidate in [at, at + n): `at + n` when none.
             auto seekIn = [&](int at, std::size_t n) {
                 const auto inPart = [&](const void* p) { return p ? found(p) : at + static_cast<int>(n); };
@@ -728,50 +803,44 @@ int SearchWalk::seekCandidate(int from, int limit, bool nulEndsLine) {
                 if (both) return at + static_cast<int>(findEitherCase(m_t + at, n, small));
                 return inPart(std::memchr(m_t + at, small, n));
             };
-            // While a NUL ends the line, the head is sought a slice at a
-            // time and a slice without one is checked for a NUL while it is
-            // still in the cache: a long text is read from memory once.
+            // While stop bytes end the seek, the head is sought a slice at
+            // a time, and each slice is checked for them while it is still
+            // in the cache: a long text is read from memory once. Within a
+            // line the stop is looked for first and the head only before
+            // it, as no hit spans a line's end: a walk that ends at the
+            // line's end then never sought beyond it. Across lines the head
+            // comes first, and a slice without one is checked.
             const int overlap = byHead ? static_cast<int>(seekHead) - 1 : 0;
-            int next = end;
-            for (int at = from; at < end;) {
-                const int sliceEnd = nulEndsLine && end - at > kSeekSlice ? at + kSeekSlice : end;
+            int next = m_end;
+            const bool knownFree = m_noHeadFrom <= from && from < m_noHeadBefore;
+            for (int at = knownFree ? m_noHeadBefore : from; at < m_end;) {
+                const int sliceEnd = stops != Stops::None && m_end - at > kSeekSlice ? at + kSeekSlice : m_end;
+                const int lineStop = stops == Stops::Line ? firstStop(from, sliceEnd, stops, base) : sliceEnd;
                 // A head that begins in the slice may end after it.
-                const int seekEnd = std::min(end, sliceEnd + overlap);
-                next = seekIn(at, static_cast<std::size_t>(seekEnd - at));
-                if (next < seekEnd || sliceEnd == end) break;
-                next = end;
-                const int nulFrom = std::max(m_noNulBefore, at);
-                if (nulFrom < sliceEnd) {
-                    if (const void* nul = std::memchr(m_t + nulFrom, 0, static_cast<std::size_t>(sliceEnd - nulFrom)))
-                        return found(nul);
-                    m_noNulBefore = sliceEnd;
-                }
+                const int seekEnd = lineStop < sliceEnd ? lineStop : std::min(m_end, sliceEnd + overlap);
+                next = seekIn(at, static_cast<std::size_t>(std::max(seekEnd - at, 0)));
+                if (next < seekEnd) break;
+                next = m_end;
+                const int freeEnd = std::min(lineStop, sliceEnd);
+                if (at >= m_noHeadFrom && at <= m_noHeadBefore) m_noHeadBefore = std::max(m_noHeadBefore, freeEnd);
+                else m_noHeadFrom = at, m_noHeadBefore = freeEnd;
+                if (lineStop < sliceEnd) return lineStop;
+                if (sliceEnd == m_end) break;
+                if (const int stop = firstStop(from, sliceEnd, stops, base); stop < sliceEnd) return stop;
                 at = sliceEnd;
             }
-            candidate = next;
-            if (next < limit || !bounded) m_nextCandidate = next;
+            candidate = m_nextCandidate = next;
         }
-        // A NUL before the candidate ends the line there; each byte is
-        // looked at once.
-        const int stop = std::min(candidate, limit);
-        if (m_noNulBefore < from) m_noNulBefore = from;
-        if (nulEndsLine && m_noNulBefore < stop) {
-            const void* nul = std::memchr(m_t + m_noNulBefore, 0, static_cast<std::size_t>(stop - m_noNulBefore));
-            if (nul) return found(nul);
-            m_noNulBefore = stop;
-        }
-        if (candidate >= limit) return limit;
+        // A stop byte before the candidate ends the seek there; each byte
+        // is looked at once.
+        if (const int stop = firstStop(from, candidate, stops, base); stop < candidate) return stop;
+        if (candidate >= m_end) return m_end;
         from = candidate + 1;
         // The literal head of the pattern: a cheap test before the check
         // that the candidate starts a character.
         if (!textStartsWith(candidate, head)) continue;
-        // A run of k lead-range bytes right before the candidate pairs off
-        // back to a character start (the byte after a non-lead byte, or
-        // `base`), so the candidate starts a character exactly when k is
-        // even. `base` then moves on, which keeps the checks linear.
-        int k = 0;
-        for (int i = candidate - 1; i >= base && isSearchLeadByte(m_t[i]); --i) ++k;
-        if (k % 2 == 0) return candidate;
+        // `base` then moves on, which keeps the checks linear.
+        if (startsChar(candidate, base)) return candidate;
         base = candidate + 1;
     }
 }
@@ -780,7 +849,7 @@ void SearchWalk::scanForward(int& pos) {
     const bool quick = seeksByHead();
     while (true) {
         if (quick) {
-            pos = seekCandidate(pos);
+            pos = seekCandidate(pos, Stops::Nul);
             if (pos >= m_end || m_t[pos] == 0) return;
         }
         int before = m_hits;
@@ -812,7 +881,7 @@ void SearchWalk::countAll(int& pos) {
 void SearchWalk::countBySeek(int& pos) {
     const int wholeLen = m_p->headIsWhole ? static_cast<int>(m_p->literalHead.size()) : -1;
     while (!stopped()) {
-        pos = seekCandidate(pos, -1, false);
+        pos = seekCandidate(pos, Stops::None);
         if (pos >= m_end) return;
         int hitEnd = pos + wholeLen;
         if (startOk(pos) && (wholeLen >= 0 || matchAt(pos, hitEnd)) && endOk(hitEnd)) {
@@ -853,7 +922,8 @@ int SearchWalk::run(char* out, int* textPos, int* outPos, int outCap, int* optio
     m_out = out;
     m_opos = *outPos;
     m_outCap = outCap;
-    m_emit = scanMode == kScanLine && out != nullptr;
+    m_lineMode = scanMode == kScanLine;
+    m_emit = m_lineMode && out != nullptr;
     m_fieldMode = (m_options & kOptFieldRange) != 0;
     m_numbered = !m_fieldMode && (m_options & kOptNumbered);
     m_replace = (m_options & kOptReplace) && !m_numbered && scanMode != kScanCount;

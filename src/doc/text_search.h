@@ -36,7 +36,7 @@ private:
 };
 
 enum SearchScanMode {
-    kScanLine = 0,      // one line (or field) with output
+    kScanLine = 0,      // one line (or field), written to out when out is given
     kScanBackward = 1,  // the first line with a hit, going back line by line
     kScanForward = 2,   // the first line with a hit, going forward
     // Every hit to text_end, as forward scans from each hit line's end on
@@ -58,6 +58,9 @@ enum SearchScanMode {
 // user stops, nothing more is matched (the line mode still copies the rest
 // of its line to out). Returns the number of hits, or kSearchTooLong
 // (nothing done) for a pattern or replacement beyond the work areas.
+// This form compiles the pattern at each call, which costs more than the
+// search of a short line: a caller that searches line after line or text
+// after text compiles a SearchPattern once.
 int searchText(const char* text, char* out, std::string_view pattern,
                std::string_view replacement, int* text_pos, int* out_pos, int text_end,
                int out_cap, int* options, int* hit_pos, int* hit_len, int max_hits,

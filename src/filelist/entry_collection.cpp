@@ -8,7 +8,7 @@
 
 namespace filelist {
 
-void putSlot(std::vector<char>& slots, int row, std::string_view text) {
+void putSlot(SlotBuffer& slots, int row, std::string_view text) {
     if (row < 0 || static_cast<std::size_t>(row + 1) * kSlotBytes > slots.size()) return;
     const std::size_t n = std::min<std::size_t>(text.size(), kSlotBytes - 1);
     char* slot = slots.data() + static_cast<std::size_t>(row) * kSlotBytes;
@@ -16,7 +16,7 @@ void putSlot(std::vector<char>& slots, int row, std::string_view text) {
     slot[n] = 0;
 }
 
-std::string_view slotText(const std::vector<char>& slots, int row) {
+std::string_view slotText(const SlotBuffer& slots, int row) {
     if (row < 0 || static_cast<std::size_t>(row + 1) * kSlotBytes > slots.size()) return {};
     const char* slot = slots.data() + static_cast<std::size_t>(row) * kSlotBytes;
     return {slot, strnlen(slot, kSlotBytes - 1)};

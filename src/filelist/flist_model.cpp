@@ -39,9 +39,9 @@ FlistModel::~FlistModel() { RemoveTempFiles(); }
 
 void FlistModel::AllocateArrays() {
     const std::size_t rows = static_cast<std::size_t>(list_capacity) + kSlackRows;
-    name_slots_1.assign(rows * filelist::kSlotBytes, 0);
-    name_slots_2.assign(rows * filelist::kSlotBytes, 0);
-    name_slots_3.assign(rows * filelist::kSlotBytes, 0);
+    // Made anew, all zero (filelist::SlotBuffer).
+    for (filelist::SlotBuffer* slots : {&name_slots_1, &name_slots_2, &name_slots_3})
+        *slots = filelist::SlotBuffer(rows * filelist::kSlotBytes);
     entry_size.assign(rows, -1);
     entry_attr.assign(rows, 0);
     entry_extra.assign(rows, -1);
@@ -86,17 +86,17 @@ RECT FlistModel::WindowRect() const { return m_window ? m_window->WindowRect() :
 
 int FlistModel::CheckEscAbort() { return g_frame ? g_frame->CheckEscAbort() : 0; }
 
-int FlistModel::StoreNameSlot(std::vector<char>& buffer, int row, const std::string& name) {
+int FlistModel::StoreNameSlot(filelist::SlotBuffer& buffer, int row, const std::string& name) {
     if (row < 0) return 0;
     filelist::putSlot(buffer, row, name);
     return row * filelist::kSlotBytes + static_cast<int>(std::min<std::size_t>(name.size(), 255));
 }
 
-std::string FlistModel::GetNameSlot(const std::vector<char>& buffer, int row) {
+std::string FlistModel::GetNameSlot(const filelist::SlotBuffer& buffer, int row) {
     return std::string(filelist::slotText(buffer, row));
 }
 
-void FlistModel::CopyNameSlot(std::vector<char>& target, const std::vector<char>& source, int targetRow,
+void FlistModel::CopyNameSlot(filelist::SlotBuffer& target, const filelist::SlotBuffer& source, int targetRow,
                               int sourceRow) {
     if (targetRow < 0 || sourceRow < 0) return;
     const std::size_t t = static_cast<std::size_t>(targetRow) * filelist::kSlotBytes;

@@ -96,9 +96,9 @@ public:
     void CleanWorkFolder();
     void RemoveTempFiles();
     // Name slots: StoreNameSlot returns row x 256 + the stored length.
-    static int StoreNameSlot(std::vector<char>& buffer, int row, const std::string& name);
-    static std::string GetNameSlot(const std::vector<char>& buffer, int row);
-    static void CopyNameSlot(std::vector<char>& target, const std::vector<char>& source, int targetRow,
+    static int StoreNameSlot(filelist::SlotBuffer& buffer, int row, const std::string& name);
+    static std::string GetNameSlot(const filelist::SlotBuffer& buffer, int row);
+    static void CopyNameSlot(filelist::SlotBuffer& target, const filelist::SlotBuffer& source, int targetRow,
                              int sourceRow);
     // Menu update of the folder commands: enabled while no drive list is shown.
     bool OnUpdateFolderCommands() const { return drive_list_shown == 0; }
@@ -457,7 +457,7 @@ public:
 
     // --- The entry model ---
     int list_capacity = 9000;
-    std::vector<char> name_slots_1, name_slots_2, name_slots_3;
+    filelist::SlotBuffer name_slots_1, name_slots_2, name_slots_3;
     std::vector<std::int64_t> entry_size;
     std::vector<int> entry_attr;
     std::vector<std::int64_t> entry_extra;

@@ -97,7 +97,7 @@ std::vector<int> sortedRows(const std::vector<int>& rows, Comparator compare, Ke
 void FlistModel::ClearPaneRows(int from, int to) {
     to = std::min(to, static_cast<int>(entry_size.size()));
     for (int row = std::max(from, 0); row < to; ++row) {
-        for (std::vector<char>* slots : {&name_slots_1, &name_slots_2, &name_slots_3}) filelist::putSlot(*slots, row, {});
+        for (filelist::SlotBuffer* slots : {&name_slots_1, &name_slots_2, &name_slots_3}) filelist::putSlot(*slots, row, {});
         entry_size[row] = -1;
         entry_extra[row] = -1;
         entry_attr[row] = 0;

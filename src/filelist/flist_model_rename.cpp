@@ -98,7 +98,9 @@ struct FlistModel::RenameRun {
     filelist::RenameFields fields;
     int marked = 0;
     RenameMode mode = RenameMode::single;
-    std::string pattern, replacement;
+    // The bulk rename's pattern and replacement, compiled once for every
+    // marked entry.
+    doc::SearchPattern compiled{"", ""};
     int options = 0;
     std::string lastNew;  // the last bulk or cipher rename that succeeded
     std::string refused;  // the names a bulk or cipher rename could not give
@@ -134,9 +136,11 @@ void FlistModel::OnRename() {
     if (run.mode == RenameMode::single && !drive_list_shown && second != std::string::npos) {
         pattern[second] = doc::kRenameSeparator;
         CPkdDoc::DecodeSearchEscapes(&pattern, 2);
-        run.options = m_doc.PrepareSearchPattern(pattern, &run.pattern, &run.replacement, '*');
+        std::string find, replacement;
+        run.options = m_doc.PrepareSearchPattern(pattern, &find, &replacement, '*');
         if (run.options == doc::kSearchTooLong) return;
         run.options |= doc::kOptReplace;
+        run.compiled = doc::SearchPattern(find, replacement);
         run.mode = RenameMode::bulk;
     }
     if (run.mode == RenameMode::single) {
@@ -207,7 +211,7 @@ void FlistModel::ApplyAttributesAndTimes(const RenameRun& run) {
 std::string FlistModel::BulkName(const RenameRun& run, const std::string& name) const {
     char out[kNameBytes] = {};
     int textPos = 0, outPos = 0, options = run.options, hitPos[1] = {-1}, hitLen[1] = {-1};
-    const int hits = CPkdDoc::SearchText(name.c_str(), out, run.pattern, run.replacement, &textPos, &outPos,
+    const int hits = CPkdDoc::SearchText(name.c_str(), out, run.compiled, &textPos, &outPos,
                                          static_cast<int>(name.size()), static_cast<int>(sizeof out) - 1, &options,
                                          hitPos, hitLen, 1, doc::kScanLine);
     if (hits <= 0 || outPos < 0 || outPos >= static_cast<int>(sizeof out)) return {};

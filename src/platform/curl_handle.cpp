@@ -34,18 +34,18 @@ bool isReplyLine(const std::string& line) {
 
 }  // namespace
 
-CurlHandle::CurlHandle() : m_curl(curl_easy_init()) {
+CurlHandle::CurlHandle() : m_curl(curlLibrary().loaded ? curlLibrary().easy_init() : nullptr) {
     if (!m_curl) throw InternetError("libcurl could not be initialised");
 }
 
 CurlHandle::~CurlHandle() {
-    curl_easy_cleanup(m_curl);
-    curl_slist_free_all(m_commands);
+    curlLibrary().easy_cleanup(m_curl);
+    curlLibrary().slist_free_all(m_commands);
 }
 
 void CurlHandle::reset(const std::string& secret) {
-    curl_easy_reset(m_curl);
-    curl_slist_free_all(m_commands);
+    curlLibrary().easy_reset(m_curl);
+    curlLibrary().slist_free_all(m_commands);
     m_commands = nullptr;
     m_error[0] = '\0';
     m_lastReply.clear();
@@ -65,11 +65,11 @@ void CurlHandle::setTimeouts(long ms) {
 }
 
 void CurlHandle::setCommands(CURLoption option, const std::vector<std::string>& commands) {
-    curl_slist_free_all(m_commands);
+    curlLibrary().slist_free_all(m_commands);
     m_commands = nullptr;
     for (const std::string& c : commands) {
-        curl_slist* grown = curl_slist_append(m_commands, c.c_str());
-        if (!grown) throw InternetError(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+        curl_slist* grown = curlLibrary().slist_append(m_commands, c.c_str());
+        if (!grown) throw InternetError(curlLibrary().easy_strerror(CURLE_OUT_OF_MEMORY));
         m_commands = grown;
     }
     set(option, m_commands);
@@ -78,7 +78,7 @@ void CurlHandle::setCommands(CURLoption option, const std::vector<std::string>& 
 CURLcode CurlHandle::perform() {
     m_error[0] = '\0';
     m_lastReply.clear();
-    return curl_easy_perform(m_curl);
+    return curlLibrary().easy_perform(m_curl);
 }
 
 void CurlHandle::run() {
@@ -87,7 +87,7 @@ void CurlHandle::run() {
 }
 
 std::string CurlHandle::message(CURLcode code) const {
-    std::string text = m_error[0] ? m_error : curl_easy_strerror(code);
+    std::string text = m_error[0] ? m_error : curlLibrary().easy_strerror(code);
     if (!m_lastReply.empty()) text += " - " + showableReply(m_lastReply);
     blankOut(text, m_secret);
     return text;
@@ -95,7 +95,7 @@ std::string CurlHandle::message(CURLcode code) const {
 
 long CurlHandle::responseCode() const {
     long code = 0;
-    curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &code);
+    curlLibrary().easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &code);
     return code;
 }
 

@@ -5,9 +5,8 @@
 // reset() clears the options between calls but keeps the live control
 // connection, so libcurl logs in once and reuses it.
 
+#include "platform/curl_library.h"
 #include "platform/internet.h"
-
-#include <curl/curl.h>
 
 #include <string>
 #include <vector>
@@ -29,7 +28,7 @@ public:
 
     template <typename T>
     void set(CURLoption option, T value) {
-        CURLcode rc = curl_easy_setopt(m_curl, option, value);
+        CURLcode rc = curlLibrary().easy_setopt(m_curl, option, value);
         if (rc != CURLE_OK) throw InternetError(message(rc));
     }
     // Connecting (log-in included) may take `ms`, and so may a wait for a

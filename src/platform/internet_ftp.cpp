@@ -244,7 +244,7 @@ FtpConnection::FtpConnection(FtpLogin login) : m_impl(std::make_unique<Impl>()) 
     m_impl->curl.set(CURLOPT_NOBODY, 1L);
     m_impl->curl.run();
     char* entry = nullptr;
-    curl_easy_getinfo(m_impl->curl.get(), CURLINFO_FTP_ENTRY_PATH, &entry);
+    curlLibrary().easy_getinfo(m_impl->curl.get(), CURLINFO_FTP_ENTRY_PATH, &entry);
     if (entry && entry[0] == '/') m_impl->cwd = resolvedPath("/", entry);
 }
 

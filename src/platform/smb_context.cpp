@@ -1,6 +1,7 @@
 #include "platform/smb_context.h"
 
 #include "platform/encoding.h"
+#include "platform/library_entry.h"
 #include "platform/net_resources.h"
 
 #include <dlfcn.h>
@@ -35,12 +36,6 @@ struct SmbLibrary {
     decltype(&smbc_getFunctionRead) read = nullptr;
     decltype(&smbc_getFunctionClose) close = nullptr;
 };
-
-template <class F>
-bool lookUp(void* handle, const char* name, F& out) {
-    out = reinterpret_cast<F>(dlsym(handle, name));
-    return out != nullptr;
-}
 
 // nullptr when the library is missing or lacks an entry. It stays loaded
 // for the life of the process: it keeps threads and state of its own.

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int kMaxHits = 9000;
-constexpr std::size_t kWindowBytes = 27015;
 constexpr std::size_t kOutputSlack = 100000;
 constexpr int kHeadLines = 30;
 constexpr int kHeadLineBytes = 2000;
@@ -91,7 +90,6 @@ struct TextPaneModel::WindowSearch {
     int linesSearched = 0;
     std::vector<int> hitPos;
     std::vector<int> hitLen;
-    std::vector<char> out;
 };
 
 void TextPaneModel::SayOutOfMemory(const char* where) {
@@ -105,12 +103,6 @@ int TextPaneModel::SearchInText(int mode, int flags) {
         run.hitLen.assign(kMaxHits, -1);
     } catch (const std::bad_alloc&) {
         SayOutOfMemory(" 067");
-        return 0;
-    }
-    try {
-        run.out.assign(kWindowBytes + kOutputSlack, 0);
-    } catch (const std::bad_alloc&) {
-        SayOutOfMemory(" 068");
         return 0;
     }
     LockRedraw();
@@ -284,11 +276,12 @@ bool TextPaneModel::SearchWindow(WindowSearch& run, long windowStart, const std:
     int opts = run.options;
     // Going down only the first hit is taken; the engine clears as many
     // entries as it is given, which for a short line would cost more than
-    // its search.
+    // its search. Only the hits are wanted, so the walk writes nothing and
+    // seeks from candidate to candidate.
     const int room = run.down ? 1 : kMaxHits;
-    const int hits = doc::searchText(window.data(), run.out.data(), run.compiled, &textPos, &outPos,
-                                     static_cast<int>(window.size()), static_cast<int>(run.out.size()), &opts,
-                                     run.hitPos.data(), run.hitLen.data(), room, doc::kScanLine);
+    const int hits = doc::searchText(window.data(), nullptr, run.compiled, &textPos, &outPos,
+                                     static_cast<int>(window.size()), 0, &opts, run.hitPos.data(), run.hitLen.data(),
+                                     room, doc::kScanLine);
     if (hits <= 0) return false;
     const int k = run.down ? 0 : std::min(hits, kMaxHits) - 1;
     const int start = run.hitPos[static_cast<std::size_t>(k)];

@@ -363,6 +363,44 @@ TEST(TextSearchReplace, LineWalkReplacesOnlyTheFirstLineAndStopsOnItsLineFeed) {
     EXPECT_EQ(std::string(out, outPos), "X X\r");
 }
 
+// Byte 6 ends the line mode's walk outside the field range, whether the
+// walk writes out or only finds the hits (as the pane's line search does),
+// and whether the pattern's head is sought or each character tried.
+TEST(TextSearchScan, LineModeEndsAtByteSixWithOrWithoutOutput) {
+    const std::string text = "xab\x06" "ab\r";
+    for (const char* pattern : {"ab", "\x01" "b"}) {
+        for (const bool writes : {true, false}) {
+            char out[16];
+            int options = doc::kOptCaseSensitive, textPos = 0, outPos = 0, hitPos[2], hitLen[2];
+            const int hits = doc::searchText(text.data(), writes ? out : nullptr, pattern, "", &textPos, &outPos,
+                                             static_cast<int>(text.size()), writes ? sizeof out : 0, &options, hitPos,
+                                             hitLen, 2, doc::kScanLine);
+            EXPECT_EQ(hits, 1) << pattern << writes;
+            EXPECT_EQ(textPos, 3) << pattern << writes;
+            if (writes) {
+                EXPECT_EQ(std::string(out, outPos), "xab") << pattern;
+            }
+        }
+    }
+}
+
+// The walk that writes out copies whole characters: a lead byte's trail
+// that reads as byte 6, a line feed or a NUL is part of its character, and
+// the hits after it on the line are still found and copied.
+TEST(TextSearchScan, LineModeWritingOutPassesStopBytesThatAreTrailBytes) {
+    for (const char trail : {'\x06', '\n', '\0'}) {
+        const std::string text = std::string("xx\x82") + trail + "yyab";
+        char out[16];
+        int options = doc::kOptCaseSensitive, textPos = 0, outPos = 0, hitPos[2], hitLen[2];
+        EXPECT_EQ(doc::searchText(text.data(), out, "ab", "", &textPos, &outPos, static_cast<int>(text.size()),
+                                  sizeof out, &options, hitPos, hitLen, 2, doc::kScanLine),
+                  1)
+            << int(trail);
+        EXPECT_EQ(hitPos[0], 6) << int(trail);
+        EXPECT_EQ(std::string(out, outPos), text) << int(trail);
+    }
+}
+
 TEST(TextSearchReplace, LoneBarInsertsAtLineStartAndKeepsTheLineEnd) {
     // A double-byte first character is taken whole; an empty line keeps its
     // CR LF (no insertion, the walk stops on the line feed).
