@@ -9,12 +9,16 @@
 // (a copy onto an existing file, an archive being made or extracted)
 // cannot remove its temporary, which may be as large as the file was.
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
 
 // The mkostemp template of a temporary in the host folder.
 std::string temporaryTemplate(const std::string& hostFolder);
+// A temporary's name of the same form for writers that make it themselves
+// (openat with O_EXCL): its six characters taken from `random`.
+std::string temporaryName(std::uint64_t random);
 
 // Removes from the host folder the temporaries whose writer is gone: no
 // process has its id any more, or the process that has it now does not
@@ -26,5 +30,8 @@ std::string temporaryTemplate(const std::string& hostFolder);
 // list the folder once per file; a writer that dies meanwhile leaves its
 // temporary until the next sweep.
 void sweepStaleTemporaries(const std::string& hostFolder);
+// The same for an open folder, at once: for a writer that enters each of
+// its folders once and sweeps it then (an extraction, extraction_folder.h).
+void sweepStaleTemporariesIn(int folderFd);
 
 }  // namespace platform
