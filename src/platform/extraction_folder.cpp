@@ -99,7 +99,8 @@ bool ExtractionFolder::holds(const std::string& name) const {
 ExtractedFile::ExtractedFile(int folderFd, std::string name) : m_folder(folderFd), m_name(std::move(name)) {
     for (int tries = 0; m_fd < 0 && tries < kNameTries; ++tries) {
         std::uint64_t random = 0;
-        if (getrandom(&random, sizeof random, 0) != sizeof random) random = static_cast<std::uint64_t>(tries) * 7919;
+        // Without the kernel's random bytes, the tries still give other names.
+        if (getrandom(&random, sizeof random, 0) != sizeof random) random = static_cast<std::uint64_t>(tries);
         m_temp = temporaryName(random);
         m_fd = openat(m_folder, m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (m_fd < 0 && errno != EEXIST) break;

@@ -26,8 +26,8 @@ std::string temporaryName(std::uint64_t random);
 // temporaries of running writers, other users' files and names not of
 // the temporary's exact form stay.
 // Each folder is swept at most once a minute in a process, so a writer
-// that makes thousands of files in one folder (an extraction) does not
-// list the folder once per file; a writer that dies meanwhile leaves its
+// that makes thousands of files in one folder (a copy) does not list the
+// folder once per file; a writer that dies meanwhile leaves its
 // temporary until the next sweep.
 void sweepStaleTemporaries(const std::string& hostFolder);
 // The same for an open folder, at once: for a writer that enters each of
