@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-BENCH_PACKAGES=(zlib1g-dev libdeflate-dev libpng-dev libgif-dev libtiff-dev imagemagick manpages-ja libturbojpeg0-dev python-matplotlib-data curl w3m libreoffice-writer-nogui libreoffice-impress-nogui libreoffice-calc-nogui poppler-utils)
+BENCH_PACKAGES=(zlib1g-dev libdeflate-dev libpng-dev libgif-dev libtiff-dev imagemagick manpages-ja libturbojpeg0-dev python-matplotlib-data curl w3m libreoffice-writer-nogui libreoffice-impress-nogui libreoffice-calc-nogui poppler-utils lhasa unzip zip jlha-utils openjdk-17-source libwagon-http-shaded-java)
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libbenchmark-dev

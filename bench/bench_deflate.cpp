@@ -7,10 +7,18 @@
 // Both encoders write into memory; zlib gets a buffer of its bound reused.
 // A second case deflates 900 KB of one 3,000-byte block of that text
 // repeated, where a match finder that misses the block's distance shows.
+// A third makes a ZIP archive of a tree of over 10,000 real small files
+// (class files of a jar, archive_corpus.h) as the list does (the entries
+// listed from the current folder, then the writer) against `zip -q -r -6`
+// run as a process in the same folder, each archive written anew.
 
+#include "archive_corpus.h"
 #include "codecs/archive/deflate.h"
+#include "codecs/archive/zip_writer.h"
 #include "interleaved.h"
 #include "ja_corpus.h"
+#include "platform/drive_table.h"
+#include "platform/host_path.h"
 
 #include <zlib.h>
 
@@ -79,6 +87,46 @@ void compare(const char* what, const std::vector<std::string>& pages) {
                 zlibSize, sizeRatio, sizeRatio);
 }
 
+// The archive of the folder `tree` (in the current folder) made as the
+// list makes it; its size.
+std::size_t zipOurs(const std::string& tree, const std::string& archive) {
+    std::vector<codecs::archive::ZipEntryInfo> entries;
+    codecs::archive::addZipEntries(tree, entries);
+    if (!codecs::archive::writeZipArchive(platform::toSystemPath(archive), entries).error.empty())
+        throw std::runtime_error("ours failed");
+    return std::filesystem::file_size(archive);
+}
+
+std::size_t zipPeer(const std::string& tree, const std::string& archive) {
+    bench::runProcess({"zip", "-q", "-r", "-6", archive, tree});
+    return std::filesystem::file_size(archive);
+}
+
+void compareZipCreation() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string work = std::string(tmp ? tmp : "/var/tmp") + "/deflate_benchXXXXXX";
+    if (!mkdtemp(work.data())) throw std::runtime_error("no work folder");
+    setenv("HOME", work.c_str(), 1);
+    setenv("DUOPAN_HOME", (work + "/prog").c_str(), 1);
+    platform::reloadDrives();
+    const bench::ArchiveCorpus corpus = bench::archiveCorpus(EXTRACT_BENCH_CACHE);
+    std::filesystem::current_path(corpus.folder);
+    platform::setCurrentDirectory(platform::toSystemPath(corpus.folder));
+    const std::string archive = work + "/made.zip";
+    std::size_t oursSize = 0, peerSize = 0;
+    const auto fresh = [&](auto make, std::size_t& size) {
+        std::filesystem::remove(archive);
+        return bench::timed([&] { return make("tens", archive); }, size);
+    };
+    bench::Samples ours, peer;
+    bench::interleave(
+        kRounds, ours, peer, [&] { return fresh(zipOurs, oursSize); }, [&] { return fresh(zipPeer, peerSize); });
+    std::filesystem::remove_all(work);
+    std::printf("zip creation: %s\n", corpus.tens.tree.c_str());
+    bench::printRatio("zip creation time / zip -q -r -6", ours, peer);
+    std::printf("%-40s ours %zu  zip %zu bytes\n", "zip creation size", oursSize, peerSize);
+}
+
 }  // namespace
 
 int main() {
@@ -90,5 +138,6 @@ int main() {
     std::string repeated;
     while (repeated.size() < 900 * 1000) repeated += block;
     compare("one block repeated", {repeated});
+    compareZipCreation();
     return 0;
 }

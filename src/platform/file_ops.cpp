@@ -297,16 +297,33 @@ bool pathExists(std::string_view path) {
     return mapped(path, host) == kOk && lstat(host.c_str(), &st) == 0;
 }
 
+// lstat follows the links of the folders on the way and not the last
+// name, so the mapped path asks exactly about the entry itself.
 bool isLink(std::string_view path) {
-    const HostPath hp = resolvedHostPath(path);
+    std::string host;
     struct stat st;
-    return hp && lstat(hp.path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    return mapped(path, host) == kOk && lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool isFolder(std::string_view path) {
     std::string host;
     struct stat st;
     return mapped(path, host) == kOk && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+PathStatus pathStatus(std::string_view path) {
+    PathStatus status;
+    std::string host;
+    struct stat st;
+    if (mapped(path, host) != kOk || lstat(host.c_str(), &st) != 0) return status;
+    status.exists = true;
+    status.link = S_ISLNK(st.st_mode);
+    if (status.link && stat(host.c_str(), &st) != 0) return status;
+    status.followed = true;
+    status.folder = S_ISDIR(st.st_mode);
+    status.size = static_cast<std::uint64_t>(st.st_size);
+    status.modified = st.st_mtim.tv_sec;
+    return status;
 }
 
 }  // namespace platform

@@ -78,6 +78,19 @@ bool pathExists(std::string_view path);
 bool isLink(std::string_view path);
 bool isFolder(std::string_view path);
 
+// What pathExists, isLink, isFolder, getFileSize and getModificationTime
+// tell of one path, from one lookup: a walk over many entries (the
+// archive writer's listing) asks them all of each.
+struct PathStatus {
+    bool exists = false;  // the entry is there (a dangling link too)
+    bool link = false;
+    bool folder = false;     // the entry, links followed, is a folder
+    bool followed = false;   // links followed, it is there: size and time are its
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // seconds since 1970
+};
+PathStatus pathStatus(std::string_view path);
+
 // Host forms for the other file services.
 
 // Whether an entry of this host mode is read-only: not a folder nor a

@@ -123,11 +123,26 @@ std::string temporaryTemplate(const std::string& hostFolder) {
     return hostFolder + "/" + std::string(kTempPrefix) + std::to_string(getpid()) + "-" + std::string(kTempRandom);
 }
 
+std::string temporaryName(std::uint64_t random) {
+    constexpr std::string_view kAlnum = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::string name = std::string(kTempPrefix) + std::to_string(getpid()) + "-";
+    for (std::size_t i = 0; i < kTempRandom.size(); ++i, random /= kAlnum.size()) name += kAlnum[random % kAlnum.size()];
+    return name;
+}
+
 void sweepStaleTemporaries(const std::string& hostFolder) {
     struct stat folder;
     if (stat(hostFolder.c_str(), &folder) != 0 || !sweptFolders().takeDue(hostFolder, folder)) return;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(hostFolder.c_str()), closedir);
     if (dir) removeStaleTemporaries(dir.get());
+}
+
+void sweepStaleTemporariesIn(int folderFd) {
+    const int fd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(fd), closedir);
+    if (dir) removeStaleTemporaries(dir.get());
+    else ::close(fd);
 }
 
 }  // namespace platform

@@ -9,12 +9,16 @@
 // (a copy onto an existing file, an archive being made or extracted)
 // cannot remove its temporary, which may be as large as the file was.
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
 
 // The mkostemp template of a temporary in the host folder.
 std::string temporaryTemplate(const std::string& hostFolder);
+// A temporary's name of the same form for writers that make it themselves
+// (openat with O_EXCL): its six characters taken from `random`.
+std::string temporaryName(std::uint64_t random);
 
 // Removes from the host folder the temporaries whose writer is gone: no
 // process has its id any more, or the process that has it now does not
@@ -22,9 +26,12 @@ std::string temporaryTemplate(const std::string& hostFolder);
 // temporaries of running writers, other users' files and names not of
 // the temporary's exact form stay.
 // Each folder is swept at most once a minute in a process, so a writer
-// that makes thousands of files in one folder (an extraction) does not
-// list the folder once per file; a writer that dies meanwhile leaves its
+// that makes thousands of files in one folder (a copy) does not list the
+// folder once per file; a writer that dies meanwhile leaves its
 // temporary until the next sweep.
 void sweepStaleTemporaries(const std::string& hostFolder);
+// The same for an open folder, at once: for a writer that enters each of
+// its folders once and sweeps it then (an extraction, extraction_folder.h).
+void sweepStaleTemporariesIn(int folderFd);
 
 }  // namespace platform

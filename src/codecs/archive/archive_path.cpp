@@ -58,16 +58,18 @@ bool ensureFolderPath(const FolderPath& folder) {
 }
 
 PathInfo pathInfoOf(std::string_view path) {
+    return pathInfoOf(path, platform::pathStatus(path));
+}
+
+PathInfo pathInfoOf(std::string_view path, const platform::PathStatus& status) {
     PathInfo info{std::string(path)};
-    if (!platform::pathExists(path)) return info;
-    std::uint64_t size = 0;
-    if (platform::isFolder(path)) {
+    if (!status.exists) return info;
+    if (status.folder) {
         info.size = -2;
-    } else if (platform::getFileSize(path, size) == 0) {
-        info.size = static_cast<std::int64_t>(size);
+    } else if (status.followed) {
+        info.size = static_cast<std::int64_t>(status.size);
     }
-    std::int64_t seconds = 0;
-    platform::getModificationTime(path, seconds);
+    const std::int64_t seconds = status.followed ? status.modified : 0;
     const std::time_t t = seconds < 0 ? 0 : static_cast<std::time_t>(seconds);
     std::tm local{};
     localtime_r(&t, &local);
@@ -93,11 +95,12 @@ std::vector<std::string> listFolderNames(const FolderPath& folder) {
 }
 
 void addZipEntries(std::string_view path, std::vector<ZipEntryInfo>& entries, std::vector<std::string>* links) {
-    if (platform::isLink(path)) {
+    const platform::PathStatus status = platform::pathStatus(path);
+    if (status.link) {
         if (links) links->emplace_back(path);
         return;
     }
-    const PathInfo info = pathInfoOf(path);
+    const PathInfo info = pathInfoOf(path, status);
     if (info.size == -1) return;
     ZipEntryInfo entry{std::string(path), info.size, info.year, info.month, info.day,
                        info.hour, info.minute, info.second};

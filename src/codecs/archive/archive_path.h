@@ -9,6 +9,8 @@
 // the platform layer. Nothing here reports an error: a missing path is
 // left out of a listing, a folder that cannot be read counts as empty.
 
+#include "platform/file_ops.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +43,8 @@ struct PathInfo {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;  // local modification time
 };
 PathInfo pathInfoOf(std::string_view path);
+// The same from what the platform told of the path already.
+PathInfo pathInfoOf(std::string_view path, const platform::PathStatus& status);
 
 // The names in a folder (files and folders, not "." and ".."), in the order
 // the platform's folder scan gives them; empty unless `folder` names one.

@@ -8,6 +8,18 @@
 #include <cstring>
 
 namespace codecs::archive {
+namespace {
+
+// The match window, kept for the thread's later calls: made anew per call,
+// its tables came from the system and went back to it each time, and a
+// run of small calls (the pages of a text, a picture's strips) spent more
+// on page faults than on deflating.
+LzMatchWindow& threadWindow() {
+    thread_local LzMatchWindow window;
+    return window;
+}
+
+}  // namespace
 
 Deflation deflateRaw(std::string_view data, std::size_t blockSize) {
     Deflation out;
@@ -20,7 +32,7 @@ Deflation deflateRaw(std::string_view data, std::size_t blockSize) {
             offset += n;
             return n;
         };
-        LzMatchWindow window;
+        LzMatchWindow& window = threadWindow();
         window.DeflateStream(read, encoder);
         out.crc = window.crc();
     } catch (const ZipError& e) {

@@ -21,7 +21,8 @@ struct Deflation {
 };
 
 // The deflate stream of `data`, in blocks of up to `blockSize` - 2 symbol
-// entries.
+// entries. The match window is kept per thread from call to call, so many
+// small calls cost no memory taken from and given back to the system.
 Deflation deflateRaw(std::string_view data, std::size_t blockSize = kDeflateBlockSize);
 
 }  // namespace codecs::archive

@@ -1,16 +1,14 @@
 #include "codecs/archive/extract_target.h"
 
-#include "platform/file_ops.h"
-
 namespace codecs::archive {
 
-bool ExtractTargets::mayWrite(const std::string& systemPath, const std::string& shownName,
+bool ExtractTargets::mayWrite(const std::string& systemPath, const std::string& shownName, bool exists,
                               std::vector<std::string>& duplicates) {
     if (!m_seen.insert(systemPath).second) {
         duplicates.push_back(shownName);
         return false;
     }
-    if (!m_question || !(platform::pathExists(systemPath) || platform::isLink(systemPath))) return true;
+    if (!m_question || !exists) return true;
     switch (m_question(systemPath)) {
     case ExistingFile::replace: return true;
     case ExistingFile::keep: return false;

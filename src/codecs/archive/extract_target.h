@@ -25,8 +25,10 @@ public:
     explicit ExtractTargets(const ExistingFileQuestion& question) : m_question(question) {}
     // True when the member's file `systemPath` is to be written; false for
     // a duplicate (its `shownName` added to `duplicates`) or a file the
-    // user keeps. Throws ExtractionStopped on stop.
-    bool mayWrite(const std::string& systemPath, const std::string& shownName, std::vector<std::string>& duplicates);
+    // user keeps. `exists` says that the name holds something already (a
+    // link too). Throws ExtractionStopped on stop.
+    bool mayWrite(const std::string& systemPath, const std::string& shownName, bool exists,
+                  std::vector<std::string>& duplicates);
 
 private:
     const ExistingFileQuestion& m_question;

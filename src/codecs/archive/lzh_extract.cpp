@@ -27,16 +27,14 @@ void putStored(ByteSource& source, const LzhHeader& h, LzhOutput& output) {
     }
 }
 
-// Decodes one file member into a temporary and puts it at `path` when
-// it came out whole and matches its CRC-16.
-void writeMember(ByteSource& source, const LzhHeader& h, const std::string& path, const std::string& shown,
-                 const LzhOptions& options) {
-    platform::AtomicFileWriter file(path, platform::LinkedTarget::ReplaceName);
-    if (file.error() != 0) throw ZipError{kErrOutput};
+// Decodes one file member through `sink`; its data must come out whole
+// and match its CRC-16.
+void decodeMember(ByteSource& source, const LzhHeader& h, const std::string& shown, const LzhOptions& options,
+                  const MemberFolder::Sink& sink) {
     std::uint64_t written = 0;
     std::uint64_t nextProgress = kProgressStep;
     LzhOutput output(h.size, [&](std::string_view piece) {
-        if (file.write(piece) != 0) throw ZipError{kErrOutput};
+        sink(piece);
         written += piece.size();
         if (written < nextProgress) return;
         nextProgress = written + kProgressStep;
@@ -51,7 +49,6 @@ void writeMember(ByteSource& source, const LzhHeader& h, const std::string& path
     }
     output.flush();
     if (output.crc() != h.crc) throw ZipError{kErrCrc};
-    if (file.commit() != 0) throw ZipError{kErrOutput};
 }
 
 bool isKnownMethod(const std::string& method) {
@@ -59,7 +56,7 @@ bool isKnownMethod(const std::string& method) {
 }
 
 // One member: its folders made and, for a file, its data written.
-void extractMember(ByteSource& source, const LzhHeader& h, const std::string& folder, const LzhOptions& options,
+void extractMember(ByteSource& source, const LzhHeader& h, MemberFolder& folder, const LzhOptions& options,
                    ExtractTargets& targets, LzhExtraction& result) {
     const std::string hostName = hostEntryName(h.folder + h.name, false, options.namesUtf8);
     const std::string shown = shownEntryName(hostName);
@@ -69,14 +66,16 @@ void extractMember(ByteSource& source, const LzhHeader& h, const std::string& fo
     const std::optional<std::vector<std::string>> parts =
         isFolder || !h.name.empty() ? entryNameParts(hostName) : std::nullopt;
     const std::optional<std::string> path =
-        parts ? memberPath(folder, *parts, isFolder ? parts->size() : parts->size() - 1) : std::nullopt;
+        parts ? folder.enter(*parts, isFolder ? parts->size() : parts->size() - 1) : std::nullopt;
     if (!path) {
         result.refused.push_back(shown);
         return;
     }
-    if (isFolder || !targets.mayWrite(*path, shown, result.duplicates)) return;
-    writeMember(source, h, *path, shown, options);
-    SetLzhFileTime(pathInfoOf(*path), h);
+    if (isFolder) return;
+    const bool replacing = folder.holds(parts->back());
+    if (!targets.mayWrite(*path, shown, replacing, result.duplicates)) return;
+    folder.writeFile(parts->back(), {0644, h.time, replacing},
+                     [&](const MemberFolder::Sink& sink) { decodeMember(source, h, shown, options, sink); });
     result.written.push_back(*path);
     result.lastFolderName = h.folder;
     result.lastFolder = path->substr(0, path->size() - platform::shownName(parts->back()).size() - 1);
@@ -93,14 +92,14 @@ LzhExtraction extractThrough(std::string_view input, const std::string& folder, 
     LzhExtraction result;
     try {
         Source source(input);
-        ensureFolder(folder);
+        MemberFolder target(folder);
         ExtractTargets targets(options.existingFile);
         for (std::uint64_t offset = 0;;) {
             const LzhHeader h = ReadLzhHeader(source, offset);
             if (h.level < 0) break;
             if (!isKnownMethod(h.method)) throw ZipError{kErrLzhMethod};
             if (h.dataOffset > source.size() || h.dataSize > source.size() - h.dataOffset) throw ZipError{kErrSize};
-            extractMember(source, h, folder, options, targets, result);
+            extractMember(source, h, target, options, targets, result);
             offset = h.dataOffset + h.dataSize;
         }
     } catch (const ZipError& e) {

@@ -6,12 +6,14 @@
 // The members are read in order, each header followed by exactly its
 // packed data, so a damaged member cannot shift where the next is looked
 // for. Names are outside input: the folder and file name of each member
-// go through entryNameParts (zip_entry_name.h) and memberPath
+// go through entryNameParts (zip_entry_name.h) and MemberFolder
 // (member_path.h), so an absolute name, a drive, ".." or a folder that is
 // a link is refused and nothing is written outside the folder. Each
 // member is decoded as it is read into a temporary beside its file, and
 // only put in place when its data came out whole to the stated size and
-// match their CRC-16; then it gets the header's time. A damaged member
+// match their CRC-16; then it gets the header's time (given through the
+// open file, as SetLzhFileTime would give it) and is flushed to disk only
+// when it replaces a file that was there. A damaged member
 // stops the extraction with its code and leaves no file of its own; the
 // files written before it stay. A method other than the three stops it
 // with kErrLzhMethod.

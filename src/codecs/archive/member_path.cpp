@@ -1,25 +1,35 @@
 #include "codecs/archive/member_path.h"
 
 #include "codecs/archive/zip_error.h"
-#include "platform/file_ops.h"
-#include "platform/shown_name.h"
 
 namespace codecs::archive {
 
-void ensureFolder(const std::string& path) {
-    if (platform::createFolder(path) != 0 && !platform::isFolder(path)) throw ZipError{kErrOutput};
+MemberFolder::MemberFolder(const std::string& folder) : m_folder(folder), m_path(folder) {
+    if (m_folder.error() != 0) throw ZipError{kErrOutput, m_folder.error()};
 }
 
-std::optional<std::string> memberPath(const std::string& folder, const std::vector<std::string>& parts,
-                                      std::size_t folderCount) {
-    std::string path = folder;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        path += '\\' + platform::shownName(parts[i]);
-        if (i >= folderCount) continue;
-        if (platform::isLink(path)) return std::nullopt;
-        ensureFolder(path);
+std::optional<std::string> MemberFolder::enter(const std::vector<std::string>& parts, std::size_t folderCount) {
+    switch (m_folder.enter(parts, folderCount)) {
+    case platform::ExtractionFolder::Entered::ok: break;
+    case platform::ExtractionFolder::Entered::link: return std::nullopt;
+    case platform::ExtractionFolder::Entered::failed: throw ZipError{kErrOutput};
+    }
+    std::string path = m_path;
+    for (const std::string& part : parts) {
+        path += '\\';
+        m_shown.append(part, path);
     }
     return path;
+}
+
+void MemberFolder::writeFile(const std::string& name, const FileFinish& finish,
+                             const std::function<void(const Sink&)>& decode) {
+    platform::ExtractedFile file(m_folder.entered(), name);
+    if (const int error = file.error()) throw ZipError{kErrOutput, error};
+    decode([&](std::string_view piece) {
+        if (const int error = file.write(piece)) throw ZipError{kErrOutput, error};
+    });
+    if (const int error = file.commit(finish.mode, finish.time, finish.flush)) throw ZipError{kErrOutput, error};
 }
 
 }  // namespace codecs::archive

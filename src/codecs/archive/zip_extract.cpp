@@ -69,7 +69,8 @@ std::string entryData(ByteSource& archive, const ZipMember& m) {
 
 // Decodes a file entry straight into a temporary beside `path`, which takes
 // the file's place only once the whole entry proved right; a failed write
-// throws with the system's code, so the caller can say why.
+// throws with the system's code, so the caller can say why. The file is
+// flushed before it replaces what stood there.
 void writeMemberFile(ByteSource& archive, const ZipMember& m, const std::string& path, const ExtractOptions& options) {
     platform::AtomicFileWriter file(path, platform::LinkedTarget::ReplaceName);
     if (const int error = file.error()) throw ZipError{kErrOutput, error};
@@ -82,21 +83,25 @@ void writeMemberFile(ByteSource& archive, const ZipMember& m, const std::string&
     if (const std::int64_t time = dosTimeToSeconds(m.dosTime)) platform::setModificationTime(path, time);
 }
 
-// Writes one entry below `folder`, or records its name as refused.
-void extractMember(ByteSource& archive, const ZipMember& m, const std::string& folder, const ExtractOptions& options,
+// Writes one entry below the extraction folder, or records its name as refused.
+void extractMember(ByteSource& archive, const ZipMember& m, MemberFolder& folder, const ExtractOptions& options,
                    ExtractTargets& targets, ZipExtraction& result) {
     const std::optional<std::vector<std::string>> parts = entryNameParts(m.hostName);
     if (!parts) {
         result.refused.push_back(m.name);
         return;
     }
-    const std::optional<std::string> path = memberPath(folder, *parts, m.isFolder ? parts->size() : parts->size() - 1);
+    const std::optional<std::string> path = folder.enter(*parts, m.isFolder ? parts->size() : parts->size() - 1);
     if (!path) {
         result.refused.push_back(m.name);
         return;
     }
-    if (m.isFolder || !targets.mayWrite(*path, m.name, result.duplicates)) return;
-    writeMemberFile(archive, m, *path, options);
+    if (m.isFolder) return;
+    const bool replacing = folder.holds(parts->back());
+    if (!targets.mayWrite(*path, m.name, replacing, result.duplicates)) return;
+    const MemberFolder::FileFinish finish{options.fileMode, dosTimeToSeconds(m.dosTime),
+                                          replacing && !options.workFiles};
+    folder.writeFile(parts->back(), finish, [&](const MemberFolder::Sink& sink) { decodeEntry(archive, m, sink); });
     result.written.push_back(*path);
 }
 
@@ -120,9 +125,9 @@ ZipExtraction extractThrough(std::string_view input, const std::string& folder, 
     return extractReporting([&](ZipExtraction& result) {
         Source source(input);
         const std::vector<ZipMember> members = readMembers(source, options.namesUtf8);
-        ensureFolder(folder);
+        MemberFolder target(folder);
         ExtractTargets targets(options.existingFile);
-        for (const ZipMember& m : members) extractMember(source, m, folder, options, targets, result);
+        for (const ZipMember& m : members) extractMember(source, m, target, options, targets, result);
     });
 }
 

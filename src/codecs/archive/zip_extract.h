@@ -6,7 +6,7 @@
 // streamed entry (sizes zero in its local header, a data descriptor after
 // its data) reads as any other, and a broken entry cannot shift where the
 // next one is looked for. Each name goes through entryNameParts
-// (zip_entry_name.h) and memberPath (member_path.h), so an absolute name,
+// (zip_entry_name.h) and MemberFolder (member_path.h), so an absolute name,
 // one with ".." parts or one whose folder is a link is refused and nothing
 // is written outside the target folder; the files are created under the
 // entries' host names through the platform's shown forms. Folder entries
@@ -15,7 +15,9 @@
 // claims: a claim beyond what the compressed size can hold (deflate's
 // ratio, inflate.h) is refused before anything is decoded, and the size
 // that is decoded must be the claim. The temporary takes the file's place,
-// with the entry's time, only once size and CRC-32 proved right. So a
+// with the entry's time, only once size and CRC-32 proved right; it is
+// flushed to disk first only when it replaces a file that was there (a
+// fresh file lost in a crash is still in the archive). So a
 // damaged entry leaves no file behind: it stops the extraction with its
 // code, and the files written before it stay. Enciphered entries and other
 // methods stop it with kErrMethod.
@@ -43,7 +45,7 @@ struct ExtractOptions {
     unsigned fileMode = 0644;  // the files' permission bits (0600 for plain copies of secret files)
     bool namesUtf8 = false;    // names without the UTF-8 flag taken as UTF-8 when they are
     ExistingFileQuestion existingFile;  // asked before a file that is there is replaced; empty replaces
-    bool workFiles = false;  // files the program removes again: renamed whole but not flushed to disk
+    bool workFiles = false;  // files the program removes again: renamed whole, never flushed to disk
 };
 
 // Extracts every entry of `archive` below `folder` (a system path, created

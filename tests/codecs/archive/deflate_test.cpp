@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -121,6 +122,19 @@ TEST(DeflateMatches, ARepeatedBlockIsFoundAtItsOwnDistance) {
     const Deflation packed = deflateRaw(data);
     ASSERT_EQ(packed.error, "");
     EXPECT_LT(packed.bytes.size(), 3000 + data.size() / 258 * 3) << packed.bytes.size();
+}
+
+// The work area kept from call to call carries nothing over: a stream
+// made after other, longer ones (their window and chains still there) is
+// the one a fresh thread makes of the same data, byte for byte.
+TEST(DeflateWorkArea, AStreamAfterOthersIsTheStreamOfAFreshThread) {
+    const std::string small = japaneseText(5000), far = farRepeats(200000);
+    Deflation fresh;
+    std::thread([&] { fresh = deflateRaw(small); }).join();
+    for (const std::string& before : {far, repeatedBlock(3000, 100), std::string()}) {
+        ASSERT_EQ(deflateRaw(before).error, "");
+        EXPECT_EQ(deflateRaw(small).bytes, fresh.bytes);
+    }
 }
 
 struct LengthsCase {

@@ -7,10 +7,12 @@
 #include "codecs/archive/zip_error.h"
 #include "codecs/archive/one_entry_zip.h"
 #include "codecs/archive/zip_time.h"
+#include "platform/extraction_folder.h"
 #include "platform/file_ops.h"
 #include "platform/host_path.h"
 #include "zip_fixture.h"
 
+#include "support/holding_child.h"
 #include "support/run_process.h"
 
 #include <algorithm>
@@ -132,6 +134,50 @@ TEST_F(ZipExtractTest, AFileLinkOrHardLinkInTheTargetIsReplacedNotWrittenThrough
     EXPECT_FALSE(std::filesystem::is_symlink(root / "out/file-link.txt"));
     EXPECT_EQ(test::readHostFile(root / "out/file-link.txt"), "over the link");
     EXPECT_EQ(test::readHostFile(root / "out/hard.txt"), "over the hard link");
+}
+
+// A folder the extraction is in is held: one swapped for a link while
+// the user answers the question writes nothing through the link, and a
+// later entry that enters it anew is refused.
+TEST_F(ZipExtractTest, AFolderSwappedForALinkMidwayLeadsNoWriteOutside) {
+    std::filesystem::create_directories(root / "out/d");
+    std::filesystem::create_directories(root / "elsewhere");
+    test::writeHostFile(root / "out/d/b.txt", "old");
+    const std::string archive = test::oracleZip(root, {{Kind::stored, "d/a.txt", "1"},
+                                                       {Kind::stored, "d/b.txt", "2"},
+                                                       {Kind::stored, "e/c.txt", "3"},
+                                                       {Kind::stored, "d/f.txt", "4"}});
+    ExtractOptions options;
+    options.existingFile = [&](const std::string&) {
+        std::filesystem::rename(root / "out/d", root / "out/moved");
+        std::filesystem::create_directory_symlink(root / "elsewhere", root / "out/d");
+        return ExistingFile::replace;
+    };
+    const ZipExtraction x = extractZip(archive, target, options);
+    EXPECT_EQ(x.error, "");
+    EXPECT_EQ(x.refused, (std::vector<std::string>{"d/f.txt"}));
+    EXPECT_TRUE(std::filesystem::is_empty(root / "elsewhere"));
+    EXPECT_EQ(test::readHostFile(root / "out/moved/b.txt"), "2");
+    EXPECT_EQ(test::readHostFile(root / "out/e/c.txt"), "3");
+}
+
+// A killed extraction leaves its temporary behind; the next extraction
+// into that folder removes it, in the folder itself and in those below.
+TEST_F(ZipExtractTest, LeftoverTemporariesOfAKilledExtractionAreRemoved) {
+    std::filesystem::create_directories(root / "out/d");
+    for (const char* folder : {"out", "out/d"}) {
+        test::HoldingChild killed([&](const std::function<void()>& hold) {
+            const platform::ExtractionFolder held(platform::toSystemPath(root / folder));
+            platform::ExtractedFile part(held.entered(), "a.txt");
+            static_cast<void>(part.write("half"));
+            hold();
+        });
+        ASSERT_GT(killed.pid(), 0);
+        killed.kill();
+    }
+    ASSERT_EQ(filesBelowRoot().size(), 2u);
+    ASSERT_EQ(extractZip(test::oracleZip(root, {{Kind::stored, "d/b.txt", "1"}}), target).error, "");
+    EXPECT_EQ(filesBelowRoot(), (std::vector<std::string>{"out/d/b.txt"}));
 }
 
 // A tree of files in the forms that matter: compressible text, random
