@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace codecs::image {
@@ -98,7 +99,8 @@ bool isFax(std::uint32_t compression) {
     return compression == kModifiedHuffman || compression == kT4 || compression == kT6;
 }
 
-// One strip's `rows` decoded into at most `want` bytes.
+// One LZW, fax-coded or uncompressed strip's `rows` decoded into at most
+// `want` bytes.
 std::vector<unsigned char> decodeStrip(std::string_view data, std::size_t want, const TiffFields& f,
                                        std::int64_t rows) {
     const std::uint32_t compression = f.compression;
@@ -113,7 +115,6 @@ std::vector<unsigned char> decodeStrip(std::string_view data, std::size_t want, 
         if (!lzw.error.empty()) throw ImageError{lzw.error == kErrMemory ? kErrMemory : kErrPictureData};
         return std::move(lzw.bytes);
     }
-    if (compression == kPackBits) return PackBitsDecode(data, want);
     const std::string_view kept = data.substr(0, std::min(data.size(), want));
     return {kept.begin(), kept.end()};
 }
@@ -127,12 +128,27 @@ void undoPredictor(unsigned char* rows, std::int64_t count, const Layout& l) {
     }
 }
 
+// Red, green, blue pixels as blue, green, red. With its stride fixed the
+// compiler turns the loop into vector shuffles; the general one below it
+// moves a byte at a time.
+void swapRedBlue(const unsigned char* __restrict src, unsigned char* __restrict out, std::int64_t pixels) {
+    for (std::int64_t x = 0; x < pixels; ++x) {
+        out[3 * x] = src[3 * x + 2];
+        out[3 * x + 1] = src[3 * x + 1];
+        out[3 * x + 2] = src[3 * x];
+    }
+}
+
 // Row `y` of the file, `n` bytes of it there, into the picture's rows,
 // which run bottom first; the bytes not there stay 0.
 void writeRow(const unsigned char* src, std::int64_t n, std::int64_t y, const Layout& l, Picture& pic) {
     unsigned char* out = pic.bits.data() + (l.height - 1 - y) * rowStride(l.width, l.bits);
     if (l.bits != 24) {
         std::memcpy(out, src, static_cast<std::size_t>(n));
+        return;
+    }
+    if (l.samples == 3) {
+        swapRedBlue(src, out, n / 3);
         return;
     }
     for (std::int64_t x = 0; x < n / l.samples; ++x, src += l.samples, out += 3) {
@@ -150,6 +166,9 @@ void readStrips(std::string_view file, const TiffFields& f, const Layout& l, Pic
     const std::size_t located = std::min(f.stripOffsets.size(), f.stripByteCounts.size());
     if (located == 0) throw ImageError{kErrGeometry};
     std::vector<unsigned char> decoded;
+    // PackBits strips decode into one buffer of a strip's size, not zero-filled first.
+    std::unique_ptr<unsigned char[]> unpacked;
+    if (f.compression == kPackBits) unpacked = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(rowsPerStrip * l.rowBytes));
     for (std::int64_t s = 0; s < strips && static_cast<std::size_t>(s) < located; ++s) {
         const std::uint64_t offset = f.stripOffsets[static_cast<std::size_t>(s)];
         if (offset > file.size()) throw ImageError{kErrTruncated};
@@ -157,9 +176,17 @@ void readStrips(std::string_view file, const TiffFields& f, const Layout& l, Pic
         const std::int64_t first = s * rowsPerStrip, rows = std::min(rowsPerStrip, l.height - first);
         const auto want = static_cast<std::size_t>(rows * l.rowBytes);
         if (f.compression != kNone || f.predictor == kHorizontalPredictor) {
-            decoded = decodeStrip(data, want, f, rows);
-            if (f.predictor == kHorizontalPredictor) undoPredictor(decoded.data(), static_cast<std::int64_t>(decoded.size()) / l.rowBytes, l);
-            data = {reinterpret_cast<const char*>(decoded.data()), decoded.size()};
+            unsigned char* strip = unpacked.get();
+            std::size_t size = 0;
+            if (strip) {
+                size = PackBitsDecode(data, strip, want);
+            } else {
+                decoded = decodeStrip(data, want, f, rows);
+                strip = decoded.data();
+                size = decoded.size();
+            }
+            if (f.predictor == kHorizontalPredictor) undoPredictor(strip, static_cast<std::int64_t>(size) / l.rowBytes, l);
+            data = {reinterpret_cast<const char*>(strip), size};
         }
         const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
         const auto there = static_cast<std::int64_t>(std::min(data.size(), want));
