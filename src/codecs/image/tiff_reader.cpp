@@ -3,6 +3,7 @@
 #include "codecs/image/bitmap_layout.h"
 #include "codecs/image/ccitt_decode.h"
 #include "codecs/image/image_error.h"
+#include "codecs/image/jpeg_lanes.h"
 #include "codecs/image/lzw_decode.h"
 #include "codecs/image/packbits_decode.h"
 #include "codecs/image/tiff_fields.h"
@@ -128,11 +129,23 @@ void undoPredictor(unsigned char* rows, std::int64_t count, const Layout& l) {
     }
 }
 
-// Red, green, blue pixels as blue, green, red. With its stride fixed the
-// compiler turns the loop into vector shuffles; the general one below it
-// moves a byte at a time.
-void swapRedBlue(const unsigned char* __restrict src, unsigned char* __restrict out, std::int64_t pixels) {
-    for (std::int64_t x = 0; x < pixels; ++x) {
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+// Red, green, blue pixels as blue, green, red: five pixels per 16-byte
+// shuffle (one instruction where the processor has it), the sixteenth
+// byte rewritten by the next step, so the shuffles stop six pixels short
+// of the end and the last pixels go one at a time. A byte loop takes most
+// of the time of a PackBits or uncompressed picture.
+JPEG_VECTOR_CLONES
+void swapRedBlue(const unsigned char* src, unsigned char* out, std::int64_t pixels) {
+    std::int64_t x = 0;
+    for (; x + 6 <= pixels; x += 5) {
+        Bytes16 v;
+        std::memcpy(&v, src + 3 * x, sizeof v);
+        v = __builtin_shufflevector(v, v, 2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+        std::memcpy(out + 3 * x, &v, sizeof v);
+    }
+    for (; x < pixels; ++x) {
         out[3 * x] = src[3 * x + 2];
         out[3 * x + 1] = src[3 * x + 1];
         out[3 * x + 2] = src[3 * x];
