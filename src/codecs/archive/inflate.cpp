@@ -362,7 +362,13 @@ private:
         return count == length;
     }
 
+    // The fixed code's tables are built at the first fixed block and kept
+    // until a dynamic block builds its own over them.
     bool fixedBlock() {
+        if (!m_fixedTables) buildFixedTables();
+        return huffmanBlock();
+    }
+    void buildFixedTables() {
         std::array<std::uint8_t, kLitLenSymbols + kDistanceSymbols> lengths{};
         std::fill_n(lengths.begin(), 144, 8);
         std::fill_n(lengths.begin() + 144, 112, 9);
@@ -372,7 +378,7 @@ private:
         buildTable(lengths.data(), kLitLenSymbols, kLitLenBits, kLitLenMeanings.data(), m_litLen.data());
         buildTable(lengths.data() + kLitLenSymbols, kDistanceSymbols, kDistanceBits, kDistanceMeanings.data(),
                    m_distance.data());
-        return huffmanBlock();
+        m_fixedTables = true;
     }
 
     bool dynamicBlock() {
@@ -420,6 +426,7 @@ private:
             i += times;
         }
         if (lengths[256] == 0) throw ZipError{kErrNoLengths};
+        m_fixedTables = false;
         buildTable(lengths.data(), litLenCount, kLitLenBits, kLitLenMeanings.data(), m_litLen.data());
         buildDistanceTable(lengths.data() + litLenCount, distanceCount);
         return huffmanBlock();
@@ -658,6 +665,7 @@ private:
     std::size_t m_pos = 0;
     std::uint64_t m_base = 0;  // bytes moved out before the buffer's start
     std::size_t m_emitted = 0;  // the buffer's bytes already handed to the sink
+    bool m_fixedTables = false;  // m_litLen and m_distance hold the fixed code's tables
     std::array<Entry, kLitLenTableSize> m_litLen;
     std::array<Entry, kDistanceTableSize> m_distance;
 };

@@ -1,26 +1,45 @@
 #include "codecs/image/packbits_decode.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace codecs::image {
+namespace {
 
-std::vector<unsigned char> PackBitsDecode(std::string_view data, std::size_t limit) {
-    std::vector<unsigned char> out;
-    out.reserve(limit);
-    std::size_t at = 0;
-    while (at < data.size() && out.size() < limit) {
-        const int n = static_cast<signed char>(data[at++]);
+constexpr std::size_t kLongest = 128;  // the longest literal or repeat
+
+}  // namespace
+
+// Each run is checked against both ends once and then written whole: a
+// literal as one copy, a repeat as one fill.
+std::size_t PackBitsDecode(std::string_view data, unsigned char* out, std::size_t limit) {
+    const auto* in = reinterpret_cast<const unsigned char*>(data.data());
+    const unsigned char* const end = in + data.size();
+    std::size_t done = 0;
+    while (in < end && done < limit) {
+        const int n = static_cast<signed char>(*in++);
         if (n >= 0) {
-            const std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(n) + 1, data.size() - at);
-            out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
-                       data.begin() + static_cast<std::ptrdiff_t>(at + take));
-            at += take;
-        } else if (n != -128 && at < data.size()) {
-            out.insert(out.end(), static_cast<std::size_t>(1 - n), static_cast<unsigned char>(data[at++]));
+            // A literal, which is what photographs are mostly made of, is
+            // copied as a whole 128 bytes where both sides have the room: a
+            // copy of fixed size runs as a few vector moves, one of the
+            // literal's own length as a slow string move.
+            if (static_cast<std::size_t>(end - in) >= kLongest && limit - done >= kLongest) {
+                std::memcpy(out + done, in, kLongest);
+                in += n + 1;
+                done += static_cast<std::size_t>(n) + 1;
+                continue;
+            }
+            const std::size_t take = std::min({static_cast<std::size_t>(n) + 1, static_cast<std::size_t>(end - in), limit - done});
+            std::memcpy(out + done, in, take);
+            in += take;
+            done += take;
+        } else if (n != -128 && in < end) {
+            const std::size_t take = std::min(static_cast<std::size_t>(1 - n), limit - done);
+            std::memset(out + done, *in++, take);
+            done += take;
         }
     }
-    if (out.size() > limit) out.resize(limit);
-    return out;
+    return done;
 }
 
 }  // namespace codecs::image

@@ -3,12 +3,14 @@
 #include "codecs/image/bitmap_layout.h"
 #include "codecs/image/ccitt_decode.h"
 #include "codecs/image/image_error.h"
+#include "codecs/image/jpeg_lanes.h"
 #include "codecs/image/lzw_decode.h"
 #include "codecs/image/packbits_decode.h"
 #include "codecs/image/tiff_fields.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace codecs::image {
@@ -117,7 +119,8 @@ std::uint32_t faxCodingOf(const TiffFields& f, std::string_view file) {
     return at + 2 <= file.size() && file.substr(at, 2) == "\xFF\xFF" ? kT6 : kT4;
 }
 
-// One strip's `rows` decoded into at most `want` bytes.
+// One LZW, fax-coded or uncompressed strip's `rows` decoded into at most
+// `want` bytes.
 std::vector<unsigned char> decodeStrip(std::string_view data, std::size_t want, const TiffFields& f,
                                        std::int64_t rows) {
     const std::uint32_t compression = f.compression;
@@ -129,7 +132,6 @@ std::vector<unsigned char> decodeStrip(std::string_view data, std::size_t want, 
         if (!lzw.error.empty()) throw ImageError{lzw.error == kErrMemory ? kErrMemory : kErrPictureData};
         return std::move(lzw.bytes);
     }
-    if (compression == kPackBits) return PackBitsDecode(data, want);
     const std::string_view kept = data.substr(0, std::min(data.size(), want));
     return {kept.begin(), kept.end()};
 }
@@ -143,12 +145,39 @@ void undoPredictor(unsigned char* rows, std::int64_t count, const Layout& l) {
     }
 }
 
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+// Red, green, blue pixels as blue, green, red: five pixels per 16-byte
+// shuffle (one instruction where the processor has it), the sixteenth
+// byte rewritten by the next step, so the shuffles stop six pixels short
+// of the end and the last pixels go one at a time. A byte loop takes most
+// of the time of a PackBits or uncompressed picture.
+JPEG_VECTOR_CLONES
+void swapRedBlue(const unsigned char* src, unsigned char* out, std::int64_t pixels) {
+    std::int64_t x = 0;
+    for (; x + 6 <= pixels; x += 5) {
+        Bytes16 v;
+        std::memcpy(&v, src + 3 * x, sizeof v);
+        v = __builtin_shufflevector(v, v, 2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+        std::memcpy(out + 3 * x, &v, sizeof v);
+    }
+    for (; x < pixels; ++x) {
+        out[3 * x] = src[3 * x + 2];
+        out[3 * x + 1] = src[3 * x + 1];
+        out[3 * x + 2] = src[3 * x];
+    }
+}
+
 // Row `y` of the file, `n` bytes of it there, into the picture's rows,
 // which run bottom first; the bytes not there stay 0.
 void writeRow(const unsigned char* src, std::int64_t n, std::int64_t y, const Layout& l, Picture& pic) {
     unsigned char* out = pic.bits.data() + (l.height - 1 - y) * rowStride(l.width, l.bits);
     if (l.bits != 24) {
         std::memcpy(out, src, static_cast<std::size_t>(n));
+        return;
+    }
+    if (l.samples == 3) {
+        swapRedBlue(src, out, n / 3);
         return;
     }
     for (std::int64_t x = 0; x < n / l.samples; ++x, src += l.samples, out += 3) {
@@ -166,6 +195,9 @@ void readStrips(std::string_view file, const TiffFields& f, const Layout& l, Pic
     const std::size_t located = std::min(f.stripOffsets.size(), f.stripByteCounts.size());
     if (located == 0) throw ImageError{kErrGeometry};
     std::vector<unsigned char> decoded;
+    // PackBits strips decode into one buffer of a strip's size, not zero-filled first.
+    std::unique_ptr<unsigned char[]> unpacked;
+    if (f.compression == kPackBits) unpacked = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(rowsPerStrip * l.rowBytes));
     for (std::int64_t s = 0; s < strips && static_cast<std::size_t>(s) < located; ++s) {
         const std::uint64_t offset = f.stripOffsets[static_cast<std::size_t>(s)];
         if (offset > file.size()) throw ImageError{kErrTruncated};
@@ -173,9 +205,17 @@ void readStrips(std::string_view file, const TiffFields& f, const Layout& l, Pic
         const std::int64_t first = s * rowsPerStrip, rows = std::min(rowsPerStrip, l.height - first);
         const auto want = static_cast<std::size_t>(rows * l.rowBytes);
         if (f.compression != kNone || f.predictor == kHorizontalPredictor) {
-            decoded = decodeStrip(data, want, f, rows);
-            if (f.predictor == kHorizontalPredictor) undoPredictor(decoded.data(), static_cast<std::int64_t>(decoded.size()) / l.rowBytes, l);
-            data = {reinterpret_cast<const char*>(decoded.data()), decoded.size()};
+            unsigned char* strip = unpacked.get();
+            std::size_t size = 0;
+            if (strip) {
+                size = PackBitsDecode(data, strip, want);
+            } else {
+                decoded = decodeStrip(data, want, f, rows);
+                strip = decoded.data();
+                size = decoded.size();
+            }
+            if (f.predictor == kHorizontalPredictor) undoPredictor(strip, static_cast<std::int64_t>(size) / l.rowBytes, l);
+            data = {reinterpret_cast<const char*>(strip), size};
         }
         const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
         const auto there = static_cast<std::int64_t>(std::min(data.size(), want));

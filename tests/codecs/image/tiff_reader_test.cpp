@@ -226,8 +226,9 @@ TEST(PackBitsDecodeTest, RunsAndLiteralsStopAtTheLimitOrTheEnd) {
         {"a run without its byte gives nothing", std::string("\x00" "a\xFD", 3), 10, "a"},
     };
     for (const Case& c : cases) {
-        const std::vector<unsigned char> out = PackBitsDecode(c.data, c.limit);
-        EXPECT_EQ(std::string(out.begin(), out.end()), c.out) << c.what;
+        std::string out(c.limit, '\0');
+        out.resize(PackBitsDecode(c.data, reinterpret_cast<unsigned char*>(out.data()), c.limit));
+        EXPECT_EQ(out, c.out) << c.what;
     }
 }
 
