@@ -21,7 +21,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   python3-pyftpdlib python3-pil
   poppler-utils
-  zip
+  zip pngcheck
   libjpeg-turbo-progs python3-pil
   libsmbclient-dev samba
 )

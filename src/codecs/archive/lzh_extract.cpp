@@ -83,10 +83,6 @@ void extractMember(ByteSource& source, const LzhHeader& h, MemberFolder& folder,
 
 }  // namespace
 
-bool SetLzhFileTime(const PathInfo& file, const LzhHeader& header) {
-    return file.size != -1 && header.time != 0 && platform::setModificationTime(file.path, header.time) == 0;
-}
-
 template <class Source>
 LzhExtraction extractThrough(std::string_view input, const std::string& folder, const LzhOptions& options) {
     LzhExtraction result;

@@ -11,9 +11,9 @@
 // a link is refused and nothing is written outside the folder. Each
 // member is decoded as it is read into a temporary beside its file, and
 // only put in place when its data came out whole to the stated size and
-// match their CRC-16; then it gets the header's time (given through the
-// open file, as SetLzhFileTime would give it) and is flushed to disk only
-// when it replaces a file that was there. A damaged member
+// match their CRC-16; then it gets the header's time (set on the open
+// file before its rename) and is flushed to disk only when it replaces a
+// file that was there. A damaged member
 // stops the extraction with its code and leaves no file of its own; the
 // files written before it stay. A method other than the three stops it
 // with kErrLzhMethod.
@@ -59,12 +59,5 @@ struct LzhOptions {
 LzhExtraction extractLzh(std::string_view archive, const std::string& folder, const LzhOptions& options = {});
 // The same for an archive file (system path); kErrOpen when it cannot be read.
 LzhExtraction extractLzhFile(std::string_view systemPath, const std::string& folder, const LzhOptions& options = {});
-
-struct LzhHeader;
-
-// Gives the written file (its PathInfo) the header's time as its
-// modification time (as the ZIP extraction does); false when the file is missing or the
-// header names no time.
-bool SetLzhFileTime(const PathInfo& file, const LzhHeader& header);
 
 }  // namespace codecs::archive

@@ -131,7 +131,6 @@ std::string pngFileBytes(std::span<const unsigned char> rows, const BitmapInfo& 
     if (bits != 24) appendChunk(out, "PLTE", paletteChunk(header, bits));
     appendChunk(out, "IDAT", stream);
     appendChunk(out, "IEND", {});
-    out.append(2, '\0');
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A picture as the bytes of a PNG file: signature, IHDR, PLTE (pictures
-// below 24 bits), one IDAT, IEND and two zero bytes.
+// below 24 bits), one IDAT and IEND, which ends the file (bytes after it
+// would make the file fail a checker).
 //
 // Pictures of 1, 4 and 8 bits become palette pictures of that depth
 // (colour type 3) whose PLTE holds the 2, 16 or 256 entries of the header's

@@ -1,13 +1,14 @@
-// The PNG writer: every file it writes is checked and decoded by Pillow
-// (chunk CRCs, zlib stream, Adler-32) to exactly the picture's pixels, and
-// read back by our own reader the same; real photographs at every depth
-// the writer takes, made pictures whose rows carry padding, and the
-// chunk layout the file keeps.
+// The PNG writer: every file it writes passes pngcheck and is decoded by
+// Pillow (chunk CRCs, zlib stream, Adler-32) to exactly the picture's
+// pixels, and read back by our own reader the same; real photographs at
+// every depth the writer takes, made pictures whose rows carry padding,
+// and the chunk layout the file keeps.
 #include "codecs/image/colour_convert.h"
 #include "codecs/image/picture_test_support.h"
 #include "codecs/image/png_reader.h"
 #include "codecs/image/png_writer.h"
 #include "support/random_bytes.h"
+#include "support/run_process.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,8 @@ protected:
         const std::string file = pngFileBytes(picture.bits, picture.info);
         EXPECT_FALSE(file.empty());
         test::writeHostFile(dir / "out.png", file);
+        const test::ProcessResult check = test::runProcess({"/usr/bin/pngcheck", "-q", dir / "out.png"});
+        EXPECT_EQ(check.exitCode, 0) << "pngcheck: " << check.output;
         const std::string expected = test::pictureRgb(picture);
         const auto pillow = test::decodeWithPillow(dir / "out.png");
         EXPECT_TRUE(pillow) << "Pillow refused the file";
@@ -152,7 +155,7 @@ TEST_F(PngWriterTest, LargePictureDecodesAcrossManyDeflateBlocks) {
     EXPECT_LT(writeAndReadBack(p, 24).file.size(), p.bits.size());
 }
 
-TEST_F(PngWriterTest, ChunksAreHeaderPaletteOneImageDataAndEndWithTwoZeroBytes) {
+TEST_F(PngWriterTest, ChunksAreHeaderPaletteOneImageDataAndEndsTheFile) {
     struct Case {
         int bits;
         int depth, colourType;
@@ -183,7 +186,7 @@ TEST_F(PngWriterTest, ChunksAreHeaderPaletteOneImageDataAndEndWithTwoZeroBytes) 
                                    static_cast<char>(last.rgbBlue)}));
         }
         EXPECT_EQ(chunks[names.size() - 2].data.substr(0, 2), "\x78\xDA");
-        EXPECT_EQ(trailer, std::string(2, '\0'));
+        EXPECT_EQ(trailer, "");
     }
 }
 
