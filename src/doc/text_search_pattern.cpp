@@ -1,4 +1,5 @@
 #include "doc/text_search_pattern.h"
+#include "platform/hex_digit.h"
 
 #include <cctype>
 #include <utility>
@@ -54,13 +55,6 @@ bool hasBackslash(std::string_view s) {
     return false;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // "\0x" and two hex digits become the byte. Byte 0 is not decoded: the
 // pattern is a NUL-terminated text for its users, and a NUL would end it.
 std::string decodeHexEscapes(std::string_view s) {
@@ -73,8 +67,8 @@ std::string decodeHexEscapes(std::string_view s) {
             i += n;
             continue;
         }
-        int hi = i + 3 < s.size() ? hexValue(s[i + 3]) : -1;
-        int lo = i + 4 < s.size() ? hexValue(s[i + 4]) : -1;
+        int hi = i + 3 < s.size() ? platform::hexDigitValue(s[i + 3]) : -1;
+        int lo = i + 4 < s.size() ? platform::hexDigitValue(s[i + 4]) : -1;
         if (hi >= 0 && lo >= 0 && (hi | lo) != 0) {
             out += static_cast<char>(hi * 16 + lo);
             i += 5;

@@ -1,4 +1,5 @@
 #include "platform/rtf_parser.h"
+#include "platform/hex_digit.h"
 
 #include "platform/encoding.h"
 
@@ -30,13 +31,6 @@ const std::unordered_set<std::string_view> kSkippedDestinations = {
     "bkmkend", "xe", "tc", "txe", "pgdsctbl", "annotation", "atnid", "atnauthor", "objdata",
     "result", "falt", "panose", "fontemb", "fontfile", "template", "userprops", "docvar",
 };
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The decoders give UTF-16LE bytes.
 void appendUtf16Le(const std::string& units, std::u16string& out) {
@@ -212,7 +206,7 @@ void Parser::controlSymbol(char c) {
             m_pos = m_in.size();
             return;
         }
-        int hi = hexValue(m_in[m_pos]), lo = hexValue(m_in[m_pos + 1]);
+        int hi = platform::hexDigitValue(m_in[m_pos]), lo = platform::hexDigitValue(m_in[m_pos + 1]);
         m_pos += 2;
         if (hi < 0 || lo < 0) return;
         char byte = static_cast<char>(hi * 16 + lo);
@@ -258,7 +252,7 @@ void Parser::textByte(char c) {
         }
         return;
     case Dest::Picture: {
-        int v = hexValue(c);
+        int v = platform::hexDigitValue(c);
         if (v < 0) return;
         if (m_nibble < 0) {
             m_nibble = v;

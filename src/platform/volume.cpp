@@ -1,4 +1,5 @@
 #include "platform/volume.h"
+#include "platform/hex_digit.h"
 
 #include "platform/encoding.h"
 #include "platform/error_codes.h"
@@ -22,13 +23,6 @@ namespace {
 
 constexpr const char* kLabelFolder = "/dev/disk/by-label";
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The mount table's "\040" escapes.
 std::string decodeOctal(std::string_view s) {
     std::string out;
@@ -48,9 +42,9 @@ std::string decodeOctal(std::string_view s) {
 std::string decodeHex(std::string_view s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && s.size() - i > 3 && s[i + 1] == 'x' && hexValue(s[i + 2]) >= 0 &&
-            hexValue(s[i + 3]) >= 0) {
-            out += static_cast<char>(hexValue(s[i + 2]) * 16 + hexValue(s[i + 3]));
+        if (s[i] == '\\' && s.size() - i > 3 && s[i + 1] == 'x' && platform::hexDigitValue(s[i + 2]) >= 0 &&
+            platform::hexDigitValue(s[i + 3]) >= 0) {
+            out += static_cast<char>(platform::hexDigitValue(s[i + 2]) * 16 + platform::hexDigitValue(s[i + 3]));
             i += 3;
         } else {
             out += s[i];

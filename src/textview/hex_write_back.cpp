@@ -1,4 +1,5 @@
 #include "textview/hex_write_back.h"
+#include "platform/hex_digit.h"
 
 #include <algorithm>
 #include <optional>
@@ -14,18 +15,11 @@ constexpr std::size_t kBytesAt = 12;
 constexpr std::size_t kBytesALine = 16;
 constexpr std::uint32_t kOffsetMask = 0xFFFFFF;
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The offset field, a blank counting as 0; nothing when it is no offset.
 std::optional<std::uint32_t> offsetOf(std::string_view line) {
     std::uint32_t value = 0;
     for (std::size_t i = kOffsetAt; i < kOffsetAt + kOffsetDigits; ++i) {
-        const int digit = line[i] == ' ' ? 0 : hexDigit(line[i]);
+        const int digit = line[i] == ' ' ? 0 : platform::hexDigitValue(line[i]);
         if (digit < 0) return std::nullopt;
         value = value << 4 | static_cast<std::uint32_t>(digit);
     }
@@ -43,8 +37,8 @@ std::string bytesOf(std::string_view line) {
             ++at;
             continue;
         }
-        const int high = hexDigit(c);
-        const int low = at + 1 < line.size() ? hexDigit(line[at + 1]) : -1;
+        const int high = platform::hexDigitValue(c);
+        const int low = at + 1 < line.size() ? platform::hexDigitValue(line[at + 1]) : -1;
         if (high < 0 || low < 0) break;
         bytes += static_cast<char>(high << 4 | low);
         blanks = 0;

@@ -1,4 +1,5 @@
 #include "convert/rtf/rtf_to_text.h"
+#include "platform/hex_digit.h"
 
 #include "codecs/text/code_point_sjis.h"
 #include "convert/char_convert.h"
@@ -22,18 +23,11 @@ constexpr std::size_t kHighlightReach = 20;
 bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-int hexDigit(unsigned char c) {
-    if (isDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The byte of "\'hh" at `i`, or -1.
 int escapedByte(std::string_view in, std::size_t i) {
     if (i + 3 >= in.size() || in[i] != '\\' || in[i + 1] != '\'') return -1;
-    const int hi = hexDigit(static_cast<unsigned char>(in[i + 2]));
-    const int lo = hexDigit(static_cast<unsigned char>(in[i + 3]));
+    const int hi = platform::hexDigitValue(static_cast<unsigned char>(in[i + 2]));
+    const int lo = platform::hexDigitValue(static_cast<unsigned char>(in[i + 3]));
     return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
 }
 
