@@ -60,9 +60,9 @@ void decodeEntry(ByteSource& archive, const ZipMember& m, const InflateSink& sin
 // Reserving takes address space only: memory is taken as the pieces come.
 constexpr std::uint64_t kMostReserved = 64u << 20;
 
-std::string entryData(ByteSource& archive, const ZipMember& m) {
+std::string entryData(ByteSource& archive, const ZipMember& m, std::size_t spare) {
     std::string data;
-    data.reserve(static_cast<std::size_t>(std::min(m.size, kMostReserved)));
+    data.reserve(static_cast<std::size_t>(std::min(m.size, kMostReserved)) + spare);
     decodeEntry(archive, m, [&](std::string_view piece) { data += piece; });
     return data;
 }
@@ -175,10 +175,10 @@ ZipExtraction extractZipMemberFile(std::string_view systemPath, const ZipMember&
     });
 }
 
-ZipEntryBytes zipEntryData(std::string_view archive, const ZipMember& member) {
+ZipEntryBytes zipEntryData(std::string_view archive, const ZipMember& member, std::size_t spare) {
     return entryBytes([&] {
         MemorySource source(archive);
-        return entryData(source, member);
+        return entryData(source, member, spare);
     });
 }
 
