@@ -11,6 +11,7 @@
 #include "codecs/archive/zip_time.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
+#include "platform/huge_pages.h"
 
 #include <algorithm>
 
@@ -63,6 +64,7 @@ constexpr std::uint64_t kMostReserved = 64u << 20;
 std::string entryData(ByteSource& archive, const ZipMember& m, std::size_t spare) {
     std::string data;
     data.reserve(static_cast<std::size_t>(std::min(m.size, kMostReserved)) + spare);
+    platform::adviseHugePages(data.data(), data.capacity());
     decodeEntry(archive, m, [&](std::string_view piece) { data += piece; });
     return data;
 }
