@@ -49,7 +49,8 @@ void decodeEntry(ByteSource& archive, const ZipMember& m, const InflateSink& sin
     };
     if (m.method == kMethodDeflated) {
         // One byte past the stated size shows a stream that runs longer.
-        inflateTo(archive.read(dataOffset, m.compressedSize), m.size + 1, counted);
+        std::string holder;
+        inflateTo(archive.view(dataOffset, m.compressedSize, holder), m.size + 1, counted);
     } else {
         for (std::uint64_t at = 0; at < m.size; at += kInflatePiece)
             counted(archive.read(dataOffset + at, std::min<std::uint64_t>(kInflatePiece, m.size - at)));
