@@ -1,12 +1,18 @@
 // xlsx workbooks to text: our converter as a whole process against
-// LibreOffice's headless CSV conversion of the same file (interleaved,
-// ratios ours / LibreOffice as min and median), our time per cell at 1x,
-// 4x, 16x and 64x the cells (64x is a sheet of about four million cells),
+// LibreOffice's headless CSV conversion of the same file, at 1x, 4x, 16x
+// and 64x the cells (64x is a sheet of about four million cells), rounds
+// interleaved, ratios ours / LibreOffice as min and median. Both sides
+// start a process, read the package and decode every cell of the first
+// sheet (the workbooks have one): ours lays the cells out as the text
+// pane's table with its read limits raised to the file and writes it to a
+// pipe, LibreOffice writes them as a CSV file. Also our time per cell,
 // which should stay flat, and the process's peak memory against the size
 // of the unpacked worksheet, which should stay under four times it. The
 // workbooks are made once by LibreOffice from generated CSV files
 // (Japanese text, numbers, dates) and cached under the build folder;
-// without soffice the benchmark says so and is skipped.
+// without soffice the benchmark says so and is skipped. An argument names
+// another build of xlsx_to_text_run to time in place of this one's (to
+// compare two versions on the same files).
 
 #include "bench_process.h"
 #include "interleaved.h"
@@ -43,7 +49,8 @@ double unpackedSheetMB(const std::string& path) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::string run = argc > 1 ? argv[1] : XLSX_TO_TEXT_RUN;
     if (!onPath("soffice")) {
         std::printf("soffice not found: the xlsx benchmark needs LibreOffice (libreoffice-calc-nogui) and is skipped\n");
         return 0;
@@ -60,16 +67,15 @@ int main() {
         const std::string path = bench::generatedWorkbook(cache, profile, rows, "xlsx", "Calc MS Excel 2007 XML");
         const std::string count = std::to_string(cells);
         bench::Samples ours;
-        for (int i = 0; i < kRounds; ++i) ours.seconds.push_back(bench::runProcess({XLSX_TO_TEXT_RUN, path, count}).seconds);
+        for (int i = 0; i < kRounds; ++i) ours.seconds.push_back(bench::runProcess({run, path, count}).seconds);
         const double perCell = ours.min() / cells * 1e9;
         if (scale == 1) perCellAtOne = perCell;
-        const double peak = std::atof(bench::runProcess({XLSX_TO_TEXT_RUN, path, count, "peak"}).output.c_str());
+        const double peak = std::atof(bench::runProcess({run, path, count, "peak"}).output.c_str());
         const double sheet = unpackedSheetMB(path);
         std::printf("%2dx: %d cells, %.1f MB (sheet %.1f MB unpacked): ours min %.1f ms, %.1f ns a cell (%.2f of 1x), peak %.1f MB (%.2f of the sheet)\n",
                     scale, cells, fileSize(path) / 1e6, sheet, ours.min() * 1e3, perCell, perCell / perCellAtOne, peak, peak / sheet);
-        if (scale != 16) continue;
         bench::Samples mine, peer;
-        bench::interleave(kRounds, mine, peer, [&] { return bench::runProcess({XLSX_TO_TEXT_RUN, path, count}).seconds; },
+        bench::interleave(kRounds, mine, peer, [&] { return bench::runProcess({run, path, count}).seconds; },
                           [&] { return bench::runProcess(soffice(profile, {"--convert-to", "csv", "--outdir", csvOut, path})).seconds; });
         bench::printRatio("process / soffice --convert-to csv", mine, peer);
     }

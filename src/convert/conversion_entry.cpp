@@ -131,12 +131,16 @@ bool Entry::judgedBinary() const {
 
 // The file again from its start, up to the read limit and the spare the
 // converters may look into; compound files of the Office kinds are read
-// sector by sector by their converters instead.
+// sector by sector by their converters instead, workbook packages part by
+// part.
 bool Entry::readWhole() {
     const std::int64_t room = m_c.readLimit + kReadSpare;
     m_c.text_cut = m_length > room || m_length > m_c.settings.outdata ? 1 : 0;
     const int kind = m_c.kind;
     if (isCompoundFile(m_head) && kind >= kKindPowerPoint && kind <= kKindExcel) return true;
+    // The workbook package reads its parts from the file itself; the head
+    // serves the content tests.
+    if (kind == kKindXlsx && m_c.settings.src_view != 2 && m_head.starts_with("PK\x03\x04")) return true;
     const std::int64_t size = std::min(room, m_length);
     if (m_file.seek(0, SEEK_SET) != 0) return false;
     m_c.in_buf.assign(static_cast<std::size_t>(size), '\0');

@@ -1,5 +1,7 @@
 #include "platform/large_buffer.h"
 
+#include "platform/huge_pages.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -28,8 +30,7 @@ char* mapHugeAligned(std::size_t size) {
     if (aligned > begin) munmap(begin, static_cast<std::size_t>(aligned - begin));
     char* const end = begin + size + kHugePage;
     if (end > aligned + size) munmap(aligned + size, static_cast<std::size_t>(end - (aligned + size)));
-    // Only a hint: where the system refuses, 4 KB pages serve.
-    madvise(aligned, size, MADV_HUGEPAGE);
+    adviseHugePages(aligned, size);
     return aligned;
 }
 

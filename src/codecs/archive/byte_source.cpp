@@ -15,6 +15,11 @@ std::string MemorySource::read(std::uint64_t offset, std::uint64_t count) {
     return std::string(m_bytes.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(count)));
 }
 
+std::string_view MemorySource::view(std::uint64_t offset, std::uint64_t count, std::string&) {
+    checkRange(offset, count);
+    return m_bytes.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
+}
+
 FileSource::FileSource(std::string_view systemPath) : m_file(systemPath, platform::File::Mode::Read) {
     const std::int64_t size = m_file.isOpen() ? m_file.size() : -1;
     if (size < 0) throw ZipError{kErrOpen};

@@ -19,6 +19,12 @@ public:
     // Exactly `count` bytes from `offset`: kErrTruncated when they lie
     // beyond the end, kErrOpen when the file cannot be read.
     virtual std::string read(std::uint64_t offset, std::uint64_t count) = 0;
+    // The same bytes, read into `holder` where they are not in memory
+    // already; the view lasts as long as the source and the holder.
+    virtual std::string_view view(std::uint64_t offset, std::uint64_t count, std::string& holder) {
+        holder = read(offset, count);
+        return holder;
+    }
 
 protected:
     // Throws kErrTruncated unless [offset, offset + count) lies within size().
@@ -31,6 +37,7 @@ public:
     explicit MemorySource(std::string_view bytes) : m_bytes(bytes) {}
     std::uint64_t size() const override { return m_bytes.size(); }
     std::string read(std::uint64_t offset, std::uint64_t count) override;
+    std::string_view view(std::uint64_t offset, std::uint64_t count, std::string& holder) override;
 
 private:
     std::string_view m_bytes;

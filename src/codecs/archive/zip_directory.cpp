@@ -168,4 +168,10 @@ ZipDirectory readZipDirectoryFile(std::string_view systemPath, bool namesUtf8) {
     return readThrough<FileSource>(systemPath, namesUtf8);
 }
 
+std::uint64_t claimedSize(const std::vector<ZipMember>& members) {
+    std::uint64_t total = 0;
+    for (const ZipMember& m : members) total += std::min<std::uint64_t>(m.size, UINT64_MAX - total);
+    return total;
+}
+
 }  // namespace codecs::archive

@@ -50,6 +50,10 @@ ZipDirectory readZipDirectory(std::string_view archive, bool namesUtf8 = false);
 // directory are read.
 ZipDirectory readZipDirectoryFile(std::string_view systemPath, bool namesUtf8 = false);
 
+// The sizes the members claim together (held at UINT64_MAX), which an
+// extraction holds each entry to.
+std::uint64_t claimedSize(const std::vector<ZipMember>& members);
+
 // Inside the codec: the members, throwing ZipError.
 std::vector<ZipMember> readMembers(ByteSource& archive, bool namesUtf8);
 

@@ -11,6 +11,7 @@
 #include "codecs/archive/zip_time.h"
 #include "platform/file.h"
 #include "platform/file_ops.h"
+#include "platform/huge_pages.h"
 
 #include <algorithm>
 
@@ -48,7 +49,8 @@ void decodeEntry(ByteSource& archive, const ZipMember& m, const InflateSink& sin
     };
     if (m.method == kMethodDeflated) {
         // One byte past the stated size shows a stream that runs longer.
-        inflateTo(archive.read(dataOffset, m.compressedSize), m.size + 1, counted);
+        std::string holder;
+        inflateTo(archive.view(dataOffset, m.compressedSize, holder), m.size + 1, counted);
     } else {
         for (std::uint64_t at = 0; at < m.size; at += kInflatePiece)
             counted(archive.read(dataOffset + at, std::min<std::uint64_t>(kInflatePiece, m.size - at)));
@@ -60,9 +62,10 @@ void decodeEntry(ByteSource& archive, const ZipMember& m, const InflateSink& sin
 // Reserving takes address space only: memory is taken as the pieces come.
 constexpr std::uint64_t kMostReserved = 64u << 20;
 
-std::string entryData(ByteSource& archive, const ZipMember& m) {
+std::string entryData(ByteSource& archive, const ZipMember& m, std::size_t spare) {
     std::string data;
-    data.reserve(static_cast<std::size_t>(std::min(m.size, kMostReserved)));
+    data.reserve(static_cast<std::size_t>(std::min(m.size, kMostReserved)) + spare);
+    platform::adviseHugePages(data.data(), data.capacity());
     decodeEntry(archive, m, [&](std::string_view piece) { data += piece; });
     return data;
 }
@@ -180,10 +183,10 @@ ZipExtraction extractZipMemberFile(std::string_view systemPath, const ZipMember&
     });
 }
 
-ZipEntryBytes zipEntryData(std::string_view archive, const ZipMember& member) {
+ZipEntryBytes zipEntryData(std::string_view archive, const ZipMember& member, std::size_t spare) {
     return entryBytes([&] {
         MemorySource source(archive);
-        return entryData(source, member);
+        return entryData(source, member, spare);
     });
 }
 

@@ -71,8 +71,9 @@ struct ZipEntryBytes {
 // The data of one member of `archive` (as its directory gave it), decoded
 // and checked as an extraction does; nothing is written. The memory taken
 // grows with the bytes decoded, never beyond the member's stated size and
-// deflate's ratio: a caller bounds that size first.
-ZipEntryBytes zipEntryData(std::string_view archive, const ZipMember& member);
+// deflate's ratio: a caller bounds that size first. Room for `spare` more
+// bytes is reserved after the data, for a caller that appends to it.
+ZipEntryBytes zipEntryData(std::string_view archive, const ZipMember& member, std::size_t spare = 0);
 
 // The first entry of an archive held in memory, decoded from its local
 // header alone: such an archive may have no directory (the one-entry

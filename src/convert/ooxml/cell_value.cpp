@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace convert::ooxml {
 
@@ -315,6 +316,53 @@ bool serialOf(const Decimal& d, const ValueSettings& s, long long& days, double&
     return true;
 }
 
+// One field of a date form: a number, a text or a character.
+struct DateField {
+    DateField(int n) : number(n) {}
+    DateField(char c) : character(c) {}
+    DateField(const char* s) : text(s) {}
+    int number = 0;
+    char character = 0;
+    const char* text = nullptr;
+};
+
+// The date form `format` with its fields, as snprintf would write it for
+// the conversions the forms use (%d, %02d, %s, %c): the date columns of a
+// sheet are rendered a cell at a time, and snprintf cost more than the
+// date arithmetic.
+void formatDate(char* out, std::size_t cap, const char* format, std::initializer_list<DateField> fields) {
+    const DateField* field = fields.begin();
+    std::size_t n = 0;
+    const auto put = [&](char c) {
+        if (n + 1 < cap) out[n++] = c;
+    };
+    for (const char* f = format; *f; ++f) {
+        if (*f != '%' || field == fields.end()) {
+            put(*f);
+            continue;
+        }
+        const bool twoDigits = f[1] == '0';
+        if (twoDigits) f += 2;
+        const char conversion = *++f;
+        if (conversion == 's') {
+            for (const char* t = field->text; *t; ++t) put(*t);
+        } else if (conversion == 'c') {
+            put(field->character);
+        } else {
+            char digits[12];
+            int count = 0;
+            long long v = field->number;
+            if (v < 0) put('-');
+            for (unsigned long long u = static_cast<unsigned long long>(v < 0 ? -v : v); u > 0 || count == 0; u /= 10)
+                digits[count++] = static_cast<char>('0' + u % 10);
+            if (twoDigits && count < 2 && v >= 0) digits[count++] = '0';
+            while (count > 0) put(digits[--count]);
+        }
+        ++field;
+    }
+    out[std::min(n, cap - 1)] = 0;
+}
+
 bool writeDate(const Decimal& d, int kind, const ValueSettings& s, EntryWriter& w) {
     long long days = 0;
     double fraction = 0;
@@ -332,7 +380,7 @@ bool writeDate(const Decimal& d, int kind, const ValueSettings& s, EntryWriter& 
     const char* month = kMonths[std::clamp(t.month, 1, 12) - 1];
     const EraYear era = eraOf(days, t.year);
     char text[96];
-    const auto form = [&text](const char* format, auto... fields) { std::snprintf(text, sizeof text, format, fields...); };
+    const auto form = [&text](const char* format, auto... fields) { formatDate(text, sizeof text, format, {DateField(fields)...}); };
     switch (kind) {
     case 15: form("%d/%s/%d", t.day, month, yy); break;
     case 16: form("%d-%s", t.day, month); break;

@@ -24,14 +24,6 @@ constexpr int kMemoryUnpack = 30;
 // the tree delete take it.
 std::string withoutClosingSeparator(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
 
-// The sizes the directory claims for the entries; the extraction holds
-// each entry to its claim.
-std::uint64_t claimedSize(const std::vector<codecs::archive::ZipMember>& members) {
-    std::uint64_t total = 0;
-    for (const codecs::archive::ZipMember& m : members) total += std::min<std::uint64_t>(m.size, UINT64_MAX - total);
-    return total;
-}
-
 }  // namespace
 
 UnpackedPackage::UnpackedPackage(const std::string& progDir)
@@ -52,7 +44,7 @@ int UnpackedPackage::unpack(const std::string& packagePath, std::uint64_t maxByt
     if (m_progDirMissing || !platform::File(packagePath, platform::File::Mode::Read).isOpen()) return kNotOpened;
     const codecs::archive::ZipDirectory directory = codecs::archive::readZipDirectoryFile(packagePath);
     if (!directory.error.empty()) return failWith(directory.error);
-    if (claimedSize(directory.members) > maxBytes)
+    if (codecs::archive::claimedSize(directory.members) > maxBytes)
         return failWith(fileTooLargeText(static_cast<int>(std::min<std::uint64_t>(maxBytes, INT32_MAX))));
     const std::string folder = withoutClosingSeparator(m_folder);
     platform::createFolder(folder.substr(0, folder.rfind('\\')));

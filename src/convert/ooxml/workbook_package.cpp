@@ -1,6 +1,7 @@
 #include "convert/ooxml/workbook_package.h"
 
 #include "convert/excel/drawing_objects.h"
+#include "convert/ooxml/package_parts.h"
 #include "convert/ooxml/package_unpack.h"
 #include "convert/ooxml/sheet_drawing.h"
 #include "convert/ooxml/workbook_parts.h"
@@ -20,26 +21,24 @@ constexpr std::size_t kMessageBytes = 256;
 constexpr std::uint8_t kPresetWidth = 8;
 constexpr int kMemorySite = 20;
 
-// Loads parts of the unpacked package; the first load that fails with a
-// message keeps it for the text.
+// Loads parts of the package; the first load that fails with a message
+// keeps it for the text.
 class PartReader {
 public:
-    explicit PartReader(const UnpackedPackage& package) : m_package(package) {}
+    explicit PartReader(PackageParts& package) : m_package(package) {}
     // The part's text, or empty when the package has none or it cannot be read.
     std::string_view load(const std::string& inner) {
-        const std::string path = m_package.findPart(inner);
-        if (path.empty()) return {};
         char scratch[kMessageBytes] = {};
         codecs::text::TextSink aux{scratch, sizeof scratch - 1, 0};
-        const int length = LoadXmlPartAnsi(m_part, path, aux);
+        const int length = m_package.load(inner, m_part, aux);
         if (length < 0 && m_message.empty()) m_message.assign(scratch, static_cast<std::size_t>(std::min<int>(-length, kMessageBytes - 1)));
         return length > 0 ? m_part.text() : std::string_view{};
     }
-    bool has(const std::string& inner) const { return !m_package.findPart(inner).empty(); }
+    bool has(const std::string& inner) const { return m_package.has(inner); }
     const std::string& message() const { return m_message; }
 
 private:
-    const UnpackedPackage& m_package;
+    PackageParts& m_package;
     XmlPart m_part;
     std::string m_message;
 };
@@ -54,7 +53,7 @@ struct DrawingNumbers {
     std::array<int, kXlsxSheets> drawing{}, vml{};
 };
 
-DrawingNumbers drawingNumbers(PartReader& parts, const UnpackedPackage& package) {
+DrawingNumbers drawingNumbers(PartReader& parts, const PackageParts& package) {
     DrawingNumbers numbers;
     if (!package.hasFolder("xl/worksheets/_rels")) {
         for (int n = 1; n < kXlsxSheets; ++n) numbers.drawing[static_cast<std::size_t>(n)] = n;
@@ -98,7 +97,7 @@ void reportUnsupported(Conversion& c, const UnsupportedFormats& u) {
     c.showStatus(line);
 }
 
-int readPackage(Conversion& c, PartReader& parts, const UnpackedPackage& package) {
+int readPackage(Conversion& c, PartReader& parts, const PackageParts& package) {
     CellStore& s = c.cells;
     auto tables = std::make_unique<WorkbookTables>();
     readRelationships(parts.load("xl/_rels/workbook.xml.rels"), *tables);
@@ -127,8 +126,8 @@ int readPackage(Conversion& c, PartReader& parts, const UnpackedPackage& package
 
 int ConvertXlsxToText(Conversion& c, const std::string& path) {
     CellStore& s = c.cells;
-    UnpackedPackage package(c.settings.prog_dir);
-    const int unpacked = package.unpack(path);
+    PackageParts package;
+    const int unpacked = package.open(path, UnpackedPackage::kMaxUnpackedBytes);
     if (unpacked != 0) {
         if (!package.failure().empty()) c.showStatus(package.failure());
         return unpacked;

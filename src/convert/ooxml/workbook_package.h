@@ -1,13 +1,14 @@
 #pragma once
 // The converter of Office Open XML spreadsheets (.xlsx, .xlsm): the
-// package is unpacked into the work folder, its workbook parts read
+// package's parts are decoded into memory (package_parts.h: the parts are
+// read once each, so they never go through the work folder), its workbook
+// parts read
 // (workbook_parts.h), then every worksheet sheet1.xml, sheet2.xml, ... in
 // the order of their file numbers (a gap ends the list) into the cell
 // store (workbook_sheet.h), then the drawings of each sheet
 // (sheet_drawing.h). The sheet output lays the store out afterwards; the
 // reader itself writes into the text only the message of a part it could
-// not load, before the sheets. The unpacked parts are removed when it
-// returns.
+// not load, before the sheets.
 //
 // Cells beyond the store's capacity are not read (the sheet being read is
 // cut there and later sheets are left out), so a big sheet costs its part

@@ -156,12 +156,11 @@ void readSharedStrings(std::string_view text, WorkbookTables& t) {
             if (close == std::string_view::npos) break;
             if (!recorded) t.sst_offsets.push_back(static_cast<int>(t.sst_pool.size()));
             recorded = true;
+            // The text runs to the next '<' outside a two-byte character; it
+            // goes to the pool in one piece.
             std::size_t k = close + 1;
-            while (k < limit && text[k] != '<') {
-                const bool pair = IsSjisLeadByte(static_cast<unsigned char>(text[k])) && k + 1 < limit;
-                t.sst_pool.append(text.substr(k, pair ? 2 : 1));
-                k += pair ? 2 : 1;
-            }
+            while (k < limit && text[k] != '<') k += IsSjisLeadByte(static_cast<unsigned char>(text[k])) && k + 1 < limit ? 2 : 1;
+            t.sst_pool.append(text.substr(close + 1, k - close - 1));
             i = k - 1;
         }
     }

@@ -102,26 +102,32 @@ std::size_t convertPartInPlace(std::string& buf, std::size_t n) {
 
 }  // namespace
 
+int LoadXmlPartBytes(XmlPart& part, std::string&& bytes) {
+    const std::size_t length = convertPartInPlace(bytes, bytes.size());
+    // The slack after the text reads as zeros, as the scanner expects.
+    bytes.resize(length);
+    bytes.resize(length + kPartSlack, '\0');
+    part.buf = std::move(bytes);
+    part.length = static_cast<int>(length);
+    return part.length;
+}
+
+int PartTooLarge(codecs::text::TextSink& aux) { return failWith(aux, memoryText(kMemoryInput)); }
+
 int LoadXmlPartAnsi(XmlPart& part, std::string_view path, codecs::text::TextSink& aux, std::size_t maxBytes) {
     if (path.size() > kMaxPartPath) return 0;
     platform::File file(path, platform::File::Mode::Read);
     const std::int64_t size = file.isOpen() ? file.size() : -1;
     if (size < 0) return failWith(aux, res::LoadStr(res::kStrCannotOpen));
-    if (static_cast<std::uint64_t>(size) > maxBytes) return failWith(aux, memoryText(kMemoryInput));
+    if (static_cast<std::uint64_t>(size) > maxBytes) return PartTooLarge(aux);
     std::string text;
     try {
         text.assign(static_cast<std::size_t>(size) + kPartSlack, '\0');
     } catch (const std::bad_alloc&) {
-        return failWith(aux, memoryText(kMemoryInput));
+        return PartTooLarge(aux);
     }
-    const std::size_t read = file.read(text.data(), static_cast<std::size_t>(size));
-    const std::size_t length = convertPartInPlace(text, read);
-    // The slack after the text reads as zeros, as the scanner expects.
-    text.resize(length);
-    text.resize(length + kPartSlack, '\0');
-    part.buf = std::move(text);
-    part.length = static_cast<int>(length);
-    return part.length;
+    text.resize(file.read(text.data(), static_cast<std::size_t>(size)));
+    return LoadXmlPartBytes(part, std::move(text));
 }
 
 }  // namespace convert::ooxml

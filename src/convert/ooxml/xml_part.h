@@ -47,4 +47,12 @@ inline constexpr std::size_t kMaxPartBytes = 256u << 20;
 int LoadXmlPartAnsi(XmlPart& part, std::string_view path, codecs::text::TextSink& aux,
                     std::size_t maxBytes = kMaxPartBytes);
 
+// The same for a part's bytes already in memory, converted where they
+// stand (room for the slack reserved after them saves a copy): its length.
+int LoadXmlPartBytes(XmlPart& part, std::string&& bytes);
+
+// The memory text with " 018" at the start of `aux`, as a part too large
+// gives it; minus its length.
+int PartTooLarge(codecs::text::TextSink& aux);
+
 }  // namespace convert::ooxml

@@ -7,7 +7,11 @@
 // A vector of this allocator made with a count holds zeros; growth by
 // reallocation gets zeros too, since the new block is calloc'd; shrinking
 // and growing again in place would show the old bytes, so the tables are
-// only ever made at their size.
+// only ever made at their size. Blocks are advised for 2 MB pages
+// (platform/huge_pages.h): the planes are read down their columns a
+// plane apart.
+
+#include "platform/huge_pages.h"
 
 #include <cstdlib>
 #include <new>
@@ -29,6 +33,7 @@ struct ZeroedAllocator {
     T* allocate(std::size_t count) {
         void* memory = std::calloc(count, sizeof(T));
         if (!memory) throw std::bad_alloc();
+        platform::adviseHugePages(memory, count * sizeof(T));
         return static_cast<T*>(memory);
     }
     void deallocate(T* memory, std::size_t) { std::free(memory); }

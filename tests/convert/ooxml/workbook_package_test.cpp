@@ -160,3 +160,36 @@ TEST_F(XlsxReader, APackageThatCannotBeOpenedOrUnpackedStoresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The parts are decoded in memory, never unpacked: the unpacking's rules
+// must hold all the same.
+TEST_F(XlsxReader, EntriesNamedOutsideTheirFolderAreNeverReadAndNameCaseIsIgnored) {
+    const std::string sheet = sheetOf("<row r=\"1\">" + inlineCell("A1", "x") + "</row>");
+    for (const std::string name : {"xl/../xl/worksheets/sheet1.xml", "/xl/worksheets/sheet1.xml", "xl/worksheets/sheet1.xml:"}) {
+        auto parts = namedSheets(1);
+        parts[name] = sheet;
+        EXPECT_EQ(read(parts), 0) << name;
+        EXPECT_EQ(c.cells.cell_count, 0) << name;
+    }
+    auto parts = namedSheets(1);
+    parts["XL/Worksheets/Sheet1.XML"] = sheet;
+    EXPECT_EQ(read(parts), 0);
+    EXPECT_EQ(sheetCells(), (std::vector<XlsxEntry>{{0, 0, 0, "x", 1002}}));
+}
+
+TEST_F(XlsxReader, ADamagedEntryStopsTheWorkbookBeforeAnyCellIsStored) {
+    auto parts = namedSheets(1);
+    parts["xl/worksheets/sheet1.xml"] = sheetOf("<row r=\"1\">" + inlineCell("A1", "x") + "</row>");
+    parts["xl/media/image1.png"] = "PICTURE-BYTES";
+    std::string zip = test::storedZip(parts);
+    zip[zip.find("PICTURE-BYTES")] = 'Q';
+    const std::string path = dir / "book.xlsx";
+    test::writeHostFile(path, zip);
+    EXPECT_EQ(convert::ooxml::ConvertXlsxToText(c, platform::toSystemPath(path)), -2);
+    EXPECT_EQ(c.cells.cell_count, 0);
+    EXPECT_EQ(statusLines, (std::vector<std::string>{"054"}));
+}
+
+}  // namespace
