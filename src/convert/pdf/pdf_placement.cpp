@@ -104,6 +104,7 @@ void PdfPlacement::wide(std::uint8_t first, std::uint8_t second) {
         col = std::max(col - half, 0);
     }
     m_blanksPlaced = 0;
+    rememberBesideColumn(col);
     const int row = m_t.row;
     m_grid.put(col, row, first);
     m_grid.put(col + 1, row, second);
@@ -145,6 +146,7 @@ bool PdfPlacement::findFreeCell(int& col, int& row, bool down) {
 
 void PdfPlacement::narrow(std::uint8_t b, NarrowPath path) {
     if (!canWrite()) return;
+    if (m_literal) alignBesideVertical(path);
     const bool byteSpacing = path == NarrowPath::byte && m_t.charSpacing > kSpacingColumns;
     if (b == ' ') {
         if (!m_t.overprint) {
@@ -197,6 +199,8 @@ void PdfPlacement::narrow(std::uint8_t b, NarrowPath path) {
     m_t.fineX += m_t.advance;
     m_t.row = row;
     m_t.col = col + 1;
+    if (m_t.besideVertical && !vertical() && !m_t.turned && path != NarrowPath::byte)
+        placeBesideVertical(b, col, path);
     const bool steps = m_t.turned || (vertical() && path != NarrowPath::byte);
     if (steps && (m_t.col & 1) == 0) {
         m_t.col -= 2;

@@ -17,6 +17,9 @@ constexpr int kKernReach = 15;          // bytes searched for the next element o
 constexpr int kWideGap = 25000;         // a kerning beyond -250 leaves empty cells
 constexpr int kGapPerCell = 53000;
 constexpr int kSpacingColumns = 40;
+constexpr int kBlankCountMax = 200;
+constexpr int kOperatorDisplay = 2;     // the display mode that shows the operators
+constexpr int kOperatorBlanks = 50;     // it shows fewer blanks in a row of a string
 
 // CJK radicals shown as the ideographs they stand for.
 struct Radical {
@@ -57,6 +60,7 @@ public:
 private:
     unsigned char at(std::size_t i) const { return i < m_s.size() ? static_cast<unsigned char>(m_s[i]) : 0; }
     bool simple() const { return m_f.current.font_simple != 0; }
+    bool operatorDisplay() const { return m_c.settings.table_mode == kOperatorDisplay; }
     bool lastRowsLeft() const { return m_t.col < kGridColumns && m_t.row < m_c.cells.n_tbl - 3; }
 
     void array() {
@@ -146,6 +150,8 @@ private:
         const bool pair = ((mode == 1 || mode == 3) || (mode == 7 && m_f.current.font_mode == 3)) && !simple();
         for (std::size_t k = 0; k < bytes.size(); ++k) {
             const auto b = static_cast<unsigned char>(bytes[k]);
+            m_t.blankCount = b == ' ' ? std::min(m_t.blankCount + 1, kBlankCountMax) : 0;
+            if (operatorDisplay() && m_t.blankCount >= kOperatorBlanks) continue;
             if (b == '\'' && mode != 3 && mode != 7) continue;
             if (!table) {
                 byteChar(b, mode);

@@ -151,6 +151,14 @@ TEST_F(PdfContentTest, DisplayModeTwoShowsTheOperatorsBeforeTheirText) {
     EXPECT_EQ(gridRow(2), std::string(20, ' ') + ":World");
 }
 
+TEST_F(PdfContentTest, DisplayModeTwoShowsAtMostFortyNineBlanksInARow) {
+    c.settings.table_mode = 2;
+    // After 'a' (column 22) 49 blanks are placed of 60, and the blank run
+    // is taken back by 25: 'b' stands at 23 + 49 - 24.
+    page("BT /F1 12 Tf 72 700 Td (a" + std::string(60, ' ') + "b) Tj ET");
+    EXPECT_EQ(gridRow(1), " /F1 12 Tf 72 700 Td:a" + std::string(25, ' ') + "b");
+}
+
 TEST_F(PdfContentTest, ALongBlankRunIsTakenBackToHalf) {
     page("BT /F1 12 Tf 72 700 Td (a            b) Tj ET");
     EXPECT_EQ(gridRow(200), kAt16 + "a" + std::string(7, ' ') + "b");
@@ -163,6 +171,70 @@ TEST_F(PdfContentTest, ARunOfLineOperatorsStopsAtTheGridsEnd) {
     const int last = c.cells.n_tbl - 4;
     EXPECT_EQ(gridRow(last), kAt16 + "x");
     EXPECT_EQ(gridRow(last + 1), "");
+}
+
+}  // namespace
+
+namespace {
+
+// /F1 a vertical font; /F2 a horizontal CID font without ToUnicode, whose
+// hex codes are Adobe-Japan1 CIDs (0x13 "2", 0x16 "5", 0x11 "0"); /F3 a
+// horizontal font with ToUnicode, decoded through Unicode in literal
+// strings ("\000A" 2, "\000B" 0, "\000C" 平). 平 成 年 are <0001>-<0003>.
+class BesideVerticalTest : public PdfContentTest {
+protected:
+    std::string vertical(const std::string& content) {
+        const std::string fonts =
+            "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 3 0 R /F2 7 0 R /F3 8 0 R >> >> /Contents 5 0 R >>";
+        std::vector<std::string> objects = {
+            "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+            "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-V /ToUnicode 6 0 R >>", fonts,
+            contentStream(content),
+            contentStream("begincmap 1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+                          "6 beginbfchar <0001> <5E73> <0002> <6210> <0003> <5E74> <0041> <0032> <0042> <0030>\n"
+                          "<0043> <5E73> endbfchar endcmap"),
+            "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H >>",
+            "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /ToUnicode 6 0 R >>"};
+        return pagesOf(pdfOf(objects));
+    }
+};
+
+const std::string kHei = "\x95\xBD", kSei = "\x90\xAC", kNen = "\x94\x4E";
+
+// 平成 run down column 16 from row 200; the digits are drawn 36 points
+// lower (row 206), and 年 after them where they were drawn.
+TEST_F(BesideVerticalTest, HalfWidthTextJoinsTheVerticalColumnTwoToARow) {
+    const std::string start = "BT /F1 12 Tf 72 700 Td <00010002> Tj ";
+    struct Case {
+        const char* what;
+        std::string content;
+        std::vector<std::pair<int, std::string>> rows;
+    } cases[] = {
+        {"two digits below the column's end, the next vertical character below them",
+         start + "/F2 12 Tf 0 -36 Td <00130016> Tj /F1 12 Tf 0 0 Td <0003> Tj ET",
+         {{201, kAt16 + kSei}, {202, kAt16 + "25"}, {203, kAt16 + kNen}, {206, ""}}},
+        {"a third digit through Unicode starts the next row",
+         start + "/F3 12 Tf 0 -36 Td (\\000A\\000B\\000A) Tj /F1 12 Tf 0 0 Td <0003> Tj ET",
+         {{202, kAt16 + "20"}, {203, kAt16 + "2"}, {204, kAt16 + kNen}, {206, ""}}},
+        {"after a far move they go one row up from where they were drawn",
+         start + "/F2 12 Tf 30 -36 Td <00130016> Tj ET",
+         {{205, std::string(21, ' ') + "25"}, {206, ""}}},
+        {"upright text far from the column leaves it", start + "/F3 12 Tf 40 -36 Td (\\000A\\000A) Tj ET",
+         {{205, ""}, {206, std::string(24, ' ') + "22"}}},
+    };
+    for (const Case& k : cases) {
+        vertical(k.content);
+        for (const auto& [row, text] : k.rows) EXPECT_EQ(gridRow(row), text) << k.what << ", row " << row;
+    }
+}
+
+// Turned text (a quarter-turned matrix) runs down a column pair; its
+// half-width characters keep to the pair after a kerning gap moved the
+// column away.
+TEST_F(BesideVerticalTest, TurnedHalfWidthTextKeepsToItsColumnPair) {
+    vertical("BT /F3 12 Tf 0 -1 1 0 72 700 Tm [(\\000C)-2000(\\000A\\000B)] TJ ET");
+    EXPECT_EQ(gridRow(200), kAt16 + kHei);
+    EXPECT_EQ(gridRow(201), kAt16 + "20");
 }
 
 }  // namespace
