@@ -61,6 +61,10 @@ private:
     unsigned char at(std::size_t i) const { return i < m_s.size() ? static_cast<unsigned char>(m_s[i]) : 0; }
     bool simple() const { return m_f.current.font_simple != 0; }
     bool operatorDisplay() const { return m_c.settings.table_mode == kOperatorDisplay; }
+    bool holdsLineEnd(int col, int row) const {
+        const unsigned char b = m_grid.at(col, row);
+        return b == '\r' || b == '\n';
+    }
     bool lastRowsLeft() const { return m_t.col < kGridColumns && m_t.row < m_c.cells.n_tbl - 3; }
 
     void array() {
@@ -151,7 +155,13 @@ private:
         for (std::size_t k = 0; k < bytes.size(); ++k) {
             const auto b = static_cast<unsigned char>(bytes[k]);
             m_t.blankCount = b == ' ' ? std::min(m_t.blankCount + 1, kBlankCountMax) : 0;
-            if (operatorDisplay() && m_t.blankCount >= kOperatorBlanks) continue;
+            if (operatorDisplay()) {
+                if (m_t.blankCount >= kOperatorBlanks) continue;
+            } else if (holdsLineEnd(m_t.col, m_t.row)) {
+                // A line end drawn from a hex code ends the line for the
+                // text drawn over it.
+                m_t.lineFull = true;
+            }
             if (b == '\'' && mode != 3 && mode != 7) continue;
             if (!table) {
                 byteChar(b, mode);

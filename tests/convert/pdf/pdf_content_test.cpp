@@ -159,6 +159,16 @@ TEST_F(PdfContentTest, DisplayModeTwoShowsAtMostFortyNineBlanksInARow) {
     EXPECT_EQ(gridRow(1), " /F1 12 Tf 72 700 Td:a" + std::string(25, ' ') + "b");
 }
 
+// With five Japanese characters on the page a hex code 0A is shown as it
+// is, a line end in column 44; a string drawn over it is not shown.
+TEST_F(PdfContentTest, AStringDrawnOverALineEndIsNotShown) {
+    const std::string cidFont = "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H >>";
+    page("BT /F1 12 Tf 72 700 Td <8EA98EA98EA98EA98EA9> Tj ET BT /F1 12 Tf 200 700 Td <0A> Tj ET "
+         "BT /F1 12 Tf 200 700 Td (abc) Tj ET",
+         cidFont);
+    EXPECT_EQ(gridRow(200).substr(43), "\n");
+}
+
 TEST_F(PdfContentTest, ALongBlankRunIsTakenBackToHalf) {
     page("BT /F1 12 Tf 72 700 Td (a            b) Tj ET");
     EXPECT_EQ(gridRow(200), kAt16 + "a" + std::string(7, ' ') + "b");
