@@ -278,6 +278,7 @@ private:
     std::size_t hex(std::size_t i) {
         m_place.beginString(false);
         m_t.hexShown = true;
+        m_hexNarrow = 0;
         const int mode = m_f.current.font_mode;
         for (;;) {
             for (int n = 0; n < 2 && at(i) < 0x20 && i < m_s.size(); ++n) ++i;
@@ -379,7 +380,7 @@ private:
     std::string_view m_s;
     PdfPlacement m_place;
     PdfPageGrid m_grid;
-    int m_hexNarrow = 0;
+    int m_hexNarrow = 0;  // non-blank one-byte characters of the hex string since it began or the last number
 };
 
 }  // namespace

@@ -71,6 +71,11 @@ TEST_F(PdfContentTest, KerningNumbersRightAfterAStringLeaveEmptyCells) {
         {"[(Hello)-300(World)]", "Hello World"},
         {"[(Hello)-1000(World)]", "Hello  World"},
         {"[(Hello) -300 (World)]", "HelloWorld"},
+        // After a hex string the number moves the column by -(k / advance)
+        // / 150, one more only when the hex string itself showed more than
+        // three one-byte characters.
+        {"[(abcd)<0022>-1000(e)]", "abcdA e"},
+        {"[<0022002200220022>-1000(e)]", "AAAA  e"},
     };
     for (const Case& k : cases) {
         page(std::string("BT /F1 12 Tf 72 700 Td ") + k.array + " TJ ET");
