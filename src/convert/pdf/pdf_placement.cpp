@@ -166,8 +166,13 @@ void PdfPlacement::narrow(std::uint8_t b, NarrowPath path) {
         if (!m_t.tinyRepos && !m_grid.empty(col, row)) {
             const bool down = vertical() || m_t.turned;
             if (col >= kSearchEnd || !findFreeCell(col, row, down)) {
-                ++m_t.col;
-                return;
+                // The operator display loses no character: it writes over
+                // the last cell tried.
+                if (m_c.settings.table_mode != kPdfOperatorDisplay) {
+                    ++m_t.col;
+                    return;
+                }
+                if (col < kSearchEnd) (down ? row : col) += kByteTries;
             }
         }
         if (vertical()) {

@@ -18,8 +18,7 @@ constexpr int kWideGap = 25000;         // a kerning beyond -250 leaves empty ce
 constexpr int kGapPerCell = 53000;
 constexpr int kSpacingColumns = 40;
 constexpr int kBlankCountMax = 200;
-constexpr int kOperatorDisplay = 2;     // the display mode that shows the operators
-constexpr int kOperatorBlanks = 50;     // it shows fewer blanks in a row of a string
+constexpr int kOperatorBlanks = 50;     // the operator display shows fewer blanks in a row of a string
 
 // CJK radicals shown as the ideographs they stand for.
 struct Radical {
@@ -60,7 +59,7 @@ public:
 private:
     unsigned char at(std::size_t i) const { return i < m_s.size() ? static_cast<unsigned char>(m_s[i]) : 0; }
     bool simple() const { return m_f.current.font_simple != 0; }
-    bool operatorDisplay() const { return m_c.settings.table_mode == kOperatorDisplay; }
+    bool operatorDisplay() const { return m_c.settings.table_mode == kPdfOperatorDisplay; }
     bool holdsLineEnd(int col, int row) const {
         const unsigned char b = m_grid.at(col, row);
         return b == '\r' || b == '\n';

@@ -12,6 +12,10 @@
 
 namespace convert {
 
+// The table display mode (`table_mode`) that shows a content stream's
+// operators with the text of each, in place of the page's layout.
+inline constexpr int kPdfOperatorDisplay = 2;
+
 // One saved graphics state (q); ten are kept.
 struct PdfSavedGraphics {
     int orientation = 0;

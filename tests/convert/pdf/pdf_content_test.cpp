@@ -174,6 +174,15 @@ TEST_F(PdfContentTest, AStringDrawnOverALineEndIsNotShown) {
     EXPECT_EQ(gridRow(200).substr(43), "\n");
 }
 
+// A character spacing above Tc 0.80 lets a kerning number move the column
+// back to 0, where the operator's text fills the next 20 cells: the 'b'
+// finds no empty cell and is written over the last one tried.
+TEST_F(PdfContentTest, DisplayModeTwoWritesACharacterWithoutAFreeCellOverTheLastTried) {
+    c.settings.table_mode = 2;
+    page("BT /F1 12 Tf 1 Tc 72 700 Td [(a)1000000(b)] TJ ET");
+    EXPECT_EQ(gridRow(1), "12 Tf 1 Tc 72 700 Tb:a");
+}
+
 TEST_F(PdfContentTest, ALongBlankRunIsTakenBackToHalf) {
     page("BT /F1 12 Tf 72 700 Td (a            b) Tj ET");
     EXPECT_EQ(gridRow(200), kAt16 + "a" + std::string(7, ' ') + "b");
