@@ -10,6 +10,7 @@ namespace {
 constexpr int kLastColumn = 510;
 constexpr int kSearchEnd = 490;   // no search for a free cell from here on
 constexpr int kPairTries = 10;
+constexpr int kPendingReach = 10;  // further empty cells a pending take-back closes
 constexpr int kNarrowTries = 11;
 constexpr int kByteTries = 20;
 constexpr int kBlankRun = 10;     // longer blank runs are taken back to half
@@ -92,7 +93,12 @@ void PdfPlacement::wide(std::uint8_t first, std::uint8_t second) {
     }
     if (m_t.pendingCols > 0 && m_t.pendingCols < col) {
         col -= m_t.pendingCols;
-        if (m_grid.taken(col, m_t.row)) ++col;
+        if (m_grid.taken(col, m_t.row)) {
+            ++col;
+        } else {
+            // The gap the move left closes up to the text before it.
+            for (int k = 0; k < kPendingReach && col > 0 && !m_grid.taken(col - 1, m_t.row); ++k) --col;
+        }
         m_t.pendingCols = 0;
     }
     m_t.fineX += m_t.advance;

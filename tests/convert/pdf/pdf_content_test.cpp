@@ -102,6 +102,15 @@ TEST_F(PdfContentTest, ACopyDrawnOverTheTextIsShownByItsRules) {
     }
 }
 
+// At 20 times the size two characters (four counted) and a move of 3
+// text units (column 29) leave 6 columns to take back: the next
+// character goes to column 22, and on over the empty cells to the text.
+TEST_F(PdfContentTest, ColumnsTakenBackAfterALargeMoveCloseTheGap) {
+    const std::string cidFont = "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H >>";
+    page("BT /F1 12 Tf 20 0 0 20 72 700 Tm <8EA98EA9> Tj 3 0 Td <8EA9> Tj ET", cidFont);
+    EXPECT_EQ(gridRow(200), kAt16 + "\x8E\xA9\x8E\xA9\x8E\xA9");
+}
+
 TEST_F(PdfContentTest, StringBytesDecodeByTheFont) {
     const std::string cidFont = "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H >>";
     const std::string cmap = contentStream(
