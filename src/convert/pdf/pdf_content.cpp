@@ -715,6 +715,7 @@ void PdfStartPageText(PdfTextState& t, int pageBase) {
     t.charCount = 0;
     t.pendingCols = 0;
     t.overprint = false;
+    t.besideVertical = false;  // a vertical column ends with its page
 }
 
 void PdfRunContent(Conversion& c, int n) { ContentRun(c, n).run(); }

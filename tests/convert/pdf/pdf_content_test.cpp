@@ -216,18 +216,20 @@ namespace {
 // strings ("\000A" 2, "\000B" 0, "\000C" 平). 平 成 年 are <0001>-<0003>.
 class BesideVerticalTest : public PdfContentTest {
 protected:
-    std::string vertical(const std::string& content) {
-        const std::string fonts =
-            "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 3 0 R /F2 7 0 R /F3 8 0 R >> >> /Contents 5 0 R >>";
+    // One page drawing `content`, and a second drawing `next` when given.
+    std::string vertical(const std::string& content, const std::string& next = "") {
+        const std::string fonts = "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 3 0 R /F2 7 0 R /F3 8 0 R >> >> ";
+        const std::string kids = next.empty() ? "[4 0 R] /Count 1" : "[4 0 R 9 0 R] /Count 2";
         std::vector<std::string> objects = {
-            "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
-            "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-V /ToUnicode 6 0 R >>", fonts,
-            contentStream(content),
+            "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids " + kids + " >>",
+            "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-V /ToUnicode 6 0 R >>",
+            fonts + "/Contents 5 0 R >>", contentStream(content),
             contentStream("begincmap 1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
                           "6 beginbfchar <0001> <5E73> <0002> <6210> <0003> <5E74> <0041> <0032> <0042> <0030>\n"
                           "<0043> <5E73> endbfchar endcmap"),
             "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H >>",
             "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /ToUnicode 6 0 R >>"};
+        if (!next.empty()) objects.insert(objects.end(), {fonts + "/Contents 10 0 R >>", contentStream(next)});
         return pagesOf(pdfOf(objects));
     }
 };
@@ -242,6 +244,7 @@ TEST_F(BesideVerticalTest, HalfWidthTextJoinsTheVerticalColumnTwoToARow) {
         const char* what;
         std::string content;
         std::vector<std::pair<int, std::string>> rows;
+        std::string next = "";  // a second page's content
     } cases[] = {
         {"two digits below the column's end, the next vertical character below them",
          start + "/F2 12 Tf 0 -36 Td <00130016> Tj /F1 12 Tf 0 0 Td <0003> Tj ET",
@@ -254,9 +257,11 @@ TEST_F(BesideVerticalTest, HalfWidthTextJoinsTheVerticalColumnTwoToARow) {
          {{205, std::string(21, ' ') + "25"}, {206, ""}}},
         {"upright text far from the column leaves it", start + "/F3 12 Tf 40 -36 Td (\\000A\\000A) Tj ET",
          {{205, ""}, {206, std::string(24, ' ') + "22"}}},
+        {"the next page's half-width text stays where it is drawn", start + "ET",
+         {{500, kAt16 + "25"}}, "BT /F2 12 Tf 72 700 Td <00130016> Tj ET"},
     };
     for (const Case& k : cases) {
-        vertical(k.content);
+        vertical(k.content, k.next);
         for (const auto& [row, text] : k.rows) EXPECT_EQ(gridRow(row), text) << k.what << ", row " << row;
     }
 }
