@@ -450,7 +450,7 @@ private:
         m_t.turned = m_t.smallMove = false;
         m_t.correction = 0;
         m_t.inText = true;
-        if (m_mode == 2 && m_t.row < m_c.cells.n_tbl - 3) return;
+        if (m_mode == kPdfOperatorDisplay && m_t.row < m_c.cells.n_tbl - 3) return;
         m_t.lineFull = false;
         if (!m_t.cmMark) {
             m_t.y = 0;
@@ -484,7 +484,7 @@ private:
         if (move != Move::cm && move != Move::tStar) tinyReposition();
         m_t.prevX = m_t.x;
         m_t.prevY = m_t.y;
-        if (m_mode != 2) setCell(move == Move::td || move == Move::tD, dy);
+        if (m_mode != kPdfOperatorDisplay) setCell(move == Move::td || move == Move::tD, dy);
         else structureRow(move);
     }
 
@@ -715,6 +715,7 @@ void PdfStartPageText(PdfTextState& t, int pageBase) {
     t.charCount = 0;
     t.pendingCols = 0;
     t.overprint = false;
+    t.besideVertical = false;  // a vertical column ends with its page
 }
 
 void PdfRunContent(Conversion& c, int n) { ContentRun(c, n).run(); }

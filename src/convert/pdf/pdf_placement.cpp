@@ -10,6 +10,7 @@ namespace {
 constexpr int kLastColumn = 510;
 constexpr int kSearchEnd = 490;   // no search for a free cell from here on
 constexpr int kPairTries = 10;
+constexpr int kPendingReach = 10;  // further empty cells a pending take-back closes
 constexpr int kNarrowTries = 11;
 constexpr int kByteTries = 20;
 constexpr int kBlankRun = 10;     // longer blank runs are taken back to half
@@ -92,7 +93,12 @@ void PdfPlacement::wide(std::uint8_t first, std::uint8_t second) {
     }
     if (m_t.pendingCols > 0 && m_t.pendingCols < col) {
         col -= m_t.pendingCols;
-        if (m_grid.taken(col, m_t.row)) ++col;
+        if (m_grid.taken(col, m_t.row)) {
+            ++col;
+        } else {
+            // The gap the move left closes up to the text before it.
+            for (int k = 0; k < kPendingReach && col > 0 && !m_grid.taken(col - 1, m_t.row); ++k) --col;
+        }
         m_t.pendingCols = 0;
     }
     m_t.fineX += m_t.advance;
@@ -104,6 +110,7 @@ void PdfPlacement::wide(std::uint8_t first, std::uint8_t second) {
         col = std::max(col - half, 0);
     }
     m_blanksPlaced = 0;
+    rememberBesideColumn(col);
     const int row = m_t.row;
     m_grid.put(col, row, first);
     m_grid.put(col + 1, row, second);
@@ -145,6 +152,7 @@ bool PdfPlacement::findFreeCell(int& col, int& row, bool down) {
 
 void PdfPlacement::narrow(std::uint8_t b, NarrowPath path) {
     if (!canWrite()) return;
+    if (m_literal) alignBesideVertical(path);
     const bool byteSpacing = path == NarrowPath::byte && m_t.charSpacing > kSpacingColumns;
     if (b == ' ') {
         if (!m_t.overprint) {
@@ -164,8 +172,13 @@ void PdfPlacement::narrow(std::uint8_t b, NarrowPath path) {
         if (!m_t.tinyRepos && !m_grid.empty(col, row)) {
             const bool down = vertical() || m_t.turned;
             if (col >= kSearchEnd || !findFreeCell(col, row, down)) {
-                ++m_t.col;
-                return;
+                // The operator display loses no character: it writes over
+                // the last cell tried.
+                if (m_c.settings.table_mode != kPdfOperatorDisplay) {
+                    ++m_t.col;
+                    return;
+                }
+                if (col < kSearchEnd) (down ? row : col) += kByteTries;
             }
         }
         if (vertical()) {
@@ -197,6 +210,8 @@ void PdfPlacement::narrow(std::uint8_t b, NarrowPath path) {
     m_t.fineX += m_t.advance;
     m_t.row = row;
     m_t.col = col + 1;
+    if (m_t.besideVertical && !vertical() && !m_t.turned && path != NarrowPath::byte)
+        placeBesideVertical(b, col, path);
     const bool steps = m_t.turned || (vertical() && path != NarrowPath::byte);
     if (steps && (m_t.col & 1) == 0) {
         m_t.col -= 2;

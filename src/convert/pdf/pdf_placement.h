@@ -6,7 +6,11 @@
 // one, a two-byte character drawn again where it stands (a bold copy)
 // turns the following ones off until the next move, a run of more than
 // ten blanks is taken back to half, and vertical fonts run down a column.
-// Characters that do not fit are dropped.
+// Half-width characters of a horizontal font that follow vertical text
+// are set beside it (pdf_placement_beside.cpp): two to a row, on the
+// rows below the vertical column's last character, the rows they moved
+// up left in the correction for the next vertical character. Characters
+// that do not fit are dropped.
 
 #include "convert/conversion.h"
 #include "convert/pdf/pdf_page_grid.h"
@@ -40,6 +44,10 @@ private:
     bool canWrite() const;
     bool findFreeCell(int& col, int& row, bool down);
     int spacedColumn(int col, int wordShare) const;
+    void rememberBesideColumn(int col);
+    void alignBesideVertical(NarrowPath path);
+    void placeBesideVertical(std::uint8_t b, int col, NarrowPath path);
+    int besideRow(int col, int row, bool onStop) const;
 
     Conversion& m_c;
     PdfTextState& m_t;

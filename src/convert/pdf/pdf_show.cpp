@@ -17,6 +17,8 @@ constexpr int kKernReach = 15;          // bytes searched for the next element o
 constexpr int kWideGap = 25000;         // a kerning beyond -250 leaves empty cells
 constexpr int kGapPerCell = 53000;
 constexpr int kSpacingColumns = 40;
+constexpr int kBlankCountMax = 200;
+constexpr int kOperatorBlanks = 50;     // the operator display shows fewer blanks in a row of a string
 
 // CJK radicals shown as the ideographs they stand for.
 struct Radical {
@@ -57,6 +59,11 @@ public:
 private:
     unsigned char at(std::size_t i) const { return i < m_s.size() ? static_cast<unsigned char>(m_s[i]) : 0; }
     bool simple() const { return m_f.current.font_simple != 0; }
+    bool operatorDisplay() const { return m_c.settings.table_mode == kPdfOperatorDisplay; }
+    bool holdsLineEnd(int col, int row) const {
+        const unsigned char b = m_grid.at(col, row);
+        return b == '\r' || b == '\n';
+    }
     bool lastRowsLeft() const { return m_t.col < kGridColumns && m_t.row < m_c.cells.n_tbl - 3; }
 
     void array() {
@@ -146,6 +153,14 @@ private:
         const bool pair = ((mode == 1 || mode == 3) || (mode == 7 && m_f.current.font_mode == 3)) && !simple();
         for (std::size_t k = 0; k < bytes.size(); ++k) {
             const auto b = static_cast<unsigned char>(bytes[k]);
+            m_t.blankCount = b == ' ' ? std::min(m_t.blankCount + 1, kBlankCountMax) : 0;
+            if (operatorDisplay()) {
+                if (m_t.blankCount >= kOperatorBlanks) continue;
+            } else if (holdsLineEnd(m_t.col, m_t.row)) {
+                // A line end drawn from a hex code ends the line for the
+                // text drawn over it.
+                m_t.lineFull = true;
+            }
             if (b == '\'' && mode != 3 && mode != 7) continue;
             if (!table) {
                 byteChar(b, mode);
@@ -262,6 +277,7 @@ private:
     std::size_t hex(std::size_t i) {
         m_place.beginString(false);
         m_t.hexShown = true;
+        m_hexNarrow = 0;
         const int mode = m_f.current.font_mode;
         for (;;) {
             for (int n = 0; n < 2 && at(i) < 0x20 && i < m_s.size(); ++n) ++i;
@@ -363,7 +379,7 @@ private:
     std::string_view m_s;
     PdfPlacement m_place;
     PdfPageGrid m_grid;
-    int m_hexNarrow = 0;
+    int m_hexNarrow = 0;  // non-blank one-byte characters of the hex string since it began or the last number
 };
 
 }  // namespace

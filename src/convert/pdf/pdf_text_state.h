@@ -12,6 +12,10 @@
 
 namespace convert {
 
+// The table display mode (`table_mode`) that shows a content stream's
+// operators with the text of each, in place of the page's layout.
+inline constexpr int kPdfOperatorDisplay = 2;
+
 // One saved graphics state (q); ten are kept.
 struct PdfSavedGraphics {
     int orientation = 0;
@@ -47,7 +51,14 @@ struct PdfTextState {
     bool smallMove = false, overprint = false, tinyRepos = false, lineFull = false, inText = false;
     bool turned = false;
     bool cmMark = false;     // a cm came after the last Tm, Td, TD, Q or resource name
-    int farMove = 0;         // 9 after a far Td, 3 after a two-byte character: a vertical font steps down on 9
+    // 9 after a far Td (a vertical font steps down on it, and half-width
+    // text far from the vertical column sets it), 3 after a two-byte
+    // character, then 1 and 5 in turn as half-width characters fill the
+    // row beside vertical text two at a time (pdf_placement.h).
+    int farMove = 0;
+    int besideCol = 0;          // the column of the last two-byte character of vertical or turned text
+    bool besideVertical = false; // the last two-byte character written was of a vertical font
+    int blankCount = 0;      // consecutive blanks of literal strings, at most 200
     int charCount = 0;       // characters shown since the last move (two per two-byte character)
     int twoByteCount = 0;    // Shift-JIS two-byte characters on the page
     int orientation = 0;     // 0-7, from the matrix signs, for image labels; kept by q and Q

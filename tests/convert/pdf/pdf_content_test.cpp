@@ -71,6 +71,11 @@ TEST_F(PdfContentTest, KerningNumbersRightAfterAStringLeaveEmptyCells) {
         {"[(Hello)-300(World)]", "Hello World"},
         {"[(Hello)-1000(World)]", "Hello  World"},
         {"[(Hello) -300 (World)]", "HelloWorld"},
+        // After a hex string the number moves the column by -(k / advance)
+        // / 150, one more only when the hex string itself showed more than
+        // three one-byte characters.
+        {"[(abcd)<0022>-1000(e)]", "abcdA e"},
+        {"[<0022002200220022>-1000(e)]", "AAAA  e"},
     };
     for (const Case& k : cases) {
         page(std::string("BT /F1 12 Tf 72 700 Td ") + k.array + " TJ ET");
@@ -95,6 +100,15 @@ TEST_F(PdfContentTest, ACopyDrawnOverTheTextIsShownByItsRules) {
         page(k.content, k.font);
         EXPECT_EQ(gridRow(200), k.text) << k.content;
     }
+}
+
+// At 20 times the size two characters (four counted) and a move of 3
+// text units (column 29) leave 6 columns to take back: the next
+// character goes to column 22, and on over the empty cells to the text.
+TEST_F(PdfContentTest, ColumnsTakenBackAfterALargeMoveCloseTheGap) {
+    const std::string cidFont = "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H >>";
+    page("BT /F1 12 Tf 20 0 0 20 72 700 Tm <8EA98EA9> Tj 3 0 Td <8EA9> Tj ET", cidFont);
+    EXPECT_EQ(gridRow(200), kAt16 + "\x8E\xA9\x8E\xA9\x8E\xA9");
 }
 
 TEST_F(PdfContentTest, StringBytesDecodeByTheFont) {
@@ -151,6 +165,33 @@ TEST_F(PdfContentTest, DisplayModeTwoShowsTheOperatorsBeforeTheirText) {
     EXPECT_EQ(gridRow(2), std::string(20, ' ') + ":World");
 }
 
+TEST_F(PdfContentTest, DisplayModeTwoShowsAtMostFortyNineBlanksInARow) {
+    c.settings.table_mode = 2;
+    // After 'a' (column 22) 49 blanks are placed of 60, and the blank run
+    // is taken back by 25: 'b' stands at 23 + 49 - 24.
+    page("BT /F1 12 Tf 72 700 Td (a" + std::string(60, ' ') + "b) Tj ET");
+    EXPECT_EQ(gridRow(1), " /F1 12 Tf 72 700 Td:a" + std::string(25, ' ') + "b");
+}
+
+// With five Japanese characters on the page a hex code 0A is shown as it
+// is, a line end in column 44; a string drawn over it is not shown.
+TEST_F(PdfContentTest, AStringDrawnOverALineEndIsNotShown) {
+    const std::string cidFont = "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H >>";
+    page("BT /F1 12 Tf 72 700 Td <8EA98EA98EA98EA98EA9> Tj ET BT /F1 12 Tf 200 700 Td <0A> Tj ET "
+         "BT /F1 12 Tf 200 700 Td (abc) Tj ET",
+         cidFont);
+    EXPECT_EQ(gridRow(200).substr(43), "\n");
+}
+
+// A character spacing above Tc 0.80 lets a kerning number move the column
+// back to 0, where the operator's text fills the next 20 cells: the 'b'
+// finds no empty cell and is written over the last one tried.
+TEST_F(PdfContentTest, DisplayModeTwoWritesACharacterWithoutAFreeCellOverTheLastTried) {
+    c.settings.table_mode = 2;
+    page("BT /F1 12 Tf 1 Tc 72 700 Td [(a)1000000(b)] TJ ET");
+    EXPECT_EQ(gridRow(1), "12 Tf 1 Tc 72 700 Tb:a");
+}
+
 TEST_F(PdfContentTest, ALongBlankRunIsTakenBackToHalf) {
     page("BT /F1 12 Tf 72 700 Td (a            b) Tj ET");
     EXPECT_EQ(gridRow(200), kAt16 + "a" + std::string(7, ' ') + "b");
@@ -163,6 +204,75 @@ TEST_F(PdfContentTest, ARunOfLineOperatorsStopsAtTheGridsEnd) {
     const int last = c.cells.n_tbl - 4;
     EXPECT_EQ(gridRow(last), kAt16 + "x");
     EXPECT_EQ(gridRow(last + 1), "");
+}
+
+}  // namespace
+
+namespace {
+
+// /F1 a vertical font; /F2 a horizontal CID font without ToUnicode, whose
+// hex codes are Adobe-Japan1 CIDs (0x13 "2", 0x16 "5", 0x11 "0"); /F3 a
+// horizontal font with ToUnicode, decoded through Unicode in literal
+// strings ("\000A" 2, "\000B" 0, "\000C" 平). 平 成 年 are <0001>-<0003>.
+class BesideVerticalTest : public PdfContentTest {
+protected:
+    // One page drawing `content`, and a second drawing `next` when given.
+    std::string vertical(const std::string& content, const std::string& next = "") {
+        const std::string fonts = "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 3 0 R /F2 7 0 R /F3 8 0 R >> >> ";
+        const std::string kids = next.empty() ? "[4 0 R] /Count 1" : "[4 0 R 9 0 R] /Count 2";
+        std::vector<std::string> objects = {
+            "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids " + kids + " >>",
+            "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-V /ToUnicode 6 0 R >>",
+            fonts + "/Contents 5 0 R >>", contentStream(content),
+            contentStream("begincmap 1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+                          "6 beginbfchar <0001> <5E73> <0002> <6210> <0003> <5E74> <0041> <0032> <0042> <0030>\n"
+                          "<0043> <5E73> endbfchar endcmap"),
+            "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H >>",
+            "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /ToUnicode 6 0 R >>"};
+        if (!next.empty()) objects.insert(objects.end(), {fonts + "/Contents 10 0 R >>", contentStream(next)});
+        return pagesOf(pdfOf(objects));
+    }
+};
+
+const std::string kHei = "\x95\xBD", kSei = "\x90\xAC", kNen = "\x94\x4E";
+
+// 平成 run down column 16 from row 200; the digits are drawn 36 points
+// lower (row 206), and 年 after them where they were drawn.
+TEST_F(BesideVerticalTest, HalfWidthTextJoinsTheVerticalColumnTwoToARow) {
+    const std::string start = "BT /F1 12 Tf 72 700 Td <00010002> Tj ";
+    struct Case {
+        const char* what;
+        std::string content;
+        std::vector<std::pair<int, std::string>> rows;
+        std::string next = "";  // a second page's content
+    } cases[] = {
+        {"two digits below the column's end, the next vertical character below them",
+         start + "/F2 12 Tf 0 -36 Td <00130016> Tj /F1 12 Tf 0 0 Td <0003> Tj ET",
+         {{201, kAt16 + kSei}, {202, kAt16 + "25"}, {203, kAt16 + kNen}, {206, ""}}},
+        {"a third digit through Unicode starts the next row",
+         start + "/F3 12 Tf 0 -36 Td (\\000A\\000B\\000A) Tj /F1 12 Tf 0 0 Td <0003> Tj ET",
+         {{202, kAt16 + "20"}, {203, kAt16 + "2"}, {204, kAt16 + kNen}, {206, ""}}},
+        {"after a far move they go one row up from where they were drawn",
+         start + "/F2 12 Tf 30 -36 Td <00130016> Tj ET",
+         {{205, std::string(21, ' ') + "25"}, {206, ""}}},
+        {"upright text far from the column leaves it", start + "/F3 12 Tf 40 -36 Td (\\000A\\000A) Tj ET",
+         {{205, ""}, {206, std::string(24, ' ') + "22"}}},
+        {"the next page's half-width text stays where it is drawn", start + "ET",
+         {{500, kAt16 + "25"}}, "BT /F2 12 Tf 72 700 Td <00130016> Tj ET"},
+    };
+    for (const Case& k : cases) {
+        vertical(k.content, k.next);
+        for (const auto& [row, text] : k.rows) EXPECT_EQ(gridRow(row), text) << k.what << ", row " << row;
+    }
+}
+
+// Turned text (a quarter-turned matrix) runs down a column pair; its
+// half-width characters keep to the pair after a kerning gap moved the
+// column away.
+TEST_F(BesideVerticalTest, TurnedHalfWidthTextKeepsToItsColumnPair) {
+    vertical("BT /F3 12 Tf 0 -1 1 0 72 700 Tm [(\\000C)-2000(\\000A\\000B)] TJ ET");
+    EXPECT_EQ(gridRow(200), kAt16 + kHei);
+    EXPECT_EQ(gridRow(201), kAt16 + "20");
 }
 
 }  // namespace

@@ -53,6 +53,11 @@ std::string withoutSeparators(const std::string& text) {
 // its first UTF-16 unit), and a kerning of -250 leaves no blank. The same
 // fonts rewritten by cairo (fonts_cid.pdf) are named /f-0-1, /f-1-0: the
 // hyphens join the digits of the name's number, so each selects its font.
+// In vertical text LibreOffice draws half-width digits and Latin words
+// turned, each character by its own matrix (vertical_latin.pdf):
+// pdftotext sets each such run as a line of its own, while the grid puts
+// each character on the row its position falls on, beside the vertical
+// column, so the rows between interleave them with the vertical text.
 TEST_F(PdfToTextTest, RealFilesComeCloseToPdftotextsText) {
     const struct {
         const char* pdf;
@@ -61,7 +66,7 @@ TEST_F(PdfToTextTest, RealFilesComeCloseToPdftotextsText) {
     } files[] = {{"ja_text.pdf", "ja_objstm.txt", 0.98},          {"ja_objstm.pdf", "ja_objstm.txt", 0.98},
                  {"western_table.pdf", "western_table.txt", 0.98}, {"vertical.pdf", "vertical.txt", 0.98},
                  {"fonts.pdf", "fonts.txt", 0.98},                 {"mime_spec.pdf", "mime_spec.txt", 0.98},
-                 {"fonts_cid.pdf", "fonts_cid.txt", 0.97}};
+                 {"fonts_cid.pdf", "fonts_cid.txt", 0.97},         {"vertical_latin.pdf", "vertical_latin.txt", 0.78}};
     for (const auto& f : files) {
         const std::string ours =
             withoutSeparators(platform::sjisToUtf8(convertFile("a.pdf", test::pdfDataFile(f.pdf), convert::kKindPdf)));

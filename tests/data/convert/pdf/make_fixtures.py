@@ -8,9 +8,10 @@
 #   western_table.pdf LibreOffice's export of an HTML page: Western text, a
 #                     table with a Japanese cell, a ligature, two pages
 #   vertical.pdf      LibreOffice's export of a page of vertical Japanese text
+#   vertical_latin.pdf  the same with half-width digits and Latin words in it
 #   mime_spec.pdf     the first two pages (qpdf) of a PDF from Debian's
 #                     documentation: pdfTeX's Type1 fonts, justified text
-#   western_table.txt / vertical.txt / mime_spec.txt   pdftotext -layout of each
+#   western_table.txt / vertical*.txt / mime_spec.txt   pdftotext -layout of each
 #   *.xref            qpdf's list of where each object of ja_text.pdf and
 #                     ja_objstm.pdf lies, after a line "root <catalog>"
 #   filters.pdf       a hand-made file whose content streams use the filter
@@ -34,7 +35,7 @@
 #   fonts*.txt        pdftotext -layout of each
 #   ja_objstm.cmaps / .txt   the same for ja_objstm.pdf, whose fonts lie in
 #                     an object stream
-# Run from this folder: /usr/bin/python3 make_fixtures.py [filters a85 libreoffice layouts debian fonts fontrefs]
+# Run from this folder: /usr/bin/python3 make_fixtures.py [filters a85 libreoffice layouts vertical_latin debian fonts fontrefs]
 # (all parts when none is named; fontrefs remakes only the .cmaps and .txt
 # references of the font tests).
 import base64
@@ -186,11 +187,21 @@ VERTICAL_FODT = """<?xml version="1.0" encoding="UTF-8"?>
 </office:automatic-styles>
 <office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/></office:master-styles>
 <office:body><office:text>
-<text:p text:style-name="Standard">吾輩は猫である。名前はまだ無い。</text:p>
-<text:p text:style-name="Standard">どこで生れたかとんと見当がつかぬ。</text:p>
-<text:p text:style-name="Standard">何でも薄暗いじめじめした所で泣いていた事だけは記憶している。</text:p>
+{}
 </office:text></office:body></office:document>
 """
+
+
+def vertical_fodt(paragraphs):
+    return VERTICAL_FODT.format("\n".join('<text:p text:style-name="Standard">%s</text:p>' % p for p in paragraphs))
+
+
+VERTICAL_TEXT = ["吾輩は猫である。名前はまだ無い。", "どこで生れたかとんと見当がつかぬ。",
+                 "何でも薄暗いじめじめした所で泣いていた事だけは記憶している。"]
+# Half-width digits and Latin letters in vertical text: LibreOffice draws
+# them turned, a quarter turn clockwise.
+VERTICAL_LATIN_TEXT = ["吾輩は猫である。名前はまだ無い。", "明治38年1月に雑誌に載り、全11回の連載となった。",
+                       "英訳の題はI Am a Catで、2026年の今も読まれている。"]
 
 
 def libreoffice_pdf(name, source, export):
@@ -208,7 +219,12 @@ def libreoffice_pdf(name, source, export):
 
 def make_layouts():
     libreoffice_pdf("western_table.html", WESTERN_TABLE_HTML, "pdf:writer_web_pdf_Export")
-    libreoffice_pdf("vertical.fodt", VERTICAL_FODT, "pdf")
+    libreoffice_pdf("vertical.fodt", vertical_fodt(VERTICAL_TEXT), "pdf")
+    make_vertical_latin()
+
+
+def make_vertical_latin():
+    libreoffice_pdf("vertical_latin.fodt", vertical_fodt(VERTICAL_LATIN_TEXT), "pdf")
 
 
 def make_debian():
@@ -319,6 +335,7 @@ def make_font_references():
 
 
 PARTS = {"filters": make_filters, "a85": make_a85, "libreoffice": make_libreoffice, "layouts": make_layouts,
+         "vertical_latin": make_vertical_latin,
          "debian": make_debian, "fonts": make_fonts, "fontrefs": make_font_references}
 for part in sys.argv[1:] or PARTS:
     PARTS[part]()
