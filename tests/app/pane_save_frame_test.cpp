@@ -37,12 +37,17 @@ protected:
         ::mkdir((home / "work").c_str(), 0755);
         test::writeHostFile(home / "work/a_note.txt", kNote);
         test::writeHostFile(home / "work/b_sales.csv", "name,qty\r\napple,12\r\nbanana,\"3, ripe\"\r\n");
-        std::string many = "n";
-        for (int i = 1; i <= 1001; ++i) many += "\r\n" + std::to_string(i);
-        test::writeHostFile(home / "work/c_many.csv", many);
+        test::writeHostFile(home / "work/c_many.csv", Many(""));
         test::writeHostFile(home / "work/d_wide.csv", Wide(""));
         test::writeHostFile(home / "work/e_next.txt", "next\r\n");
         StartInWork();
+    }
+    // A one-field table of 1,001 records, longer than a page, without a
+    // line end after the last.
+    static std::string Many(const std::string& typed) {
+        std::string text = typed + "n";
+        for (int i = 1; i <= 1001; ++i) text += "\r\n" + std::to_string(i);
+        return text;
     }
     // Three records of 40 fields, more than a page shows side by side.
     static std::string Wide(const std::string& typed) {
@@ -187,13 +192,11 @@ TEST_F(PaneSaveFrame, ACancelledOrFailedSaveLeavesTheOldFileWhole) {
 // than its page keeps the records after the page, one wider than it the
 // fields right of the shown columns.
 TEST_F(PaneSaveFrame, ATableSavedFromItsPageIsReadBackWithTheEdit) {
-    std::string many = "Xn";
-    for (int i = 1; i <= 1001; ++i) many += "\r\n" + std::to_string(i);
     const struct {
         const char* file;
         std::string expected;
     } cases[] = {{"b_sales.csv", "Xname,qty\r\napple,12\r\nbanana,\"3, ripe\""},
-                 {"c_many.csv", many},
+                 {"c_many.csv", Many("X")},
                  {"d_wide.csv", Wide("X").substr(0, Wide("X").size() - 2)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -217,14 +220,12 @@ protected:
     void SavesWithTheEdit(std::initializer_list<int> commands, int rules) {
         test::writeHostFile(home / "work/f_said.csv", "who,said\r\nann,\"she said \"\"hi, you\"\"\"\r\n");
         list().model().EnterFolder("C:\\work", 1);
-        std::string many = "Xn";
-        for (int i = 1; i <= 1001; ++i) many += "\r\n" + std::to_string(i);
         const struct {
             const char* file;
             std::string expected;
         } cases[] = {{"b_sales.csv", "Xname,qty\r\napple,12\r\nbanana,\"3, ripe\""},
                      {"f_said.csv", "Xwho,said\r\nann,\"she said \"\"hi, you\"\"\""},
-                     {"c_many.csv", many}};
+                     {"c_many.csv", Many("X")}};
         bool first = true;
         for (const auto& c : cases) {
             SCOPED_TRACE(c.file);
