@@ -20,7 +20,9 @@ namespace {
 class NetworkFrame : public test::FrameFixture {
 protected:
     void SetUp() override {
-        if (const std::string why = test::enterSmbTest(3000); !why.empty()) GTEST_SKIP() << why;
+        // smbd forks a worker for each connection: on a busy machine that
+        // takes seconds, so replies get a generous wait.
+        if (const std::string why = test::enterSmbTest(20000); !why.empty()) GTEST_SKIP() << why;
         ::mkdir((data / "sub").c_str(), 0755);
         test::writeHostFile(data / "sub/b.bin", "bbbb");
         ::chmod(data.path().c_str(), 0755);

@@ -47,7 +47,9 @@ struct ScriptedLogin : doc::NetLoginPrompt {
 class ListNetwork : public test::ListFixture {
 protected:
     void SetUp() override {
-        if (const std::string why = test::enterSmbTest(3000); !why.empty()) GTEST_SKIP() << why;
+        // smbd forks a worker for each connection: on a busy machine that
+        // takes seconds, so replies get a generous wait.
+        if (const std::string why = test::enterSmbTest(20000); !why.empty()) GTEST_SKIP() << why;
         ListFixture::SetUp();
         ::mkdir((data / "sub").c_str(), 0755);
         test::writeHostFile(data / "a.txt", platform::utf8ToSjis("共有のテキスト\r\n"));
