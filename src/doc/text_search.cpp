@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,7 @@ struct CompiledPattern {
     // holds no capital, which the walk would take only as it stands.
     bool plainLiteral = false;
     bool literalHasCapitals = false;
+    std::optional<search_detail::LiteralSearch> literal;  // made for a plain literal
 };
 
 namespace search_detail {
@@ -420,6 +422,7 @@ void compileInto(CompiledPattern& c, std::string_view pattern, std::string_view 
     c.plainLiteral = c.headIsWhole && !c.startAnchor && !c.endAnchor && head.find(kFieldSeparator) == std::string::npos;
     for (std::size_t i = 0; i < head.size(); i += isSearchLeadByte(static_cast<unsigned char>(head[i])) ? 2 : 1)
         c.literalHasCapitals = c.literalHasCapitals || (head[i] >= 'A' && head[i] <= 'Z');
+    if (c.plainLiteral) c.literal.emplace(head, c.headHasLetters);
 }
 
 // The options the literal road handles: the case, and the space boundary,
@@ -974,9 +977,8 @@ int searchText(const char* text, char* out, const SearchPattern& pattern, int* t
     if (pattern.tooLong()) return kSearchTooLong;
     const CompiledPattern& p = *pattern.m_compiled;
     if (takesLiteralRoad(p, *options, out, scan_mode)) {
-        const bool folded = (*options & kOptCaseSensitive) == 0 && p.headHasLetters;
-        return search_detail::searchLiteral(text, text_end, p.literalHead, folded, scan_mode, text_pos, hit_pos,
-                                            hit_len, max_hits);
+        return p.literal->search(text, text_end, (*options & kOptCaseSensitive) == 0, scan_mode, text_pos, hit_pos,
+                                 hit_len, max_hits);
     }
     return search_detail::walkSearch(text, out, pattern, text_pos, out_pos, text_end, out_cap, options, hit_pos,
                                      hit_len, max_hits, scan_mode);

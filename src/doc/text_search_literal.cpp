@@ -1,6 +1,5 @@
 #include "doc/text_search_literal.h"
 
-#include "doc/byte_filter.h"
 #include "doc/byte_search.h"
 #include "doc/text_search.h"
 #include "doc/text_search_shared.h"
@@ -9,6 +8,9 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 // What the walk does for such a pattern, and so what this road does: it
 // looks at the start position and at each hit's end as characters (a
@@ -22,39 +24,38 @@
 namespace doc::search_detail {
 namespace {
 
-// The bytes that end a seek, tested one at a time or 16 at a time.
-class StopBytes {
-public:
-    StopBytes(unsigned char a, unsigned char b, unsigned char c)
-        : m_a(a), m_b(b), m_c(c), m_va(_mm_set1_epi8(static_cast<char>(a))),
-          m_vb(_mm_set1_epi8(static_cast<char>(b))), m_vc(_mm_set1_epi8(static_cast<char>(c))) {}
-    bool holds(unsigned char x) const { return x == m_a || x == m_b || x == m_c; }
-    // Bit k set where p[k] is one, k < 16.
-    unsigned among16(const unsigned char* p) const {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i any =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, m_va), _mm_cmpeq_epi8(v, m_vb)), _mm_cmpeq_epi8(v, m_vc));
-        return static_cast<unsigned>(_mm_movemask_epi8(any));
-    }
-    // The offset of the first in p[0, n), or n.
-    std::size_t first(const unsigned char* p, std::size_t n) const { return findByteOf(p, n, m_a, m_b, m_c); }
-
-private:
-    unsigned char m_a, m_b, m_c;
-    __m128i m_va, m_vb, m_vc;
-};
-
 // Bits of a 16-place mask below its lowest set bit (all when none is set).
 unsigned below(unsigned mask) { return mask ? (mask & (0u - mask)) - 1 : ~0u; }
+
+// Copies src[0, n), n < 32, by two moves that overlap in the middle: the
+// call of memcpy for a line's rest would cost as much as its search.
+void copyShort(unsigned char* dst, const unsigned char* src, int n) {
+    const auto two = [&](auto word) {
+        constexpr int w = sizeof word;
+        std::memcpy(&word, src, w);
+        std::memcpy(dst, &word, w);
+        std::memcpy(&word, src + n - w, w);
+        std::memcpy(dst + n - w, &word, w);
+    };
+    if (n >= 16) two(__m128i{});
+    else if (n >= 8) two(std::uint64_t{});
+    else if (n >= 4) two(std::uint32_t{});
+    else if (n >= 2) two(std::uint16_t{});
+    else if (n == 1) dst[0] = src[0];
+}
+
+// The lowest `n` bits of a 16-place mask.
+unsigned lowBits(int n) { return n >= 16 ? 0xFFFFu : n <= 0 ? 0u : (1u << n) - 1; }
 
 // `Folded` when the search ignores case and the literal holds letters.
 template <bool Folded>
 class LiteralWalk {
 public:
-    LiteralWalk(const char* text, int end, std::string_view literal, int* hitPos, int* hitLen, int maxHits)
+    LiteralWalk(const char* text, int end, std::string_view literal, const TwoByteFilter& filter, int* hitPos,
+                int* hitLen, int maxHits)
         : m_t(reinterpret_cast<const unsigned char*>(text)), m_end(end), m_lit(literal),
-          m_m(static_cast<int>(literal.size())), m_filter(literal.data(), literal.size(), Folded), m_hitPos(hitPos),
-          m_hitLen(hitLen), m_maxHits(maxHits) {}
+          m_m(static_cast<int>(literal.size())), m_filter(filter), m_hitPos(hitPos), m_hitLen(hitLen),
+          m_maxHits(maxHits) {}
 
     int hits() const { return m_hits; }
 
@@ -102,17 +103,41 @@ public:
             }
             if (stop) return i + __builtin_ctz(stop);
         }
-        if (m_end - from >= q + 16) {
-            // The last places as one block overlapping the one before, the
-            // places already looked at left out; then the stop bytes after
-            // the last place a hit can begin.
+        if (m_end >= q + 16) {
+            // The last places as one block that ends where the text ends,
+            // the places before `i` left out (they may lie before `from`):
+            // a line is short, and a byte-wise tail would cost as much as
+            // the rest. Then the stop bytes after the last place a hit can
+            // begin, from the 16 bytes at the end.
             const int last = m_end - q - 16;
-            const unsigned fresh = ~((1u << (i - last)) - 1);
+            const unsigned fresh = i - last < 16 ? ~((1u << (i - last)) - 1) : 0u;
             const unsigned stop = stops.among16(m_t + last) & fresh;
             if (const int hit = hitAmong(last, candidates(last) & fresh & below(stop)); hit >= 0) return hit;
             if (stop) return last + __builtin_ctz(stop);
-            const int rest = last + 16;
+            const int rest = std::max(i, last + 16);
+            if (m_end - rest <= 16) {
+                const int tail = m_end - 16;
+                const unsigned after = stops.among16(m_t + tail) >> (rest - tail);
+                return after ? rest + __builtin_ctz(after) : m_end;
+            }
             return rest + static_cast<int>(stops.first(m_t + rest, static_cast<std::size_t>(m_end - rest)));
+        }
+        if (q < 16) {
+            // A text shorter than a block and the literal: its rest is
+            // copied into a block of zeros, which a literal never holds
+            // and whose stop bits past the text are cut off.
+            alignas(16) unsigned char block[64] = {};
+            const int n = m_end - i;
+            copyShort(block, m_t + i, n);
+            for (int k = 0; k < n; k += 16) {
+                const unsigned stop = stops.among16(block + k) & lowBits(n - k);
+                const unsigned places = m_filter.candidates<Folded>(reinterpret_cast<const char*>(block),
+                                                                    static_cast<std::size_t>(k)) &
+                                        lowBits(n - q - k) & below(stop);
+                if (const int hit = hitAmong(i + k, places); hit >= 0) return hit;
+                if (stop) return i + k + __builtin_ctz(stop);
+            }
+            return m_end;
         }
         for (; i < m_end; ++i) {
             if (stops.holds(m_t[i])) return i;
@@ -157,7 +182,7 @@ private:
     int m_end;
     std::string_view m_lit;
     int m_m;
-    TwoByteFilter m_filter;
+    const TwoByteFilter& m_filter;
     int* m_hitPos;
     int* m_hitLen;
     int m_maxHits;
@@ -165,33 +190,45 @@ private:
     int m_stepsToPoll = kEscPollSteps;
 };
 
+}  // namespace
+
+std::size_t StopBytes::first(const unsigned char* p, std::size_t n) const { return findByteOf(p, n, m_a, m_b, m_c); }
+
+LiteralSearch::LiteralSearch(std::string literal, bool hasLetters)
+    : m_literal(std::move(literal)), m_hasLetters(hasLetters), m_exact(m_literal.data(), m_literal.size(), false),
+      m_folded(m_literal.data(), m_literal.size(), true),
+      m_lineModeEnd(0, '\n', static_cast<unsigned char>(kFieldSeparator)) {}
+
 template <bool Folded>
-int run(const char* text, int textEnd, std::string_view literal, int scanMode, int* textPos, int* hitPos, int* hitLen,
-        int maxHits) {
-    LiteralWalk<Folded> walk(text, textEnd, literal, hitPos, hitLen, maxHits);
+int LiteralSearch::searchAs(const TwoByteFilter& filter, const char* text, int textEnd, int scanMode, int* textPos,
+                            int* hitPos, int* hitLen, int maxHits) const {
+    LiteralWalk<Folded> walk(text, textEnd, m_literal, filter, hitPos, hitLen, maxHits);
     int pos = std::clamp(*textPos, 0, textEnd);
     if (scanMode == kScanLine) {
-        *textPos = walk.line(pos, StopBytes(0, '\n', static_cast<unsigned char>(kFieldSeparator)));
+        *textPos = walk.line(pos, m_lineModeEnd);
         return walk.hits();
     }
-    pos = walk.seek(pos, StopBytes(0, 0, 0));
+    pos = walk.seek(pos, m_nul);
     if (pos < textEnd && text[pos] != 0) {
         walk.take(pos);
-        pos = walk.line(pos + static_cast<int>(literal.size()), StopBytes(0, '\n', 0));
+        pos = walk.line(pos + static_cast<int>(m_literal.size()), m_lineEnd);
     }
     *textPos = pos;
     return walk.hits();
 }
 
-}  // namespace
-
-int searchLiteral(const char* text, int textEnd, std::string_view literal, bool folded, int scanMode,
-                  int* textPos, int* hitPos, int* hitLen, int maxHits) {
+int LiteralSearch::search(const char* text, int textEnd, bool ignoreCase, int scanMode, int* textPos, int* hitPos,
+                          int* hitLen, int maxHits) const {
     maxHits = hitPos || hitLen ? std::max(maxHits, 0) : 0;
-    if (hitPos) std::fill(hitPos, hitPos + maxHits, -1);
     textEnd = std::max(textEnd, 0);
-    return folded ? run<true>(text, textEnd, literal, scanMode, textPos, hitPos, hitLen, maxHits)
-                  : run<false>(text, textEnd, literal, scanMode, textPos, hitPos, hitLen, maxHits);
+    const int hits = ignoreCase && m_hasLetters
+                         ? searchAs<true>(m_folded, text, textEnd, scanMode, textPos, hitPos, hitLen, maxHits)
+                         : searchAs<false>(m_exact, text, textEnd, scanMode, textPos, hitPos, hitLen, maxHits);
+    // The places no hit took (filled after the search: a line's one place
+    // is mostly taken).
+    if (hitPos)
+        for (int k = std::min(hits, maxHits); k < maxHits; ++k) hitPos[k] = -1;
+    return hits;
 }
 
 }  // namespace doc::search_detail
