@@ -1,6 +1,5 @@
 #include "doc/text_search_literal.h"
 
-#include "doc/byte_search.h"
 #include "doc/text_search.h"
 #include "doc/text_search_shared.h"
 #include "platform/frame_window.h"
@@ -62,7 +61,8 @@ public:
     // Takes the hits from `pos` (a character start) on to the first stop
     // byte or the end of the text, and returns where it stopped; earlier
     // where the user stopped the search with Esc.
-    int line(int pos, const StopBytes& stops) {
+    template <class Stops>
+    int line(int pos, const Stops& stops) {
         while (pos < m_end) {
             const unsigned char c = m_t[pos];
             if (stops.holds(c)) return pos;
@@ -82,7 +82,8 @@ public:
     // literal stands at a character start, or the first stop byte before
     // it, or the end of the text. The stop bytes and the literal's first
     // and last bytes are compared 16 places at a time in one pass.
-    int seek(int from, const StopBytes& stops) {
+    template <class Stops>
+    int seek(int from, const Stops& stops) {
         int base = from;  // a character start at or before every place looked at
         const auto hitAmong = [&](int at, unsigned places) {
             for (; places; places &= places - 1) {
@@ -93,6 +94,9 @@ public:
             }
             return -1;
         };
+        // Most lines of a text are shorter than a block: one shorter than
+        // the literal needs only its stop bytes.
+        if (m_end - from < m_m) return from + static_cast<int>(stops.first(m_t + from, static_cast<std::size_t>(m_end - from)));
         const int q = m_m - 1;
         int i = from;
         for (; i + q + 16 <= m_end; i += 16) {
@@ -191,8 +195,6 @@ private:
 };
 
 }  // namespace
-
-std::size_t StopBytes::first(const unsigned char* p, std::size_t n) const { return findByteOf(p, n, m_a, m_b, m_c); }
 
 LiteralSearch::LiteralSearch(std::string literal, bool hasLetters)
     : m_literal(std::move(literal)), m_hasLetters(hasLetters), m_exact(m_literal.data(), m_literal.size(), false),

@@ -9,6 +9,7 @@
 // character starts), the same counts and the same *text_pos.
 
 #include "doc/byte_filter.h"
+#include "doc/byte_search.h"
 
 #include <emmintrin.h>
 
@@ -17,26 +18,35 @@
 
 namespace doc::search_detail {
 
-// The bytes that end a seek, tested one at a time or 16 at a time.
+// The `N` bytes that end a seek, tested one at a time or 16 at a time
+// (a seek across lines looks for a NUL alone, with one compare).
+template <int N>
 class StopBytes {
 public:
-    StopBytes(unsigned char a, unsigned char b, unsigned char c)
-        : m_a(a), m_b(b), m_c(c), m_va(_mm_set1_epi8(static_cast<char>(a))),
-          m_vb(_mm_set1_epi8(static_cast<char>(b))), m_vc(_mm_set1_epi8(static_cast<char>(c))) {}
-    bool holds(unsigned char x) const { return x == m_a || x == m_b || x == m_c; }
+    template <class... Bytes>
+    explicit StopBytes(Bytes... bytes) : m_bytes{static_cast<unsigned char>(bytes)...} {
+        for (int k = 0; k < N; ++k) m_v[k] = _mm_set1_epi8(static_cast<char>(m_bytes[k]));
+    }
+    bool holds(unsigned char x) const {
+        for (int k = 0; k < N; ++k)
+            if (x == m_bytes[k]) return true;
+        return false;
+    }
     // Bit k set where p[k] is one, k < 16.
     unsigned among16(const unsigned char* p) const {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i any =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, m_va), _mm_cmpeq_epi8(v, m_vb)), _mm_cmpeq_epi8(v, m_vc));
+        __m128i any = _mm_cmpeq_epi8(v, m_v[0]);
+        for (int k = 1; k < N; ++k) any = _mm_or_si128(any, _mm_cmpeq_epi8(v, m_v[k]));
         return static_cast<unsigned>(_mm_movemask_epi8(any));
     }
     // The offset of the first in p[0, n), or n.
-    std::size_t first(const unsigned char* p, std::size_t n) const;
+    std::size_t first(const unsigned char* p, std::size_t n) const {
+        return findByteOf(p, n, m_bytes[0], m_bytes[N / 2], m_bytes[N - 1]);
+    }
 
 private:
-    unsigned char m_a, m_b, m_c;
-    __m128i m_va, m_vb, m_vc;
+    unsigned char m_bytes[N];
+    __m128i m_v[N];
 };
 
 // A literal made ready once for search after search: its filters and the
@@ -64,9 +74,9 @@ private:
     bool m_hasLetters;
     TwoByteFilter m_exact;
     TwoByteFilter m_folded;
-    StopBytes m_nul{0, 0, 0};
-    StopBytes m_lineEnd{0, '\n', 0};
-    StopBytes m_lineModeEnd;
+    StopBytes<1> m_nul{0};
+    StopBytes<2> m_lineEnd{0, '\n'};
+    StopBytes<3> m_lineModeEnd;
 };
 
 }  // namespace doc::search_detail
