@@ -77,9 +77,8 @@ struct CompiledPattern {
     // Whole, with no anchor and no byte 6: the literal road may search it
     // (text_search_literal.h); a search that ignores case only while it
     // holds no capital, which the walk would take only as it stands.
-    bool plainLiteral = false;
+    std::optional<search_detail::LiteralSearch> literal;
     bool literalHasCapitals = false;
-    std::optional<search_detail::LiteralSearch> literal;  // made for a plain literal
 };
 
 namespace search_detail {
@@ -419,10 +418,10 @@ void compileInto(CompiledPattern& c, std::string_view pattern, std::string_view 
                         const unsigned char u = static_cast<unsigned char>(ch);
                         return u < 0x20 && u != '\t' && ch != kFieldSeparator;
                     });
-    c.plainLiteral = c.headIsWhole && !c.startAnchor && !c.endAnchor && head.find(kFieldSeparator) == std::string::npos;
+    if (c.headIsWhole && !c.startAnchor && !c.endAnchor && head.find(kFieldSeparator) == std::string::npos)
+        c.literal.emplace(head, c.headHasLetters);
     for (std::size_t i = 0; i < head.size(); i += isSearchLeadByte(static_cast<unsigned char>(head[i])) ? 2 : 1)
         c.literalHasCapitals = c.literalHasCapitals || (head[i] >= 'A' && head[i] <= 'Z');
-    if (c.plainLiteral) c.literal.emplace(head, c.headHasLetters);
 }
 
 // The options the literal road handles: the case, and the space boundary,
@@ -431,7 +430,7 @@ constexpr int kLiteralRoadOptions = kOptValueMask | kOptCaseSensitive | kOptSpac
 
 bool takesLiteralRoad(const CompiledPattern& p, int options, const char* out, int scanMode) {
     const bool ignoreCase = (options & kOptCaseSensitive) == 0;
-    return p.plainLiteral && (options & ~kLiteralRoadOptions) == 0 && !(ignoreCase && p.literalHasCapitals) &&
+    return p.literal && (options & ~kLiteralRoadOptions) == 0 && !(ignoreCase && p.literalHasCapitals) &&
            (scanMode == kScanForward || (scanMode == kScanLine && out == nullptr));
 }
 
