@@ -1,6 +1,6 @@
 #include "doc/byte_search.h"
 
-#include "platform/sjis.h"
+#include "doc/byte_filter.h"
 
 #include <emmintrin.h>
 
@@ -10,9 +10,6 @@ namespace doc {
 
 namespace {
 
-// Folded, a small letter of the needle is compared with bit 0x20 set in
-// the text byte: that takes the letter and its capital, nothing else.
-char foldBit(char c) { return c >= 'a' && c <= 'z' ? '\x20' : '\0'; }
 char small(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 // A text byte agrees as it stands or lowered: a trail byte of the needle
@@ -33,32 +30,18 @@ bool same(const char* a, const char* b, std::size_t m) {
     return true;
 }
 
-// The 16-at-a-time filter on two bytes of the needle (each in both cases
-// when folded, by one OR with its fold bit), with `rest` checking the whole needle. The first filter
-// byte is the needle's first, or its second when the first is a Shift-JIS
-// lead byte: lead bytes (0x82, 0x83) stand every few bytes in Japanese
-// text, their trail bytes tell the characters apart.
+// The two-byte filter (byte_filter.h) over the text, with `rest` checking
+// the whole needle where it passes.
 template <bool Folded>
 const char* search(const char* hay, std::size_t n, const char* needle, std::size_t m) {
     if (m == 0) return hay;
     if (m > n) return nullptr;
-    const std::size_t p = m > 2 && platform::isLeadByte(static_cast<unsigned char>(needle[0])) ? 1 : 0;
+    const TwoByteFilter filter(needle, m, Folded);
     const std::size_t q = m - 1;
-    const __m128i first = _mm_set1_epi8(needle[p]), firstFold = _mm_set1_epi8(foldBit(needle[p]));
-    const __m128i last = _mm_set1_epi8(needle[q]), lastFold = _mm_set1_epi8(foldBit(needle[q]));
     auto rest = [&](const char* at) {
         return Folded ? sameFolded(at, needle, m) : same(at, needle, m);
     };
-    // The places among 16 from `i` where both filter bytes agree.
-    auto candidates = [&](std::size_t i) {
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + p));
-        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + q));
-        if (Folded) {
-            a = _mm_or_si128(a, firstFold);
-            b = _mm_or_si128(b, lastFold);
-        }
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-    };
+    auto candidates = [&](std::size_t i) { return filter.candidates<Folded>(hay, i); };
     auto hitAmong = [&](std::size_t i, unsigned mask) -> const char* {
         for (; mask; mask &= mask - 1) {
             const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
@@ -90,6 +73,28 @@ const char* search(const char* hay, std::size_t n, const char* needle, std::size
 }
 
 }  // namespace
+
+// 16 bytes at a time, the last 16 overlapping the block before (a line is
+// short, and a byte-wise tail would cost as much as the rest).
+std::size_t findByteOf(const unsigned char* p, std::size_t n, unsigned char a, unsigned char b, unsigned char c) {
+    if (n < 16) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (p[i] == a || p[i] == b || p[i] == c) return i;
+        return n;
+    }
+    const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+    const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+    const __m128i vc = _mm_set1_epi8(static_cast<char>(c));
+    const auto firstIn = [&](std::size_t i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
+        return static_cast<unsigned>(_mm_movemask_epi8(any));
+    };
+    for (std::size_t i = 0; i + 16 <= n; i += 16)
+        if (const unsigned mask = firstIn(i)) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    if (const unsigned mask = firstIn(n - 16)) return n - 16 + static_cast<std::size_t>(__builtin_ctz(mask));
+    return n;
+}
 
 const char* findBytes(const char* hay, std::size_t n, const char* needle, std::size_t m) {
     if (m == 1) return static_cast<const char*>(std::memchr(hay, needle[0], n));

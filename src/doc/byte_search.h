@@ -19,4 +19,7 @@ const char* findBytes(const char* hay, std::size_t n, const char* needle, std::s
 // capital: the caller checks each place it gives.
 const char* findBytesFolded(const char* hay, std::size_t n, const char* needle, std::size_t m);
 
+// The offset of the first byte of p[0, n) that is a, b or c, or `n`.
+std::size_t findByteOf(const unsigned char* p, std::size_t n, unsigned char a, unsigned char b, unsigned char c);
+
 }  // namespace doc

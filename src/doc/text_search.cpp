@@ -1,6 +1,8 @@
 #include "doc/text_search.h"
 
 #include "doc/byte_search.h"
+#include "doc/text_search_literal.h"
+#include "doc/text_search_shared.h"
 #include "platform/frame_window.h"
 
 #include <emmintrin.h>
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,9 +38,6 @@ namespace search_detail {
 constexpr int kMaxCaptures = 200;
 constexpr std::size_t kMaxLookAhead = 100;
 constexpr int kFieldAll = 9999;
-// Steps of matching between two Esc polls: a poll lets the window system
-// run, so it is kept rare next to the steps (about a million a few ms).
-constexpr int kEscPollSteps = 1 << 22;
 
 enum class Op { Byte, Pair, CrLf, Any, Run, Class, NotChar, NotText, Never };
 
@@ -74,6 +74,11 @@ struct CompiledPattern {
     // The pattern is its sought head alone: a head found at a character
     // start is a hit of its length, with no element left to match.
     bool headIsWhole = false;
+    // Whole, with no anchor and no byte 6: the literal road may search it
+    // (text_search_literal.h); a search that ignores case only while it
+    // holds no capital, which the walk would take only as it stands.
+    std::optional<search_detail::LiteralSearch> literal;
+    bool literalHasCapitals = false;
 };
 
 namespace search_detail {
@@ -99,33 +104,7 @@ std::size_t findEitherCase(const unsigned char* p, std::size_t n, unsigned char 
     return n;
 }
 
-// The offset of the first byte that is a, b or c, or `n`: 16 bytes at a
-// time, the last 16 overlapping the block before (a line is short, and a
-// byte-wise tail would cost as much as the rest).
-std::size_t findByteOf(const unsigned char* p, std::size_t n, unsigned char a, unsigned char b, unsigned char c) {
-    if (n < 16) {
-        for (std::size_t i = 0; i < n; ++i)
-            if (p[i] == a || p[i] == b || p[i] == c) return i;
-        return n;
-    }
-    const __m128i va = _mm_set1_epi8(static_cast<char>(a));
-    const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
-    const __m128i vc = _mm_set1_epi8(static_cast<char>(c));
-    const auto firstIn = [&](std::size_t i) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
-        return static_cast<unsigned>(_mm_movemask_epi8(any));
-    };
-    for (std::size_t i = 0; i + 16 <= n; i += 16)
-        if (const unsigned mask = firstIn(i)) return i + static_cast<std::size_t>(__builtin_ctz(mask));
-    if (const unsigned mask = firstIn(n - 16)) return n - 16 + static_cast<std::size_t>(__builtin_ctz(mask));
-    return n;
-}
-
 bool isClassLetter(unsigned char c) { return c != 0 && std::strchr("NAEHKZnaekzPC", c) != nullptr; }
-
-bool isAsciiUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
-unsigned char lowerAscii(unsigned char c) { return isAsciiUpper(c) ? c + 32 : c; }
 
 // A character a wildcard may take: not a control byte other than a tab.
 bool isRunByte(unsigned char c) { return c >= 0x20 || c == '\t'; }
@@ -259,7 +238,9 @@ private:
     bool startOk(int pos) const;
     bool endOk(int pos) const;
     bool matchElement(const Element& e, int pos, int& len) const;
-    bool textStartsWith(int pos, std::string_view s) const;
+    bool textStartsWith(int pos, std::string_view s) const {
+        return search_detail::textStartsWith(m_t, pos, m_end, s, !caseSensitive());
+    }
     bool matchAt(int start, int& hitEnd);
     bool failAttempt(int runsPassed, int lastRunEnd);
     // Counts a step of work; true once the user stopped the search with Esc.
@@ -288,9 +269,7 @@ private:
     // that is a trail byte is passed, as the character walk passes it;
     // `charStart` is a character start at or before `from`.
     int firstStop(int from, int to, Stops stops, int charStart);
-    // Whether `pos` starts a character, given one that starts at `known`
-    // (at or before it): the lead-range bytes right before it pair off.
-    bool startsChar(int pos, int known) const;
+    bool startsChar(int pos, int known) const { return startsCharacter(m_t, pos, known); }
     // The seek keeps what it found ahead; a walk that goes back forgets it.
     void forgetSeek() { m_nextCandidate = -1, m_noNulBefore = m_noLineStopBefore = m_noHeadFrom = m_noHeadBefore = 0; }
     // Copies text[pos, to) to out as copyChar would, character by
@@ -439,6 +418,20 @@ void compileInto(CompiledPattern& c, std::string_view pattern, std::string_view 
                         const unsigned char u = static_cast<unsigned char>(ch);
                         return u < 0x20 && u != '\t' && ch != kFieldSeparator;
                     });
+    if (c.headIsWhole && !c.startAnchor && !c.endAnchor && head.find(kFieldSeparator) == std::string::npos)
+        c.literal.emplace(head, c.headHasLetters);
+    for (std::size_t i = 0; i < head.size(); i += isSearchLeadByte(static_cast<unsigned char>(head[i])) ? 2 : 1)
+        c.literalHasCapitals = c.literalHasCapitals || (head[i] >= 'A' && head[i] <= 'Z');
+}
+
+// The options the literal road handles: the case, and the space boundary,
+// which only the anchors read.
+constexpr int kLiteralRoadOptions = kOptValueMask | kOptCaseSensitive | kOptSpaceIsBoundary;
+
+bool takesLiteralRoad(const CompiledPattern& p, int options, const char* out, int scanMode) {
+    const bool ignoreCase = (options & kOptCaseSensitive) == 0;
+    return p.literal && (options & ~kLiteralRoadOptions) == 0 && !(ignoreCase && p.literalHasCapitals) &&
+           (scanMode == kScanForward || (scanMode == kScanLine && out == nullptr));
 }
 
 }  // namespace
@@ -478,21 +471,6 @@ bool SearchWalk::endOk(int pos) const {
     unsigned char after = m_t[pos];
     if (m_options & kOptWholeWord) return !isWordByte(after);
     return !m_p->endAnchor || isLineBoundary(after);
-}
-
-// Whether the text at `pos` begins with `s`, its ASCII capitals lowered when
-// the search ignores case; trail bytes are compared as they are.
-bool SearchWalk::textStartsWith(int pos, std::string_view s) const {
-    if (m_end - pos < static_cast<int>(s.size())) return false;
-    bool trail = false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        unsigned char c = m_t[pos + i];
-        bool lead = !trail && isSearchLeadByte(c);
-        if (!trail && !caseSensitive()) c = lowerAscii(c);
-        if (c != static_cast<unsigned char>(s[i])) return false;
-        trail = lead;
-    }
-    return true;
 }
 
 bool SearchWalk::matchElement(const Element& e, int pos, int& len) const {
@@ -744,15 +722,6 @@ SearchWalk::LineEnd SearchWalk::walkLine(int& pos) {
     }
 }
 
-// A run of k lead-range bytes right before `pos` pairs off back to a
-// character start (the byte after a non-lead byte, or `known`), so `pos`
-// starts a character exactly when k is even.
-bool SearchWalk::startsChar(int pos, int known) const {
-    int k = 0;
-    for (int i = pos - 1; i >= known && isSearchLeadByte(m_t[i]); --i) ++k;
-    return k % 2 == 0;
-}
-
 int SearchWalk::firstStop(int from, int to, Stops stops, int charStart) {
     if (stops == Stops::None) return to;
     int& clear = stops == Stops::Nul ? m_noNulBefore : m_noLineStopBefore;
@@ -992,13 +961,26 @@ SearchPattern::~SearchPattern() = default;
 SearchPattern::SearchPattern(SearchPattern&&) noexcept = default;
 SearchPattern& SearchPattern::operator=(SearchPattern&&) noexcept = default;
 
-int searchText(const char* text, char* out, const SearchPattern& pattern, int* text_pos, int* out_pos,
-               int text_end, int out_cap, int* options, int* hit_pos, int* hit_len, int max_hits,
-               int scan_mode) {
+int search_detail::walkSearch(const char* text, char* out, const SearchPattern& pattern, int* text_pos, int* out_pos,
+                              int text_end, int out_cap, int* options, int* hit_pos, int* hit_len, int max_hits,
+                              int scan_mode) {
     if (pattern.tooLong()) return kSearchTooLong;
     search_detail::SearchWalk walk(text, std::max(text_end, 0), *options);
     walk.setPattern(*pattern.m_compiled, std::clamp(*text_pos, 0, std::max(text_end, 0)));
     return walk.run(out, text_pos, out_pos, out_cap, options, hit_pos, hit_len, max_hits, scan_mode);
+}
+
+int searchText(const char* text, char* out, const SearchPattern& pattern, int* text_pos, int* out_pos,
+               int text_end, int out_cap, int* options, int* hit_pos, int* hit_len, int max_hits,
+               int scan_mode) {
+    if (pattern.tooLong()) return kSearchTooLong;
+    const CompiledPattern& p = *pattern.m_compiled;
+    if (takesLiteralRoad(p, *options, out, scan_mode)) {
+        return p.literal->search(text, text_end, (*options & kOptCaseSensitive) == 0, scan_mode, text_pos, hit_pos,
+                                 hit_len, max_hits);
+    }
+    return search_detail::walkSearch(text, out, pattern, text_pos, out_pos, text_end, out_cap, options, hit_pos,
+                                     hit_len, max_hits, scan_mode);
 }
 
 int searchText(const char* text, char* out, std::string_view pattern,

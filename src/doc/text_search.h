@@ -16,6 +16,15 @@
 namespace doc {
 
 struct CompiledPattern;
+class SearchPattern;
+
+namespace search_detail {
+// The general walk alone: searchText takes it wherever the road for plain
+// literals (text_search_literal.h) does not apply. The tests hold the two
+// roads to the same results.
+int walkSearch(const char* text, char* out, const SearchPattern& pattern, int* text_pos, int* out_pos, int text_end,
+               int out_cap, int* options, int* hit_pos, int* hit_len, int max_hits, int scan_mode);
+}  // namespace search_detail
 
 // A prepared pattern and replacement compiled once, for the callers that
 // search again and again with the same text (the walk's fixed cost then
@@ -31,6 +40,8 @@ public:
 private:
     friend int searchText(const char*, char*, const SearchPattern&, int*, int*, int, int, int*, int*, int*, int,
                           int);
+    friend int search_detail::walkSearch(const char*, char*, const SearchPattern&, int*, int*, int, int, int*, int*,
+                                         int*, int, int);
     bool m_tooLong;
     std::unique_ptr<CompiledPattern> m_compiled;
 };

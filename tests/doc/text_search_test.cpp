@@ -571,9 +571,13 @@ TEST(TextSearchReplace, FieldsAreCountedFromEachLineStartAlsoAfterALoneLineFeed)
     EXPECT_EQ(hitPos[0], 4);
 }
 
+// A wildcard that never matches, and a plain literal with a hit at every
+// place in the modes its own road takes.
 TEST(TextSearchScan, EscStopsALongScan) {
     const std::string text(20u << 20, 'a');
-    for (int scan : {doc::kScanForward, doc::kScanCount}) {
+    struct Case { const char* typed; int scan; } cases[] = {
+        {"a#b", doc::kScanForward}, {"a#b", doc::kScanCount}, {"a", doc::kScanLine}, {"a", doc::kScanForward}};
+    for (const Case& c : cases) {
         platform::ScriptedUiServices ui;
         test::FrameProbe frame;
         frame.ui = &ui;
@@ -581,12 +585,13 @@ TEST(TextSearchScan, EscStopsALongScan) {
         ui.answerNext(platform::IDYES);
         int options = doc::kOptCaseSensitive, textPos = 0, outPos = 0, hitPos[1], hitLen[1];
         std::string pattern, replacement;
-        doc::prepareSearchPattern("a#b", pattern, replacement, '#');
-        EXPECT_EQ(doc::searchText(text.data(), nullptr, pattern, replacement, &textPos, &outPos,
-                                  static_cast<int>(text.size()), 0, &options, hitPos, hitLen, 1, scan),
-                  0);
-        EXPECT_EQ(ui.keyPolls(), 1) << scan;
-        EXPECT_LT(textPos, static_cast<int>(text.size())) << scan;
+        doc::prepareSearchPattern(c.typed, pattern, replacement, '#');
+        const int hits = doc::searchText(text.data(), nullptr, pattern, replacement, &textPos, &outPos,
+                                         static_cast<int>(text.size()), 0, &options, hitPos, hitLen, 1, c.scan);
+        const bool literal = std::string_view(c.typed) == "a";
+        EXPECT_EQ(hits, literal ? textPos : 0) << c.typed << " " << c.scan;
+        EXPECT_EQ(ui.keyPolls(), 1) << c.typed << " " << c.scan;
+        EXPECT_LT(textPos, static_cast<int>(text.size())) << c.typed << " " << c.scan;
     }
 }
 

@@ -3,10 +3,13 @@
 // word, space as a boundary, a field range); the find text runs to the
 // first byte 0xFF, the text is the rest. Every scan mode walks the text,
 // and the counting walk must find the hits that forward scans from each
-// hit line's end on find.
+// hit line's end on find. The line mode without output and the forward
+// mode must give what the general walk gives, whichever road searchText
+// takes for the pattern.
 #include "doc/text_search.h"
 #include "doc/text_search_pattern.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -63,6 +66,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     counted.stored.resize(std::min(counted.stored.size(), byScans.stored.size()));
     byScans.stored.resize(counted.stored.size());
     if (counted.stored != byScans.stored) std::abort();
+
+    for (int start : {0, end / 2, end})
+        for (int scan : {doc::kScanLine, doc::kScanForward}) {
+            int posA = start, posB = start, optA = options, optB = options, outA = 0, outB = 0;
+            int hitPosA[kStored] = {2, 0}, hitLenA[kStored] = {2, 0}, hitPosB[kStored] = {2, 0}, hitLenB[kStored] = {2, 0};
+            const int a = doc::searchText(text.data(), nullptr, pattern, &posA, &outA, end, 0, &optA, hitPosA, hitLenA,
+                                          kStored, scan);
+            const int b = doc::search_detail::walkSearch(text.data(), nullptr, pattern, &posB, &outB, end, 0, &optB,
+                                                         hitPosB, hitLenB, kStored, scan);
+            if (a != b || posA != posB || optA != optB || outA != outB ||
+                !std::equal(hitPosA, hitPosA + kStored, hitPosB) || !std::equal(hitLenA, hitLenA + kStored, hitLenB))
+                std::abort();
+        }
 
     // The line walk with output and the backward scan, for their bounds.
     std::vector<char> out(text.size() + 64);
