@@ -53,6 +53,20 @@ constexpr unsigned ownLength(Entry e) { return (e >> 8) & 15; }
 constexpr Entry withLength(Entry m, unsigned length) { return m + (length << 8) + length; }
 [[noreturn]] void throwEntryError(Entry e) { throw ZipError{kEntryErrors[valueOf(e)]}; }
 constexpr std::uint64_t lowBits(unsigned n) { return (std::uint64_t{1} << n) - 1; }
+// The low bits of `x`, as many as the low byte of `count` says (at most
+// 63), which is all that BMI2's bzhi reads of its count. GCC builds the
+// mask from a shift, a not and an and instead, so the BMI2 build names
+// bzhi itself: 3-5 % of the time of text and programs.
+template <bool bmi2>
+std::uint64_t lowBitsOf(std::uint64_t x, unsigned count) {
+#if defined(__x86_64__)
+    if constexpr (bmi2) {
+        asm("bzhi %q1, %0, %0" : "+r"(x) : "r"(count));
+        return x;
+    }
+#endif
+    return x & lowBits(count & 0xFF);
+}
 
 constexpr unsigned kMaxCodeLength = 15;
 constexpr unsigned kLitLenBits = 11;
@@ -452,21 +466,11 @@ private:
     }
 
     // The extra bits of entry `e` in `saved`, the bits as they were before
-    // its code was dropped.
-    // A length or distance entry has no kind bits, so its bits 8-13 are its
-    // code length, and its low byte is the bits consumed, which is all that
-    // BMI2's bzhi reads of its count. GCC builds the mask from a shift, a
-    // not and an and instead, so the BMI2 build names bzhi itself: 3-5 % of
-    // the time of text and programs.
+    // its code was dropped. A length or distance entry has no kind bits, so
+    // its bits 8-13 are its code length, and its low byte the bits consumed.
     template <bool bmi2 = false>
     static unsigned extraOf(Entry e, std::uint64_t saved) {
-#if defined(__x86_64__)
-        if constexpr (bmi2) {
-            asm("bzhi %q2, %1, %0" : "=r"(saved) : "r"(saved), "r"(e));
-            return static_cast<unsigned>(saved >> ((e >> 8) & 63));
-        }
-#endif
-        return static_cast<unsigned>((saved & lowBits(e & 0xFF)) >> ((e >> 8) & 63));
+        return static_cast<unsigned>(lowBitsOf<bmi2>(saved, e) >> ((e >> 8) & 63));
     }
 
     // Consumes the entry's code and extra bits; its value plus the extra bits.
@@ -571,13 +575,16 @@ private:
                 refill();
                 continue;
             }
-            if (e & kException) {
+            // Marked unlikely, the subtables and the block's end leave the
+            // way from a length to its match straight, with no jumps and
+            // register moves between: 10 % of the time of text and programs.
+            if (e & kException) [[unlikely]] {
                 if (!(e & kSubtable)) {
                     if (!(e & kEndOfBlock)) throwEntryError(e);
                     ended = true;
                     break;
                 }
-                e = litLen[valueOf(e) + (bits & lowBits(ownLength(e)))];
+                e = litLen[valueOf(e) + lowBitsOf<bmi2>(bits, ownLength(e))];
                 saved = bits;
                 drop(e);
                 if (e & kLiteral) {
@@ -596,9 +603,9 @@ private:
             Entry d = distances[bits & lowBits(kDistanceBits)];
             saved = bits;
             drop(d);
-            if (d & kException) {
+            if (d & kException) [[unlikely]] {
                 if (!(d & kSubtable)) throwEntryError(d);
-                d = distances[valueOf(d) + (bits & lowBits(ownLength(d)))];
+                d = distances[valueOf(d) + lowBitsOf<bmi2>(bits, ownLength(d))];
                 saved = bits;
                 drop(d);
                 if (d & kException) throwEntryError(d);
