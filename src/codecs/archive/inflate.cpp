@@ -133,6 +133,16 @@ unsigned reverseBits(unsigned code, unsigned length) {
     return code >> (16 - length);
 }
 
+// Each number of kLitLenBits bits reversed: a code of fewer bits, shifted
+// up to that width first, comes out reversed in its own width.
+constexpr auto kReversed = [] {
+    std::array<std::uint16_t, 1u << kLitLenBits> reversed{};
+    for (unsigned code = 0; code < reversed.size(); ++code) {
+        for (unsigned bit = 0; bit < kLitLenBits; ++bit) reversed[code] |= ((code >> bit) & 1) << (kLitLenBits - 1 - bit);
+    }
+    return reversed;
+}();
+
 // Builds the decode table of a canonical code (RFC 1951, 3.2.2) from the
 // code lengths of its symbols. Codes are read least significant bit first,
 // so each code is stored bit-reversed, repeated through the entries that
@@ -142,9 +152,18 @@ unsigned reverseBits(unsigned code, unsigned length) {
 // its unused entries stay invalid.
 void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBits, const Entry* meaning,
                 Entry* table) {
-    std::array<unsigned, kMaxCodeLength + 1> perLength{};
-    for (unsigned s = 0; s < count; ++s) ++perLength[lengths[s]];
-    perLength[0] = 0;
+    // The two halves of the symbols are counted apart, so that a run of
+    // equal lengths makes two chains of increments in memory, not one.
+    std::array<unsigned, kMaxCodeLength + 1> inFirstHalf{};
+    std::array<unsigned, kMaxCodeLength + 1> inSecondHalf{};
+    const unsigned half = count / 2;
+    for (unsigned s = 0; s < half; ++s) {
+        ++inFirstHalf[lengths[s]];
+        ++inSecondHalf[lengths[half + s]];
+    }
+    if (count % 2 != 0) ++inSecondHalf[lengths[count - 1]];
+    std::array<unsigned, kMaxCodeLength + 1> perLength;
+    for (unsigned len = 0; len <= kMaxCodeLength; ++len) perLength[len] = inFirstHalf[len] + inSecondHalf[len];
     unsigned maxLength = 0;
     int left = 1;
     for (unsigned len = 1; len <= kMaxCodeLength; ++len) {
@@ -155,13 +174,20 @@ void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBit
     if (maxLength == 0) throw ZipError{kErrNoLengths};
     if (left > 0 && !(maxLength == 1 && perLength[1] == 1)) throw ZipError{kErrNoCode};
 
-    // Symbols in code order, by length, then by symbol: a counting sort.
-    std::array<unsigned, kMaxCodeLength + 2> firstOfLength{};
-    for (unsigned len = 1; len <= kMaxCodeLength; ++len) firstOfLength[len + 1] = firstOfLength[len] + perLength[len];
-    std::array<std::uint16_t, kLitLenSymbols> sorted;
-    for (unsigned s = 0; s < count; ++s) {
-        if (lengths[s] != 0) sorted[firstOfLength[lengths[s]]++] = static_cast<std::uint16_t>(s);
+    // Symbols in code order, by length, then by symbol: a counting sort,
+    // the unused symbols first, each half from its own place.
+    std::array<unsigned, kMaxCodeLength + 1> nextInFirstHalf;
+    std::array<unsigned, kMaxCodeLength + 1> nextInSecondHalf;
+    for (unsigned len = 0, at = 0; len <= kMaxCodeLength; at += perLength[len++]) {
+        nextInFirstHalf[len] = at;
+        nextInSecondHalf[len] = at + inFirstHalf[len];
     }
+    std::array<std::uint16_t, kLitLenSymbols> sorted;
+    for (unsigned s = 0; s < half; ++s) {
+        sorted[nextInFirstHalf[lengths[s]]++] = static_cast<std::uint16_t>(s);
+        sorted[nextInSecondHalf[lengths[half + s]]++] = static_cast<std::uint16_t>(half + s);
+    }
+    if (count % 2 != 0) sorted[nextInSecondHalf[lengths[count - 1]]++] = static_cast<std::uint16_t>(count - 1);
 
     // The first level grows with the code length: at each length the
     // entries so far repeat once (a shorter code's entry stands at every
@@ -173,12 +199,12 @@ void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBit
     unsigned openPrefix = ~0u;
     std::size_t openSubtable = 0;
     unsigned canonical = 0;  // the next code, most significant bit first
-    const std::uint16_t* symbol = sorted.data();
+    const std::uint16_t* symbol = sorted.data() + perLength[0];
     for (unsigned len = 1; len <= std::max(maxLength, primaryBits); ++len, canonical <<= 1) {
         if (len <= primaryBits) {
             if (len > 1) std::copy_n(table, 1u << (len - 1), table + (1u << (len - 1)));
             for (unsigned n = perLength[len]; n > 0; --n, ++canonical) {
-                table[reverseBits(canonical, len)] = withLength(meaning[*symbol++], len);
+                table[kReversed[canonical << (kLitLenBits - len)]] = withLength(meaning[*symbol++], len);
             }
             continue;
         }
@@ -411,8 +437,9 @@ private:
         std::array<Entry, 1u << kPrecodeBits> precode;
         buildTable(precodeLengths.data(), 19, kPrecodeBits, kPrecodeMeanings.data(), precode.data());
 
-        // The literal/length and distance lengths are one run of codes.
-        std::array<std::uint8_t, kLitLenSymbols + kDistanceSymbols> lengths{};
+        // The literal/length and distance lengths are one run of codes;
+        // the loop writes each of the `total` lengths, and no more are read.
+        std::array<std::uint8_t, kLitLenSymbols + kDistanceSymbols> lengths;
         const unsigned total = litLenCount + distanceCount;
         for (unsigned i = 0; i < total;) {
             refill();
