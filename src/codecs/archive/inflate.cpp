@@ -437,15 +437,37 @@ private:
         std::array<Entry, 1u << kPrecodeBits> precode;
         buildTable(precodeLengths.data(), 19, kPrecodeBits, kPrecodeMeanings.data(), precode.data());
 
-        // The literal/length and distance lengths are one run of codes;
-        // the loop writes each of the `total` lengths, and no more are read.
         std::array<std::uint8_t, kLitLenSymbols + kDistanceSymbols> lengths;
-        const unsigned total = litLenCount + distanceCount;
+        readCodeLengths(precode.data(), lengths.data(), litLenCount + distanceCount);
+        if (lengths[256] == 0) throw ZipError{kErrNoLengths};
+        m_fixedTables = false;
+        buildTable(lengths.data(), litLenCount, kLitLenBits, kLitLenMeanings.data(), litLenTable());
+        buildDistanceTable(lengths.data() + litLenCount, distanceCount);
+        return huffmanBlock();
+    }
+
+    // The literal/length and distance lengths, one run of `total` codes of
+    // the precode, each written. The bit buffer stays in locals through
+    // the loop: the lengths are bytes, whose stores could alias the
+    // members and send them through memory at every code.
+    void readCodeLengths(const Entry* precode, std::uint8_t* lengths, unsigned total) {
+        std::uint64_t bits = m_bits;
+        unsigned bitCount = m_bitCount;
+        const auto take = [&](unsigned n) {
+            const unsigned v = static_cast<unsigned>(bits & lowBits(n));
+            bits >>= n;
+            bitCount -= n;
+            return v;
+        };
         for (unsigned i = 0; i < total;) {
+            m_bits = bits;
+            m_bitCount = bitCount;
             refill();
-            const Entry e = precode[peek(kPrecodeBits)];
+            bits = m_bits;
+            bitCount = m_bitCount;
+            const Entry e = precode[bits & lowBits(kPrecodeBits)];
             if (e & kException) throw ZipError{kErrNoCode};
-            drop(consumed(e));
+            take(consumed(e));
             const unsigned symbol = valueOf(e);
             if (symbol < 16) {
                 lengths[i++] = static_cast<std::uint8_t>(symbol);
@@ -463,14 +485,11 @@ private:
                 times = 11 + take(7);
             }
             if (times > total - i) throw ZipError{kErrRepeat};
-            std::fill_n(lengths.begin() + i, times, repeated);
+            std::fill_n(lengths + i, times, repeated);
             i += times;
         }
-        if (lengths[256] == 0) throw ZipError{kErrNoLengths};
-        m_fixedTables = false;
-        buildTable(lengths.data(), litLenCount, kLitLenBits, kLitLenMeanings.data(), litLenTable());
-        buildDistanceTable(lengths.data() + litLenCount, distanceCount);
-        return huffmanBlock();
+        m_bits = bits;
+        m_bitCount = bitCount;
     }
 
     // A block of literals alone may send no distance code at all.
