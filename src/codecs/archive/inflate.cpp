@@ -138,7 +138,9 @@ unsigned reverseBits(unsigned code, unsigned length) {
 constexpr auto kReversed = [] {
     std::array<std::uint16_t, 1u << kLitLenBits> reversed{};
     for (unsigned code = 0; code < reversed.size(); ++code) {
-        for (unsigned bit = 0; bit < kLitLenBits; ++bit) reversed[code] |= ((code >> bit) & 1) << (kLitLenBits - 1 - bit);
+        for (unsigned bit = 0; bit < kLitLenBits; ++bit) {
+            reversed[code] |= ((code >> bit) & 1) << (kLitLenBits - 1 - bit);
+        }
     }
     return reversed;
 }();
@@ -415,9 +417,9 @@ private:
         std::fill_n(lengths.begin() + 256, 24, 7);
         std::fill_n(lengths.begin() + 280, 8, 8);
         std::fill_n(lengths.begin() + kLitLenSymbols, kDistanceSymbols, 5);
-        buildTable(lengths.data(), kLitLenSymbols, kLitLenBits, kLitLenMeanings.data(), litLenTable());
+        buildTable(lengths.data(), kLitLenSymbols, kLitLenBits, kLitLenMeanings.data(), m_litLen.data());
         buildTable(lengths.data() + kLitLenSymbols, kDistanceSymbols, kDistanceBits, kDistanceMeanings.data(),
-                   distanceTable());
+                   m_distance.data());
         m_fixedTables = true;
     }
 
@@ -441,7 +443,7 @@ private:
         readCodeLengths(precode.data(), lengths.data(), litLenCount + distanceCount);
         if (lengths[256] == 0) throw ZipError{kErrNoLengths};
         m_fixedTables = false;
-        buildTable(lengths.data(), litLenCount, kLitLenBits, kLitLenMeanings.data(), litLenTable());
+        buildTable(lengths.data(), litLenCount, kLitLenBits, kLitLenMeanings.data(), m_litLen.data());
         buildDistanceTable(lengths.data() + litLenCount, distanceCount);
         return huffmanBlock();
     }
@@ -495,10 +497,10 @@ private:
     // A block of literals alone may send no distance code at all.
     void buildDistanceTable(const std::uint8_t* lengths, unsigned count) {
         if (std::all_of(lengths, lengths + count, [](std::uint8_t len) { return len == 0; })) {
-            std::fill_n(distanceTable(), 1u << kDistanceBits, kNoCode);
+            std::fill_n(m_distance.begin(), 1u << kDistanceBits, kNoCode);
             return;
         }
-        buildTable(lengths, count, kDistanceBits, kDistanceMeanings.data(), distanceTable());
+        buildTable(lengths, count, kDistanceBits, kDistanceMeanings.data(), m_distance.data());
     }
 
     // The entry of the next code of `table`: a subtable pointer is followed,
@@ -554,11 +556,10 @@ private:
     // work; after a match the load comes first, since a refill fills all 64
     // bits with input and a match takes at most 48 of them, so the next
     // 11 bits are already there. A code's bits are dropped before its kind
-    // is tested. A turn
-    // takes one match, or up to three literals from the first level (at
-    // most 11 bits each, so the last one's lookup still has its bits); a
-    // literal past the limit lands in the spare bytes and is cut off with
-    // the rest.
+    // is tested. A turn takes one match, or up to three literals from the
+    // first level (at most 11 bits each, so the last one's lookup still has
+    // its bits); a literal past the limit lands in the spare bytes and is
+    // cut off with the rest.
     //
     // Compiled twice: where the processor has BMI2, its shifts by a count
     // in any register and its masking of low bits (shrx, bzhi) shorten the
@@ -584,10 +585,8 @@ private:
         char* const base = m_out.data();
         char* out = base + m_pos;
         char* const outEnd = base + std::min(m_limit, m_out.size() - kSlack);
-        // One pointer serves both tables, the distance table at a fixed
-        // offset: a register fewer in the loop.
-        const Entry* const litLen = litLenTable();
-        const Entry* const distances = litLen + kLitLenTableSize;
+        const Entry* const litLen = m_litLen.data();
+        const Entry* const distances = m_distance.data();
         const auto refill = [&] {
             std::uint64_t word;
             std::memcpy(&word, in, 8);
@@ -676,7 +675,7 @@ private:
 
     // One symbol with the bit buffer refilled; true at the end of the block.
     bool slowSymbol() {
-        const Entry e = lookup(litLenTable(), kLitLenBits, m_bits, m_bitCount);
+        const Entry e = lookup(m_litLen.data(), kLitLenBits, m_bits, m_bitCount);
         if (e & kException) {
             if (!(e & kEndOfBlock)) throwEntryError(e);
             drop(consumed(e));
@@ -690,7 +689,7 @@ private:
             ++m_pos;
             return false;
         }
-        const Entry d = lookup(distanceTable(), kDistanceBits, m_bits, m_bitCount);
+        const Entry d = lookup(m_distance.data(), kDistanceBits, m_bits, m_bitCount);
         if (d & kException) throwEntryError(d);
         const unsigned distance = consume(d, m_bits, m_bitCount);
         if (distance > m_base + m_pos) throw ZipError{kErrDistance};
@@ -741,11 +740,9 @@ private:
     std::size_t m_pos = 0;
     std::uint64_t m_base = 0;  // bytes moved out before the buffer's start
     std::size_t m_emitted = 0;  // the buffer's bytes already handed to the sink
-    bool m_fixedTables = false;  // the tables hold the fixed code's
-    // The literal/length table, then the distance table.
-    std::array<Entry, kLitLenTableSize + kDistanceTableSize> m_tables;
-    Entry* litLenTable() { return m_tables.data(); }
-    Entry* distanceTable() { return m_tables.data() + kLitLenTableSize; }
+    bool m_fixedTables = false;  // m_litLen and m_distance hold the fixed code's tables
+    std::array<Entry, kLitLenTableSize> m_litLen;
+    std::array<Entry, kDistanceTableSize> m_distance;
 };
 
 }  // namespace
