@@ -53,6 +53,20 @@ constexpr unsigned ownLength(Entry e) { return (e >> 8) & 15; }
 constexpr Entry withLength(Entry m, unsigned length) { return m + (length << 8) + length; }
 [[noreturn]] void throwEntryError(Entry e) { throw ZipError{kEntryErrors[valueOf(e)]}; }
 constexpr std::uint64_t lowBits(unsigned n) { return (std::uint64_t{1} << n) - 1; }
+// The low bits of `x`, as many as the low byte of `count` says (at most
+// 63), which is all that BMI2's bzhi reads of its count. GCC builds the
+// mask from a shift, a not and an and instead, so the BMI2 build names
+// bzhi itself: 3-5 % of the time of text and programs.
+template <bool bmi2>
+std::uint64_t lowBitsOf(std::uint64_t x, unsigned count) {
+#if defined(__x86_64__)
+    if constexpr (bmi2) {
+        asm("bzhi %q1, %0, %0" : "+r"(x) : "r"(count));
+        return x;
+    }
+#endif
+    return x & lowBits(count & 0xFF);
+}
 
 constexpr unsigned kMaxCodeLength = 15;
 constexpr unsigned kLitLenBits = 11;
@@ -119,6 +133,18 @@ unsigned reverseBits(unsigned code, unsigned length) {
     return code >> (16 - length);
 }
 
+// Each number of kLitLenBits bits reversed: a code of fewer bits, shifted
+// up to that width first, comes out reversed in its own width.
+constexpr auto kReversed = [] {
+    std::array<std::uint16_t, 1u << kLitLenBits> reversed{};
+    for (unsigned code = 0; code < reversed.size(); ++code) {
+        for (unsigned bit = 0; bit < kLitLenBits; ++bit) {
+            reversed[code] |= ((code >> bit) & 1) << (kLitLenBits - 1 - bit);
+        }
+    }
+    return reversed;
+}();
+
 // Builds the decode table of a canonical code (RFC 1951, 3.2.2) from the
 // code lengths of its symbols. Codes are read least significant bit first,
 // so each code is stored bit-reversed, repeated through the entries that
@@ -128,9 +154,18 @@ unsigned reverseBits(unsigned code, unsigned length) {
 // its unused entries stay invalid.
 void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBits, const Entry* meaning,
                 Entry* table) {
-    std::array<unsigned, kMaxCodeLength + 1> perLength{};
-    for (unsigned s = 0; s < count; ++s) ++perLength[lengths[s]];
-    perLength[0] = 0;
+    // The two halves of the symbols are counted apart, so that a run of
+    // equal lengths makes two chains of increments in memory, not one.
+    std::array<unsigned, kMaxCodeLength + 1> inFirstHalf{};
+    std::array<unsigned, kMaxCodeLength + 1> inSecondHalf{};
+    const unsigned half = count / 2;
+    for (unsigned s = 0; s < half; ++s) {
+        ++inFirstHalf[lengths[s]];
+        ++inSecondHalf[lengths[half + s]];
+    }
+    if (count % 2 != 0) ++inSecondHalf[lengths[count - 1]];
+    std::array<unsigned, kMaxCodeLength + 1> perLength;
+    for (unsigned len = 0; len <= kMaxCodeLength; ++len) perLength[len] = inFirstHalf[len] + inSecondHalf[len];
     unsigned maxLength = 0;
     int left = 1;
     for (unsigned len = 1; len <= kMaxCodeLength; ++len) {
@@ -141,13 +176,20 @@ void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBit
     if (maxLength == 0) throw ZipError{kErrNoLengths};
     if (left > 0 && !(maxLength == 1 && perLength[1] == 1)) throw ZipError{kErrNoCode};
 
-    // Symbols in code order, by length, then by symbol: a counting sort.
-    std::array<unsigned, kMaxCodeLength + 2> firstOfLength{};
-    for (unsigned len = 1; len <= kMaxCodeLength; ++len) firstOfLength[len + 1] = firstOfLength[len] + perLength[len];
-    std::array<std::uint16_t, kLitLenSymbols> sorted;
-    for (unsigned s = 0; s < count; ++s) {
-        if (lengths[s] != 0) sorted[firstOfLength[lengths[s]]++] = static_cast<std::uint16_t>(s);
+    // Symbols in code order, by length, then by symbol: a counting sort,
+    // the unused symbols first, each half from its own place.
+    std::array<unsigned, kMaxCodeLength + 1> nextInFirstHalf;
+    std::array<unsigned, kMaxCodeLength + 1> nextInSecondHalf;
+    for (unsigned len = 0, at = 0; len <= kMaxCodeLength; at += perLength[len++]) {
+        nextInFirstHalf[len] = at;
+        nextInSecondHalf[len] = at + inFirstHalf[len];
     }
+    std::array<std::uint16_t, kLitLenSymbols> sorted;
+    for (unsigned s = 0; s < half; ++s) {
+        sorted[nextInFirstHalf[lengths[s]]++] = static_cast<std::uint16_t>(s);
+        sorted[nextInSecondHalf[lengths[half + s]]++] = static_cast<std::uint16_t>(half + s);
+    }
+    if (count % 2 != 0) sorted[nextInSecondHalf[lengths[count - 1]]++] = static_cast<std::uint16_t>(count - 1);
 
     // The first level grows with the code length: at each length the
     // entries so far repeat once (a shorter code's entry stands at every
@@ -159,12 +201,12 @@ void buildTable(const std::uint8_t* lengths, unsigned count, unsigned primaryBit
     unsigned openPrefix = ~0u;
     std::size_t openSubtable = 0;
     unsigned canonical = 0;  // the next code, most significant bit first
-    const std::uint16_t* symbol = sorted.data();
+    const std::uint16_t* symbol = sorted.data() + perLength[0];
     for (unsigned len = 1; len <= std::max(maxLength, primaryBits); ++len, canonical <<= 1) {
         if (len <= primaryBits) {
             if (len > 1) std::copy_n(table, 1u << (len - 1), table + (1u << (len - 1)));
             for (unsigned n = perLength[len]; n > 0; --n, ++canonical) {
-                table[reverseBits(canonical, len)] = withLength(meaning[*symbol++], len);
+                table[kReversed[canonical << (kLitLenBits - len)]] = withLength(meaning[*symbol++], len);
             }
             continue;
         }
@@ -397,14 +439,37 @@ private:
         std::array<Entry, 1u << kPrecodeBits> precode;
         buildTable(precodeLengths.data(), 19, kPrecodeBits, kPrecodeMeanings.data(), precode.data());
 
-        // The literal/length and distance lengths are one run of codes.
-        std::array<std::uint8_t, kLitLenSymbols + kDistanceSymbols> lengths{};
-        const unsigned total = litLenCount + distanceCount;
+        std::array<std::uint8_t, kLitLenSymbols + kDistanceSymbols> lengths;
+        readCodeLengths(precode.data(), lengths.data(), litLenCount + distanceCount);
+        if (lengths[256] == 0) throw ZipError{kErrNoLengths};
+        m_fixedTables = false;
+        buildTable(lengths.data(), litLenCount, kLitLenBits, kLitLenMeanings.data(), m_litLen.data());
+        buildDistanceTable(lengths.data() + litLenCount, distanceCount);
+        return huffmanBlock();
+    }
+
+    // The literal/length and distance lengths, one run of `total` codes of
+    // the precode, each written. The bit buffer stays in locals through
+    // the loop: the lengths are bytes, whose stores could alias the
+    // members and send them through memory at every code.
+    void readCodeLengths(const Entry* precode, std::uint8_t* lengths, unsigned total) {
+        std::uint64_t bits = m_bits;
+        unsigned bitCount = m_bitCount;
+        const auto take = [&](unsigned n) {
+            const unsigned v = static_cast<unsigned>(bits & lowBits(n));
+            bits >>= n;
+            bitCount -= n;
+            return v;
+        };
         for (unsigned i = 0; i < total;) {
+            m_bits = bits;
+            m_bitCount = bitCount;
             refill();
-            const Entry e = precode[peek(kPrecodeBits)];
+            bits = m_bits;
+            bitCount = m_bitCount;
+            const Entry e = precode[bits & lowBits(kPrecodeBits)];
             if (e & kException) throw ZipError{kErrNoCode};
-            drop(consumed(e));
+            take(consumed(e));
             const unsigned symbol = valueOf(e);
             if (symbol < 16) {
                 lengths[i++] = static_cast<std::uint8_t>(symbol);
@@ -422,14 +487,11 @@ private:
                 times = 11 + take(7);
             }
             if (times > total - i) throw ZipError{kErrRepeat};
-            std::fill_n(lengths.begin() + i, times, repeated);
+            std::fill_n(lengths + i, times, repeated);
             i += times;
         }
-        if (lengths[256] == 0) throw ZipError{kErrNoLengths};
-        m_fixedTables = false;
-        buildTable(lengths.data(), litLenCount, kLitLenBits, kLitLenMeanings.data(), m_litLen.data());
-        buildDistanceTable(lengths.data() + litLenCount, distanceCount);
-        return huffmanBlock();
+        m_bits = bits;
+        m_bitCount = bitCount;
     }
 
     // A block of literals alone may send no distance code at all.
@@ -452,9 +514,11 @@ private:
     }
 
     // The extra bits of entry `e` in `saved`, the bits as they were before
-    // its code was dropped.
+    // its code was dropped. A length or distance entry has no kind bits, so
+    // its bits 8-13 are its code length, and its low byte the bits consumed.
+    template <bool bmi2 = false>
     static unsigned extraOf(Entry e, std::uint64_t saved) {
-        return static_cast<unsigned>((saved & lowBits(consumed(e))) >> ownLength(e));
+        return static_cast<unsigned>(lowBitsOf<bmi2>(saved, e) >> ((e >> 8) & 63));
     }
 
     // Consumes the entry's code and extra bits; its value plus the extra bits.
@@ -489,29 +553,35 @@ private:
     // Each turn starts with at least 56 bits and the first-level entry of
     // the next code already loaded, and ends with a refill and the load of
     // the next entry, so that the load's latency overlaps the turn's other
-    // work. A code's bits are dropped before its kind is tested. A turn
-    // takes one match, or up to three literals from the first level (at
-    // most 11 bits each, so the last one's lookup still has its bits); a
-    // literal past the limit lands in the spare bytes and is cut off with
-    // the rest.
+    // work; after a match the load comes first, since a refill fills all 64
+    // bits with input and a match takes at most 48 of them, so the next
+    // 11 bits are already there. A code's bits are dropped before its kind
+    // is tested. A turn takes one match, or up to three literals from the
+    // first level (at most 11 bits each, so the last one's lookup still has
+    // its bits); a literal past the limit lands in the spare bytes and is
+    // cut off with the rest.
     //
     // Compiled twice: where the processor has BMI2, its shifts by a count
     // in any register and its masking of low bits (shrx, bzhi) shorten the
     // chain from one entry's load to the next, about 10% of the time.
 #if defined(__x86_64__)
-    [[gnu::target("bmi2")]] bool fastLoopBmi2() { return fastLoop(); }
+    [[gnu::target("bmi2")]] bool fastLoopBmi2() { return fastLoop<true>(); }
     static bool hasBmi2() { return __builtin_cpu_supports("bmi2"); }
 #else
-    bool fastLoopBmi2() { return fastLoop(); }
+    bool fastLoopBmi2() { return fastLoop<false>(); }
     static bool hasBmi2() { return false; }
 #endif
-    bool fastLoopPlain() { return fastLoop(); }
+    bool fastLoopPlain() { return fastLoop<false>(); }
+    template <bool bmi2>
     [[gnu::always_inline]] bool fastLoop() {
         if (m_inEnd - m_in < 8) return false;
         const unsigned char* in = m_in;
         const unsigned char* const inLast = m_inEnd - 8;
         std::uint64_t bits = m_bits;
-        unsigned bitCount = m_bitCount;
+        // Only the low six bits count: a whole entry is subtracted, its low
+        // byte being the bits it consumes, and the high bits are left to
+        // wrap (x86 shifts read the low six bits of their count alone).
+        std::uint64_t bitCount = m_bitCount;
         char* const base = m_out.data();
         char* out = base + m_pos;
         char* const outEnd = base + std::min(m_limit, m_out.size() - kSlack);
@@ -520,13 +590,13 @@ private:
         const auto refill = [&] {
             std::uint64_t word;
             std::memcpy(&word, in, 8);
-            bits |= word << bitCount;
-            in += (63 - bitCount) >> 3;
+            bits |= word << (bitCount & 63);
+            in += 7 - ((bitCount >> 3) & 7);
             bitCount |= 56;
         };
         const auto drop = [&](Entry e) {
             bits >>= consumed(e);
-            bitCount -= consumed(e);
+            bitCount -= e;
         };
         refill();
         Entry e = litLen[bits & lowBits(kLitLenBits)];
@@ -550,13 +620,16 @@ private:
                 refill();
                 continue;
             }
-            if (e & kException) {
+            // Marked unlikely, the subtables and the block's end leave the
+            // way from a length to its match straight, with no jumps and
+            // register moves between: 10 % of the time of text and programs.
+            if (e & kException) [[unlikely]] {
                 if (!(e & kSubtable)) {
                     if (!(e & kEndOfBlock)) throwEntryError(e);
                     ended = true;
                     break;
                 }
-                e = litLen[valueOf(e) + (bits & lowBits(ownLength(e)))];
+                e = litLen[valueOf(e) + lowBitsOf<bmi2>(bits, ownLength(e))];
                 saved = bits;
                 drop(e);
                 if (e & kLiteral) {
@@ -571,29 +644,31 @@ private:
                     break;
                 }
             }
-            const unsigned length = valueOf(e) + extraOf(e, saved);
+            const unsigned length = valueOf(e) + extraOf<bmi2>(e, saved);
             Entry d = distances[bits & lowBits(kDistanceBits)];
             saved = bits;
             drop(d);
-            if (d & kException) {
+            if (d & kException) [[unlikely]] {
                 if (!(d & kSubtable)) throwEntryError(d);
-                d = distances[valueOf(d) + (bits & lowBits(ownLength(d)))];
+                d = distances[valueOf(d) + lowBitsOf<bmi2>(bits, ownLength(d))];
                 saved = bits;
                 drop(d);
                 if (d & kException) throwEntryError(d);
             }
-            const unsigned distance = valueOf(d) + extraOf(d, saved);
+            const unsigned distance = valueOf(d) + extraOf<bmi2>(d, saved);
             // Once bytes have moved out before the buffer, the window
             // keeps 32 KiB below any position, as far as a match reaches.
             if (distance > static_cast<std::size_t>(out - base)) throw ZipError{kErrDistance};
-            refill();
+            // A refill loads all 64 bits, and a match takes at most 48:
+            // the next code's first 11 bits are here before the refill.
             e = litLen[bits & lowBits(kLitLenBits)];
+            refill();
             copyMatch(out, length, distance);
             out += length;
         }
         m_in = in;
         m_bits = bits;
-        m_bitCount = bitCount;
+        m_bitCount = static_cast<unsigned>(bitCount & 63);
         m_pos = static_cast<std::size_t>(out - base);
         return ended;
     }

@@ -204,6 +204,34 @@ TEST(InflateTest, StreamCutAnywhereIsTruncatedNotGarbage) {
     }
 }
 
+// The format's one incomplete code: a single distance code of one bit
+// (HDIST 0), which zlib never sends. The literal/length code (HLIT 1) is
+// 'a' in one bit (0), end of block and length 3 in two (10, 11); the
+// code-length code is symbol 18 in one bit (0), lengths 1 and 2 in two
+// (10, 11). A match comes early, which the fast loop decodes, and one at
+// the end, which the careful loop does.
+TEST(InflateTest, OneDistanceCodeOfOneBitDecodes) {
+    Bits b = dynamicHeader(1, 0, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2});
+    b.code(0, 1).field(97 - 11, 7);  // symbols 0-96: 97 zeros
+    b.code(2, 2);  // 'a': 1
+    b.code(0, 1).field(138 - 11, 7).code(0, 1).field(20 - 11, 7);  // 98-255: 158 zeros
+    b.code(3, 2).code(3, 2);  // end of block and length 3: 2
+    b.code(2, 2);  // distance 1: 1
+    const auto literals = [&](int count) {
+        for (int i = 0; i < count; ++i) b.code(0, 1);  // 'a'
+    };
+    const auto match = [&] { b.code(3, 2).code(0, 1); };  // length 3, distance 1
+    literals(3);
+    match();
+    literals(200);
+    match();
+    b.code(2, 2);  // end of block
+    const Inflation x = inflateRaw(b.done(), 1000);
+    EXPECT_EQ(x.error, "");
+    EXPECT_EQ(x.bytes, std::string(209, 'a'));
+    EXPECT_TRUE(x.complete);
+}
+
 TEST(InflateTest, BytesAfterTheFinalBlockAreIgnored) {
     const std::string stream = block(0).align().bytes(std::string("\x03\x00\xFC\xFF" "abc", 7)).done() + "trailing junk";
     const Inflation x = inflateRaw(stream, 1000);
