@@ -3,10 +3,11 @@
 //
 // The table is kept as the file defines it (code sizes, codes and symbol
 // values in the order of the file, the codes generated canonically), plus
-// the look-ups built from them: an 11-bit look-ahead that gives the
-// length and value of every code up to 11 bits in one step, a second one
+// the look-ups built from them: a 10-bit look-ahead that gives the
+// length and value of every code up to 10 bits in one step, a second one
 // that also decodes the extra bits behind the code where they fit in the
-// 11 bits (measured: 10 % faster than 9 bits on photographs), and
+// 10 bits (measured on photographs: faster than 9 bits, and than 11, whose
+// four 8 KB tables crowd the first-level cache), and
 // the largest code of each length for the longer codes. Building refuses a table whose counts
 // over-subscribe the code space, so every code is a unique prefix.
 
@@ -18,7 +19,7 @@
 
 namespace codecs::image {
 
-inline constexpr int kLookaheadBits = 11;
+inline constexpr int kLookaheadBits = 10;
 inline constexpr int kEndOfBlockRun = 64;
 inline constexpr std::int32_t kSlowPath = 0xFF;
 
