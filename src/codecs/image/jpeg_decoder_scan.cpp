@@ -10,6 +10,7 @@
 #include "codecs/image/jpeg_zigzag.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <utility>
 #include <vector>
@@ -32,6 +33,15 @@ struct BlockCoder {
     const HuffmanTable* ac;
     int* predictor;
 };
+
+// kZigzagToColumnMajor with place 64: the slot behind the block, where a
+// zero may be stored (the next block's DC, or the slack behind the last).
+constexpr auto kPlaceOrSlotBehind = [] {
+    std::array<std::uint8_t, 65> t{};
+    for (int k = 0; k < 64; ++k) t[k] = static_cast<std::uint8_t>(kZigzagToColumnMajor[k]);
+    t[64] = 64;
+    return t;
+}();
 
 // What a decoded block holds: kLow, coefficients in its top-left 4 × 4
 // only (zigzag positions up to 9).
@@ -100,20 +110,38 @@ Block decodeBlock(JInStream& in, JInStream::BitWindow& w, const BlockCoder& code
     int last = 0;  // zigzag position of the last coefficient stored
     const HuffmanTable& ac = *coder.ac;
     for (int k = 1; k < 64;) {
-        // Most AC codes and their extra bits fit in the look-ahead.
+        // Most AC codes and their extra bits fit in the look-ahead, often
+        // two of them; with one, the second half of the entry stores a
+        // zero in the block's next place (or the slot behind the block)
+        // and leaves k where it is.
         const int available = in.Fill(w);
-        const std::int32_t fast = ac.valueLookahead[w.bits >> (64 - kLookaheadBits)];
-        if ((fast & 0xFF) <= available) {
-            w.Drop(fast & 0xFF);
-            const int run = fast >> 8 & 0xFF;
+        const std::uint64_t fast = ac.pairLookahead[w.bits >> (64 - kLookaheadBits)];
+        if (const int used = static_cast<int>(fast & 0xFF); used <= available) {
+            const JInStream::BitWindow before = w;
+            w.Drop(used);
+            const int run = static_cast<int>(fast >> 8 & 0xFF);
             if (run == kEndOfBlockRun) break;
             if (k + run > 63) return Block::kCut;
             k += run;
-            // Sixteen zeros store a zero where the block holds one already.
-            const int value = fast >> 16;
+            const int value = static_cast<std::int16_t>(fast >> 16);
             block[kZigzagToColumnMajor[k]] = static_cast<std::int16_t>(value);
             last = value != 0 ? k : last;
-            ++k;
+            if (++k == 64) [[unlikely]] {
+                // A block filled without an end of block: what follows is
+                // the next block's DC code.
+                w = before;
+                w.Drop(static_cast<int>(fast >> 41 & 0x7F));
+                break;
+            }
+            const int secondRun = static_cast<int>(fast >> 32 & 0xFF);
+            if (secondRun == kEndOfBlockRun) break;
+            const int second = static_cast<int>(fast >> 40 & 1);
+            if (k + secondRun + second > 64) return Block::kCut;
+            k += secondRun;
+            const int secondValue = static_cast<std::int16_t>(fast >> 48);
+            block[kPlaceOrSlotBehind[k]] = static_cast<std::int16_t>(secondValue);
+            last = secondValue != 0 ? k : last;
+            k += second;
             continue;
         }
         in.PutBits(w);
@@ -246,7 +274,7 @@ void JpegDecoder::AllocateScan(ScanBuffers& b) {
         b.dequantisers[f.tq] = dequantisationTable(m_quant[f.tq]);
         b.coders[c] = {&m_dcTables[m_scan[c].td], &m_acTables[m_scan[c].ta], &b.predictors[c]};
     }
-    b.mcu.assign(static_cast<std::size_t>(blocksInMcu) * 64, 0);
+    b.mcu.assign(static_cast<std::size_t>(blocksInMcu) * 64 + 1, 0);  // + the slot behind the last block
     b.kinds.assign(static_cast<std::size_t>(blocksInMcu), Block::kCut);
     const auto width = static_cast<std::size_t>(b.pictureWidthInUnits);
     b.wide.assign(4 * width, 0);

@@ -36,6 +36,17 @@ struct HuffmanTable {
     // decode, whose bits used exceed any window, so one comparison with
     // the bits at hand tells both cases apart.
     std::array<std::int32_t, 1 << kLookaheadBits> valueLookahead{};  // filled with kSlowPath where no entry
+    // The AC look-ahead of up to two symbols with their extra bits: the
+    // first as in valueLookahead (bits used, run, value in the low 32
+    // bits) and the first's bits used << 41, then, where a second symbol
+    // follows the first inside the look-ahead, its run (kEndOfBlockRun for
+    // an end of block) << 32 | 1 << 40 | its value << 48, the bits used
+    // counting both. An end of
+    // block comes second only, so the pair never reaches into the next
+    // block's DC code; the second half is zero where no second symbol
+    // fits, so that decoding a "second" of run 0, value 0 and one symbol
+    // less is harmless.
+    std::array<std::uint64_t, 1 << kLookaheadBits> pairLookahead{};
     std::array<int, 17> maxCode{};  // largest code of each length, -1 none
     std::array<int, 17> firstIndex{};  // index of the first code of each length minus that code
 

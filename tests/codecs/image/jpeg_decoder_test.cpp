@@ -126,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OracleCase{"quant16", 64, 48, 3, {"-quality", "20"}, true},
                       OracleCase{"restart1", 33, 17, 3, {"-restart", "1B"}},
                       OracleCase{"restartRows", 40, 40, 3, {"-restart", "1", "-sample", "1x1"}},
-                      OracleCase{"optimised", 33, 17, 3, {"-optimize"}}),
+                      OracleCase{"optimised", 33, 17, 3, {"-optimize"}},
+                      // Blocks whose last coefficient is not zero end without an
+                      // end-of-block code, the next block's DC code right behind.
+                      OracleCase{"fullBlocks", 48, 32, 3, {"-quality", "100", "-sample", "1x1"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Parts of a real photograph (make_jpeg_photos.py): saturated cloth, a
