@@ -107,9 +107,9 @@ Block decodeBlock(JInStream& in, JInStream::BitWindow& w, const BlockCoder& code
     }
     *coder.predictor = std::clamp(*coder.predictor + diff, -kPredictorLimit, kPredictorLimit);
     block[0] = static_cast<std::int16_t>(*coder.predictor);
-    int last = 0;  // zigzag position of the last coefficient stored
     const HuffmanTable& ac = *coder.ac;
-    for (int k = 1; k < 64;) {
+    int k = 1;  // zigzag place of the next coefficient
+    while (k < 64) {
         // Most AC codes and their extra bits fit in the look-ahead, often
         // two of them; with one, the second half of the entry stores a
         // zero in the block's next place (or the slot behind the block)
@@ -124,8 +124,7 @@ Block decodeBlock(JInStream& in, JInStream::BitWindow& w, const BlockCoder& code
             if (k + run > 63) return Block::kCut;
             k += run;
             const int value = static_cast<std::int16_t>(fast >> 16);
-            block[kZigzagToColumnMajor[k]] = static_cast<std::int16_t>(value);
-            last = value != 0 ? k : last;
+            block[kPlaceOrSlotBehind[k]] = static_cast<std::int16_t>(value);
             if (++k == 64) [[unlikely]] {
                 // A block filled without an end of block: what follows is
                 // the next block's DC code.
@@ -140,7 +139,6 @@ Block decodeBlock(JInStream& in, JInStream::BitWindow& w, const BlockCoder& code
             k += secondRun;
             const int secondValue = static_cast<std::int16_t>(fast >> 48);
             block[kPlaceOrSlotBehind[k]] = static_cast<std::int16_t>(secondValue);
-            last = secondValue != 0 ? k : last;
             k += second;
             continue;
         }
@@ -151,10 +149,13 @@ Block decodeBlock(JInStream& in, JInStream::BitWindow& w, const BlockCoder& code
         if (!whole || (run != kEndOfBlockRun && k + run > 63)) return Block::kCut;
         if (run == kEndOfBlockRun) break;
         k += run;
-        block[kZigzagToColumnMajor[k]] = static_cast<std::int16_t>(value);
-        last = k;
+        block[kPlaceOrSlotBehind[k]] = static_cast<std::int16_t>(value);
         ++k;
     }
+    // k - 1 is the place of the last coefficient stored: the last non-zero
+    // one, or the last of sixteen zeros ending the block's codes, which the
+    // kind may count without changing a sample.
+    const int last = k - 1;
     return static_cast<Block>(static_cast<int>(Block::kDcOnly) + (last != 0) + (last > kLastLowPosition));
 }
 
