@@ -8,6 +8,7 @@
 #include "codecs/image/jpeg_decoder.h"
 #include "codecs/image/jpeg_idct.h"
 #include "codecs/image/jpeg_zigzag.h"
+#include "platform/huge_pages.h"
 
 #include <algorithm>
 #include <array>
@@ -249,11 +250,15 @@ void JpegDecoder::AllocatePicture(ScanBuffers& b) {
     b.rowLength = (3 * std::int64_t{m_width} + 3) / 4 * 4;
     const std::int64_t imageSize = b.rowLength * m_height;
     try {
-        m_picture.bits.assign(static_cast<std::size_t>(imageSize) + kBitmapSlack, 0);
+        m_picture.bits.resize(static_cast<std::size_t>(imageSize) + kBitmapSlack);
     } catch (const std::bad_alloc&) {
         m_bitmapMemoryFailed = true;
         throw JMemoryError{imageSize, "LoadJpeg:bitmap"};
     }
+    // The conversion writes every row whole, its padding included; the
+    // slack is zeroed here, so the picture holds no byte left from before.
+    platform::adviseHugePages(m_picture.bits.data(), m_picture.bits.size());
+    std::fill_n(m_picture.bits.data() + imageSize, kBitmapSlack, 0);
     BITMAPINFOHEADER& h = m_picture.info.bmiHeader;
     h = BITMAPINFOHEADER{};
     h.biWidth = m_width;
@@ -342,6 +347,7 @@ void JpegDecoder::ConvertRows(int my, ScanBuffers& b) {
             return widenRow(rowOf(c), m_hMax / m_frame[c].h, m_width, b.wide.data() + c * width);
         };
         unsigned char* out = m_picture.bits.data() + (m_height - 1 - pictureRow) * b.rowLength;
+        std::fill(out + 3 * std::ptrdiff_t{m_width}, out + b.rowLength, 0);  // the padding
         switch (model) {
         case ColourModel::kGrey: greyToBgr(wideRow(0), m_width, out); continue;
         case ColourModel::kRgb: rgbToBgr(wideRow(0), wideRow(1), wideRow(2), m_width, out); continue;
