@@ -8,7 +8,12 @@
 // red; rows padded to four bytes) in a freshly allocated block that
 // nothing fills beforehand (ours no longer zeroes its picture, so neither
 // block is), chroma widened by replication (libjpeg-turbo's fast
-// upsampling).
+// upsampling). Ours advises 2 MB pages for its picture, as the program
+// does; the peer's block is a plain allocation, as a caller of its
+// interface makes one. Above glibc's mapping threshold (the 24-megapixel
+// pictures; smaller ones reuse the heap from round to round) that advice
+// is most of the difference: 4 KB pages cost this machine about as much
+// again as the decoding.
 
 #include "codecs/image/jpeg_reader.h"
 #include "timing_reporter.h"
