@@ -5,8 +5,15 @@
 // The files are real photographs (bench/make_jpeg_corpus.sh) at 0.3, 2, 8
 // and 24 megapixels in 4:2:0, 4:2:2 and 4:4:4 sampling. Both decoders do
 // the same work: the whole file to a 24-bit bottom-up bitmap (blue, green,
-// red; rows padded to four bytes) in a fresh zero-filled block, chroma
-// widened by replication (libjpeg-turbo's fast upsampling).
+// red; rows padded to four bytes) in a freshly allocated block that
+// nothing fills beforehand (ours no longer zeroes its picture, so neither
+// block is), chroma widened by replication (libjpeg-turbo's fast
+// upsampling). Ours advises 2 MB pages for its picture, as the program
+// does; the peer's block is a plain allocation, as a caller of its
+// interface makes one. Above glibc's mapping threshold (the 24-megapixel
+// pictures; smaller ones reuse the heap from round to round) that advice
+// is most of the difference: 4 KB pages cost this machine about as much
+// again as the decoding.
 
 #include "codecs/image/jpeg_reader.h"
 #include "timing_reporter.h"
@@ -21,6 +28,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -60,11 +68,12 @@ std::size_t decodeTurbo(tjhandle handle, const std::string& file) {
     if (tjDecompressHeader3(handle, data, file.size(), &width, &height, &subsampling, &colourspace) != 0)
         throw std::runtime_error("libjpeg-turbo header failed");
     const int pitch = (3 * width + 3) / 4 * 4;
-    std::vector<unsigned char> bits(static_cast<std::size_t>(pitch) * height + 10000, 0);
-    if (tjDecompress2(handle, data, file.size(), bits.data(), width, pitch, height, TJPF_BGR,
+    const std::size_t size = static_cast<std::size_t>(pitch) * height + 10000;
+    const std::unique_ptr<unsigned char[]> bits(new unsigned char[size]);
+    if (tjDecompress2(handle, data, file.size(), bits.get(), width, pitch, height, TJPF_BGR,
                       TJFLAG_BOTTOMUP | TJFLAG_FASTUPSAMPLE) != 0)
         throw std::runtime_error("libjpeg-turbo failed");
-    return bits.size();
+    return size;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "doc/pkd_doc_save_dialogs.h"
 #include "doc/settings_ui.h"
 #include "doc/web_save_prompt.h"
+#include "codecs/image/picture.h"
 #include "platform/background_copy.h"
 #include "platform/bitmap_types.h"
 #include "platform/clock.h"
@@ -247,7 +248,7 @@ public:
     int LoadImageFile(std::string path, int cmyk);
     // Writes the picture in the save format (a doc::PictureFormat); false
     // when nothing was written (the reason shown).
-    bool SaveImageAs(const std::vector<unsigned char>& bits, const BitmapInfo& info,
+    bool SaveImageAs(std::span<const unsigned char> bits, const BitmapInfo& info,
                      const std::string& path, int format);
     // A picture file as a BMP file; 0 or -1.
     int ConvertImageToBmp(const std::string& source, const std::string& target);
@@ -795,7 +796,7 @@ public:
     unsigned char mb_buf[kMbBufSize] = {};
 
     // Document image
-    std::vector<unsigned char> img_bits;
+    codecs::image::PictureBits img_bits;
     int img_param = 0;
     int img_alloc_size = 0;
     int img_bits_size = 0;

@@ -99,7 +99,7 @@ codecs::image::CropMargins CPkdDoc::MacroCrop() const {
 }
 
 void CPkdDoc::ReleaseImage() {
-    if (img_bits_owner == 1) std::vector<unsigned char>().swap(img_bits);
+    if (img_bits_owner == 1) codecs::image::PictureBits().swap(img_bits);
     img_alloc_size = 0;
     img_bits_owner = 0;
 }

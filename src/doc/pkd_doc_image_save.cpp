@@ -52,7 +52,7 @@ std::string encipheredExtension(const std::string& path) {
 
 }  // namespace
 
-bool CPkdDoc::SaveImageAs(const std::vector<unsigned char>& bits, const BitmapInfo& info, const std::string& path,
+bool CPkdDoc::SaveImageAs(std::span<const unsigned char> bits, const BitmapInfo& info, const std::string& path,
                           int format) {
     BitmapInfo written = info;
     const int source = info.bmiHeader.biBitCount;
@@ -63,10 +63,11 @@ bool CPkdDoc::SaveImageAs(const std::vector<unsigned char>& bits, const BitmapIn
     try {
         std::vector<unsigned char> converted;
         if (!asIs) {
-            std::vector<unsigned char> rows24 = source == 24 ? bits : codecs::image::expandTo24Bit(bits, written);
+            std::vector<unsigned char> rows24 = source == 24 ? std::vector<unsigned char>(bits.begin(), bits.end())
+                                                             : codecs::image::expandTo24Bit(bits, written);
             converted = target == 24 ? std::move(rows24) : codecs::image::reduceColours(rows24, written, target);
         }
-        saved = WriteImageFile(asIs ? std::span<const unsigned char>(bits) : converted, written, path,
+        saved = WriteImageFile(asIs ? bits : converted, written, path,
                                isReducedPng(format) ? kPicturePng : format);
     } catch (const std::bad_alloc&) {
         if (ui) ui->messageBox(res::LoadStr(res::kStrMemory), "", platform::MB_OK | platform::MB_ICONEXCLAMATION);

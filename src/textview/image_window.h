@@ -4,6 +4,7 @@
 // filler areas around it, the window's width and the scroll positions in
 // pixels. CPkdView implements it in Qt; the model stays Qt-free.
 
+#include "codecs/image/picture.h"
 #include "platform/bitmap_types.h"
 #include "platform/drawing_surface.h"
 #include "platform/print_dc.h"
@@ -32,7 +33,7 @@ struct ImagePaint {
 // character).
 struct OverlayPicture {
     RECT rect;
-    std::vector<unsigned char> rows;
+    codecs::image::PictureBits rows;
     BitmapInfo info;
 };
 

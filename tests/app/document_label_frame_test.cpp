@@ -108,7 +108,7 @@ TEST_F(DocumentLabelFrame, PictureLabelsOfAPdfShowTheirPictures) {
         EXPECT_EQ(pane.view_kind, p.kind) << "the pane shows the picture";
         codecs::image::Picture picture;
         std::memcpy(&picture.info, pane.dib_info.data(), sizeof picture.info);
-        picture.bits = pane.dib_bits;
+        picture.bits.assign(pane.dib_bits.begin(), pane.dib_bits.end());
         std::ifstream in(std::string(DUOPAN_TEST_DATA) + "/convert/pdf/" + p.reference, std::ios::binary);
         const std::optional<test::RgbPicture> reference = test::rgbOfPpm(std::string(std::istreambuf_iterator<char>(in), {}));
         ASSERT_TRUE(reference);

@@ -249,7 +249,7 @@ TEST_F(ListEndToEnd, DownKeyOnAPngAGifAndATiffShowsTheirPicturesInTheTextPane) {
         // The pane holds the picture now, in its own buffers.
         codecs::image::Picture shown;
         std::memcpy(&shown.info, pane.dib_info.data(), sizeof shown.info);
-        shown.bits = pane.dib_bits;
+        shown.bits.assign(pane.dib_bits.begin(), pane.dib_bits.end());
         EXPECT_EQ(shown.info.bmiHeader.biWidth, s.made.width);
         EXPECT_EQ(test::pictureRgb(shown), s.made.rgb);
         EXPECT_EQ(app.document()->img_bits_owner, 0) << "the pane took the document's block over";

@@ -57,7 +57,7 @@ protected:
         const TextPaneModel& pane = frame.TextPane()->model();
         codecs::image::Picture shown;
         std::memcpy(&shown.info, pane.dib_info.data(), sizeof shown.info);
-        shown.bits = pane.dib_bits;
+        shown.bits.assign(pane.dib_bits.begin(), pane.dib_bits.end());
         return shown;
     }
 };

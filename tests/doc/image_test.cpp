@@ -171,7 +171,7 @@ TEST_F(ImageTest, KeepDateLeavesATargetThatWasNotWrittenAlone) {
 TEST_F(ImageTest, JpegSaveCodesWriteFilesTheLoaderReadsBack) {
     ASSERT_EQ(load("bits8_bu.bmp", "src.bmp"), 0);
     const BitmapInfo source = doc.img_info;
-    const std::vector<unsigned char> rows = doc.img_bits;
+    const std::vector<unsigned char> rows(doc.img_bits.begin(), doc.img_bits.end());
     std::size_t lastSize = 0;
     for (const int code : {doc::kPictureJpegSmall, doc::kPictureJpeg, doc::kPictureJpegFine}) {
         SCOPED_TRACE(code);
@@ -225,7 +225,7 @@ TEST_F(ImageTest, CompressedBmpCodeWritesTheBmpAsTheArchivesEntry) {
 
 TEST_F(ImageTest, CompressedBmpLoadsAndSavesRoundTrip) {
     ASSERT_EQ(load("bits4_td.bmp", "src.bmp"), 0);
-    const std::vector<unsigned char> rows = doc.img_bits;
+    const std::vector<unsigned char> rows(doc.img_bits.begin(), doc.img_bits.end());
     doc.SaveImageAs(doc.img_bits, doc.img_info, dir + "\\saved.bmz", doc::kPictureBmz);
     doc.img_refresh = 0;
     ASSERT_EQ(doc.LoadImageFile(dir + "\\saved.bmz", 0), 0);

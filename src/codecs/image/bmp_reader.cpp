@@ -71,8 +71,8 @@ std::uint32_t keptSizeImage(const BITMAPINFOHEADER& h, const Geometry& g, bool c
     return h.biSizeImage;
 }
 
-std::vector<unsigned char> copyRows(const SourceRows& src, const Geometry& g) {
-    std::vector<unsigned char> bits(static_cast<std::size_t>(g.height * g.stride) + kBmpSlack);
+PictureBits copyRows(const SourceRows& src, const Geometry& g) {
+    PictureBits bits(static_cast<std::size_t>(g.height * g.stride) + kBmpSlack, 0);
     const auto* base = src.decoded.empty() ? reinterpret_cast<const unsigned char*>(src.bytes.data())
                                            : src.decoded.data();
     const std::int64_t size = src.decoded.empty() ? static_cast<std::int64_t>(src.bytes.size())

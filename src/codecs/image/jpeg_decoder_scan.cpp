@@ -8,8 +8,10 @@
 #include "codecs/image/jpeg_decoder.h"
 #include "codecs/image/jpeg_idct.h"
 #include "codecs/image/jpeg_zigzag.h"
+#include "platform/huge_pages.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <utility>
 #include <vector>
@@ -33,21 +35,23 @@ struct BlockCoder {
     int* predictor;
 };
 
+// kZigzagToColumnMajor with place 64: the slot behind the block, where a
+// zero may be stored (the next block's DC, or the slack behind the last).
+constexpr auto kPlaceOrSlotBehind = [] {
+    std::array<std::uint8_t, 65> t{};
+    for (int k = 0; k < 64; ++k) t[k] = static_cast<std::uint8_t>(kZigzagToColumnMajor[k]);
+    t[64] = 64;
+    return t;
+}();
+
 // What a decoded block holds: kLow, coefficients in its top-left 4 × 4
 // only (zigzag positions up to 9).
-enum class Block { kCut, kDcOnly, kLow, kFull };
+enum class Block { kCut, kDcOnly, kLow, kFull };  // kDcOnly, kLow, kFull in this order
 constexpr int kLastLowPosition = 9;
 
-// The DC difference of a block; false when the scan ends inside it.
-bool decodeDifference(JInStream& in, const HuffmanTable& table, int& diff) {
-    const int available = in.FillBits();
-    const std::int32_t fast = table.valueLookahead[in.PeekBits(kLookaheadBits)];
-    const int run = fast >> 8 & 0xFF;
-    if ((fast & 0xFF) <= available && (run == 0 || run == kEndOfBlockRun)) {
-        in.DropBits(fast & 0xFF);
-        diff = run == 0 ? fast >> 16 : 0;
-        return true;
-    }
+// The DC difference of a block by the slow path: a long code, or the last
+// bits before a marker; false when the scan ends inside it.
+bool decodeLongDifference(JInStream& in, const HuffmanTable& table, int& diff) {
     const int s = decodeSymbol(in, table);
     if (s < 0) return false;
     if (s > kMaxCategory) throw JDataFormatError{in.Offset(), "DecodeHuffman:wrong Huffman value"};
@@ -60,61 +64,100 @@ bool decodeDifference(JInStream& in, const HuffmanTable& table, int& diff) {
     return true;
 }
 
+// One AC symbol and its extra bits by the slow path: the run of zeros
+// before the coefficient (kEndOfBlockRun for an end of block) and its
+// value; false when the scan ends inside it.
+bool decodeLongAcSymbol(JInStream& in, const HuffmanTable& table, int& run, int& value) {
+    const int symbol = decodeSymbol(in, table);
+    if (symbol < 0) return false;
+    if (symbol == 0) {
+        run = kEndOfBlockRun;
+        return true;
+    }
+    run = symbol >> 4;
+    const int size = symbol & 15;
+    if (size == 0) {
+        if (run != 15) throw JDataFormatError{in.Offset(), "DecodeHuffman:wrong Huffman value"};
+        value = 0;
+        return true;
+    }
+    const int v = in.GetBits(size);
+    if (v < 0) return false;
+    value = extend(v, size);
+    return true;
+}
+
 // Decodes one block into `block`: 64 quantised coefficients stored column
 // by column, as the inverse DCT takes them (already zero). kCut when the
-// scan ends inside it.
-Block decodeBlock(JInStream& in, const BlockCoder& coder, std::int16_t* block) {
+// scan ends inside it. The stream's window is `w`, kept in registers from
+// block to block; the stream has it back only around the slow paths.
+Block decodeBlock(JInStream& in, JInStream::BitWindow& w, const BlockCoder& coder, std::int16_t* block) {
+    // A DC category is looked up as an AC symbol of run 0; category 0 is
+    // the end-of-block entry, whose value is 0.
     int diff = 0;
-    if (!decodeDifference(in, *coder.dc, diff)) return Block::kCut;
+    const int dcAvailable = in.Fill(w);
+    const std::int32_t dcFast = coder.dc->valueLookahead[w.bits >> (64 - kLookaheadBits)];
+    if ((dcFast & 0xFF) <= dcAvailable && (dcFast & ~(kEndOfBlockRun << 8) & 0xFF00) == 0) {
+        w.Drop(dcFast & 0xFF);
+        diff = dcFast >> 16;
+    } else {
+        in.PutBits(w);
+        const bool whole = decodeLongDifference(in, *coder.dc, diff);
+        w = in.TakeBits();
+        if (!whole) return Block::kCut;
+    }
     *coder.predictor = std::clamp(*coder.predictor + diff, -kPredictorLimit, kPredictorLimit);
     block[0] = static_cast<std::int16_t>(*coder.predictor);
-    int last = 0;  // zigzag position of the last coefficient stored
     const HuffmanTable& ac = *coder.ac;
-    // The window stays in registers through the fast path; the stream has
-    // it back for a refill and for the slow path.
-    JInStream::BitWindow w = in.TakeBits();
-    for (int k = 1; k < 64;) {
-        // Most AC codes and their extra bits fit in the 11-bit look-ahead.
+    int k = 1;  // zigzag place of the next coefficient
+    while (k < 64) {
+        // Most AC codes and their extra bits fit in the look-ahead, often
+        // two of them; with one, the second half of the entry stores a
+        // zero in the block's next place (or the slot behind the block)
+        // and leaves k where it is.
         const int available = in.Fill(w);
-        const std::int32_t fast = ac.valueLookahead[w.bits >> (64 - kLookaheadBits)];
-        if ((fast & 0xFF) <= available) {
-            w.Drop(fast & 0xFF);
-            const int run = fast >> 8 & 0xFF;
+        const std::uint64_t fast = ac.pairLookahead[w.bits >> (64 - kLookaheadBits)];
+        if (const int used = static_cast<int>(fast & 0xFF); used <= available) {
+            const JInStream::BitWindow before = w;
+            w.Drop(used);
+            const int run = static_cast<int>(fast >> 8 & 0xFF);
             if (run == kEndOfBlockRun) break;
-            if (k + run > 63) {
-                in.PutBits(w);
-                return Block::kCut;
-            }
+            if (k + run > 63) return Block::kCut;
             k += run;
-            if (const int value = fast >> 16; value != 0) {
-                block[kZigzagToColumnMajor[k]] = static_cast<std::int16_t>(value);
-                last = k;
+            const int value = static_cast<std::int16_t>(fast >> 16);
+            block[kPlaceOrSlotBehind[k]] = static_cast<std::int16_t>(value);
+            if (++k == 64) [[unlikely]] {
+                // A block filled without an end of block: what follows is
+                // the next block's DC code.
+                w = before;
+                w.Drop(static_cast<int>(fast >> 41 & 0x7F));
+                break;
             }
-            ++k;
+            const int secondRun = static_cast<int>(fast >> 32 & 0xFF);
+            if (secondRun == kEndOfBlockRun) break;
+            const int second = static_cast<int>(fast >> 40 & 1);
+            if (k + secondRun + second > 64) return Block::kCut;
+            k += secondRun;
+            const int secondValue = static_cast<std::int16_t>(fast >> 48);
+            block[kPlaceOrSlotBehind[k]] = static_cast<std::int16_t>(secondValue);
+            k += second;
             continue;
         }
         in.PutBits(w);
-        const int symbol = decodeSymbol(in, *coder.ac);
-        if (symbol < 0) return Block::kCut;
-        if (symbol == 0) break;  // end of block
-        const int run = symbol >> 4, size = symbol & 15;
-        int value = 0;
-        if (size == 0) {
-            if (run != 15) throw JDataFormatError{in.Offset(), "DecodeHuffman:wrong Huffman value"};
-        } else {
-            const int v = in.GetBits(size);
-            if (v < 0) return Block::kCut;
-            value = extend(v, size);
-        }
-        if (k + run > 63) return Block::kCut;
-        k += run;
-        block[kZigzagToColumnMajor[k]] = static_cast<std::int16_t>(value);
-        last = k;
-        ++k;
+        int run = 0, value = 0;
+        const bool whole = decodeLongAcSymbol(in, ac, run, value);
         w = in.TakeBits();
+        if (!whole || (run != kEndOfBlockRun && k + run > 63)) return Block::kCut;
+        if (run == kEndOfBlockRun) break;
+        k += run;
+        block[kPlaceOrSlotBehind[k]] = static_cast<std::int16_t>(value);
+        ++k;
     }
-    in.PutBits(w);
-    return last == 0 ? Block::kDcOnly : last <= kLastLowPosition ? Block::kLow : Block::kFull;
+    // k - 1 is the place of the last coefficient stored: the last non-zero
+    // one, or the last of sixteen zeros ending the block's codes, which the
+    // kind may count without changing a sample.
+    const int last = k - 1;
+    return static_cast<Block>(static_cast<int>(Block::kDcOnly) + (last != 0) + (last > kLastLowPosition));
 }
 
 }  // namespace
@@ -207,11 +250,15 @@ void JpegDecoder::AllocatePicture(ScanBuffers& b) {
     b.rowLength = (3 * std::int64_t{m_width} + 3) / 4 * 4;
     const std::int64_t imageSize = b.rowLength * m_height;
     try {
-        m_picture.bits.assign(static_cast<std::size_t>(imageSize) + kBitmapSlack, 0);
+        m_picture.bits.resize(static_cast<std::size_t>(imageSize) + kBitmapSlack);
     } catch (const std::bad_alloc&) {
         m_bitmapMemoryFailed = true;
         throw JMemoryError{imageSize, "LoadJpeg:bitmap"};
     }
+    // The conversion writes every row whole, its padding included; the
+    // slack is zeroed here, so the picture holds no byte left from before.
+    platform::adviseHugePages(m_picture.bits.data(), m_picture.bits.size());
+    std::fill_n(m_picture.bits.data() + imageSize, kBitmapSlack, 0);
     BITMAPINFOHEADER& h = m_picture.info.bmiHeader;
     h = BITMAPINFOHEADER{};
     h.biWidth = m_width;
@@ -233,7 +280,7 @@ void JpegDecoder::AllocateScan(ScanBuffers& b) {
         b.dequantisers[f.tq] = dequantisationTable(m_quant[f.tq]);
         b.coders[c] = {&m_dcTables[m_scan[c].td], &m_acTables[m_scan[c].ta], &b.predictors[c]};
     }
-    b.mcu.assign(static_cast<std::size_t>(blocksInMcu) * 64, 0);
+    b.mcu.assign(static_cast<std::size_t>(blocksInMcu) * 64 + 1, 0);  // + the slot behind the last block
     b.kinds.assign(static_cast<std::size_t>(blocksInMcu), Block::kCut);
     const auto width = static_cast<std::size_t>(b.pictureWidthInUnits);
     b.wide.assign(4 * width, 0);
@@ -245,12 +292,18 @@ void JpegDecoder::AllocateScan(ScanBuffers& b) {
 bool JpegDecoder::DecodeMcu(ScanBuffers& b) {
     std::int16_t* block = b.mcu.data();
     Block* kind = b.kinds.data();
+    JInStream& in = *m_in;
+    JInStream::BitWindow w = in.TakeBits();
     for (int c = 0; c < m_components; ++c) {
         for (int i = 0; i < m_frame[c].h * m_frame[c].v; ++i, block += 64, ++kind) {
-            *kind = decodeBlock(*m_in, b.coders[c], block);
-            if (*kind == Block::kCut) return false;
+            *kind = decodeBlock(in, w, b.coders[c], block);
+            if (*kind == Block::kCut) {
+                in.PutBits(w);
+                return false;
+            }
         }
     }
+    in.PutBits(w);
     return true;
 }
 
@@ -294,6 +347,7 @@ void JpegDecoder::ConvertRows(int my, ScanBuffers& b) {
             return widenRow(rowOf(c), m_hMax / m_frame[c].h, m_width, b.wide.data() + c * width);
         };
         unsigned char* out = m_picture.bits.data() + (m_height - 1 - pictureRow) * b.rowLength;
+        std::fill(out + 3 * std::ptrdiff_t{m_width}, out + b.rowLength, 0);  // the padding
         switch (model) {
         case ColourModel::kGrey: greyToBgr(wideRow(0), m_width, out); continue;
         case ColourModel::kRgb: rgbToBgr(wideRow(0), wideRow(1), wideRow(2), m_width, out); continue;

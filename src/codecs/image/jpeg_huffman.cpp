@@ -24,6 +24,29 @@ void fillAcLookahead(HuffmanTable& table, int length, int first, int symbol) {
     }
 }
 
+// The pair look-ahead from the single one: the bits left behind the first
+// symbol, looked up again, give the second when its code and extra bits
+// lie wholly inside them.
+void fillPairLookahead(HuffmanTable& table) {
+    constexpr unsigned kMask = (1u << kLookaheadBits) - 1;
+    for (unsigned i = 0; i <= kMask; ++i) {
+        const std::int32_t first = table.valueLookahead[i];
+        const int used = first & 0xFF, run = first >> 8 & 0xFF;
+        auto entry = static_cast<std::uint64_t>(static_cast<std::uint32_t>(first)) |
+                     static_cast<std::uint64_t>(used & 0x7F) << 41;
+        if (used < kLookaheadBits && run != kEndOfBlockRun) {
+            const std::int32_t second = table.valueLookahead[i << used & kMask];
+            const int secondUsed = second & 0xFF;
+            if (secondUsed <= kLookaheadBits - used) {
+                entry = static_cast<std::uint64_t>(used + secondUsed) | (entry & ~std::uint64_t{0xFF}) |
+                        static_cast<std::uint64_t>(second >> 8 & 0xFF) << 32 | std::uint64_t{1} << 40 |
+                        static_cast<std::uint64_t>(static_cast<std::uint16_t>(second >> 16)) << 48;
+            }
+        }
+        table.pairLookahead[i] = entry;
+    }
+}
+
 }  // namespace
 
 void buildHuffmanTable(HuffmanTable& table, const int (&counts)[16], const unsigned char* values,
@@ -63,6 +86,7 @@ void buildHuffmanTable(HuffmanTable& table, const int (&counts)[16], const unsig
         for (int k = 0; k < (1 << shift); ++k) table.lookahead[static_cast<std::size_t>(first + k)] = entry;
         fillAcLookahead(table, length, first, table.values[i]);
     }
+    fillPairLookahead(table);
 }
 
 int decodeLongSymbol(JInStream& in, const HuffmanTable& table, int available) {

@@ -3,10 +3,11 @@
 //
 // The table is kept as the file defines it (code sizes, codes and symbol
 // values in the order of the file, the codes generated canonically), plus
-// the look-ups built from them: an 11-bit look-ahead that gives the
-// length and value of every code up to 11 bits in one step, a second one
+// the look-ups built from them: a 10-bit look-ahead that gives the
+// length and value of every code up to 10 bits in one step, a second one
 // that also decodes the extra bits behind the code where they fit in the
-// 11 bits (measured: 10 % faster than 9 bits on photographs), and
+// 10 bits (measured on photographs: faster than 9 bits, and than 11, whose
+// four 8 KB tables crowd the first-level cache), and
 // the largest code of each length for the longer codes. Building refuses a table whose counts
 // over-subscribe the code space, so every code is a unique prefix.
 
@@ -18,7 +19,7 @@
 
 namespace codecs::image {
 
-inline constexpr int kLookaheadBits = 11;
+inline constexpr int kLookaheadBits = 10;
 inline constexpr int kEndOfBlockRun = 64;
 inline constexpr std::int32_t kSlowPath = 0xFF;
 
@@ -35,6 +36,17 @@ struct HuffmanTable {
     // decode, whose bits used exceed any window, so one comparison with
     // the bits at hand tells both cases apart.
     std::array<std::int32_t, 1 << kLookaheadBits> valueLookahead{};  // filled with kSlowPath where no entry
+    // The AC look-ahead of up to two symbols with their extra bits: the
+    // first as in valueLookahead (bits used, run, value in the low 32
+    // bits) and the first's bits used << 41, then, where a second symbol
+    // follows the first inside the look-ahead, its run (kEndOfBlockRun for
+    // an end of block) << 32 | 1 << 40 | its value << 48, the bits used
+    // counting both. An end of
+    // block comes second only, so the pair never reaches into the next
+    // block's DC code; the second half is zero where no second symbol
+    // fits, so that decoding a "second" of run 0, value 0 and one symbol
+    // less is harmless.
+    std::array<std::uint64_t, 1 << kLookaheadBits> pairLookahead{};
     std::array<int, 17> maxCode{};  // largest code of each length, -1 none
     std::array<int, 17> firstIndex{};  // index of the first code of each length minus that code
 

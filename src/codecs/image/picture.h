@@ -5,14 +5,43 @@
 
 #include "platform/bitmap_types.h"
 
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace codecs::image {
 
+// An allocator whose resize leaves the new bytes as the system hands them
+// over instead of zeroing them, for decoders that write every byte they
+// keep (zeroing a picture of tens of megabytes first costs a tenth of a
+// JPEG decode). assign(n, 0) and the other filling calls still fill.
+template <typename T>
+struct UnfilledAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UnfilledAllocator<U>;
+    };
+    UnfilledAllocator() = default;
+    template <typename U>
+    UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// A picture's rows as the document image holds them.
+using PictureBits = std::vector<unsigned char, UnfilledAllocator<unsigned char>>;
+
 struct Picture {
-    BitmapInfo info;                  // header (size 40, positive height) and palette
-    std::vector<unsigned char> bits;  // at least height × stride bytes of rows, then slack
+    BitmapInfo info;   // header (size 40, positive height) and palette
+    PictureBits bits;  // at least height × stride bytes of rows, then slack
 };
 
 struct PictureLoad {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ inline std::string buildBmp(const BmpFields& f, const std::string& data) {
 }
 
 // The first `count` bytes of two pixel blocks are equal (both hold them).
-inline bool sameRows(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, std::size_t count) {
+inline bool sameRows(std::span<const unsigned char> a, std::span<const unsigned char> b, std::size_t count) {
     return a.size() >= count && b.size() >= count && std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(count), b.begin());
 }
 
@@ -69,7 +70,7 @@ inline std::string largeGreyBmp(std::int32_t width = 3000, std::int32_t height =
 
 // The palette index (1 to 8 bits) or the blue, green, red value packed as
 // 0xRRGGBB (24 and 32 bits) of pixel (x, y), y counted from the top.
-inline std::uint32_t pixelOf(const BITMAPINFOHEADER& h, const std::vector<unsigned char>& bits, int x, int y) {
+inline std::uint32_t pixelOf(const BITMAPINFOHEADER& h, std::span<const unsigned char> bits, int x, int y) {
     const std::int64_t row = (h.biHeight - 1 - y) * strideOf(h.biWidth, h.biBitCount);
     const unsigned char* p = bits.data() + row;
     switch (h.biBitCount) {

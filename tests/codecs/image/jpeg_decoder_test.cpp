@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -64,8 +65,11 @@ bool samePixels(const codecs::image::Picture& a, const codecs::image::Picture& b
     return std::memcmp(&a.info.bmiHeader, &b.info.bmiHeader, sizeof a.info.bmiHeader) == 0 && a.bits == b.bits;
 }
 
-// Bytes after the last of their row in a bottom-up picture must be zero.
-bool rowPaddingIsZero(const codecs::image::Picture& p) {
+// Bytes after the last pixel of their row in a bottom-up picture, and the
+// slack after the rows, must be zero: the picture comes in memory the
+// decoder does not zero first (the sanitizer build fills fresh blocks
+// with 0xBE, so a byte it missed shows).
+bool paddingAndSlackAreZero(const codecs::image::Picture& p) {
     const BITMAPINFOHEADER& h = p.info.bmiHeader;
     const std::size_t used = 3 * static_cast<std::size_t>(h.biWidth);
     const std::size_t stride = (used + 3) / 4 * 4;
@@ -73,7 +77,8 @@ bool rowPaddingIsZero(const codecs::image::Picture& p) {
         for (std::size_t i = used; i < stride; ++i)
             if (p.bits[static_cast<std::size_t>(y) * stride + i] != 0) return false;
     }
-    return true;
+    const auto rows = static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(h.biHeight));
+    return std::all_of(p.bits.begin() + rows, p.bits.end(), [](unsigned char b) { return b == 0; });
 }
 
 struct OracleCase {
@@ -109,7 +114,7 @@ TEST_P(JpegOracleTest, DecodesAsTheReferenceWithinTheArithmeticsTolerance) {
     EXPECT_EQ(h.biBitCount, 24);
     EXPECT_EQ(h.biSizeImage, (3u * c.width + 3) / 4 * 4 * c.height);
     EXPECT_EQ(load.components, c.channels);
-    EXPECT_TRUE(rowPaddingIsZero(load.picture));
+    EXPECT_TRUE(paddingAndSlackAreZero(load.picture));
     const test::PixelDifference d = test::compareWithReference(load.picture, *reference);
     EXPECT_LE(d.largest, kLargestDifference);
     EXPECT_LE(d.mean, kMeanDifference);
@@ -126,7 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OracleCase{"quant16", 64, 48, 3, {"-quality", "20"}, true},
                       OracleCase{"restart1", 33, 17, 3, {"-restart", "1B"}},
                       OracleCase{"restartRows", 40, 40, 3, {"-restart", "1", "-sample", "1x1"}},
-                      OracleCase{"optimised", 33, 17, 3, {"-optimize"}}),
+                      OracleCase{"optimised", 33, 17, 3, {"-optimize"}},
+                      // Blocks whose last coefficient is not zero end without an
+                      // end-of-block code, the next block's DC code right behind.
+                      OracleCase{"fullBlocks", 48, 32, 3, {"-quality", "100", "-sample", "1x1"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Parts of a real photograph (make_jpeg_photos.py): saturated cloth, a

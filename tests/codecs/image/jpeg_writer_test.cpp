@@ -219,7 +219,8 @@ TEST_F(JpegWriterTest, EveryDepthIsWrittenAsItsTwentyFourBitPicture) {
         const auto load = codecs::image::readBmp(test::bmpFixture(fixture), {});
         ASSERT_EQ(load.error, "");
         Picture wide = load.picture;
-        wide.bits = codecs::image::expandTo24Bit(load.picture.bits, wide.info);
+        const std::vector<unsigned char> rows = codecs::image::expandTo24Bit(load.picture.bits, wide.info);
+        wide.bits.assign(rows.begin(), rows.end());
         EXPECT_EQ(encode(load.picture, 3), encode(wide, 3));
         EXPECT_FALSE(encode(load.picture, 3).empty());
     }

@@ -76,7 +76,8 @@ Picture photograph(const std::string& name) {
 Picture reduced(const Picture& photo, int bits) {
     if (bits == 24) return photo;
     Picture p{photo.info, {}};
-    p.bits = codecs::image::reduceColours(photo.bits, p.info, bits);
+    const std::vector<unsigned char> rows = codecs::image::reduceColours(photo.bits, p.info, bits);
+    p.bits.assign(rows.begin(), rows.end());
     return p;
 }
 
@@ -140,7 +141,8 @@ TEST_F(PngWriterTest, MadePicturesKeepTheirPixelsAndLeavePaddingOut) {
         SCOPED_TRACE(bits);
         Picture source = madePicture(7, 5, bits, 99);
         Picture expanded{source.info, {}};
-        expanded.bits = codecs::image::expandTo24Bit(source.bits, expanded.info);
+        const std::vector<unsigned char> rows = codecs::image::expandTo24Bit(source.bits, expanded.info);
+        expanded.bits.assign(rows.begin(), rows.end());
         EXPECT_EQ(pngFileBytes(source.bits, source.info), pngFileBytes(expanded.bits, expanded.info));
         writeAndReadBack(expanded, 24);
     }

@@ -35,7 +35,7 @@ protected:
     // The document takes the picture over and shows it, as a reader and
     // the dispatcher do for C:\pictures\<name>.
     void Show(const test::TestPicture& p, const std::string& name = "p.bmp") {
-        codecs::image::Picture picture{p.info, p.rows};
+        codecs::image::Picture picture{p.info, {p.rows.begin(), p.rows.end()}};
         doc.TakeImage(std::move(picture));
         doc.doc_kind = convert::kKindBmp;
         doc.cur_path_1 = "C:\\pictures\\" + name;
