@@ -36,6 +36,7 @@
 #include "filelist/rename_prompt.h"
 #include "platform/command_target.h"
 #include "platform/net_resources.h"
+#include "platform/read_buffer.h"
 #include "platform/win_types.h"
 
 #include <cstdint>
@@ -779,7 +780,7 @@ private:
     struct FindState {
         std::vector<filelist::FindPiece> pieces;
         filelist::FindOptions options;
-        std::string buffer;      // reused from file to file; grows only
+        platform::ReadBuffer buffer;  // reused from file to file; grows only
         std::string_view text;   // the text of the file being searched, in `buffer`
         std::string resultsPath; // the results file
         bool resultsFull = false;

@@ -46,7 +46,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -178,14 +177,9 @@ int FlistModel::SearchPlainFindText(int fd, std::uint64_t size, int kind, FindTa
     m_find.text = {};
     if (fd < 0) return 0;
     const std::size_t window = FindWindowBytes(size);
-    std::string& buffer = m_find.buffer;
+    platform::ReadBuffer& buffer = m_find.buffer;
     // Two bytes more for the line end FinishFindText may add.
-    try {
-        if (buffer.size() < window + 2) buffer.resize(window + 2);
-    } catch (const std::bad_alloc&) {
-        buffer = std::string();
-        return 0;
-    }
+    if (!buffer.reserve(window + 2)) return 0;
     FindScan scan;
     std::uint64_t left = size;
     while (true) {
@@ -223,9 +217,13 @@ bool FlistModel::LoadConvertedFindText(const std::string& path) {
     m_doc.html_mode = kSearchHtmlMode;
     m_doc.services->OpenFileByType(path, kFindOpenMode);
     const int len = std::clamp(m_doc.text_len, 0, static_cast<int>(m_doc.text_buf.size()));
-    m_find.buffer.assign(m_doc.text_buf.data(), static_cast<std::size_t>(len));
-    m_find.buffer.append(2, '\0');
-    m_find.text = std::string_view(m_find.buffer.data(), static_cast<std::size_t>(len));
+    const std::size_t size = static_cast<std::size_t>(len);
+    const bool copied = m_find.buffer.reserve(size + 2);
+    if (copied) {
+        std::memcpy(m_find.buffer.data(), m_doc.text_buf.data(), size);
+        std::memset(m_find.buffer.data() + size, 0, 2);
+    }
+    m_find.text = copied ? std::string_view(m_find.buffer.data(), size) : std::string_view();
     m_find.options.pdfText = m_doc.doc_kind == convert::kKindPdf;
     if (m_doc.GrowTextBuf(2)) {
         m_doc.text_buf[0] = ' ';
@@ -233,7 +231,7 @@ bool FlistModel::LoadConvertedFindText(const std::string& path) {
         m_doc.text_len = 1;
     }
     m_doc.html_mode = 0;
-    return !isLoadFailureText(m_find.text);
+    return copied && !isLoadFailureText(m_find.text);
 }
 
 bool FlistModel::FinishFindText() {
