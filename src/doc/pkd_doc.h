@@ -32,6 +32,7 @@
 #include "platform/large_buffer.h"
 #include "platform/process.h"
 #include "platform/win_types.h"
+#include "platform/zeroed_allocator.h"
 
 #include <cstdint>
 #include <functional>
@@ -677,8 +678,11 @@ public:
     int hit_mark = 0;
     RECT list_area_rect;
 
-    // Table grid: kTableRows x kTableCols cells, row-major
-    std::vector<int> table_grid = std::vector<int>(kTableRows * kTableCols, 0);
+    // Table grid: kTableRows x kTableCols cells, row-major. Its 800 KB
+    // start as zeros untouched (platform::ZeroedAllocator): clearing them
+    // cost every start 200 page faults.
+    std::vector<int, platform::ZeroedAllocator<int>> table_grid =
+        std::vector<int, platform::ZeroedAllocator<int>>(kTableRows * kTableCols);
 
     // The Adobe-Japan1 identifiers of PDF text to Shift-JIS (convert/char_convert.h)
     int cid_start[convert::kCidRows] = {};
