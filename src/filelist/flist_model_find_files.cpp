@@ -338,7 +338,6 @@ bool FlistModel::TakeFindHit(FindTarget& target, const filelist::FindHit& hit, f
     const bool gapText = find_across_lines && m_find.pieces.size() > 1;
     std::snprintf(position, sizeof position, res::LoadString(gapText ? res::kStrHitPlaceGap : res::kStrHitPlace).c_str(),
                   place.line, static_cast<int>(gapText ? hit.gap : place.column) - 1);
-    const std::string entry = "\n> \"" + path + where + position + "\n" + excerpt + "\n";
     if (!find_no_confirm) {
         cur_file = path;
         m_doc.ActivePath() = path;
@@ -355,7 +354,9 @@ bool FlistModel::TakeFindHit(FindTarget& target, const filelist::FindHit& hit, f
             return false;
         }
     }
-    find_results += entry;
+    // The entry goes straight onto the results, with no string of its own.
+    find_results.append("\n> \"").append(path).append(where).append(position);
+    find_results.append("\n").append(excerpt).append("\n");
     ++m_find.pendingHits;
     ++find_hits;
     FlushFindResults(false);
