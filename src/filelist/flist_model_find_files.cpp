@@ -2,9 +2,10 @@
 // (SearchFolderTree), with the result entries they collect.
 //
 // A file whose text is its own bytes (plain text and the other plain kinds,
-// not marked, no decoding chosen, not on FTP) is read whole with one large
-// read into a buffer reused from file to file, tidied as the file-open
-// dispatcher tidies it, and scanned once. A file longer than the window
+// not marked, no decoding chosen, not on FTP) is read whole with one read
+// into a buffer reused from file to file (page-aligned, platform::
+// ReadBuffer), tidied as the file-open dispatcher tidies it, and scanned
+// once. A file longer than the window
 // (find_window_bytes) is read and scanned a window at a time: a scan takes
 // only the hits that start far enough before its window's end for them,
 // their gaps and their excerpts to lie whole inside it, and the next window
