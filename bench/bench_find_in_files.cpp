@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kTreeFiles = 10000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 11;
 
 std::string pagesFolder() { return (fs::path(bench::jaCorpusDir()) / "pages").string(); }
 

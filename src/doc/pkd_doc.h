@@ -33,6 +33,7 @@
 #include "platform/large_buffer.h"
 #include "platform/process.h"
 #include "platform/win_types.h"
+#include "platform/zeroed_allocator.h"
 
 #include <cstdint>
 #include <functional>
@@ -530,12 +531,16 @@ public:
     std::function<void(const std::string&)> show_frame_title;
     static constexpr std::int64_t kTreeBackupBytes = 64ll << 20;
 
+    // Tables that start as zeros untouched (platform::ZeroedAllocator): a
+    // start that never uses them pays no page for them.
+    using ZeroedInts = std::vector<int, platform::ZeroedAllocator<int>>;
+
     // List compare
     std::vector<char> cmp_names;
-    std::vector<int> cmp_size = std::vector<int>(kCompareEntries, 0);
-    std::vector<int> cmp_time = std::vector<int>(kCompareEntries, 0);
-    std::vector<int> cmp_mark_a = std::vector<int>(kCompareEntries, 0);
-    std::vector<int> cmp_mark_b = std::vector<int>(kCompareEntries, 0);
+    ZeroedInts cmp_size = ZeroedInts(kCompareEntries);
+    ZeroedInts cmp_time = ZeroedInts(kCompareEntries);
+    ZeroedInts cmp_mark_a = ZeroedInts(kCompareEntries);
+    ZeroedInts cmp_mark_b = ZeroedInts(kCompareEntries);
     int cmp_state = 0;
     int cmp_side = 0;
 
@@ -678,8 +683,9 @@ public:
     int hit_mark = 0;
     RECT list_area_rect;
 
-    // Table grid: kTableRows x kTableCols cells, row-major
-    std::vector<int> table_grid = std::vector<int>(kTableRows * kTableCols, 0);
+    // Table grid: kTableRows x kTableCols cells, row-major. Clearing its
+    // 800 KB cost every start 200 page faults.
+    ZeroedInts table_grid = ZeroedInts(kTableRows * kTableCols);
 
     // The Adobe-Japan1 identifiers of PDF text to Shift-JIS (convert/char_convert.h)
     int cid_start[convert::kCidRows] = {};
@@ -792,7 +798,7 @@ public:
     int out_pos = 0;
     // The sheets' column widths, which the workbook readers and the sheet
     // output keep from one conversion to the next.
-    std::unique_ptr<convert::ColumnWidths> col_widths = std::make_unique<convert::ColumnWidths>();
+    platform::ZeroedPtr<convert::ColumnWidths> col_widths = platform::makeZeroed<convert::ColumnWidths>();
     unsigned char mb_buf[kMbBufSize] = {};
 
     // Document image

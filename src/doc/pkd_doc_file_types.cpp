@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -60,10 +61,21 @@ constexpr TypeRow kTypesAfterUser[] = {
 };
 
 template <std::size_t N>
-int lookUp(const TypeRow (&rows)[N], const std::string& key) {
+constexpr bool keysHaveFourCharacters(const TypeRow (&rows)[N]) {
     for (const TypeRow& row : rows)
         for (const char* k : row.keys)
-            if (k && key == k) return row.code;
+            if (k && std::char_traits<char>::length(k) != 4) return false;
+    return true;
+}
+static_assert(keysHaveFourCharacters(kTypesBeforeUser) && keysHaveFourCharacters(kTypesAfterUser));
+
+template <std::size_t N>
+int lookUp(const TypeRow (&rows)[N], const std::string& key) {
+    // Every key has four characters: a four-byte compare, no length taken.
+    if (key.size() != 4) return 0;
+    for (const TypeRow& row : rows)
+        for (const char* k : row.keys)
+            if (k && std::memcmp(key.data(), k, 4) == 0) return row.code;
     return 0;
 }
 

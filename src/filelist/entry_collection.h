@@ -11,9 +11,9 @@
 // buffer, so a rebuild costs memory and time in proportion to the rows
 // stored and the length of their names, never to the limit.
 
+#include "platform/zeroed_allocator.h"
+
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,42 +23,8 @@ namespace filelist {
 
 inline constexpr int kSlotBytes = 256;
 
-// Memory that is zero as it comes (calloc, which takes fresh pages from the
-// system as they are), whose elements made without a value are left as
-// they are: a fresh vector of it made with n elements is all zero without
-// one write, and its pages come only when a slot is written. A list's
-// three slot arrays are 2.3 MB each, most of it never used; zero-filling
-// them cost a list's start 1,700 page faults.
-template <class T>
-struct ZeroedAllocator {
-    using value_type = T;
-    ZeroedAllocator() = default;
-    template <class U>
-    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) {
-        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
-        throw std::bad_alloc();
-    }
-    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
-    // Without a value nothing is written: the bytes are calloc's zeros.
-    // Only a fresh vector may rely on that (one that shrank and grew again
-    // would show its old bytes): the slot arrays are only ever made anew.
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-    template <class U>
-    bool operator==(const ZeroedAllocator<U>&) const noexcept {
-        return true;
-    }
-};
-
 // The name slots of a list: kSlotBytes bytes a row.
-using SlotBuffer = std::vector<char, ZeroedAllocator<char>>;
+using SlotBuffer = std::vector<char, platform::ZeroedAllocator<char>>;
 
 // Copies at most 255 bytes of `text` and a zero into the slot of `row`.
 void putSlot(SlotBuffer& slots, int row, std::string_view text);

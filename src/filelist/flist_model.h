@@ -36,6 +36,7 @@
 #include "filelist/rename_prompt.h"
 #include "platform/command_target.h"
 #include "platform/net_resources.h"
+#include "platform/read_buffer.h"
 #include "platform/win_types.h"
 
 #include <cstdint>
@@ -375,8 +376,11 @@ public:
     // The dialog, set by the application; without it the command does nothing.
     filelist::FindInFilesPrompt* find_prompt = nullptr;
     // The most bytes of one file held at once: a longer file is searched
-    // in windows of this size (raised to what the pattern needs).
-    std::size_t find_window_bytes = std::size_t{32} << 20;
+    // in windows of this size (raised to what the pattern needs). A window
+    // of 128 KB stays in the processor's cache through the passes over it
+    // and its pages are taken once; reading a 10 MB file whole into fresh
+    // memory took 2,500 page faults and twice the time.
+    std::size_t find_window_bytes = std::size_t{128} << 10;
 
     // --- The file list table and the screen text (flist_model_file_table.cpp) ---
     // Command 33075: the list's entries as a tab-separated table in the text pane.
@@ -779,7 +783,7 @@ private:
     struct FindState {
         std::vector<filelist::FindPiece> pieces;
         filelist::FindOptions options;
-        std::string buffer;      // reused from file to file; grows only
+        platform::ReadBuffer buffer;  // reused from file to file; grows only
         std::string_view text;   // the text of the file being searched, in `buffer`
         std::string resultsPath; // the results file
         bool resultsFull = false;

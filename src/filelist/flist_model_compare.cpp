@@ -62,8 +62,8 @@ void FlistModel::OnCompareLists() {
 }
 
 void FlistModel::MergeCompareMarks(int n) {
-    std::vector<int>& markA = m_doc.cmp_mark_a;
-    std::vector<int>& markB = m_doc.cmp_mark_b;
+    CPkdDoc::ZeroedInts& markA = m_doc.cmp_mark_a;
+    CPkdDoc::ZeroedInts& markB = m_doc.cmp_mark_b;
     const int last = m_doc.cmp_state - 1;
     const auto slotB = [this](int j) { return m_doc.cmp_names.data() + static_cast<std::size_t>(j) * filelist::kSlotBytes; };
     int i = 0, j = 0;

@@ -2,9 +2,10 @@
 // (SearchFolderTree), with the result entries they collect.
 //
 // A file whose text is its own bytes (plain text and the other plain kinds,
-// not marked, no decoding chosen, not on FTP) is read whole with one large
-// read into a buffer reused from file to file, tidied as the file-open
-// dispatcher tidies it, and scanned once. A file longer than the window
+// not marked, no decoding chosen, not on FTP) is read whole with one read
+// into a buffer reused from file to file (page-aligned, platform::
+// ReadBuffer), tidied as the file-open dispatcher tidies it, and scanned
+// once. A file longer than the window
 // (find_window_bytes) is read and scanned a window at a time: a scan takes
 // only the hits that start far enough before its window's end for them,
 // their gaps and their excerpts to lie whole inside it, and the next window
@@ -46,7 +47,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -178,14 +178,9 @@ int FlistModel::SearchPlainFindText(int fd, std::uint64_t size, int kind, FindTa
     m_find.text = {};
     if (fd < 0) return 0;
     const std::size_t window = FindWindowBytes(size);
-    std::string& buffer = m_find.buffer;
+    platform::ReadBuffer& buffer = m_find.buffer;
     // Two bytes more for the line end FinishFindText may add.
-    try {
-        if (buffer.size() < window + 2) buffer.resize(window + 2);
-    } catch (const std::bad_alloc&) {
-        buffer = std::string();
-        return 0;
-    }
+    if (!buffer.reserve(window + 2)) return 0;
     FindScan scan;
     std::uint64_t left = size;
     while (true) {
@@ -223,9 +218,13 @@ bool FlistModel::LoadConvertedFindText(const std::string& path) {
     m_doc.html_mode = kSearchHtmlMode;
     m_doc.services->OpenFileByType(path, kFindOpenMode);
     const int len = std::clamp(m_doc.text_len, 0, static_cast<int>(m_doc.text_buf.size()));
-    m_find.buffer.assign(m_doc.text_buf.data(), static_cast<std::size_t>(len));
-    m_find.buffer.append(2, '\0');
-    m_find.text = std::string_view(m_find.buffer.data(), static_cast<std::size_t>(len));
+    const std::size_t size = static_cast<std::size_t>(len);
+    const bool copied = m_find.buffer.reserve(size + 2);
+    if (copied) {
+        std::memcpy(m_find.buffer.data(), m_doc.text_buf.data(), size);
+        std::memset(m_find.buffer.data() + size, 0, 2);
+    }
+    m_find.text = copied ? std::string_view(m_find.buffer.data(), size) : std::string_view();
     m_find.options.pdfText = m_doc.doc_kind == convert::kKindPdf;
     if (m_doc.GrowTextBuf(2)) {
         m_doc.text_buf[0] = ' ';
@@ -233,7 +232,7 @@ bool FlistModel::LoadConvertedFindText(const std::string& path) {
         m_doc.text_len = 1;
     }
     m_doc.html_mode = 0;
-    return !isLoadFailureText(m_find.text);
+    return copied && !isLoadFailureText(m_find.text);
 }
 
 bool FlistModel::FinishFindText() {
@@ -340,7 +339,6 @@ bool FlistModel::TakeFindHit(FindTarget& target, const filelist::FindHit& hit, f
     const bool gapText = find_across_lines && m_find.pieces.size() > 1;
     std::snprintf(position, sizeof position, res::LoadString(gapText ? res::kStrHitPlaceGap : res::kStrHitPlace).c_str(),
                   place.line, static_cast<int>(gapText ? hit.gap : place.column) - 1);
-    const std::string entry = "\n> \"" + path + where + position + "\n" + excerpt + "\n";
     if (!find_no_confirm) {
         cur_file = path;
         m_doc.ActivePath() = path;
@@ -357,7 +355,9 @@ bool FlistModel::TakeFindHit(FindTarget& target, const filelist::FindHit& hit, f
             return false;
         }
     }
-    find_results += entry;
+    // The entry goes straight onto the results, with no string of its own.
+    find_results.append("\n> \"").append(path).append(where).append(position);
+    find_results.append("\n").append(excerpt).append("\n");
     ++m_find.pendingHits;
     ++find_hits;
     FlushFindResults(false);

@@ -65,8 +65,8 @@ protected:
     // Each named row of a list with the mark the comparison gave it.
     std::map<std::string, int> marks(int side) {
         const FlistModel& m = frame->ListPane(side)->model();
-        const std::vector<int>& marks = side == app.document()->cmp_side ? app.document()->cmp_mark_a
-                                                                           : app.document()->cmp_mark_b;
+        const CPkdDoc::ZeroedInts& marks = side == app.document()->cmp_side ? app.document()->cmp_mark_a
+                                                                              : app.document()->cmp_mark_b;
         std::map<std::string, int> out;
         for (int row = 1; row < m.entry_count - 1; ++row) out[FlistModel::GetNameSlot(m.name_slots_1, row)] = marks[row];
         return out;

@@ -133,6 +133,34 @@ TEST(FindPattern, HitPlaceAndExcerpt) {
     EXPECT_EQ(excerpts[1], "three ab\x81\xA1");
 }
 
+// Over a text of many counting blocks, with line feeds, CR LF, lone and
+// doubled carriage returns, a long run without line ends and 600 line
+// feeds in a row, the place walked on from stop to stop is the place a
+// byte-by-byte count of the line rule gives.
+TEST(FindPattern, HitPlacesOverALongTextAreThoseOfAByteCount) {
+    std::string text;
+    unsigned seed = 7;
+    for (int i = 0; i < 6000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned r = (seed >> 16) % 40;
+        text += r == 0 ? '\n' : r == 1 ? '\r' : r == 2 ? '\0' : static_cast<char>('a' + r % 26);
+        if (r == 3) text += "\r\n";
+    }
+    text += std::string(700, 'x') + std::string(600, '\n') + "\r\r\n\rend";
+    const auto beginsLine = [&](std::size_t i) {
+        return text[i] == '\n' || (i > 0 && text[i - 1] == '\r' && text[i] != '\r');
+    };
+    filelist::HitPlace place;
+    std::size_t counted = 0, line = 1, lineStart = 0;
+    for (std::size_t end = 0; end <= text.size(); end += 1 + end % 331) {
+        filelist::advanceHitPlace(text, counted, end, place);
+        for (; counted < end; ++counted)
+            if (beginsLine(counted)) ++line, lineStart = counted;
+        ASSERT_EQ(static_cast<std::size_t>(place.line), line) << end;
+        ASSERT_EQ(place.column, end - lineStart) << end;
+    }
+}
+
 // A long line shows the 80 bytes before the match end, never from inside a
 // double-byte character, and at most 160 bytes.
 TEST(FindPattern, ExcerptOfALongLineStartsAtACharacter) {

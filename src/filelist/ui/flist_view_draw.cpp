@@ -208,7 +208,7 @@ void CFlistView::PaintRows(DeviceContext& dc, int active) {
     m.top_index = std::clamp(m.scroll_pos, 0, std::max(m.entry_count, 0));
     const int width = m.client_width;
     const bool comparing = m_doc.cmp_state > 1;
-    const std::vector<int>& marks = m.side == m_doc.cmp_side ? m_doc.cmp_mark_a : m_doc.cmp_mark_b;
+    const CPkdDoc::ZeroedInts& marks = m.side == m_doc.cmp_side ? m_doc.cmp_mark_a : m_doc.cmp_mark_b;
     for (int k = 0; k < kRowsDrawn; ++k) {
         const int i = m.top_index + 1 + k;
         const int y = 2 * h + 4 + k * h;
