@@ -15,12 +15,13 @@
 // vector may rely on that (one that shrank and grew again would show its
 // old bytes): such tables are only ever made anew.
 
+#include "platform/construct_without_fill.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <type_traits>
-#include <utility>
 
 namespace platform {
 
@@ -29,8 +30,9 @@ namespace platform {
 void* allocateZeroed(std::size_t bytes);
 void freeZeroed(void* block, std::size_t bytes) noexcept;
 
+// Made without a value an element is not written: its bytes are zero as they came.
 template <class T>
-struct ZeroedAllocator {
+struct ZeroedAllocator : ConstructWithoutFill {
     using value_type = T;
     ZeroedAllocator() = default;
     template <class U>
@@ -40,15 +42,6 @@ struct ZeroedAllocator {
         return static_cast<T*>(allocateZeroed(n * sizeof(T)));
     }
     void deallocate(T* p, std::size_t n) noexcept { freeZeroed(p, n * sizeof(T)); }
-    // Without a value nothing is written: the bytes are zero as they came.
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
     template <class U>
     bool operator==(const ZeroedAllocator<U>&) const noexcept {
         return true;

@@ -4,11 +4,10 @@
 // bytes, followed by slack.
 
 #include "platform/bitmap_types.h"
+#include "platform/construct_without_fill.h"
 
 #include <memory>
-#include <new>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace codecs::image {
@@ -18,7 +17,7 @@ namespace codecs::image {
 // keep (zeroing a picture of tens of megabytes first costs a tenth of a
 // JPEG decode). assign(n, 0) and the other filling calls still fill.
 template <typename T>
-struct UnfilledAllocator : std::allocator<T> {
+struct UnfilledAllocator : std::allocator<T>, platform::ConstructWithoutFill {
     template <typename U>
     struct rebind {
         using other = UnfilledAllocator<U>;
@@ -26,14 +25,6 @@ struct UnfilledAllocator : std::allocator<T> {
     UnfilledAllocator() = default;
     template <typename U>
     UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
-    template <typename U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
 };
 
 // A picture's rows as the document image holds them.
